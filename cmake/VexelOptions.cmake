@@ -1,0 +1,22 @@
+# Compiler flags shared by every target of our own code.
+
+add_library(vexel_options INTERFACE)
+target_compile_options(vexel_options INTERFACE
+  -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# The engine relies on exact float behaviour (the x + 1e-25 - 1e-25 guards).
+target_compile_options(vexel_options INTERFACE -fno-fast-math -ffp-contract=off)
+
+set(VEXEL_SANITIZER_FLAGS "")
+if(VEXEL_SANITIZE STREQUAL "address")
+  set(VEXEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+elseif(VEXEL_SANITIZE STREQUAL "thread")
+  set(VEXEL_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+elseif(NOT VEXEL_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "VEXEL_SANITIZE must be empty, address or thread")
+endif()
+
+if(VEXEL_SANITIZER_FLAGS)
+  # Applied to everything, JUCE included, so instrumented and plain code never mix.
+  add_compile_options(${VEXEL_SANITIZER_FLAGS})
+  add_link_options(${VEXEL_SANITIZER_FLAGS})
+endif()

@@ -1,0 +1,27 @@
+# One GoogleTest executable per test folder; every test is registered with CTest.
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# Test files named *ConcurrencyTest.cpp are also built into the concurrency suite,
+# which the ThreadSanitizer build runs.
+set(VEXEL_TEST_LABEL_CONCURRENCY concurrency)
+
+# vexel_add_test_suite(<name> SOURCES ... LIBRARIES ... [LABELS <label>])
+function(vexel_add_test_suite name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} vexel_test_support GTest::gtest GTest::gmock vexel_options)
+  # One label per suite: a list would be split by gtest_discover_tests.
+  set(label unit)
+  if(ARG_LABELS)
+    list(GET ARG_LABELS 0 label)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${label} TIMEOUT 300)
+endfunction()
