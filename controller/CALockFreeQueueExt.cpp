@@ -1,5 +1,8 @@
 #include "CALockFreeQueueExt.h"
 
+namespace NORVELL_VEXEL
+{
+
 CALockFreeQueueExt::CALockFreeQueueExt (int32_t ringCapacity, int32_t size, int32_t marker)
     : recordSize (size > 0 ? size : 1),
       emptyMarker (marker),
@@ -55,3 +58,5 @@ bool CALockFreeQueueExt::Pop (int32_t* destination, int32_t count) noexcept
     readIndex = slot;
     return true;
 }
+
+} // namespace NORVELL_VEXEL

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace NORVELL_VEXEL
+{
 /** Single-producer single-consumer ring of signed 32-bit integers, carrying
     records of a size fixed at construction. A slot is empty when it holds the
     marker; a push writes a whole record or nothing, a pop takes a whole record
@@ -40,3 +42,5 @@ private:
     alignas (64) int32_t readIndex = 0;  // consumer only
     alignas (64) int32_t writeIndex = 0; // producer only
 };
+
+} // namespace NORVELL_VEXEL

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+using NORVELL_VEXEL::CALockFreeQueueExt;
+
 static void BM_ControllerEventPushPop (benchmark::State& state)
 {
     CALockFreeQueueExt queue (1024, 4, -1);

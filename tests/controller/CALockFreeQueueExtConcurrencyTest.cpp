@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+using NORVELL_VEXEL::CALockFreeQueueExt;
+
 TEST (CALockFreeQueueExtConcurrency, RecordsArriveWholeAndInOrder)
 {
     struct Case { int32_t capacity, recordSize; };

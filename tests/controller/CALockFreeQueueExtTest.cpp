@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using NORVELL_VEXEL::CALockFreeQueueExt;
+
 TEST (CALockFreeQueueExt, CapacityHoldsWholeRecordsOnly)
 {
     struct Case { int32_t capacity, recordSize; int fits; };
