@@ -2,19 +2,19 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace NORVELL_VEXEL
 {
 /** Single-producer single-consumer ring of fixed-size records of 32-bit words,
-    without locks. A slot whose words all differ from the marker is full; the
-    consumer refills a slot with the marker after copying it out.
+    without locks. A record holding the empty marker is refused, as is a push
+    into a slot that is still full.
 
-    Every word is an atomic: the consumer reads a slot only after acquiring all
-    of its words (so a slot is never taken as full before the producer wrote
-    them all), and the producer writes only after acquiring the marker in every
-    word (so the consumer's reads of the old record come first). On x86 these
-    orders cost nothing beyond plain moves. */
+    Each slot carries one atomic full flag: the producer copies the record in
+    and then releases the flag, the consumer acquires the flag, copies the
+    record out and releases the slot again. The record words themselves are
+    plain memory, so a slot moves with one copy rather than word by word. */
 template <int RecordWords, uint32_t EmptyMarker>
 class MessageQueueT
 {
@@ -26,10 +26,8 @@ public:
 
     explicit MessageQueueT (int slots)
         : slotCount (slots > 0 ? slots : 1),
-          words (new std::atomic<uint32_t>[(size_t) slotCount * RecordWords])
+          ring (new Slot[(size_t) slotCount])
     {
-        for (size_t i = 0; i < (size_t) slotCount * RecordWords; ++i)
-            words[i].store (EmptyMarker, std::memory_order_relaxed);
     }
 
     virtual ~MessageQueueT() = default;
@@ -41,59 +39,55 @@ public:
         the marker or the slot at the write index is still full. */
     bool Push (const uint32_t* record) noexcept
     {
+        bool holdsMarker = false;
         for (int i = 0; i < RecordWords; ++i)
-            if (record[i] == EmptyMarker)
-                return false;
+            holdsMarker |= record[i] == EmptyMarker;
+        if (holdsMarker)
+            return false;
 
-        std::atomic<uint32_t>* slot = SlotAt (writeIndex);
-        for (int i = 0; i < RecordWords; ++i)
-            if (slot[i].load (std::memory_order_acquire) != EmptyMarker)
-                return false;
+        Slot& slot = ring[(size_t) writeIndex];
+        if (slot.full.load (std::memory_order_acquire) != 0)
+            return false;
 
-        for (int i = 0; i < RecordWords; ++i)
-            slot[i].store (record[i], std::memory_order_release);
+        std::memcpy (slot.words, record, sizeof (slot.words));
+        slot.full.store (1, std::memory_order_release);
 
         writeIndex = writeIndex + 1 == slotCount ? 0 : writeIndex + 1;
         return true;
     }
 
-    /** Consumer side. False, leaving `record` untouched, when a word of the slot
-        at the read index still holds the marker. */
+    /** Consumer side. False, leaving `record` untouched, when the slot at the
+        read index holds no record. */
     bool Pop (uint32_t* record) noexcept
     {
-        std::atomic<uint32_t>* slot = SlotAt (readIndex);
-        for (int i = 0; i < RecordWords; ++i)
-            if (slot[i].load (std::memory_order_acquire) == EmptyMarker)
-                return false;
+        Slot& slot = ring[(size_t) readIndex];
+        if (slot.full.load (std::memory_order_acquire) == 0)
+            return false;
 
-        for (int i = 0; i < RecordWords; ++i)
-            record[i] = slot[i].load (std::memory_order_relaxed);
-
-        for (int i = 0; i < RecordWords; ++i)
-            slot[i].store (EmptyMarker, std::memory_order_release);
+        std::memcpy (record, slot.words, sizeof (slot.words));
+        slot.full.store (0, std::memory_order_release);
 
         readIndex = readIndex + 1 == slotCount ? 0 : readIndex + 1;
         return true;
     }
 
-    /** Consumer side: true when the slot at the read index holds a whole record. */
+    /** Consumer side: true when the slot at the read index holds a record. */
     bool HasRecord() const noexcept
     {
-        const std::atomic<uint32_t>* slot = SlotAt (readIndex);
-        for (int i = 0; i < RecordWords; ++i)
-            if (slot[i].load (std::memory_order_acquire) == EmptyMarker)
-                return false;
-        return true;
+        return ring[(size_t) readIndex].full.load (std::memory_order_acquire) != 0;
     }
 
     int GetSlotCount() const noexcept { return slotCount; }
 
 private:
-    std::atomic<uint32_t>* SlotAt (int index) noexcept { return &words[(size_t) index * RecordWords]; }
-    const std::atomic<uint32_t>* SlotAt (int index) const noexcept { return &words[(size_t) index * RecordWords]; }
+    struct Slot
+    {
+        std::atomic<uint32_t> full { 0 };
+        uint32_t words[RecordWords];
+    };
 
     const int slotCount;
-    std::unique_ptr<std::atomic<uint32_t>[]> words;
+    std::unique_ptr<Slot[]> ring;
     // Each index belongs to one side; apart so the two threads never share a cache line.
     alignas (64) int readIndex = 0;
     alignas (64) int writeIndex = 0;

@@ -83,7 +83,7 @@ TEST (MessageQueueT, KernelQueueRefusesAFloatPayloadWithTheMarkerBits)
     EXPECT_TRUE (proxy.SendParameter (12, 0.25f, false, false, false, false, false));
 }
 
-TEST (MessageQueueT, KernelSlotsAreFilledWithTheMarkerAfterAPop)
+TEST (MessageQueueT, PopTakesTheRecordAndFreesTheSlot)
 {
     KernelMessageQueue queue (2);
     KernelMessage message = KernelMessage::MakeShort (18, 0x90, 60, 100);
