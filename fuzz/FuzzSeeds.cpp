@@ -1,4 +1,4 @@
-// Writes the target's seeds into the first corpus folder on the command line
+// Writes the target's seeds into the last corpus folder on the command line
 // before libFuzzer reads it, so every run starts from well-formed inputs.
 
 #include "FuzzSeeds.h"
@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
 {
-    for (int i = 1; i < *argc; ++i)
+    for (int i = *argc - 1; i >= 1; --i)
     {
         const std::string argument = (*argv)[i];
         if (argument.empty() || argument[0] == '-' || ! std::filesystem::is_directory (argument))
