@@ -90,11 +90,22 @@ void ConnectionManager::SetChannelAndMode (int channel, int mode) noexcept
     modeIsOne = mode == 1 ? 1 : 0;
 }
 
-void ConnectionManager::AttachEntries (ConnectionEntry* array, int count) noexcept
+int ConnectionManager::AttachEntries (ConnectionEntry* array, int count) noexcept
 {
     entries = array != nullptr ? array : ownEntries.data();
-    connectionCount = std::clamp (count, 0, maxConnections);
+    count = std::clamp (count, 0, maxConnections);
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const uint32_t word = entries[i].word;
+        if (ConnectionEndpoints::AreValid (ConnectionWord::GetSourceInstance (word), ConnectionWord::GetSourcePort (word),
+                                           ConnectionWord::GetDestinationInstance (word),
+                                           ConnectionWord::GetDestinationPort (word)))
+            entries[kept++] = entries[i];
+    }
+    connectionCount = kept;
     pendingCount = 0;
+    return kept;
 }
 
 // -------------------------------------------------------------------------

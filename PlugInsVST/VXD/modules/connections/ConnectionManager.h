@@ -100,8 +100,11 @@ public:
     void SetChannelAndMode (int channel, int mode) noexcept;
 
     /** Points the table at `array` (room for 80 entries; null: the manager's
-        own) holding `count` entries (clamped to 0..80). The caller rebuilds. */
-    void AttachEntries (ConnectionEntry* array, int count) noexcept;
+        own) holding `count` entries (clamped to 0..80). Entries naming an end
+        that does not exist are dropped from the array, as the record reader
+        drops them, so both copies keep the same indexes. Returns the count
+        kept; the caller rebuilds. */
+    int AttachEntries (ConnectionEntry* array, int count) noexcept;
 
     /** Removes, last to first, every connection from or into `instance`.
         Returns how many went. */

@@ -393,8 +393,17 @@ TEST (ConnectionManager, ClearingKeepsTheAttachedArray)
     Add (table, lfo1, 0, filter1, 1);
     EXPECT_EQ (ConnectionWord::GetSourceInstance (owned[0].word), lfo1);
 
-    table.AttachEntries (owned.data(), 500);
-    EXPECT_EQ (table.GetConnectionCount(), 80) << "an attached count is held to the table's size";
+    for (int i = 0; i < 80; ++i)
+        MakeConnectionWord (owned[(size_t) i], 1, oscillator1, 0, 0, vca1, 0, i, 0, 0, 0);
+    EXPECT_EQ (table.AttachEntries (owned.data(), 500), 80) << "an attached count is held to the table's size";
+    EXPECT_EQ (table.GetConnectionCount(), 80);
+
+    // Entries naming ports their kinds lack go, the others close up.
+    MakeConnectionWord (owned[1], 1, oscillator1, 3, 0, vca1, 0, 0, 0, 0, 0);
+    MakeConnectionWord (owned[2], 1, oscillator1, 0, 0, keyboard, 0, 0, 0, 0, 0);
+    EXPECT_EQ (table.AttachEntries (owned.data(), 4), 2);
+    EXPECT_EQ (owned[0].amount, 0);
+    EXPECT_EQ (owned[1].amount, 3);
     table.AttachEntries (nullptr, -3);
     EXPECT_EQ (table.GetConnectionCount(), 0);
     EXPECT_NE (table.GetEntries(), owned.data());
