@@ -149,18 +149,18 @@ struct BuiltList
     int count = 0;
 };
 
-/** One name made of up to four pieces, a number standing for its decimal text
-    (pieces with a null text and a negative number are skipped). */
-struct Piece
+/** One name made of up to five fragments, a number standing for its decimal text
+    (fragments with a null text and a negative number are skipped). */
+struct Fragment
 {
     const char* text = nullptr;
     int number = -1;
-    constexpr Piece (const char* t) : text (t) {}
-    constexpr Piece (int n) : number (n) {}
+    constexpr Fragment (const char* t) : text (t) {}
+    constexpr Fragment (int n) : number (n) {}
 };
 
 template <int N>
-constexpr void Add (BuiltList<N>& list, std::initializer_list<Piece> pieces)
+constexpr void Add (BuiltList<N>& list, std::initializer_list<Fragment> fragments)
 {
     if (list.count >= N)
         throw "list longer than declared";
@@ -172,17 +172,17 @@ constexpr void Add (BuiltList<N>& list, std::initializer_list<Piece> pieces)
             throw "name too long";
         out[length++] = c;
     };
-    for (const Piece& piece : pieces)
+    for (const Fragment& fragment : fragments)
     {
-        if (piece.text != nullptr)
+        if (fragment.text != nullptr)
         {
-            for (int i = 0; piece.text[i] != 0; ++i)
-                put (piece.text[i]);
+            for (int i = 0; fragment.text[i] != 0; ++i)
+                put (fragment.text[i]);
         }
         else
         {
             char digits[12] {};
-            int count = 0, value = piece.number;
+            int count = 0, value = fragment.number;
             do
             {
                 digits[count++] = (char) ('0' + value % 10);

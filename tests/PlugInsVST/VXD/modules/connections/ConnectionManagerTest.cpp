@@ -433,7 +433,7 @@ TEST (ConnectionManagerRecords, RecordsRoundTripThroughTheStoredForm)
     original.SetValue2At (2, 1234);
     const auto words = Stored (original);
 
-    // In one go, and in two chunks the way a record arrives in pieces.
+    // In one go, and in two chunks the way a long record arrives.
     for (int split : { 4, 2 })
     {
         std::array<ConnectionEntry, 80> array {};
