@@ -41,8 +41,12 @@ int TestProgram::SetUp() noexcept
 
 ModuleInstance* TestProgram::GetInstanceRecord (int instance) noexcept
 {
+    if (instance == sampleInstance)
+        return &records[10].header;
+    if (instance == zoneInstance)
+        return &records[11].header;
     const int index = instance - firstRecordInstance;
-    return index >= 0 && index < recordCount ? &records[index].header : nullptr;
+    return index >= 0 && index < 10 ? &records[index].header : nullptr;
 }
 
 ModuleSlot* TestProgram::GetModule (int instance) noexcept
@@ -120,6 +124,9 @@ int TestKernel::HandleExtendedCommand (uint32_t word)
 {
     ++extendedCalls;
     lastExtendedWord = word;
+    for (int i = 0; i < extendedWordsToTake && i < 4; ++i)
+        if (TakeEventWord (extendedWords[i]) < 0)
+            return -2;
     return extendedResult;
 }
 

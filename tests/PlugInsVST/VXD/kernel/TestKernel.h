@@ -15,13 +15,15 @@ namespace vexel_test
 /** A track program that makes the kernel's note path observable: every note it
     gets is counted, and its process writes the velocity of a note-on that
     arrived since the last block into its output area (0 otherwise). It keeps
-    engine records for the program-level instances 46 to 55 and two insert
-    containers. */
+    engine records for the program-level instances 46 to 55, the first Sample
+    (56) and the first SampleZone (1080), and two insert containers. */
 class TestProgram : public NORVELL_VEXEL::Program
 {
 public:
     static constexpr int firstRecordInstance = 46;
-    static constexpr int recordCount = 10;
+    static constexpr int recordCount = 12;
+    static constexpr int sampleInstance = 56;
+    static constexpr int zoneInstance = 1080;
     static constexpr int recordBytes = 512;
 
     int OnNote (int note, int velocity, bool on) noexcept override;
@@ -95,6 +97,8 @@ public:
     int parameterCalls = 0;
     bool parameterFlags[5] {};
     int extendedResult = 0;
+    int extendedWordsToTake = 0;
+    uint32_t extendedWords[4] {};
     int extendedCalls = 0;
     uint32_t lastExtendedWord = 0;
     bool takeChunks = false;
