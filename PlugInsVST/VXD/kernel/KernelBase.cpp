@@ -214,9 +214,13 @@ int KernelBase::ExecuteEvents() noexcept
             return -2;
         eventStream.Take (word);
         result = Dispatch (word);
+        if (result == -2)
+        {
+            // A command whose words are missing: what follows cannot be framed any more.
+            fatalError.Raise (EngineFatalCode::incompleteCommand);
+            return result;
+        }
     }
-    if (result == -2 && ! fatalError.IsStopped())
-        fatalError.Raise (EngineFatalCode::incompleteCommand);
     return result;
 }
 

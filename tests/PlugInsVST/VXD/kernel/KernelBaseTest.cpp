@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <string>
 #include <initializer_list>
 #include <vector>
 
@@ -427,23 +426,42 @@ TEST_F (KernelBaseTest, AHoldOfAllTracksRefusesEveryNoteUntilTheirRelease)
     EXPECT_TRUE (kernel->NoteToTracks (9, 0, 60, 100));
 }
 
-TEST_F (KernelBaseTest, ARefusedExtendedCommandAndAHoldInTheWrongStateAreFatal)
+TEST_F (KernelBaseTest, BrokenCommandsStopTheEngineWithTheirCodes)
 {
-    struct Case { const char* name; FatalErrorCodes codes; };
-    for (const Case c : { Case { "extended", EngineFatalCode::extendedCommandRefused }, Case { "hold", EngineFatalCode::holdInWrongState } })
+    struct Case
+    {
+        const char* name;
+        void (*send) (TestKernel&);
+        FatalErrorCodes codes;
+    };
+    const Case cases[] = {
+        { "refused extended command",
+          [] (TestKernel& k)
+          {
+              k.extendedResult = -1;
+              const uint8_t command[] = { KernelOpcode::drumMachineCommand, 13, 0, 0 };
+              vexel_test::PushBody (k.GetProxy().GetQueueB(), command, 4);
+          },
+          EngineFatalCode::extendedCommandRefused },
+        { "hold of a track already counting down",
+          [] (TestKernel& k)
+          {
+              k.GetProxy().SendTrackHold (3);
+              k.GetProxy().SendTrackHold (3);
+          },
+          EngineFatalCode::holdInWrongState },
+        { "instance command without its word",
+          [] (TestKernel& k)
+          {
+              const uint8_t command[] = { KernelOpcode::moduleInstance, 1, 0, 3 };
+              vexel_test::PushBody (k.GetProxy().GetQueueB(), command, 4);
+          },
+          EngineFatalCode::incompleteCommand },
+    };
+    for (const auto& c : cases)
     {
         auto fresh = vexel_test::MakeStartedKernel();
-        if (std::string (c.name) == "extended")
-        {
-            fresh->extendedResult = -1;
-            const uint8_t command[] = { KernelOpcode::drumMachineCommand, 13, 0, 0 };
-            vexel_test::PushBody (fresh->GetProxy().GetQueueB(), command, 4);
-        }
-        else
-        {
-            fresh->GetProxy().SendTrackHold (3);
-            fresh->GetProxy().SendTrackHold (3);  // the second finds the track counting down
-        }
+        c.send (*fresh);
         EXPECT_EQ (fresh->RunBlock(), 0.0f) << c.name << ": silence from the failing block on";
         EXPECT_TRUE (fresh->IsStopped()) << c.name;
         EXPECT_EQ (fresh->GetFatalError().GetFirstCode(), c.codes.first) << c.name;

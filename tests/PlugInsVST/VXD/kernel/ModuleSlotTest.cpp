@@ -2,6 +2,7 @@
 
 #include "VXD/kernel/EngineFatalError.h"
 #include "VXD/kernel/KernelGlobals.h"
+#include "VXD/kernel/ModuleConnection.h"
 #include "VXD/kernel/ModuleConnectionEntry.h"
 #include "VXD/kernel/ModuleDispatch.h"
 #include "VXD/kernel/ModuleDispatchTable.h"
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace NORVELL_VEXEL;
 
@@ -267,4 +270,46 @@ TEST_F (ModuleSlotTest, GateEdgesAreReportedOncePerChange)
     EXPECT_EQ (gated.DetectGate (missing, 2), ModuleSlot::noGateEdge);
     EXPECT_EQ (errors.GetFirstCode(), 22);
     EXPECT_EQ (errors.GetSecondCode(), 14);
+}
+
+TEST (ModuleConnectionTest, StoredConnectionsDecodeToTheirInstancesAndBack)
+{
+    // Envelope 2 (instance 15), port 0, inverted, into Vca 1 (instance 20) input 3, sub-index 2.
+    const int16_t stored[8] = {
+        (int16_t) 0x0001, (int16_t) 0x0106, (int16_t) 0x0000, (int16_t) 0x0002,
+        (int16_t) 0x0007, (int16_t) 0x0203, (int16_t) 12000, (int16_t) -5,
+    };
+    ModuleConnectionEntry entry;
+    ASSERT_EQ (ModuleConnection::Decode (stored, catalogue, entry), 0);
+    EXPECT_EQ (entry.GetSourceInstance(), 15);
+    EXPECT_EQ (entry.GetDestinationInstance(), 20);
+    EXPECT_EQ (entry.GetDestinationPort(), 3);
+    EXPECT_EQ (entry.GetMode(), ModuleConnectionEntry::modeInverted);
+    EXPECT_EQ ((entry.word >> 3) & 1u, 1u) << "flag";
+    EXPECT_EQ (entry.word >> 28, 2u) << "sub-index";
+    EXPECT_EQ (entry.amount, 12000);
+    EXPECT_EQ (entry.secondValue, -5);
+
+    int16_t back[8];
+    ModuleConnection::Encode (entry, catalogue, back);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (back[i], stored[i]) << "word " << i;
+
+    struct Edit { int word; int16_t value; };
+    struct Case { const char* name; std::vector<Edit> edits; };
+    const Case cases[] = {
+        { "an eleventh Oscillator as source", { { 1, (int16_t) 0x0A03 } } },
+        { "a ProgInputs on the voice level", { { 3, (int16_t) 0x0000 }, { 4, (int16_t) 0x002F } } },
+        { "a Sample, past instance 127", { { 0, (int16_t) 0x0101 }, { 1, (int16_t) 0x4864 } } },
+    };
+    for (const auto& c : cases)
+    {
+        int16_t broken[8];
+        std::copy (stored, stored + 8, broken);
+        for (const Edit& edit : c.edits)
+            broken[edit.word] = edit.value;
+        ModuleConnectionEntry untouched;
+        EXPECT_LT (ModuleConnection::Decode (broken, catalogue, untouched), 0) << c.name;
+        EXPECT_EQ (untouched.word, 0u) << c.name;
+    }
 }
