@@ -1,0 +1,239 @@
+#include "DelayMemoryPool.h"
+
+#include "EngineFatalError.h"
+#include "KernelGlobals.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace NORVELL_VEXEL
+{
+namespace
+{
+constexpr int blockFrames = 32;
+
+int PlaceCount (int lineType) noexcept
+{
+    return lineType == DelayMemoryPool::lineTypeShort ? DelayMemoryPool::shortLinesPerRegion : DelayMemoryPool::longLinesPerRegion;
+}
+
+/** A position inside a ring of `length` frames, on a block boundary. */
+int32_t WrapToBlock (int64_t position, int32_t length) noexcept
+{
+    int64_t wrapped = position % length;
+    if (wrapped < 0)
+        wrapped += length;
+    wrapped -= wrapped % blockFrames;
+    return (int32_t) wrapped;
+}
+} // namespace
+
+DelayMemoryPool::DelayMemoryPool() noexcept
+{
+    ClearRecords();
+}
+
+DelayMemoryPool::~DelayMemoryPool() = default;
+
+void DelayMemoryPool::ClearRecords() noexcept
+{
+    for (int i = 0; i < recordCount; ++i)
+    {
+        records[i] = LineRecord();
+        records[i].index = (uint8_t) i;
+    }
+    std::memset (lineCounts, 0, sizeof (lineCounts));
+    std::memset (shortPlacesUsed, 0, sizeof (shortPlacesUsed));
+    std::memset (longPlacesUsed, 0, sizeof (longPlacesUsed));
+    std::memset (writeStaging, 0, sizeof (writeStaging));
+    std::memset (readStaging, 0, sizeof (readStaging));
+}
+
+void DelayMemoryPool::Init (KernelGlobals* kernelGlobals)
+{
+    ClearRecords();
+    globals = kernelGlobals;
+    suspended = false;
+    if (arena == nullptr)
+    {
+        // Only regions 0 to 16 are ever addressed, so only those are allocated.
+        arena = platform::MakeAlignedArray<float> ((size_t) regionCount * regionFloats, 64);
+        if (arena == nullptr)
+            throw std::bad_alloc();
+    }
+    initialised = true;
+}
+
+void DelayMemoryPool::Raise (int32_t first, int32_t second) noexcept
+{
+    if (globals != nullptr && globals->fatalError != nullptr)
+        globals->fatalError->Raise (first, second);
+}
+
+int DelayMemoryPool::AllocateLine (int lineType, int region, int fillLength) noexcept
+{
+    if (region < 0 || region >= regionCount)
+    {
+        Raise (EngineFatalCode::delayRegionOutOfRange.first, EngineFatalCode::delayRegionOutOfRange.second);
+        return -1;
+    }
+    int index = 0;
+    while (index < recordCount && records[index].length != 0)
+        ++index;
+    if (index == recordCount)
+    {
+        Raise (EngineFatalCode::noDelayLine.first, EngineFatalCode::noDelayLine.second);
+        return -1;
+    }
+    if (lineType != lineTypeShort && lineType != lineTypeLong)
+        return index;
+    if (arena == nullptr)
+    {
+        Raise (EngineFatalCode::noDelayLine.first, EngineFatalCode::noDelayLine.second);
+        return -1;
+    }
+
+    uint8_t& used = lineType == lineTypeShort ? shortPlacesUsed[region] : longPlacesUsed[region];
+    int place = 0;
+    while (place < PlaceCount (lineType) && (used & (1u << place)) != 0)
+        ++place;
+    if (place == PlaceCount (lineType))
+    {
+        Raise (EngineFatalCode::noDelayLine.first, EngineFatalCode::noDelayLine.second);
+        return -1;
+    }
+    used = (uint8_t) (used | (1u << place));
+
+    float* regionStart = arena.get() + (size_t) region * regionFloats;
+    LineRecord& line = records[index];
+    line = LineRecord();
+    line.index = (uint8_t) index;
+    line.type = (uint8_t) lineType;
+    line.region = (uint8_t) region;
+    line.place = (uint8_t) place;
+    line.priming = 1;
+    line.fillLength = fillLength;
+    if (lineType == lineTypeShort)
+    {
+        line.length = shortLineFrames;
+        line.ring = regionStart + longLinesPerRegion * longLineFrames + place * shortLineFrames;
+    }
+    else
+    {
+        line.length = longLineFrames;
+        line.ring = regionStart + place * longLineFrames;
+    }
+    ++lineCounts[lineType][region];
+    return index;
+}
+
+void DelayMemoryPool::ReleaseLine (int index) noexcept
+{
+    if (index < 0 || index >= recordCount)
+        return;
+    LineRecord& line = records[index];
+    if (line.length == 0)
+        return;
+
+    std::fill (std::begin (writeStaging[index]), std::end (writeStaging[index]), 0.0f);
+    std::fill (readStaging[index] + (readStagingFrames - blockFrames), readStaging[index] + readStagingFrames, 0.0f);
+
+    uint8_t& used = line.type == lineTypeShort ? shortPlacesUsed[line.region] : longPlacesUsed[line.region];
+    used = (uint8_t) (used & ~(1u << line.place));
+    --lineCounts[line.type][line.region];
+
+    line.length = 0;
+    line.ring = nullptr;
+    line.writePosition = 0;
+    line.previousWritePosition = 0;
+    line.delay = 0;
+    line.type = (uint8_t) releasedType;
+}
+
+float* DelayMemoryPool::GetReadStaging (int index) noexcept
+{
+    return index >= 0 && index < recordCount ? readStaging[index] : nullptr;
+}
+
+float* DelayMemoryPool::GetWriteStaging (int index) noexcept
+{
+    return index >= 0 && index < recordCount ? writeStaging[index] : nullptr;
+}
+
+int32_t* DelayMemoryPool::GetWritePosition (int index) noexcept
+{
+    return index >= 0 && index < recordCount ? &records[index].writePosition : nullptr;
+}
+
+int32_t* DelayMemoryPool::GetDelay (int index) noexcept
+{
+    return index >= 0 && index < recordCount ? &records[index].delay : nullptr;
+}
+
+int DelayMemoryPool::GetLineLength (int index) const noexcept
+{
+    return index >= 0 && index < recordCount ? records[index].length : 0;
+}
+
+int DelayMemoryPool::GetLineType (int index) const noexcept
+{
+    return index >= 0 && index < recordCount ? records[index].type : 0;
+}
+
+int DelayMemoryPool::GetLineRegion (int index) const noexcept
+{
+    return index >= 0 && index < recordCount ? records[index].region : -1;
+}
+
+bool DelayMemoryPool::IsPriming (int index) const noexcept
+{
+    return index >= 0 && index < recordCount && records[index].priming != 0;
+}
+
+int DelayMemoryPool::GetLineCount (int lineType, int region) const noexcept
+{
+    if (lineType < 0 || lineType >= 4 || region < 0 || region >= regionCount)
+        return 0;
+    return lineCounts[lineType][region];
+}
+
+void DelayMemoryPool::Transfer() noexcept
+{
+    if (! initialised || suspended)
+        return;
+    for (int index = 0; index < recordCount; ++index)
+        if (records[index].length > 0 && records[index].ring != nullptr)
+            TransferLine (records[index], index);
+}
+
+void DelayMemoryPool::TransferLine (LineRecord& line, int index) noexcept
+{
+    const int32_t length = line.length;
+
+    // The positions are written by modules: they are kept inside the ring here.
+    const int32_t previous = WrapToBlock (line.previousWritePosition, length);
+    std::memcpy (line.ring + previous, writeStaging[index], sizeof (writeStaging[index]));
+
+    if (line.priming != 0 && (int64_t) line.writePosition >= (int64_t) line.fillLength - blockFrames)
+        line.priming = 0;
+
+    int64_t start = ((int64_t) line.writePosition - line.delay - 2) % length;
+    if (start < 0)
+        start += length;
+    const int r = (int) start;
+    const int firstPart = std::min (readStagingFrames, length - r);
+    const int secondPart = readStagingFrames - firstPart;
+
+    float* target = readStaging[index];
+    if (line.priming != 0)
+        std::fill (target, target + firstPart, 0.0f);
+    else
+        std::memcpy (target, line.ring + r, (size_t) firstPart * sizeof (float));
+    if (secondPart > 0)
+        std::memcpy (target + firstPart, line.ring, (size_t) secondPart * sizeof (float));
+
+    line.previousWritePosition = line.writePosition;
+}
+
+} // namespace NORVELL_VEXEL

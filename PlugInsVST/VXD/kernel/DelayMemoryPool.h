@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/win/AlignedMemory.h"
+
+#include <cstdint>
+
+namespace NORVELL_VEXEL
+{
+class KernelGlobals;
+
+/** The delay-line arena of one kernel: long and short circular lines for the
+    delay, chorus and reverb kinds, in one region per track (0 to 15) and one
+    for the return and master effects (16). Modules write 32 new frames per
+    block into a line's write staging block, read delayed frames from its read
+    staging block and advance its write position by 32; the per-block transfer
+    moves the frames between the staging blocks and the rings.
+
+    Each region has 2 long and 4 short line places; which places hold a live
+    line is tracked, so a new line never lands on one still in use. */
+class DelayMemoryPool
+{
+public:
+    static constexpr int recordCount = 136;
+    static constexpr int regionCount = 17;
+    static constexpr int lineTypeShort = 1;
+    static constexpr int lineTypeLong = 2;
+    static constexpr int releasedType = 255;
+    static constexpr int shortLineFrames = 8192;
+    static constexpr int longLineFrames = 96000;
+    static constexpr int shortLinesPerRegion = 4;
+    static constexpr int longLinesPerRegion = 2;
+    static constexpr int regionFloats = longLinesPerRegion * longLineFrames + shortLinesPerRegion * shortLineFrames;
+    static constexpr int writeStagingFrames = 32;
+    static constexpr int readStagingFrames = 64;
+
+    DelayMemoryPool() noexcept;
+    ~DelayMemoryPool();
+    DelayMemoryPool (const DelayMemoryPool&) = delete;
+    DelayMemoryPool& operator= (const DelayMemoryPool&) = delete;
+
+    /** Kernel start: clears every record and allocates the arena (throws
+        std::bad_alloc when it cannot be had). A second call keeps the arena. */
+    void Init (KernelGlobals* globals);
+    bool IsInitialised() const noexcept { return initialised; }
+
+    /** Stops (true) or resumes the transfer step. */
+    void SetSuspended (bool suspend) noexcept { suspended = suspend; }
+
+    /** A line of type 1 (short) or 2 (long) at the region's first free place of
+        that type, priming, write position 0: the index of its record. Another
+        type leaves the record free and still returns its index. A region outside
+        0..16 is the fatal error (-1, 0x9ABCDEF0); no free record, or no free
+        place of the type in the region, is (35, 28); both give -1. */
+    int AllocateLine (int lineType, int region, int fillLength) noexcept;
+
+    /** Frees a line; indexes outside the records and lines already free are ignored. */
+    void ReleaseLine (int index) noexcept;
+
+    /** Staging blocks and fields of a record; null for an index outside 0..135. */
+    float* GetReadStaging (int index) noexcept;
+    float* GetWriteStaging (int index) noexcept;
+    int32_t* GetWritePosition (int index) noexcept;
+    int32_t* GetDelay (int index) noexcept;
+
+    int GetLineLength (int index) const noexcept;
+    int GetLineType (int index) const noexcept;
+    int GetLineRegion (int index) const noexcept;
+    bool IsPriming (int index) const noexcept;
+    /** Lines of a type counted in a region. */
+    int GetLineCount (int lineType, int region) const noexcept;
+
+    /** The per-block transfer step, at the very end of every block. */
+    void Transfer() noexcept;
+
+private:
+    struct LineRecord
+    {
+        int32_t length = 0;       // frames; 0 = record free
+        uint8_t type = 0;
+        uint8_t region = 0;
+        uint8_t priming = 0;
+        uint8_t index = 0;
+        uint8_t place = 0;        // which long or short place of the region
+        int32_t writePosition = 0;
+        int32_t previousWritePosition = 0;
+        int32_t delay = 0;
+        int32_t fillLength = 0;
+        float* ring = nullptr;
+    };
+
+    void ClearRecords() noexcept;
+    void TransferLine (LineRecord& line, int index) noexcept;
+    void Raise (int32_t first, int32_t second) noexcept;
+
+    bool initialised = false;
+    bool suspended = false;
+    int32_t lineCounts[4][regionCount] {};
+    uint8_t shortPlacesUsed[regionCount] {};
+    uint8_t longPlacesUsed[regionCount] {};
+    LineRecord records[recordCount];
+    platform::AlignedArray<float> arena;
+    KernelGlobals* globals = nullptr;
+    alignas (16) float writeStaging[recordCount][writeStagingFrames] {};
+    alignas (16) float readStaging[recordCount][readStagingFrames] {};
+};
+
+} // namespace NORVELL_VEXEL

@@ -1,0 +1,172 @@
+#include "EffectSlot.h"
+
+#include "EngineFatalError.h"
+#include "KernelGlobals.h"
+#include "ModuleCatalogue.h"
+#include "ModuleDispatch.h"
+#include "ModuleDispatchTable.h"
+#include "ModuleInstance.h"
+#include "ModuleStatePools.h"
+#include "PortBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace NORVELL_VEXEL
+{
+namespace
+{
+EffectContainer& ContainerOf (ModuleSlot& instance) noexcept { return static_cast<EffectContainer&> (instance); }
+
+void ForwardVoice (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection,
+                   PortBuffer* const* sources, const uint8_t* inputCounts) noexcept
+{
+    if (ModuleSlot* nested = ContainerOf (instance).nested)
+        ModuleProcessVoice (*nested, firstConnection, sources, inputCounts);
+}
+
+int RecordByte (ModuleInstance* record, int offset, int fallback) noexcept
+{
+    const uint8_t* byte = record != nullptr ? record->GetDspBytes ((size_t) offset, 1) : nullptr;
+    return byte != nullptr ? *byte : fallback;
+}
+
+float RecordMix (ModuleInstance* record) noexcept
+{
+    const uint8_t* bytes = record != nullptr ? record->GetDspBytes (EffectSlot::mixOffset, sizeof (float)) : nullptr;
+    float mix = 0.0f;
+    if (bytes != nullptr)
+        std::memcpy (&mix, bytes, sizeof (mix));
+    return mix;
+}
+
+bool CanProcess (const EffectContainer& container) noexcept
+{
+    if (container.nested == nullptr || container.globals == nullptr || container.globals->dispatch == nullptr)
+        return false;
+    const ModuleKindFunctions* functions = container.globals->dispatch->Find (container.nestedKind);
+    return functions != nullptr && functions->effect != nullptr;
+}
+
+void Raise (KernelGlobals& globals, FatalErrorCodes codes) noexcept
+{
+    if (globals.fatalError != nullptr)
+        globals.fatalError->Raise (codes);
+}
+} // namespace
+
+bool EffectSlot::Register (ModuleDispatchTable& table, const ModuleCatalogue* catalogue)
+{
+    EffectContainer probe;
+    ModuleKindFunctions functions;
+    functions.init = &EffectSlot::Init;
+    functions.voice = &ForwardVoice;
+    functions.release = &EffectSlot::Release;
+    functions.stateSize = (uint32_t) sizeof (EffectContainer);
+    functions.portTableOffset = (uint32_t) (reinterpret_cast<uint8_t*> (probe.ports) - reinterpret_cast<uint8_t*> (&probe));
+    return table.Register (effectKind, functions, catalogue);
+}
+
+int EffectSlot::Init (ModuleSlot& instance, ModuleInstance* record, int voice, KernelGlobals& globals) noexcept
+{
+    EffectContainer& container = ContainerOf (instance);
+    container.Attach (record, voice, effectKind, &globals);
+    Release (container);
+
+    const int nestedKind = RecordByte (record, nestedKindByte, -1);
+    if (nestedKind < 0)
+        return 0;
+
+    const int stateClass = globals.catalogue != nullptr ? globals.catalogue->GetModuleStateClass (nestedKind) : -1;
+    if (stateClass < 0 || stateClass >= ModuleStatePools::classCount)
+    {
+        Raise (globals, EngineFatalCode::effectClassOutOfRange);
+        return -1;
+    }
+    ModuleSlot* nested = globals.statePools != nullptr ? globals.statePools->Allocate (stateClass, nestedKind) : nullptr;
+    if (nested == nullptr)
+    {
+        Raise (globals, EngineFatalCode::noStateForEffect);
+        return -1;
+    }
+
+    container.nested = nested;
+    container.nestedKind = nestedKind;
+    nested->flags &= ~ModuleSlot::keepStateFlag;
+    nested->SetOutput (0, container.ports[0]);
+    nested->SetOutput (1, container.ports[1]);
+    ModuleInit (*nested, nestedKind, record, voice, globals);
+    container.smoothedMix = 0.0f;
+    return 0;
+}
+
+void EffectSlot::Release (ModuleSlot& instance) noexcept
+{
+    EffectContainer& container = ContainerOf (instance);
+    if (ModuleSlot* nested = container.nested)
+    {
+        // The nested outputs are the container's buffers: they must not go back to the pool with it.
+        nested->SetOutput (0, SilentAudioBuffer());
+        nested->SetOutput (1, SilentAudioBuffer());
+        ModuleRelease (*nested);
+        if (container.globals != nullptr && container.globals->statePools != nullptr)
+            container.globals->statePools->ReleaseModule (nested);
+    }
+    container.nested = nullptr;
+    container.nestedKind = -1;
+}
+
+void EffectSlot::BindOutputs (ModuleSlot& instance, PortBuffer* left, PortBuffer* right) noexcept
+{
+    EffectContainer& container = ContainerOf (instance);
+    container.ports[0] = left;
+    container.ports[1] = right;
+    if (container.nested != nullptr)
+    {
+        container.nested->SetOutput (0, left);
+        container.nested->SetOutput (1, right);
+    }
+}
+
+void EffectSlot::Process (ModuleSlot& instance, PortBuffer* const* inputs, PortBuffer* const* outputs, int frameCount) noexcept
+{
+    EffectContainer& container = ContainerOf (instance);
+    if (outputs != nullptr)
+        BindOutputs (container, outputs[0], outputs[1]);
+
+    PortBuffer* out[2] = { container.ports[0], container.ports[1] };
+    PortBuffer* in[2] = { inputs != nullptr && inputs[0] != nullptr ? inputs[0] : SilentAudioBuffer(),
+                          inputs != nullptr && inputs[1] != nullptr ? inputs[1] : SilentAudioBuffer() };
+    const int frames = std::clamp (frameCount, 0, PortBuffer::blockFrames);
+
+    for (PortBuffer* buffer : out)
+        if (buffer == nullptr || IsSilentBuffer (buffer))
+            return;  // nowhere to write
+
+    ModuleInstance* record = container.record;
+    const bool bypassed = RecordByte (record, bypassByte, 1) != 0;
+    if (bypassed || ! CanProcess (container))
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            if (out[channel] != in[channel])
+                std::memmove (out[channel]->values, in[channel]->values, (size_t) frames * sizeof (float));
+        return;
+    }
+
+    // The dry signal must survive the nested effect writing over an input it shares with an output.
+    float dry[2][PortBuffer::blockFrames];
+    for (int channel = 0; channel < 2; ++channel)
+        std::memcpy (dry[channel], in[channel]->values, (size_t) frames * sizeof (float));
+
+    ModuleDispatch::ProcessEffect (*container.nested, in, frames);
+
+    float& x = container.smoothedMix;
+    x = x + (RecordMix (record) - x) * mixSmoothing;
+    const float dryGain = 1.0f - x * x;
+    const float wetGain = 2.0f * x - x * x;
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < frames; ++i)
+            out[channel]->values[i] = dry[channel][i] * dryGain + out[channel]->values[i] * wetGain;
+}
+
+} // namespace NORVELL_VEXEL

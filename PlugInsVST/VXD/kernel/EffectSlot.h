@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ModuleSlot.h"
+
+#include <cstdint>
+
+namespace NORVELL_VEXEL
+{
+class KernelGlobals;
+class ModuleCatalogue;
+class ModuleDispatchTable;
+struct ModuleInstance;
+struct PortBuffer;
+
+/** The state of an Effect instance (kind 49): a container whose nested module is
+    the chosen effect kind. */
+struct EffectContainer : ModuleSlot
+{
+    PortBuffer* ports[2] {};
+    int32_t nestedKind = -1;
+    float smoothedMix = 0.0f;
+    ModuleSlot* nested = nullptr;
+};
+
+/** The Effect container: its Init, release hook and voice path (registered for
+    kind 49) and the effect-slot process with its dry/wet law. */
+class EffectSlot
+{
+public:
+    static constexpr int effectKind = 49;
+
+    /** Where the container's DSP value block keeps its own values: the nested kind
+        (byte 0), the bypass switch (byte 1) and the dry/wet mix (float at byte 4). */
+    static constexpr int nestedKindByte = 0;
+    static constexpr int bypassByte = 1;
+    static constexpr int mixOffset = 4;
+
+    /** Smoothing of the mix per block. */
+    static constexpr float mixSmoothing = 0.002f;
+
+    /** Registers kind 49 in a dispatch table. */
+    static bool Register (ModuleDispatchTable& table, const ModuleCatalogue* catalogue);
+
+    /** Kind 49's Init: attaches the container, releases a previous nested effect,
+        takes a state for the nested kind of the record from its class (class not
+        0..6: fatal error (30, 51); none left: (30, 11)), binds its outputs to the
+        container's, initialises it with the container's record and sets the
+        smoothed mix to 0. */
+    static int Init (ModuleSlot& instance, ModuleInstance* record, int voice, KernelGlobals& globals) noexcept;
+
+    /** Kind 49's release hook: returns the nested effect to its class. */
+    static void Release (ModuleSlot& instance) noexcept;
+
+    /** Binds the container's and its nested effect's outputs to two buffers. */
+    static void BindOutputs (ModuleSlot& instance, PortBuffer* left, PortBuffer* right) noexcept;
+
+    /** One block of an effect slot: a bypassed container, or one without a nested
+        effect that can process, copies its inputs to its outputs; otherwise the
+        nested effect writes its wet signal to the outputs and the slot blends
+        out = in (1 - x^2) + wet (2x - x^2), x the mix smoothed once per block.
+        When `outputs` is given the outputs are bound to those buffers first.
+        Null inputs read as silence. */
+    static void Process (ModuleSlot& instance, PortBuffer* const* inputs, PortBuffer* const* outputs, int frameCount) noexcept;
+
+    EffectSlot() = delete;
+};
+
+} // namespace NORVELL_VEXEL

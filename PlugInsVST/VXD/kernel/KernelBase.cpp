@@ -1,0 +1,1125 @@
+#include "KernelBase.h"
+
+#include "EffectSlot.h"
+#include "KernelCommands.h"
+#include "KernelGlobals.h"
+#include "KernelMessage.h"
+#include "ModuleCatalogue.h"
+#include "ModuleDispatch.h"
+#include "ModuleInstance.h"
+#include "ModulePortTable.h"
+#include "ModuleSlot.h"
+#include "ModuleStatePools.h"
+#include "PortBuffer.h"
+#include "PortBufferPool.h"
+#include "Program.h"
+#include "Voice.h"
+#include "VoiceSlotList.h"
+
+#include "platform/win/PerformanceCounter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace NORVELL_VEXEL
+{
+namespace
+{
+// Internal events the kernel writes into its own stream.
+constexpr int eventVoicesStarted = 26;
+constexpr int eventNoteReleased = 27;
+constexpr int eventVoicesRetriggered = 51;
+constexpr int eventSoundingChanged = 66;
+constexpr int eventUnloadRequested = 74;
+constexpr int eventKillVoice = 76;
+constexpr int eventUnload = 77;
+constexpr int eventVoicesTakenOver = 78;
+constexpr int eventKillStolenVoice = 80;
+constexpr int eventAllReleased = 89;
+
+constexpr int noteOffStatus = 8;
+constexpr int noteOnStatus = 9;
+constexpr int polyPressureStatus = 10;
+constexpr int controlChangeStatus = 11;
+constexpr int channelPressureStatus = 13;
+constexpr int pitchBendStatus = 14;
+constexpr int systemStatus = 15;
+constexpr int clockStart = 10;
+constexpr int clockStop = 12;
+
+constexpr int programHeaderKind = 45;
+constexpr int connectionsKind = 50;
+constexpr int sequenceKind = 68;
+constexpr int globalSettingsKind = 64;
+constexpr int firstSampleKind = 100;
+constexpr int lastSampleKind = 103;
+
+/** Words of the global kernel settings record that the kernel follows. */
+constexpr int settingsTempoWord = 6;
+constexpr int settingsTempoSourceWord = 10;
+/** The instance word of command 86, a byte offset in the DSP block. */
+constexpr int moduleDspWordOffset = 28;
+
+/** Global instances 1153 to 1174 travel in one byte as their low byte (129 to 150). */
+constexpr int firstGlobalInstance = 1153;
+constexpr int lastGlobalInstance = 1174;
+constexpr int globalInstanceByteBase = 1024;
+
+constexpr uint32_t trackReadyEvent = KernelEvent::programReady;
+constexpr uint32_t playableTracksEvent = KernelEvent::playableTracks;
+
+constexpr int B1 (uint32_t word) noexcept { return (int) ((word >> 8) & 0xff); }
+constexpr int B2 (uint32_t word) noexcept { return (int) ((word >> 16) & 0xff); }
+constexpr int B3 (uint32_t word) noexcept { return (int) ((word >> 24) & 0xff); }
+
+/** Track slot of a track number 1 to 16 in b1, or -1. */
+constexpr int SlotOfTrack (int track) noexcept { return track >= 1 && track <= KernelBase::trackCount ? track - 1 : -1; }
+
+float FloatFromBits (uint32_t bits) noexcept
+{
+    float value;
+    std::memcpy (&value, &bits, sizeof (value));
+    return value;
+}
+
+float Normalised16 (uint32_t value) noexcept
+{
+    return (float) (value & 0xffffu) * (1.0f / 16256.0f) - 0.5f;
+}
+} // namespace
+
+void KernelBase::ParserSink::SetVoiceCost (int channel, uint32_t first, uint32_t second)
+{
+    if (channel >= 0 && channel < trackCount)
+    {
+        kernel.voiceCosts[channel][0] = first;
+        kernel.voiceCosts[channel][1] = second;
+    }
+}
+
+KernelBase::KernelBase (int id, KernelGlobals* kernelGlobals, ModulePortTable* ports)
+    : globals (kernelGlobals), portTable (ports), kernelId (id)
+{
+    globals->fatalError = &fatalError;
+    for (int s = 0; s < trackCount; ++s)
+    {
+        slots[s].heldNotes.SetSlotNumber (s);
+        for (auto& send : slots[s].sends)
+            send = SilentAudioBuffer();
+    }
+}
+
+KernelBase::~KernelBase() = default;
+
+void KernelBase::SetTrackProgram (int trackSlot, Program* program) noexcept
+{
+    if (trackSlot >= 0 && trackSlot < trackCount)
+        programs[trackSlot] = program;
+}
+
+void KernelBase::BindVoices (Voice* voiceTable, VoiceSlotList* slotList) noexcept
+{
+    voices = voiceTable;
+    voiceSlotList = slotList;
+}
+
+//==============================================================================
+void KernelBase::Start()
+{
+    if (started)
+        return;
+    started = true;
+
+    clockAtStart = platform::PerformanceCounter::QueryCounter();
+    for (auto& slot : slots)
+        for (auto& send : slot.sends)
+            send = SilentAudioBuffer();
+    globals->kernel = this;
+    OnStart();
+    if (kernelId == 1)
+        FillFreeResources();
+    BindTrackPrograms();
+
+    for (int s = 0; s < trackCount; ++s)
+    {
+        TrackSlot& slot = slots[s];
+        slot.noteHold = 0;
+        globals->RegisterProgram (s, programs[s]);
+        std::memset (slot.scratch, 0, sizeof (slot.scratch));
+        if (programs[s] != nullptr)
+            programs[s]->Init (s, voices, voices != nullptr ? voiceCount : 0, globals, globals->statePools);
+    }
+    if (voices != nullptr)
+        for (int v = 0; v < voiceCount; ++v)
+            voices[v].Init (v, globals, globals->statePools);
+}
+
+void KernelBase::FillFreeResources() noexcept
+{
+    if (globals->portPool != nullptr)
+    {
+        freeResources.audioBuffers = (uint16_t) globals->portPool->GetFreeCount (true);
+        freeResources.controlBuffers = (uint16_t) globals->portPool->GetFreeCount (false);
+    }
+    if (globals->statePools != nullptr)
+        for (int c = 0; c < ModuleStatePools::classCount; ++c)
+            freeResources.stateClasses[c] = globals->statePools->GetFreeCount (c);
+}
+
+//==============================================================================
+int KernelBase::ParseCommandBytes (const uint8_t* body, int byteCount, CommandSource source) noexcept
+{
+    KernelCommandParser& parser = source == CommandSource::audioQueue ? audioParser : guiParser;
+    int result = KernelCommandParser::resultPending;
+    if (body == nullptr)
+        return result;
+    for (int i = 0; i < byteCount; ++i)
+    {
+        if (fatalError.IsStopped())
+            return result;
+        result = parser.ParseByte (body[i]);
+        if (result == KernelCommandParser::resultStreamFull)
+            return result;
+        if (result == KernelCommandParser::resultNoLength)
+        {
+            fatalError.Raise (EngineFatalCode::unknownLongCommand);
+            return result;
+        }
+    }
+    return result;
+}
+
+//==============================================================================
+int KernelBase::TakeWords (uint32_t* out, int count) noexcept
+{
+    return eventStream.Read (out, count, false);
+}
+
+bool KernelBase::WriteEvent (uint32_t word) noexcept
+{
+    if (eventStream.WriteWord (word) < 0)
+        return false;
+    eventStream.Commit();
+    return true;
+}
+
+int KernelBase::ExecuteEvents() noexcept
+{
+    int result = 0;
+    while (eventStream.GetReadableCount() > 0 && ! fatalError.IsStopped())
+    {
+        uint32_t word = 0;
+        eventStream.Peek (word);
+        if (PreDispatchEvent (word) < 0)
+            return -2;
+        eventStream.Take (word);
+        result = Dispatch (word);
+        if (result == -2)
+        {
+            // A command whose words are missing: what follows cannot be framed any more.
+            fatalError.Raise (EngineFatalCode::incompleteCommand);
+            return result;
+        }
+    }
+    return result;
+}
+
+int KernelBase::Dispatch (uint32_t word) noexcept
+{
+    const int opcode = (int) (word & KernelOpcode::numberMask);
+    switch (opcode)
+    {
+        case KernelOpcode::setParameter:          return ExecuteSetParameter (word);
+        case KernelOpcode::connectionAmount:      return ExecuteConnectionValue (word, 0);
+        case KernelOpcode::connectionSecondValue: return ExecuteConnectionValue (word, 1);
+        case KernelOpcode::connectionMode:        return ExecuteConnectionValue (word, 2);
+        case KernelOpcode::connectionInsert:      return ExecuteConnectionInsert (word);
+        case KernelOpcode::connectionRemove:      return ExecuteConnectionRemove (word);
+
+        case KernelOpcode::midiEvent:
+        case KernelOpcode::controlEvent:
+        case KernelOpcode::sequencerEvent:
+            ExecuteControllers (word);
+            return 0;
+
+        case KernelOpcode::trackDisable:
+        case KernelOpcode::trackEnable:
+            if (const int slot = SlotOfTrack (B1 (word)); slot >= 0)
+                slots[slot].enabled = opcode == KernelOpcode::trackEnable ? 1 : 0;
+            return 0;
+
+        case eventVoicesStarted:
+        case eventVoicesRetriggered:
+        case eventVoicesTakenOver:
+        case eventNoteReleased:
+            return ExecuteVoiceEvent (word, opcode);
+
+        case KernelOpcode::trackHold:
+            ExecuteTrackHold (word);
+            return 0;
+
+        case KernelOpcode::moduleInstance:
+        {
+            uint32_t number = 0;
+            return TakeWords (&number, 1) < 0 ? -2 : 0;
+        }
+
+        case KernelOpcode::trackRelease:
+            ExecuteTrackRelease (word);
+            return 0;
+
+        case KernelOpcode::globalTableEntry: return ExecuteGlobalTableEntry (word);
+
+        case KernelOpcode::resetTracks:
+            for (int s = 0; s < trackCount; ++s)
+                ResetTrack (s);
+            return 0;
+
+        case eventSoundingChanged:
+        {
+            const int slot = B1 (word) & 0x0f;
+            if (slots[slot].state == trackPlayable && programs[slot] != nullptr)
+                programs[slot]->SetKeyTrigger (B2 (word));
+            return 0;
+        }
+
+        case KernelOpcode::globalFloat: return ExecuteGlobalFloat (word);
+
+        case KernelOpcode::loadRecordChunk:
+        case KernelOpcode::replaceRecordChunk:
+            return ExecuteRecordChunk (word);
+
+        case eventUnloadRequested: ExecuteUnload (word, true); return 0;
+        case eventUnload:          ExecuteUnload (word, false); return 0;
+        case eventKillVoice:       ExecuteKillVoice (word, true); return 0;
+        case eventKillStolenVoice: ExecuteKillVoice (word, false); return 0;
+
+        case KernelOpcode::voiceCost: return ExecuteVoiceCost (word);
+        case KernelOpcode::wordList:  return ExecuteWordList (word);
+        case KernelOpcode::noteHold:  ExecuteNoteHold (word); return 0;
+        case KernelOpcode::moduleDspWord: ExecuteModuleDspWord (word); return 0;
+        case KernelOpcode::typedValue: return ExecuteTypedValue (word);
+
+        case 24: case 25: case 59: case 67: case 68: case 75:
+        case KernelOpcode::noteOnWithCost: case 88: case eventAllReleased:
+            return 0;
+
+        default:
+            return ExecuteExtended (word);
+    }
+}
+
+int KernelBase::ExecuteExtended (uint32_t word) noexcept
+{
+    const int result = HandleExtendedCommand (word);
+    if (result < 0)
+        fatalError.Raise (EngineFatalCode::extendedCommandRefused);
+    return result;
+}
+
+int KernelBase::ExecuteSetParameter (uint32_t word) noexcept
+{
+    uint32_t value = 0;
+    if (TakeWords (&value, 1) < 0)
+        return -2;
+    const int id = (int) ((word >> 8) & 0xffff);
+    auto flag = [word] (int bit) { return ((word >> bit) & 1u) != 0; };
+    SetParameter (id, FloatFromBits (value), flag (26), flag (24), flag (25), flag (27), flag (28));
+    return 0;
+}
+
+int KernelBase::ExecuteConnectionValue (uint32_t word, int which) noexcept
+{
+    uint32_t value = 0;
+    if (TakeWords (&value, 1) < 0)
+        return -2;
+    const int slot = SlotOfTrack (B1 (word));
+    const int index = B3 (word);
+    if (slot < 0 || index > maxConnectionIndex || ! IsTrackPlayable (slot) || programs[slot] == nullptr)
+        return 0;
+    const int field = which == 2 ? (int) (value & 0x3u) : (int) (int16_t) (value & 0xffffu);
+    programs[slot]->SetConnectionValue (which, index, field);
+    return 0;
+}
+
+int KernelBase::ExecuteConnectionInsert (uint32_t word) noexcept
+{
+    uint32_t packed[4] {};
+    if (TakeWords (packed, 4) < 0)
+        return -2;
+    const int slot = SlotOfTrack (B1 (word));
+    const int index = B3 (word);
+    if (slot < 0 || index > maxConnectionIndex || ! IsTrackPlayable (slot) || programs[slot] == nullptr)
+        return 0;
+    uint16_t values[8];
+    for (int k = 0; k < 4; ++k)
+    {
+        values[2 * k] = (uint16_t) (packed[k] & 0xffffu);
+        values[2 * k + 1] = (uint16_t) (packed[k] >> 16);
+    }
+    programs[slot]->InsertConnectionLive (index, values);
+    if (kernelId == 1)
+        UpdateSendBuffers (slot, programs[slot]->GetRoutingBits());
+    return 0;
+}
+
+int KernelBase::ExecuteConnectionRemove (uint32_t word) noexcept
+{
+    const int slot = SlotOfTrack (B1 (word));
+    const int index = B3 (word);
+    if (slot < 0 || index > maxConnectionIndex || ! IsTrackPlayable (slot) || programs[slot] == nullptr)
+        return 0;
+    programs[slot]->RemoveConnectionLive (index);
+    if (kernelId == 1)
+        UpdateSendBuffers (slot, programs[slot]->GetRoutingBits());
+    return 0;
+}
+
+void KernelBase::ExecuteControllers (uint32_t word) noexcept
+{
+    const int b1 = B1 (word);
+    const int status = b1 >> 4;
+    const int c = b1 & 0x0f;
+    const int b2 = B2 (word);
+    const int b3 = B3 (word);
+
+    if (status == systemStatus)
+    {
+        if (c == clockStart)
+            clockRunning = 1;
+        else if (c == clockStop)
+            clockRunning = 0;
+        return;  // clock ticks and the other system messages have no effect here
+    }
+
+    // The channel nibble addresses track slots 0 to 3 as a bit mask.
+    for (int s = 0; s < 4; ++s)
+    {
+        if ((c & (1 << s)) == 0 || programs[s] == nullptr)
+            continue;
+        Program& program = *programs[s];
+        const bool playable = slots[s].state == trackPlayable;
+        switch (status)
+        {
+            case polyPressureStatus:
+                if (IsTrackPlayable (s))
+                    program.SetVoicePressure (b2, (float) b3 / 127.0f - 0.5f);
+                break;
+            case controlChangeStatus:
+                if (b2 == 120 || b2 == 123)
+                {
+                    ReleaseTrackVoices (s);
+                    program.GetNoteList().Reset (program.GetTrack());
+                    program.UpdateNoteListTrack();
+                }
+                else if (playable)
+                {
+                    if (b2 == 1) program.SetController1Coarse (b3);
+                    else if (b2 == 33) program.SetController1Fine (b3);
+                    else if (b2 == 4) program.SetController2Coarse (b3);
+                    else if (b2 == 36) program.SetController2Fine (b3);
+                }
+                break;
+            case channelPressureStatus:
+                if (playable)
+                    program.SetInputLevel2 ((float) b2 / 127.0f - 0.5f);
+                break;
+            case pitchBendStatus:
+                if (playable)
+                    program.SetInputLevel1 ((float) ((b2 + 128 * b3) - 8192) / 16384.0f);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+int KernelBase::ExecuteVoiceEvent (uint32_t word, int opcode) noexcept
+{
+    uint32_t voiceWord = 0;
+    if (TakeWords (&voiceWord, 1) < 0)
+        return -2;
+    const int slot = (int) ((word >> 12) & 0x0f);
+    const int id = (int) ((word >> 8) & 0x0f);
+    if (slots[slot].state != trackPlayable || id != kernelId || programs[slot] == nullptr)
+        return 0;
+    if (opcode == eventNoteReleased)
+        programs[slot]->NoteOff (B2 (word), voiceWord);
+    else
+        programs[slot]->StartVoices (B2 (word), B3 (word), voiceWord, opcode == eventVoicesRetriggered);
+    return 0;
+}
+
+//==============================================================================
+void KernelBase::MarkHeldProgram (int s) noexcept
+{
+    if (Program* program = programs[s])
+    {
+        uint32_t low = (uint32_t) s & Program::trackMask;
+        if (s < 4)
+            low |= 1u << (4 + s);
+        program->SetFlagWord ((program->GetFlagWord() & ~0xffu) | low);
+    }
+}
+
+void KernelBase::ExecuteTrackHold (uint32_t word) noexcept
+{
+    const int b1 = B1 (word);
+    const int track = b1 & 0x7f;
+    const int flag = (b1 >> 7) & 1;
+    const int argument = (int) (word >> 16);
+    if (track > trackCount)
+        return;
+
+    const int first = track == 0 ? 0 : track - 1;
+    const int last = track == 0 ? trackCount - 1 : track - 1;
+    for (int s = first; s <= last; ++s)
+    {
+        TrackSlot& slot = slots[s];
+        slot.enabled = 0;
+        slot.unloadRequested = 0;
+        slot.noteHold = 0;
+        slot.holdReleasePending = 0;
+        slot.heldNotes.Clear();
+        if (programs[s] != nullptr)
+            programs[s]->RequestFadeOut();
+        if (slot.state != trackPlayable && slot.state != trackIdle)
+        {
+            fatalError.Raise (EngineFatalCode::holdInWrongState);
+            return;
+        }
+        slot.state = trackHoldCountdown;
+        slot.countdown = holdCountdownBlocks;
+        MarkHeldProgram (s);
+    }
+    if (track == 0)
+        allTracksHeld = 1;
+    else
+        oneTrackHeld = 1;
+    TrackHoldNotice (track, flag, argument);
+}
+
+void KernelBase::ExecuteTrackRelease (uint32_t word) noexcept
+{
+    const int track = B1 (word) & 0x7f;
+    if (track == 0)
+    {
+        allTracksHeld = 0;
+        oneTrackHeld = 0;
+        WriteEvent ((uint32_t) eventAllReleased);
+        return;
+    }
+    const int s = SlotOfTrack (track);
+    if (s < 0)
+        return;
+    oneTrackHeld = 0;
+    TrackSlot& slot = slots[s];
+    std::fill (std::begin (slot.outputArea), std::end (slot.outputArea), 0.0f);
+    Program* program = programs[s];
+    if (program == nullptr || program->SetUp() < 0)
+    {
+        globals->errorFlag = -1;
+        return;
+    }
+    if (kernelId == 1)
+        UpdateSendBuffers (s, program->GetRoutingBits());
+    if (fatalError.IsStopped())
+        return;
+    slot.loaded = 1;
+    slot.enabled = 1;
+    slot.unloadRequested = 0;
+}
+
+void KernelBase::ExecuteUnload (uint32_t word, bool requested) noexcept
+{
+    const int s = SlotOfTrack (B1 (word));
+    if (s < 0)
+        return;
+    TrackSlot& slot = slots[s];
+    if (requested)
+        slot.unloadRequested = 1;
+    if (programs[s] != nullptr)
+        programs[s]->Unload (1);
+    if (kernelId == 1)
+        UpdateSendBuffers (s, 0);
+    MarkHeldProgram (s);
+    slot.loaded = 0;
+}
+
+void KernelBase::UpdateSendBuffers (int s, int routingBits) noexcept
+{
+    TrackSlot& slot = slots[s];
+    PortBufferPool* pool = globals->portPool;
+    for (int bit = 0; bit < 2; ++bit)
+    {
+        const bool had = (slot.routingBits & (1 << bit)) != 0;
+        const bool wants = (routingBits & (1 << bit)) != 0;
+        PortBuffer** pair = &slot.sends[2 * bit];
+        if (! had && wants)
+        {
+            PortBuffer* left = pool != nullptr ? pool->Allocate (true) : nullptr;
+            PortBuffer* right = pool != nullptr ? pool->Allocate (true) : nullptr;
+            if (left == nullptr || right == nullptr)
+            {
+                if (pool != nullptr)
+                {
+                    pool->Release (left);
+                    pool->Release (right);
+                }
+                fatalError.Raise (EngineFatalCode::noBufferForSend);
+                return;
+            }
+            left->AddReference();
+            right->AddReference();
+            pair[0] = left;
+            pair[1] = right;
+            slot.routingBits = (uint8_t) (slot.routingBits | (1 << bit));
+        }
+        else if (had && ! wants)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                if (pool != nullptr)
+                    pool->Release (pair[channel]);
+                pair[channel] = SilentAudioBuffer();
+            }
+            slot.routingBits = (uint8_t) (slot.routingBits & ~(1 << bit));
+        }
+    }
+}
+
+//==============================================================================
+int KernelBase::ExecuteGlobalTableEntry (uint32_t word) noexcept
+{
+    uint32_t value = 0;
+    if (TakeWords (&value, 1) < 0)
+        return -2;
+    const int row = B1 (word);
+    const int column = B2 (word);
+    if (row >= KernelGlobals::tableRows || column >= KernelGlobals::tableColumns)
+        return 0;
+    const int entry = row * KernelGlobals::tableColumns + column;
+    globals->tableA[entry] = Normalised16 (value);
+    globals->tableB[entry] = Normalised16 (value >> 16);
+    return 0;
+}
+
+int KernelBase::ExecuteGlobalFloat (uint32_t word) noexcept
+{
+    uint32_t value = 0;
+    if (TakeWords (&value, 1) < 0)
+        return -2;
+    globals->commandFloat = Normalised16 (value);
+    return 0;
+}
+
+int KernelBase::ExecuteVoiceCost (uint32_t word) noexcept
+{
+    uint32_t value = 0;
+    if (TakeWords (&value, 1) < 0)
+        return -2;
+    const int slot = B1 (word);
+    if (slot < trackCount)
+    {
+        voiceCosts[slot][0] = (value & 0xffffu) * 256u;
+        voiceCosts[slot][1] = (value >> 16) * 256u;
+    }
+    return 0;
+}
+
+void KernelBase::ExecuteKillVoice (uint32_t word, bool markRelease) noexcept
+{
+    const int v = B2 (word);
+    if (B1 (word) != kernelId || v >= voiceCount || voices == nullptr)
+        return;
+    Voice& voice = voices[v];
+    const int state = voice.GetState();
+    if (! markRelease)
+    {
+        voice.Stop (1);
+        return;
+    }
+    if (state == Voice::stateUnused || state == Voice::stateStopped)
+        return;
+    voice.Stop (1);
+    if (voiceSlotList != nullptr)
+        if (VoiceSlotList::Entry* entry = voiceSlotList->GetEntry (v))
+            entry->releaseFlags = state == Voice::stateStarted ? 6 : 7;
+}
+
+void KernelBase::ExecuteNoteHold (uint32_t word) noexcept
+{
+    const int s = SlotOfTrack (B1 (word));
+    if (s < 0)
+        return;
+    const int32_t hold = B2 (word) != 0 ? 1 : 0;
+    if (slots[s].noteHold != hold)
+        slots[s].holdReleasePending = 1;
+    slots[s].noteHold = hold;
+}
+
+//==============================================================================
+int KernelBase::InstanceFromByte (int track, int instanceByte) noexcept
+{
+    if (track != 0)
+        return instanceByte;
+    const int instance = instanceByte + globalInstanceByteBase;
+    return instance >= firstGlobalInstance && instance <= lastGlobalInstance ? instance : -1;
+}
+
+ModuleInstance* KernelBase::GetInstanceRecord (int track, int instance) noexcept
+{
+    if (instance < 0 || instance >= ModuleCatalogue::instanceCount)
+        return nullptr;
+    if (track == 0)
+        return GetGlobalInstanceRecord (instance);
+    const int s = SlotOfTrack (track);
+    return s >= 0 && programs[s] != nullptr ? programs[s]->GetInstanceRecord (instance) : nullptr;
+}
+
+ModuleSlot* KernelBase::GetInstanceModule (int track, int instance) noexcept
+{
+    if (instance < 0 || instance >= ModuleCatalogue::instanceCount)
+        return nullptr;
+    if (track == 0)
+        return GetGlobalInstanceData (instance);
+    const int s = SlotOfTrack (track);
+    return s >= 0 && programs[s] != nullptr ? programs[s]->GetModule (instance) : nullptr;
+}
+
+void KernelBase::ExecuteModuleDspWord (uint32_t word) noexcept
+{
+    const int track = B1 (word);
+    ModuleInstance* record = GetInstanceRecord (track, InstanceFromByte (track, B2 (word)));
+    if (record == nullptr)
+        return;
+    if (uint8_t* bytes = record->GetDspBytes (moduleDspWordOffset, 4))
+    {
+        const uint32_t value = (uint32_t) B3 (word);
+        std::memcpy (bytes, &value, 4);
+    }
+}
+
+int KernelBase::ExecuteWordList (uint32_t word) noexcept
+{
+    const int count = B3 (word);
+    uint32_t words[1 + KernelCommandParser::payloadCapacity];
+    if (count + 1 > KernelCommandParser::payloadCapacity || TakeWords (words, count + 1) < 0)
+        return -2;
+
+    const int track = B1 (word);
+    const int instance = InstanceFromByte (track, B2 (word));
+    ModuleInstance* record = GetInstanceRecord (track, instance);
+    if (record == nullptr)
+        return 0;
+
+    const int kind = globals->catalogue->GetInstanceKind (instance);
+    const uint32_t* modeWord = record->GetRecordWord (ModuleInstance::wireHeaderWords);
+    const uint32_t modeBefore = modeWord != nullptr ? (*modeWord & 7u) : 0;
+
+    // The index word carries four indexes, one per byte: entries past the fourth have none.
+    const int entries = std::min (count, 4);
+    for (int k = 0; k < entries; ++k)
+    {
+        const int wordIndex = (int) ((words[0] >> (8 * k)) & 0xffu);
+        uint32_t* target = record->GetRecordWord (wordIndex);
+        if (target == nullptr)
+            continue;  // the header is the kernel's, and words past the block do not exist
+        *target = words[1 + k];
+
+        if (kind == globalSettingsKind)
+        {
+            if (wordIndex == settingsTempoWord)
+            {
+                kernelTempo = FloatFromBits (*target);
+                globals->tempo = kernelTempo;
+            }
+            else if (wordIndex == settingsTempoSourceWord)
+            {
+                if (*target != 0)
+                    kernelTempo = globals->tempo;
+                else
+                    globals->tempo = kernelTempo;
+            }
+        }
+    }
+
+    if (kind == programHeaderKind && modeWord != nullptr && (*modeWord & 7u) != modeBefore)
+        if (const int s = SlotOfTrack (track); s >= 0 && programs[s] != nullptr)
+            ResetTrack (s);
+    return 0;
+}
+
+int KernelBase::ExecuteTypedValue (uint32_t word) noexcept
+{
+    const int total = (int) (word >> 16);
+    const int wordCount = (total - 4 + 3) / 4;
+    uint32_t words[KernelCommandParser::payloadCapacity];
+    if (wordCount <= 0)
+        return 0;
+    if (wordCount > KernelCommandParser::payloadCapacity || TakeWords (words, wordCount) < 0)
+        return -2;
+
+    const int valueBytes = total - 8;
+    if (valueBytes <= 0)
+        return 0;
+    const int track = B1 (word);
+    const int instance = (int) (words[0] & 0xffffu);
+    const int parameter = (int) (words[0] >> 16);
+    const int kind = globals->catalogue->GetInstanceKind (instance);
+    ModuleParamDescriptor descriptor;
+    if (kind < 0 || ! globals->catalogue->GetParamDescriptor (kind, parameter, descriptor))
+        return 0;
+    if ((int) descriptor.size > valueBytes)
+        return 0;  // the command does not carry the whole field
+
+    ModuleInstance* record = GetInstanceRecord (track, instance);
+    uint8_t* target = record != nullptr ? record->GetDspBytes (descriptor.offset, descriptor.size) : nullptr;
+    if (target == nullptr)
+        return 0;
+    std::memcpy (target, &words[1], descriptor.size);
+    if (kind >= firstSampleKind && kind <= lastSampleKind)
+        ++globals->sampleDataChangeCounter;
+    return 0;
+}
+
+//==============================================================================
+int KernelBase::ExecuteRecordChunk (uint32_t word) noexcept
+{
+    const int opcode = (int) (word & KernelOpcode::numberMask);
+    uint32_t info = 0;
+    if (eventStream.Peek (info) < 0)
+        return -2;
+
+    // As many words as the parser framed: 2 x byte 5 bytes in all, header included.
+    const int lengthUnits = (int) ((info >> 8) & 0xffu);
+    const int total = std::max (2 * lengthUnits, 6);
+    const int wordCount = (total - 4 + 3) / 4;
+    uint32_t words[KernelCommandParser::payloadCapacity];
+    if (wordCount > KernelCommandParser::payloadCapacity || TakeWords (words, wordCount) < 0)
+        return -2;
+
+    RecordChunk chunk;
+    chunk.opcode = opcode;
+    chunk.track = B1 (word);
+    chunk.level = B2 (word);
+    chunk.kind = B3 (word);
+    chunk.number = (int) (info & 0xffu);
+    chunk.lastChunk = ((info >> 16) & 0xffu) != 0;
+    chunk.chunkIndex = (int) (info >> 24);
+    chunk.bytes = reinterpret_cast<const uint8_t*> (&words[1]);
+    chunk.byteCount = std::max (0, 2 * (lengthUnits - 4));
+    if (chunk.track > trackCount)
+        return 0;
+
+    chunk.instance = GetModuleInstanceIndex (*globals->catalogue, chunk.level, chunk.kind, chunk.number);
+    ModuleInstance* record = chunk.kind != sequenceKind ? GetInstanceRecord (chunk.track, chunk.instance) : nullptr;
+    chunk.record = record;
+
+    // Loading keeps the instance's connection counts (71) or leaves them cleared (72).
+    uint8_t savedIn = 0;
+    uint8_t savedOut = 0;
+    if (record != nullptr)
+    {
+        savedIn = record->connectionsIn;
+        savedOut = record->connectionsOut;
+        record->Init (chunk.track, chunk.instance, globals);
+    }
+
+    if (TakeRecordChunk (chunk))
+        return 0;
+
+    if (record != nullptr)
+    {
+        if (chunk.kind == EffectSlot::effectKind)
+        {
+            if (chunk.track == 0 || globals->effectFlag == 1)
+                LoadEffectChunk (chunk, *record);
+        }
+        else
+        {
+            CopyRecordChunk (*record, chunk.chunkIndex, chunk.bytes, chunk.byteCount);
+        }
+    }
+
+    if (chunk.kind == connectionsKind)
+        if (const int s = SlotOfTrack (chunk.track); s >= 0 && programs[s] != nullptr)
+            programs[s]->LoadConnectionChunk (chunk.bytes, chunk.byteCount, chunk.chunkIndex == 0, chunk.lastChunk);
+
+    if (record != nullptr)
+    {
+        AfterRecordWrite (chunk.kind, chunk.track, *record);
+        if (opcode == KernelOpcode::loadRecordChunk)
+        {
+            record->connectionsIn = savedIn;
+            record->connectionsOut = savedOut;
+        }
+    }
+    return 0;
+}
+
+void KernelBase::CopyRecordChunk (ModuleInstance& record, int chunkIndex, const uint8_t* bytes, int byteCount) noexcept
+{
+    // The chunk lies at byte 256 x index of the record's wire image, whose first
+    // 24 bytes are the header: those stay the kernel's own.
+    constexpr int chunkStride = 256;
+    const int64_t start = (int64_t) chunkIndex * chunkStride;
+    const int64_t end = start + byteCount;
+    const int64_t dspStart = std::max<int64_t> (start, ModuleInstance::wireHeaderBytes);
+    if (byteCount <= 0 || end <= dspStart)
+        return;
+    const size_t dspOffset = (size_t) (dspStart - ModuleInstance::wireHeaderBytes);
+    const size_t size = (size_t) (end - dspStart);
+    uint8_t* target = record.GetDspBytes (dspOffset, size);
+    if (target == nullptr)
+        return;  // a chunk past the end of the record's block is refused whole
+    std::memcpy (target, bytes + (dspStart - start), size);
+}
+
+void KernelBase::LoadEffectChunk (const RecordChunk& chunk, ModuleInstance& record) noexcept
+{
+    record.phase = 2;
+    ModuleSlot* effect = GetInstanceModule (chunk.track, chunk.instance);
+    if (chunk.opcode == KernelOpcode::loadRecordChunk && chunk.chunkIndex == 0 && effect != nullptr)
+        ModuleRelease (*effect);
+
+    CopyRecordChunk (record, chunk.chunkIndex, chunk.bytes, chunk.byteCount);
+
+    if (chunk.opcode != KernelOpcode::loadRecordChunk || ! chunk.lastChunk || effect == nullptr)
+        return;
+
+    // The buffers of an earlier load go back first, also when its chunk 0 never arrived.
+    ModuleRelease (*effect);
+    PortBuffer* left = SilentAudioBuffer();
+    PortBuffer* right = SilentAudioBuffer();
+    if (chunk.level == 1)
+    {
+        PortBufferPool* pool = globals->portPool;
+        left = pool != nullptr ? pool->Allocate (true) : nullptr;
+        right = pool != nullptr ? pool->Allocate (true) : nullptr;
+        if (left == nullptr || right == nullptr)
+        {
+            if (pool != nullptr)
+            {
+                pool->Release (left);
+                pool->Release (right);
+            }
+            fatalError.Raise (EngineFatalCode::noBufferForEffect);
+            return;
+        }
+    }
+    left->AddReference();
+    right->AddReference();
+    effect->Init (EffectSlot::effectKind, globals);
+    EffectSlot::BindOutputs (*effect, left, right);
+    ModuleInit (*effect, EffectSlot::effectKind, &record, 0, *globals);
+}
+
+void KernelBase::AfterRecordWrite (int kind, int track, ModuleInstance& record) noexcept
+{
+    if (kind == globalSettingsKind)
+    {
+        if (const uint32_t* tempoWord = record.GetRecordWord (settingsTempoWord))
+        {
+            kernelTempo = FloatFromBits (*tempoWord);
+            globals->tempo = kernelTempo;
+        }
+    }
+    else if (kind >= firstSampleKind && kind <= lastSampleKind)
+    {
+        ++globals->sampleDataChangeCounter;
+    }
+}
+
+//==============================================================================
+KernelMessage* KernelBase::AdvanceTrackStates() noexcept
+{
+    uint32_t readyMask = 0;
+    uint32_t playableMask = 0;
+    for (int s = 0; s < trackCount; ++s)
+    {
+        TrackSlot& slot = slots[s];
+        switch (slot.state)
+        {
+            case trackHoldCountdown:
+                if (--slot.countdown <= 0)
+                {
+                    slot.state = trackWaitingForSilence;
+                    ReleaseTrackVoices (s);
+                }
+                break;
+
+            case trackWaitingForSilence:
+            case trackSilenceThenPlayable:
+                if (voiceSlotList == nullptr || voiceSlotList->GetTrackMask (s) == 0)
+                {
+                    // Without its unload the program would never report itself idle: try again next block.
+                    if (! WriteEvent ((uint32_t) eventUnload | ((uint32_t) (s + 1) << 8) | (1u << 16)))
+                        break;
+                    slot.state = slot.state == trackWaitingForSilence ? trackWaitingForProgram : trackPlayable;
+                }
+                break;
+
+            case trackWaitingForProgram:
+                if (programs[s] != nullptr && programs[s]->IsIdle())
+                {
+                    slot.state = trackProgramReady;
+                    readyMask |= 1u << s;
+                }
+                break;
+
+            case trackProgramReady:
+                if (slot.loaded != 0 || slot.unloadRequested != 0)
+                    slot.state = trackAboutToPlay;
+                break;
+
+            case trackAboutToPlay:
+                slot.state = trackPlayable;
+                break;
+
+            case trackPlayable:
+                playableMask |= 1u << s;
+                break;
+
+            default:
+                break;
+        }
+    }
+
+    auto stage = [this] (uint32_t eventId) -> KernelMessage*
+    {
+        KernelMessage* message = AllocOutgoing (8);
+        if (message != nullptr)
+        {
+            message->words[0] = 8;
+            message->words[1] = eventId;
+        }
+        return message;
+    };
+
+    if (readyMask != 0)
+        return stage ((readyMask << 8) | trackReadyEvent);
+    if (playableMask != 0 && playableMask != lastPlayableMask)
+    {
+        KernelMessage* message = stage ((playableMask << 8) | playableTracksEvent);
+        if (message != nullptr)
+            lastPlayableMask = (uint16_t) playableMask;  // a report that found no room is tried again
+        return message;
+    }
+    return nullptr;
+}
+
+bool KernelBase::NoteToTracks (int status, int channel, int note, int velocity) noexcept
+{
+    if (allTracksHeld != 0)
+        return false;
+    const uint32_t noteWord = (uint32_t) KernelOpcode::midiEvent
+                            | ((uint32_t) ((status << 4) | (channel & 0x0f)) << 8)
+                            | ((uint32_t) (note & 0xff) << 16)
+                            | ((uint32_t) (velocity & 0xff) << 24);
+    const bool noteOn = status == noteOnStatus && velocity > 0;
+
+    for (int s = 0; s < trackCount; ++s)
+    {
+        Program* program = programs[s];
+        if (! IsTrackPlayable (s) || program == nullptr || program->GetChannel() != (channel & 0x0f)
+            || note < program->GetLowNote() || note > program->GetHighNote())
+            continue;
+        if (noteOn)
+        {
+            program->Note (note, velocity, true);
+        }
+        else if (slots[s].noteHold == 0)
+        {
+            program->Note (note, velocity, false);
+        }
+        else
+        {
+            const uint32_t heldWord = (noteWord & ~0xf000u) | ((uint32_t) noteOffStatus << 12);
+            uint32_t oldest = 0;
+            if (slots[s].heldNotes.Push (heldWord, oldest) < 0)
+                program->NoteEvent (oldest);
+        }
+    }
+    return true;
+}
+
+void KernelBase::ReplayHeldNotes() noexcept
+{
+    for (int s = 0; s < trackCount; ++s)
+    {
+        TrackSlot& slot = slots[s];
+        if (! IsTrackPlayable (s) || slot.holdReleasePending == 0 || slot.noteHold != 0 || programs[s] == nullptr)
+            continue;
+        slot.holdReleasePending = 0;
+        uint32_t heldWord = 0;
+        while (slot.heldNotes.Pop (heldWord) == 0)
+            programs[s]->NoteEvent (heldWord);
+    }
+}
+
+int KernelBase::ProcessNoteLists (int, int, int) noexcept
+{
+    // Note lists turn into voice allocations with the voice engine; until then
+    // no entry is pending here.
+    return 0;
+}
+
+void KernelBase::ReleaseTrackVoices (int s) noexcept
+{
+    if (voiceSlotList == nullptr)
+        return;
+    for (int v = 0; v < voiceCount; ++v)
+    {
+        const VoiceSlotList::Entry* entry = voiceSlotList->GetEntry (v);
+        if (entry != nullptr && entry->track == s)
+            WriteEvent ((uint32_t) eventKillVoice | ((uint32_t) kernelId << 8) | ((uint32_t) v << 16));
+    }
+}
+
+void KernelBase::ResetTrack (int s) noexcept
+{
+    if (s < 0 || s >= trackCount)
+        return;
+    ReleaseTrackVoices (s);
+    if (Program* program = programs[s])
+    {
+        program->SetKeyTrigger (0);
+        program->GetNoteList().Reset (program->GetTrack());
+        program->UpdateNoteListTrack();
+    }
+}
+
+void KernelBase::UpdateVoiceSlots() noexcept
+{
+    // The voice states move on with the voice engine; nothing is allocated yet.
+}
+
+void KernelBase::RetireVoices() noexcept
+{
+    // As UpdateVoiceSlots.
+}
+
+//==============================================================================
+float KernelBase::GetTempo() const noexcept { return globals->tempo; }
+void KernelBase::SetTempo (float tempo) noexcept { globals->tempo = tempo; }
+float KernelBase::GetSampleRate() const noexcept { return globals->sampleRate; }
+
+int KernelBase::GetTrackState (int s) const noexcept { return s >= 0 && s < trackCount ? slots[s].state : 0; }
+bool KernelBase::IsTrackLoaded (int s) const noexcept { return s >= 0 && s < trackCount && slots[s].loaded != 0; }
+bool KernelBase::IsTrackEnabled (int s) const noexcept { return s >= 0 && s < trackCount && slots[s].enabled != 0; }
+bool KernelBase::IsNoteHoldOn (int s) const noexcept { return s >= 0 && s < trackCount && slots[s].noteHold != 0; }
+int KernelBase::GetHeldNoteCount (int s) const noexcept { return s >= 0 && s < trackCount ? slots[s].heldNotes.GetCount() : 0; }
+Program* KernelBase::GetTrackProgram (int s) const noexcept { return s >= 0 && s < trackCount ? programs[s] : nullptr; }
+
+PortBuffer* KernelBase::GetSendBuffer (int s, int index) const noexcept
+{
+    return s >= 0 && s < trackCount && index >= 0 && index < sendsPerTrack ? slots[s].sends[index] : nullptr;
+}
+
+uint32_t KernelBase::GetVoiceCost (int s, int which) const noexcept
+{
+    return s >= 0 && s < trackCount && (which == 0 || which == 1) ? voiceCosts[s][which] : 0;
+}
+
+} // namespace NORVELL_VEXEL

@@ -1,0 +1,278 @@
+#pragma once
+
+#include "EngineFatalError.h"
+#include "KernelCommandParser.h"
+#include "KernelEventStream.h"
+#include "KernelMessenger.h"
+#include "NoteRing.h"
+
+#include <cstdint>
+
+namespace NORVELL_VEXEL
+{
+class KernelGlobals;
+class ModulePortTable;
+class Program;
+class Voice;
+class VoiceSlotList;
+struct KernelMessage;
+struct ModuleInstance;
+struct ModuleSlot;
+struct PortBuffer;
+
+/** One chunk of a module engine record (commands 71 and 72), as offered to the
+    derived kernel before the base loads it. */
+struct RecordChunk
+{
+    int opcode = 0;           // 71 load, 72 replace
+    int track = 0;            // 0 = the project's global instances
+    int level = 0;
+    int kind = 0;
+    int number = 0;
+    int instance = -1;        // -1 when (level, kind, number) names no instance
+    int chunkIndex = 0;
+    bool lastChunk = false;
+    const uint8_t* bytes = nullptr;
+    int byteCount = 0;
+    ModuleInstance* record = nullptr;
+};
+
+/** The free counts of the nine resources every track program declares per voice. */
+struct FreeResources
+{
+    uint16_t audioBuffers = 0;
+    uint16_t controlBuffers = 0;
+    int32_t stateClasses[7] {};
+};
+
+/** The generic core of the engine kernel: it parses the queued command bytes
+    into its event stream, executes the stream once per block, loads module
+    engine records and instance words, keeps the sixteen track slots with their
+    program life cycle and routes notes to the tracks. It renders nothing
+    itself: the plug-in kernel runs its steps in a fixed order per 32-frame
+    block and the drum-machine kernel fills in the virtual operations.
+
+    Everything here runs on the audio thread. Indexes and lengths taken from a
+    command are checked; a bad one drops that command. */
+class KernelBase : public KernelMessenger
+{
+public:
+    static constexpr int trackCount = 16;
+    static constexpr int voiceCount = 16;
+    static constexpr int sendsPerTrack = 4;
+    static constexpr int scratchBytes = 1024;
+    static constexpr int outputAreaFloats = 80;
+    static constexpr int holdCountdownBlocks = 4;
+    static constexpr int maxConnectionIndex = 79;
+
+    // Track slot states.
+    static constexpr int trackIdle = 1;
+    static constexpr int trackHoldCountdown = 2;
+    static constexpr int trackWaitingForSilence = 3;
+    static constexpr int trackWaitingForProgram = 4;
+    static constexpr int trackProgramReady = 5;
+    static constexpr int trackAboutToPlay = 6;
+    static constexpr int trackSilenceThenPlayable = 7;
+    static constexpr int trackPlayable = 8;
+
+    /** Which queue a command body came from: each queue has its own parser, so a
+        command split over two messages of one queue is never mixed with the other. */
+    enum class CommandSource { audioQueue, guiQueue };
+
+    KernelBase (int kernelId, KernelGlobals* globals, ModulePortTable* portTable);
+    ~KernelBase() override;
+
+    KernelBase (const KernelBase&) = delete;
+    KernelBase& operator= (const KernelBase&) = delete;
+
+    // Virtual operations, in slot order.
+    virtual KernelMessage* AllocOutgoing (int bytes) = 0;
+    /** Not used in this system. */
+    virtual KernelMessage* StageFixedMessage (uint32_t header) { return nullptr; }
+    virtual void FlushOutgoing() = 0;
+    virtual void RunIdleHook() { IdleHook(); }
+    virtual void Start();
+    /** A negative answer stops the event execution of this block with the word left in the stream. */
+    virtual int PreDispatchEvent (uint32_t word) { return 0; }
+    virtual int QueryReserved() { return 0; }
+    virtual void TrackHoldNotice (int track, int flag, int argument) {}
+    /** True when the derived kernel took the chunk itself. */
+    virtual bool TakeRecordChunk (const RecordChunk& chunk) = 0;
+    virtual void SetParameter (int id, float value, bool f0, bool f1, bool f2, bool f3, bool f4) {}
+    virtual bool InterceptNote (int b1, int b2, int b3, int opcode) { return false; }
+    virtual void ReadReservedWord (uint32_t& out) { out = 0; }
+    virtual void BindTrackPrograms() = 0;
+    virtual void IdleHook() = 0;
+    virtual void BeforeProgramsHook() = 0;
+    virtual void ProcessBusesAndMaster() = 0;
+    virtual int OnStart() = 0;
+    virtual ModuleSlot* GetGlobalInstanceData (int instance) = 0;
+    virtual ModuleInstance* GetGlobalInstanceRecord (int instance) = 0;
+    /** A command the base does not know (b1 selects the action). It may take
+        further words with TakeEventWord. Negative = refused: fatal error (4, 23). */
+    virtual int HandleExtendedCommand (uint32_t word) { return -1; }
+
+    /** Feeds `byteCount` bytes of a queue message body to the parser of its queue.
+        Stops at the first -1 (event stream full); a -2 raises the fatal error
+        (54, 18) and stops. Returns the last result. */
+    int ParseCommandBytes (const uint8_t* body, int byteCount, CommandSource source = CommandSource::guiQueue) noexcept;
+
+    /** Executes every readable word of the event stream. */
+    int ExecuteEvents() noexcept;
+
+    /** One step of the track state machine; the staged report (90 or 93) or null. */
+    KernelMessage* AdvanceTrackStates() noexcept;
+    /** The note path: true unless all tracks are held. */
+    bool NoteToTracks (int status, int channel, int note, int velocity) noexcept;
+    /** The pending notes of one playable track's program to voice allocations. */
+    int ProcessNoteLists (int voicesPerNote, int voiceMode, int trackSlot) noexcept;
+    /** Event 76 for every voice slot of the track. */
+    void ReleaseTrackVoices (int trackSlot) noexcept;
+    /** What command 45 does, for one slot. */
+    void ResetTrack (int trackSlot) noexcept;
+    /** Plays the held note-offs of every track whose hold went off. */
+    void ReplayHeldNotes() noexcept;
+    /** The two end-of-block voice passes. */
+    void UpdateVoiceSlots() noexcept;
+    void RetireVoices() noexcept;
+
+    // State.
+    int GetKernelId() const noexcept { return kernelId; }
+    bool IsStarted() const noexcept { return started; }
+    const EngineFatalError& GetFatalError() const noexcept { return fatalError; }
+    bool IsStopped() const noexcept { return fatalError.IsStopped(); }
+    KernelGlobals& GetGlobals() noexcept { return *globals; }
+    KernelEventStream& GetEventStream() noexcept { return eventStream; }
+    const FreeResources& GetFreeResources() const noexcept { return freeResources; }
+
+    float GetTempo() const noexcept;
+    void SetTempo (float tempo) noexcept;
+    float GetKernelTempo() const noexcept { return kernelTempo; }
+    float GetSampleRate() const noexcept;
+    bool IsClockRunning() const noexcept { return clockRunning != 0; }
+
+    int GetTrackState (int trackSlot) const noexcept;
+    bool IsTrackLoaded (int trackSlot) const noexcept;
+    bool IsTrackEnabled (int trackSlot) const noexcept;
+    bool IsTrackPlayable (int trackSlot) const noexcept { return IsTrackLoaded (trackSlot) && IsTrackEnabled (trackSlot); }
+    bool IsNoteHoldOn (int trackSlot) const noexcept;
+    int GetHeldNoteCount (int trackSlot) const noexcept;
+    Program* GetTrackProgram (int trackSlot) const noexcept;
+    /** Send reference `index` (routing bit x 2 + channel) of a track. */
+    PortBuffer* GetSendBuffer (int trackSlot, int index) const noexcept;
+    uint32_t GetVoiceCost (int trackSlot, int which) const noexcept;
+
+    /** The engine record and the module state of an instance: track 0 asks the
+        derived kernel, tracks 1 to 16 the track's program; null otherwise. */
+    ModuleInstance* GetInstanceRecord (int track, int instance) noexcept;
+    ModuleSlot* GetInstanceModule (int track, int instance) noexcept;
+
+protected:
+    struct TrackSlot
+    {
+        int32_t state = trackIdle;
+        int32_t countdown = 0;
+        uint8_t loaded = 0;
+        uint8_t enabled = 0;
+        uint8_t unloadRequested = 0;
+        int32_t noteHold = 0;
+        uint8_t holdReleasePending = 0;
+        NoteRing heldNotes;
+        uint8_t routingBits = 0;
+        PortBuffer* sends[sendsPerTrack] {};
+        alignas (16) float outputArea[outputAreaFloats] {};
+        uint8_t scratch[scratchBytes] {};
+    };
+
+    /** Called by BindTrackPrograms: the program of track slot 0..15. */
+    void SetTrackProgram (int trackSlot, Program* program) noexcept;
+    /** The voices and their slot list, bound by the plug-in kernel at construction. */
+    void BindVoices (Voice* voices, VoiceSlotList* slotList) noexcept;
+    /** For HandleExtendedCommand: takes the next word of the command being executed. */
+    int TakeEventWord (uint32_t& out) noexcept { return eventStream.Take (out); }
+    /** Refills the free resource record from the pools. */
+    void FillFreeResources() noexcept;
+    void RaiseFatal (FatalErrorCodes codes) noexcept { fatalError.Raise (codes); }
+
+    TrackSlot& GetSlot (int trackSlot) noexcept { return slots[trackSlot]; }
+    PortBuffer** GetTrackSends (int trackSlot) noexcept { return slots[trackSlot].sends; }
+
+    KernelGlobals* const globals;
+    ModulePortTable* const portTable;
+    Voice* voices = nullptr;
+    VoiceSlotList* voiceSlotList = nullptr;
+
+private:
+    class ParserSink final : public KernelCommandParser::Sink
+    {
+    public:
+        explicit ParserSink (KernelBase& owner) noexcept : kernel (owner) {}
+        bool InterceptNote (int b1, int b2, int b3, int opcode) override { return kernel.InterceptNote (b1, b2, b3, opcode); }
+        bool NoteToTracks (int status, int channel, int note, int velocity) override { return kernel.NoteToTracks (status, channel, note, velocity); }
+        void SetVoiceCost (int channel, uint32_t first, uint32_t second) override;
+
+    private:
+        KernelBase& kernel;
+    };
+
+    int Dispatch (uint32_t word) noexcept;
+    int TakeWords (uint32_t* out, int count) noexcept;
+    bool WriteEvent (uint32_t word) noexcept;
+
+    int ExecuteSetParameter (uint32_t word) noexcept;
+    int ExecuteConnectionValue (uint32_t word, int which) noexcept;
+    int ExecuteConnectionInsert (uint32_t word) noexcept;
+    int ExecuteConnectionRemove (uint32_t word) noexcept;
+    void ExecuteControllers (uint32_t word) noexcept;
+    int ExecuteVoiceEvent (uint32_t word, int opcode) noexcept;
+    void ExecuteTrackHold (uint32_t word) noexcept;
+    void ExecuteTrackRelease (uint32_t word) noexcept;
+    int ExecuteGlobalTableEntry (uint32_t word) noexcept;
+    int ExecuteGlobalFloat (uint32_t word) noexcept;
+    int ExecuteRecordChunk (uint32_t word) noexcept;
+    void ExecuteUnload (uint32_t word, bool requested) noexcept;
+    void ExecuteKillVoice (uint32_t word, bool markRelease) noexcept;
+    int ExecuteVoiceCost (uint32_t word) noexcept;
+    int ExecuteWordList (uint32_t word) noexcept;
+    void ExecuteNoteHold (uint32_t word) noexcept;
+    void ExecuteModuleDspWord (uint32_t word) noexcept;
+    int ExecuteTypedValue (uint32_t word) noexcept;
+    int ExecuteExtended (uint32_t word) noexcept;
+
+    void CopyRecordChunk (ModuleInstance& record, int chunkIndex, const uint8_t* bytes, int byteCount) noexcept;
+    void LoadEffectChunk (const RecordChunk& chunk, ModuleInstance& record) noexcept;
+    void AfterRecordWrite (int kind, int track, ModuleInstance& record) noexcept;
+    void UpdateSendBuffers (int trackSlot, int routingBits) noexcept;
+    void MarkHeldProgram (int trackSlot) noexcept;
+    /** The instance named by the one-byte instance field of commands 84 and 86. */
+    static int InstanceFromByte (int track, int instanceByte) noexcept;
+
+    const int kernelId;
+    EngineFatalError fatalError;
+    KernelEventStream eventStream;
+    ParserSink parserSink { *this };
+    KernelCommandParser audioParser { eventStream, parserSink };
+    KernelCommandParser guiParser { eventStream, parserSink };
+
+    TrackSlot slots[trackCount];
+    Program* programs[trackCount] {};
+    uint32_t voiceCosts[trackCount][2] {};
+    int32_t costBudget = 0;
+    int32_t costInUse = 0;
+    FreeResources freeResources;
+
+    uint8_t allTracksHeld = 0;
+    uint8_t oneTrackHeld = 0;
+
+    uint8_t clockRunning = 0;
+    uint8_t clockTick = 0;
+    float tickIntervals[4] { 60.0f, 60.0f, 60.0f, 60.0f };
+    float tickIntervalCounting = 0.0f;
+    float kernelTempo = 120.0f;
+    uint16_t lastPlayableMask = 0;
+
+    int64_t clockAtStart = 0;
+    bool started = false;
+};
+
+} // namespace NORVELL_VEXEL

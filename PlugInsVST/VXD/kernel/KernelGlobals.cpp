@@ -1,0 +1,83 @@
+#include "KernelGlobals.h"
+
+#include "ModuleCatalogue.h"
+
+#include "platform/win/PerformanceCounter.h"
+
+#include <new>
+
+namespace NORVELL_VEXEL
+{
+namespace
+{
+constexpr double knownRates[] = { 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 };
+constexpr double defaultRate = 44100.0;
+constexpr double blockFrames = 32.0;
+} // namespace
+
+KernelGlobals::KernelGlobals()
+    : workBuffer (platform::MakeAlignedArray<float> (workBufferFloats, 16))
+{
+    if (workBuffer == nullptr)
+        throw std::bad_alloc();
+    workBufferStart = workBuffer.get();
+    workBufferCurrent = workBuffer.get();
+    counterAtConstruction = platform::PerformanceCounter::QueryCounter();
+    counterFrequency = platform::PerformanceCounter::QueryFrequency();
+    catalogue = &EmptyModuleCatalogue::Get();
+    SetSampleRateConstants (*this, defaultRate);
+    rateIndex = 0;
+    ResetVoiceTracks();
+}
+
+KernelGlobals::~KernelGlobals() = default;
+
+void KernelGlobals::ResetVoiceTracks() noexcept
+{
+    voiceTable = nullptr;
+    for (auto& voice : voiceTracks)
+    {
+        voice[0] = noTrack;
+        voice[1] = 1;
+    }
+}
+
+void KernelGlobals::SetPressureTables (float* current, float* target) noexcept
+{
+    currentPressure = current;
+    targetPressure = target;
+}
+
+void KernelGlobals::RegisterProgram (int track, Program* program) noexcept
+{
+    if (track >= 0 && track < trackCount)
+        programs[track] = program;
+}
+
+int GetSampleRateIndex (double rate) noexcept
+{
+    for (int i = 0; i < (int) (sizeof (knownRates) / sizeof (knownRates[0])); ++i)
+        if (rate == knownRates[i])
+            return i;
+    return 0;
+}
+
+void SetSampleRateConstants (KernelGlobals& globals, double requestedRate) noexcept
+{
+    const int index = GetSampleRateIndex (requestedRate);
+    const double r = knownRates[index];
+
+    globals.sampleRate = (float) r;
+    globals.sampleRateReciprocal = (float) (1.0 / r);
+    globals.rateIndex = index;
+    globals.doubleRate = (float) (2.0 * r);
+    globals.doubleRateReciprocal = (float) (1.0 / (2.0 * r));
+    globals.framesPerMillisecond = (float) (r / 1000.0);
+    globals.millisecondsPerFrame = (float) (1000.0 / r);
+    globals.blockSeconds = (float) (blockFrames / r);
+    globals.blocksPerSecond = (float) (r / blockFrames);
+    globals.blockMilliseconds = (float) (blockFrames / r * 1000.0);
+    globals.blocksPerMillisecond = (float) (r / blockFrames * 0.001);
+}
+
+} // namespace NORVELL_VEXEL

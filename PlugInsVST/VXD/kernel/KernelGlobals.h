@@ -1,0 +1,142 @@
+#pragma once
+
+#include "platform/win/AlignedMemory.h"
+
+#include <cstdint>
+
+namespace NORVELL_VEXEL
+{
+class KernelBase;
+class ModuleCatalogue;
+class ModuleDispatchTable;
+class PortBufferPool;
+class ModuleStatePools;
+class DelayMemoryPool;
+class EngineBlockAllocator;
+class EngineFatalError;
+class ModulePortTable;
+class Program;
+class VoiceSlotList;
+class Voice;
+
+/** The engine globals of one kernel: the sample rate and the constants derived
+    from it, tempo, clock, the work buffer, and the kernel-owned objects that
+    every module reaches through its instance (pools, fatal error record, the
+    module tables). Modules read the fields directly. */
+class KernelGlobals
+{
+public:
+    static constexpr int trackCount = 16;
+    static constexpr int voiceCount = 16;
+    static constexpr int noTrack = 31;
+    /** The work buffer: 262,144 floats (1 MB), split among the string delay lines. */
+    static constexpr int workBufferFloats = 262144;
+    /** Rows of the two 3-column tables written by command 36. */
+    static constexpr int tableRows = 17;
+    static constexpr int tableColumns = 3;
+
+    KernelGlobals();
+    virtual ~KernelGlobals();
+
+    KernelGlobals (const KernelGlobals&) = delete;
+    KernelGlobals& operator= (const KernelGlobals&) = delete;
+
+    /** Addresses of four kernel-owned fields; the drum-machine kernel's globals
+        answer with fields of its own. */
+    virtual int32_t* GetStateWord() noexcept { return &stateWord; }
+    virtual double* GetRunningPosition() noexcept { return &runningPosition; }
+    virtual uint8_t* GetPatternLength() noexcept { return &patternLength; }
+    virtual int32_t* GetStepsPerBeat() noexcept { return &stepsPerBeat; }
+
+    /** No voice table; every voice's track is none. */
+    void ResetVoiceTracks() noexcept;
+    void SetPressureTables (float* current, float* target) noexcept;
+    void RegisterProgram (int track, Program* program) noexcept;
+
+    // Set by a module to make the voice process stop; -1 after a failed program build.
+    int32_t errorFlag = 0;
+
+    // Sample rate and what follows from it (SetSampleRateConstants).
+    float sampleRate = 0.0f;
+    float sampleRateReciprocal = 0.0f;
+    int32_t rateIndex = 0;
+    float doubleRate = 0.0f;
+    float doubleRateReciprocal = 0.0f;
+    float framesPerMillisecond = 0.0f;
+    float millisecondsPerFrame = 0.0f;
+    float blockSeconds = 0.0f;
+    float blocksPerSecond = 0.0f;
+    float blockMilliseconds = 0.0f;
+    float blocksPerMillisecond = 0.0f;
+
+    float tempo = 120.0f;
+    float secondTempo = 120.0f;
+    float thirdTempoValue = 0.0f;
+
+    float trackValuesA[trackCount] {};
+    float trackValuesB[trackCount] {};
+    int32_t minusOneWord = -1;
+    uint8_t sharedArea[256] {};
+
+    // The engine clock.
+    int64_t counterAtConstruction = 0;
+    int64_t counterFrequency = 0;
+    int64_t performanceCounter = 0;
+    int64_t blockCount = 0;
+    int64_t blockMicroseconds = 0;
+    int32_t blockClock = 0;
+
+    // The work buffer (16-byte aligned).
+    float* workBufferStart = nullptr;
+    float* workBufferCurrent = nullptr;
+    int32_t workBufferSize = workBufferFloats;
+
+    int32_t modeWordA = 1;
+    int32_t modeWordB = 1;
+    int16_t setupWord = 0;
+
+    // Per voice: track (noTrack = none) followed by a byte 1; current and target pressure.
+    uint8_t voiceTracks[voiceCount][2] {};
+    Voice* voiceTable = nullptr;
+    float* currentPressure = nullptr;
+    float* targetPressure = nullptr;
+    int32_t registeredVoiceCount = 0;
+
+    // Effect flag: record chunks of Effect instances on tracks load only while it is 1.
+    int32_t effectFlag = 0;
+    // Written by commands 36 and 69; their readers give them meaning.
+    float tableA[tableRows * tableColumns] {};
+    float tableB[tableRows * tableColumns] {};
+    float commandFloat = 0.0f;
+    // Raised whenever a sample-instrument record changes.
+    uint32_t sampleDataChangeCounter = 0;
+
+    // Registered by the kernel at construction and start.
+    KernelBase* kernel = nullptr;
+    EngineFatalError* fatalError = nullptr;
+    const ModuleCatalogue* catalogue = nullptr;
+    const ModuleDispatchTable* dispatch = nullptr;
+    ModulePortTable* portTable = nullptr;
+    PortBufferPool* portPool = nullptr;
+    ModuleStatePools* statePools = nullptr;
+    DelayMemoryPool* delayMemory = nullptr;
+    EngineBlockAllocator* blockAllocator = nullptr;
+    VoiceSlotList* voiceSlotList = nullptr;
+    Program* programs[trackCount] {};
+
+private:
+    platform::AlignedArray<float> workBuffer;
+    int32_t stateWord = 0;
+    double runningPosition = 0.0;
+    uint8_t patternLength = 0;
+    int32_t stepsPerBeat = 0;
+};
+
+/** The sample rates the engine knows, by index; any other rate runs as 44,100. */
+int GetSampleRateIndex (double rate) noexcept;
+
+/** Stores the rate, its index and every constant derived from it, as single-
+    precision floats. */
+void SetSampleRateConstants (KernelGlobals& globals, double rate) noexcept;
+
+} // namespace NORVELL_VEXEL

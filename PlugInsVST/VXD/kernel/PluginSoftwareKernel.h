@@ -1,0 +1,111 @@
+#pragma once
+
+#include "AudioKernelProxy.h"
+#include "DelayMemoryPool.h"
+#include "EngineBlockAllocator.h"
+#include "KernelBase.h"
+#include "KernelGlobals.h"
+#include "KernelMessage.h"
+#include "ModuleDispatchTable.h"
+#include "ModulePortTable.h"
+#include "ModuleStatePools.h"
+#include "PortBufferPool.h"
+#include "Voice.h"
+#include "VoiceSlotList.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace NORVELL_VEXEL
+{
+class ModuleCatalogue;
+
+/** The kernel a plug-in instance owns: the kernel base with its command queues,
+    its 16 voices, the engine memory pools, the staging area for messages to the
+    GUI and the fixed order of one 32-frame block. The drum-machine kernel
+    derives from it and supplies the render stages.
+
+    Use: construct (all engine memory is made here), register the module kinds
+    in GetModuleDispatchTable(), Start() once, then Process() once per 32-frame
+    block on the audio thread. Other threads reach it only through GetProxy()'s
+    queues (and SetGuiEcho). After a fatal engine error Process writes silence. */
+class PluginSoftwareKernel : public KernelBase
+{
+public:
+    static constexpr int plugInKernelId = 1;
+    static constexpr int maxStagedMessages = 1024;
+    static constexpr int blockFrames = 32;
+    static constexpr int sendBufferCount = trackCount * sendsPerTrack;
+
+    /** `globals` may be a derived kind of globals (null: plain ones); `catalogue`
+        gives the module library's tables (null: none, so no instance resolves). */
+    explicit PluginSoftwareKernel (std::unique_ptr<KernelGlobals> globals = nullptr,
+                                   const ModuleCatalogue* catalogue = nullptr);
+    ~PluginSoftwareKernel() override;
+
+    // Virtual operations, in slot order.
+    /** A zeroed staging slot for a message of `bytes` bytes (at most 268), or null
+        when 1024 messages are staged already; the caller fills word 0 (byte
+        count), word 1 (event id) and the payload. */
+    KernelMessage* AllocOutgoing (int bytes) override;
+    /** Pushes the staged messages to queue C in order; those the queue refuses
+        because it is full stay staged, in order, for the next flush. */
+    void FlushOutgoing() override;
+    void Start() override;
+    virtual void SetSampleRate (double rate);
+    /** One 32-frame block. The inputs are not read. */
+    virtual void Process (const float* const* inputs, int inputCount, int outputChannelCount, float* const* outputs, int frameCount);
+    virtual void WriteOutputs (int channelCount, float* const* outputs, int frameCount) = 0;
+    virtual void ApplyParameter (int id, float value, bool suspend) = 0;
+    virtual void ProcessTrackFilters() = 0;
+    virtual void GetBusBuffers (int bus, PortBuffer*& left, PortBuffer*& right) = 0;
+    virtual void Locate (double position) {}
+    virtual void PlayStop (bool stop) {}
+    virtual void SetPosition (double position, bool quarterFlag) {}
+    /** Runs the sounding voices into their tracks' send entries. */
+    virtual void RenderFilterInputs();
+
+    /** Set by the processor while its editor is open (message thread). */
+    void SetGuiEcho (bool on) noexcept { guiEcho.store (on ? 1 : 0, std::memory_order_relaxed); }
+    bool GetGuiEcho() const noexcept { return guiEcho.load (std::memory_order_relaxed) != 0; }
+
+    AudioKernelProxy& GetProxy() noexcept { return *proxy; }
+    ModuleDispatchTable& GetModuleDispatchTable() noexcept { return dispatchTable; }
+    int GetStagedCount() const noexcept { return stagedCount; }
+    const KernelMessage& GetStagedMessage (int index) const noexcept { return staging[index]; }
+
+    PortBufferPool& GetPortBufferPool() noexcept { return portPool; }
+    ModuleStatePools& GetModuleStatePools() noexcept { return statePools; }
+    DelayMemoryPool& GetDelayMemory() noexcept { return delayMemory; }
+    EngineBlockAllocator& GetBlockAllocator() noexcept { return blockAllocator; }
+    ModulePortTable& GetPortTable() noexcept { return ports; }
+    Voice* GetVoices() noexcept { return voiceRecords; }
+    VoiceSlotList& GetVoiceSlotList() noexcept { return slotList; }
+
+protected:
+    /** Drains one queue into the parser until it is empty or the event stream is full. */
+    void DrainQueue (KernelMessageQueue& queue, CommandSource source) noexcept;
+
+private:
+    static void ZeroOutputs (int channelCount, float* const* outputs, int frameCount) noexcept;
+
+    std::unique_ptr<KernelGlobals> ownedGlobals;
+    ModulePortTable ports;
+    PortBufferPool portPool;
+    ModuleStatePools statePools;
+    DelayMemoryPool delayMemory;
+    EngineBlockAllocator blockAllocator;
+    ModuleDispatchTable dispatchTable;
+    std::unique_ptr<KernelMessage[]> staging;
+    int stagedCount = 0;
+    std::unique_ptr<AudioKernelProxy> proxy;
+    Voice voiceRecords[voiceCount];
+    VoiceSlotList slotList;
+    float currentPressure[voiceCount] {};
+    float targetPressure[voiceCount] {};
+    std::atomic<uint8_t> guiEcho { 0 };
+    KernelMessage scratchMessage;
+};
+
+} // namespace NORVELL_VEXEL

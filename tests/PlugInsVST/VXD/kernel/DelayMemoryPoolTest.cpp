@@ -1,0 +1,166 @@
+#include "VXD/kernel/DelayLineAccessor.h"
+#include "VXD/kernel/DelayMemoryPool.h"
+#include "VXD/kernel/EngineFatalError.h"
+#include "VXD/kernel/KernelGlobals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+using namespace NORVELL_VEXEL;
+
+namespace
+{
+class DelayMemoryPoolTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<KernelGlobals> globals = std::make_unique<KernelGlobals>();
+    EngineFatalError errors;
+    std::unique_ptr<DelayMemoryPool> pool = std::make_unique<DelayMemoryPool>();
+
+    void SetUp() override
+    {
+        globals->fatalError = &errors;
+        pool->Init (globals.get());
+    }
+
+    /** One block as a module runs it: 32 new frames (values from `next`) into the
+        write staging block, the position moved on, then the end-of-block transfer. */
+    void WriteBlock (int line, float& next)
+    {
+        float* write = pool->GetWriteStaging (line);
+        for (int i = 0; i < DelayMemoryPool::writeStagingFrames; ++i)
+            write[i] = next++;
+        int32_t& position = *pool->GetWritePosition (line);
+        position = (position + 32) % pool->GetLineLength (line);
+        pool->Transfer();
+    }
+};
+} // namespace
+
+TEST_F (DelayMemoryPoolTest, APrimedLineReadsZerosUntilItsPositionReachesTheFillLength)
+{
+    const int fill = 256;
+    const int line = pool->AllocateLine (DelayMemoryPool::lineTypeShort, 3, fill);
+    ASSERT_GE (line, 0);
+    EXPECT_TRUE (pool->IsPriming (line));
+    *pool->GetDelay (line) = 30;  // the window starts at the block just written
+
+    float next = 1.0f;  // ring position p receives the value p + 1
+    while (*pool->GetWritePosition (line) + 32 < fill - 32)
+    {
+        WriteBlock (line, next);
+        for (int i = 0; i < DelayMemoryPool::readStagingFrames; ++i)
+            ASSERT_EQ (pool->GetReadStaging (line)[i], 0.0f) << "position " << *pool->GetWritePosition (line) << " frame " << i;
+    }
+
+    WriteBlock (line, next);
+    const int position = *pool->GetWritePosition (line);
+    ASSERT_EQ (position, fill - 32);
+    EXPECT_FALSE (pool->IsPriming (line));
+    const float* read = pool->GetReadStaging (line);
+    EXPECT_EQ (read[0], (float) (position - 32 + 1));
+    EXPECT_EQ (read[31], (float) position);
+    EXPECT_EQ (read[32], 0.0f) << "not written yet";
+}
+
+TEST_F (DelayMemoryPoolTest, AWindowAcrossTheEndOfTheRingContinuesAtTheStart)
+{
+    const int line = pool->AllocateLine (DelayMemoryPool::lineTypeShort, 0, 0);
+    ASSERT_GE (line, 0);
+    const int length = pool->GetLineLength (line);
+    ASSERT_EQ (length, DelayMemoryPool::shortLineFrames);
+
+    float next = 0.0f;
+    for (int written = 0; written < length; written += 32)
+        WriteBlock (line, next);
+    // The ring now holds the value p at position p.
+    ASSERT_EQ (*pool->GetWritePosition (line), 0);
+    *pool->GetDelay (line) = 14;  // window start 0 - 14 - 2 = -16, that is length - 16
+    float* write = pool->GetWriteStaging (line);
+    for (int i = 0; i < 32; ++i)
+        write[i] = (float) i;  // position 0..31 keep their values
+    pool->Transfer();
+    const float* read = pool->GetReadStaging (line);
+    EXPECT_EQ (read[0], (float) (length - 16));
+    EXPECT_EQ (read[15], (float) (length - 1));
+    EXPECT_EQ (read[16], 0.0f);
+    EXPECT_EQ (read[63], 47.0f);
+}
+
+TEST_F (DelayMemoryPoolTest, LinesAreNeverPlacedOverALineStillInUse)
+{
+    // Region 5's four short places taken, the second freed (twice) and taken again.
+    int lines[4];
+    for (int& line : lines)
+        line = pool->AllocateLine (DelayMemoryPool::lineTypeShort, 5, 0);
+    pool->ReleaseLine (lines[1]);
+    pool->ReleaseLine (lines[1]);
+    EXPECT_EQ (pool->GetLineCount (DelayMemoryPool::lineTypeShort, 5), 3);
+    const int again = pool->AllocateLine (DelayMemoryPool::lineTypeShort, 5, 0);
+    ASSERT_GE (again, 0);
+    const int live[] = { lines[0], again, lines[2], lines[3] };
+
+    // Each line writes its own value at ring positions 0..31 ...
+    for (int k = 0; k < 4; ++k)
+    {
+        std::fill (pool->GetWriteStaging (live[k]), pool->GetWriteStaging (live[k]) + 32, (float) (k + 1));
+        *pool->GetWritePosition (live[k]) = 32;
+        *pool->GetDelay (live[k]) = 30;
+    }
+    pool->Transfer();
+    // ... and a block later reads them back: a shared ring would show another line's value.
+    for (int k = 0; k < 4; ++k)
+    {
+        std::fill (pool->GetWriteStaging (live[k]), pool->GetWriteStaging (live[k]) + 32, 0.0f);
+        *pool->GetWritePosition (live[k]) = 64;
+        *pool->GetDelay (live[k]) = 62;
+    }
+    pool->Transfer();
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ (pool->GetReadStaging (live[k])[0], (float) (k + 1)) << "line " << k;
+
+    EXPECT_FALSE (errors.IsStopped());
+    EXPECT_EQ (pool->AllocateLine (DelayMemoryPool::lineTypeShort, 5, 0), -1) << "a region has four short places";
+    EXPECT_EQ (errors.GetFirstCode(), 35);
+    EXPECT_EQ (errors.GetSecondCode(), 28);
+}
+
+TEST_F (DelayMemoryPoolTest, RegionsOutsideTheArenaAreAFatalError)
+{
+    EXPECT_EQ (pool->AllocateLine (DelayMemoryPool::lineTypeLong, 17, 0), -1);
+    EXPECT_EQ (errors.GetFirstCode(), -1);
+    EXPECT_EQ ((uint32_t) errors.GetSecondCode(), 0x9ABCDEF0u);
+}
+
+TEST_F (DelayMemoryPoolTest, IndexesOutsideTheRecordsGiveNothing)
+{
+    EXPECT_EQ (pool->GetReadStaging (136), nullptr);
+    EXPECT_EQ (pool->GetWriteStaging (-1), nullptr);
+    EXPECT_EQ (pool->GetWritePosition (136), nullptr);
+    EXPECT_EQ (pool->GetDelay (500), nullptr);
+    pool->ReleaseLine (136);
+    pool->ReleaseLine (-1);
+
+    // A type other than short or long leaves the record free.
+    const int index = pool->AllocateLine (3, 0, 0);
+    EXPECT_GE (index, 0);
+    EXPECT_EQ (pool->GetLineLength (index), 0);
+    EXPECT_EQ (pool->AllocateLine (DelayMemoryPool::lineTypeShort, 0, 0), index);
+    EXPECT_FALSE (errors.IsStopped());
+}
+
+TEST_F (DelayMemoryPoolTest, AnAccessorBindsItsLineAndReleasesItOnce)
+{
+    DelayLineAccessor accessor;
+    ASSERT_TRUE (accessor.Bind (DelayMemoryPool::lineTypeLong, 16, 1000, *pool));
+    EXPECT_EQ (pool->GetLineRegion (accessor.GetIndex()), 16);
+    EXPECT_EQ (pool->GetLineLength (accessor.GetIndex()), DelayMemoryPool::longLineFrames);
+    EXPECT_EQ (accessor.GetReadStaging(), pool->GetReadStaging (accessor.GetIndex()));
+    accessor.Release();
+    accessor.Release();
+    EXPECT_EQ (pool->GetLineCount (DelayMemoryPool::lineTypeLong, 16), 0);
+    EXPECT_FALSE (accessor.IsBound());
+}

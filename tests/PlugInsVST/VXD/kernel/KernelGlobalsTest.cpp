@@ -1,0 +1,50 @@
+#include "VXD/kernel/KernelGlobals.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+using namespace NORVELL_VEXEL;
+
+TEST (KernelGlobalsTest, SampleRateConstantsFollowTheKnownRates)
+{
+    struct Case { double requested; float rate; int index; };
+    const Case cases[] = {
+        { 44100.0, 44100.0f, 0 }, { 48000.0, 48000.0f, 1 }, { 88200.0, 88200.0f, 2 },
+        { 96000.0, 96000.0f, 3 }, { 192000.0, 192000.0f, 4 }, { 22050.0, 44100.0f, 0 }, { 0.0, 44100.0f, 0 },
+    };
+    auto globals = std::make_unique<KernelGlobals>();
+    for (const auto& c : cases)
+    {
+        SetSampleRateConstants (*globals, c.requested);
+        const double r = c.rate;
+        EXPECT_EQ (globals->sampleRate, c.rate) << c.requested;
+        EXPECT_EQ (globals->rateIndex, c.index) << c.requested;
+        EXPECT_EQ (globals->sampleRateReciprocal, (float) (1.0 / r));
+        EXPECT_EQ (globals->doubleRate, (float) (2.0 * r));
+        EXPECT_EQ (globals->framesPerMillisecond, (float) (r / 1000.0));
+        EXPECT_EQ (globals->millisecondsPerFrame, (float) (1000.0 / r));
+        EXPECT_EQ (globals->blockSeconds, (float) (32.0 / r));
+        EXPECT_EQ (globals->blocksPerSecond, (float) (r / 32.0));
+        EXPECT_EQ (globals->blockMilliseconds, (float) (32.0 / r * 1000.0));
+        EXPECT_EQ (globals->blocksPerMillisecond, (float) (r / 32.0 * 0.001));
+    }
+}
+
+TEST (KernelGlobalsTest, ConstructionStartsAt44100WithAnAlignedWorkBuffer)
+{
+    auto globals = std::make_unique<KernelGlobals>();
+    EXPECT_EQ (globals->sampleRate, 44100.0f);
+    EXPECT_EQ (globals->tempo, 120.0f);
+    EXPECT_EQ (globals->minusOneWord, -1);
+    EXPECT_EQ (globals->workBufferSize, KernelGlobals::workBufferFloats);
+    ASSERT_NE (globals->workBufferStart, nullptr);
+    EXPECT_EQ (reinterpret_cast<uintptr_t> (globals->workBufferStart) % 16, 0u);
+    globals->workBufferStart[KernelGlobals::workBufferFloats - 1] = 1.0f;  // the whole buffer is ours
+    for (const auto& voice : globals->voiceTracks)
+    {
+        EXPECT_EQ (voice[0], KernelGlobals::noTrack);
+        EXPECT_EQ (voice[1], 1);
+    }
+}
