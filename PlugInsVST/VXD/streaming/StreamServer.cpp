@@ -403,11 +403,6 @@ int StreamServer::GetAudio (int client, int streamId, float* left, float* right,
     const int n = std::min (total, blockFrames);
     const int64_t firstBlock = position / blockFrames;
     const int64_t lastBlock = (position + n) / blockFrames;
-    // Reaching a boundary, even exactly, asks for the block after the next one.
-    if (lastBlock > firstBlock && lastBlock + 1 < blocks)
-        slot->wantedBlock[(lastBlock + 1) & 1] = (int32_t) (lastBlock + 1);
-    PostWantedFills (client, streamId, *slot, outPrefetch);
-
     const bool reverse = object->playMode.load (std::memory_order_relaxed) == SampleRange::reverse;
     float* outputs[2] = { left, channels == 2 ? right : nullptr };
 
@@ -446,6 +441,13 @@ int StreamServer::GetAudio (int client, int streamId, float* left, float* right,
     silence (outputs[0], done);
     silence (outputs[1], done);
     slot->position = position + n;
+
+    // Reaching a boundary, even exactly, asks for the block after the next one.
+    // That block goes into the set this read may just have left, so it is
+    // asked for only now, after the last frame was copied out of it.
+    if (lastBlock > firstBlock && lastBlock + 1 < blocks)
+        slot->wantedBlock[(lastBlock + 1) & 1] = (int32_t) (lastBlock + 1);
+    PostWantedFills (client, streamId, *slot, outPrefetch);
     return 1;
 }
 
@@ -476,12 +478,17 @@ StreamServer::WorkerPass StreamServer::RunWorkerPass()
         if (! pending && ! exitFlag.load (std::memory_order_acquire))
             locker.WaitFor (config.pollNanoseconds);
     }
+
+    WorkerPass result = WorkerPass::served;
     if (exitFlag.load (std::memory_order_acquire))
-        return WorkerPass::exit;
-    if (! pending)
-        return WorkerPass::idle;
-    ServeRound();
-    return WorkerPass::served;
+        result = WorkerPass::exit;
+    else if (! pending)
+        result = WorkerPass::idle;
+    else
+        ServeRound();
+
+    workerPasses.fetch_add (1, std::memory_order_acq_rel);
+    return result;
 }
 
 void StreamServer::WorkerLoop()

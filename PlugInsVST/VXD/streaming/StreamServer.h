@@ -153,6 +153,9 @@ public:
     const CAPThread& GetWorkerThread() const noexcept { return worker; }
     bool IsClientRegistered (int client) const noexcept;
     int64_t GetStartTicks() const noexcept { return startTicks; }
+    /** Worker passes finished so far: a command popped in pass k is done once
+        the count has reached k + 1. */
+    uint64_t GetWorkerPassCount() const noexcept { return workerPasses.load (std::memory_order_acquire); }
 
 private:
     struct ClientEntry
@@ -213,6 +216,7 @@ private:
     std::mutex mainRingWriters;         // one main-ring writer at a time
     platform::CAGuard guard { guardName };
     std::atomic<bool> exitFlag { false };
+    std::atomic<uint64_t> workerPasses { 0 };
     int64_t startTicks = 0;
     int64_t tickFrequency = 0;
     CAPThread worker;

@@ -57,6 +57,11 @@ public:
     int PostRequest (std::unique_ptr<juce::FileInputStream> stream, SampleLoaderListener* listener,
                      int instrument, int layer, int column, int row) noexcept;
 
+    /** Ends the loader's current wait at once, for requesters that may block
+        briefly (never the audio thread); otherwise requests are seen within
+        one 200 ms wait. */
+    void WakeUp() { notify(); }
+
     /** The instrument of the request being worked on, or 255 between batches. */
     uint8_t GetBusyTag() const noexcept { return busyTag.load (std::memory_order_seq_cst); }
     bool IsBusy() const noexcept { return busy.load (std::memory_order_acquire); }
