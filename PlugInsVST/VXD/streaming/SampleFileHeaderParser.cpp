@@ -23,9 +23,12 @@ bool ReadAt (std::FILE* file, int64_t position, void* destination, size_t count)
     return std::fread (destination, 1, count, file) == count;
 }
 
+/** A rate that survives the trip to the format's float: finite and above zero there too. */
 bool IsUsableRate (double rate) noexcept
 {
-    return std::isfinite (rate) && rate > 0.0 && rate <= (double) std::numeric_limits<float>::max();
+    if (! std::isfinite (rate) || rate <= 0.0 || rate > (double) std::numeric_limits<float>::max())
+        return false;
+    return (float) rate > 0.0f;
 }
 
 /** Walks the chunks of a container from byte 12. `visit` returns none to go on.

@@ -101,6 +101,7 @@ TEST (SampleFileHeaderParser, UnsupportedOrBrokenFilesAreRefusedWithTheirReason)
     AiffSpec negativeRate = Aiff (false, "", 1, 16, 4, -44100.0);
     AiffSpec nanRate = Aiff (false, "", 1, 16, 4);
     nanRate.rateBytes = Bytes { 0x7f, 0xff, 0xc0, 0, 0, 0, 0, 0, 0, 0 };
+    AiffSpec tinyRate = Aiff (false, "", 1, 16, 4, 1e-60); // above zero, but zero as a float
     AiffSpec zeroChannels = Aiff (false, "", 0, 16, 4);
     AiffSpec wideChannels = Aiff (false, "", 1, 16, 4);
     wideChannels.channels = 257; // its low byte alone would read as mono
@@ -137,7 +138,8 @@ TEST (SampleFileHeaderParser, UnsupportedOrBrokenFilesAreRefusedWithTheirReason)
         { "aiff zero channels", MakeAiff (zeroChannels), SampleFileError::unsupportedChannelCount },
         { "aiff 257 channels", MakeAiff (wideChannels), SampleFileError::unsupportedChannelCount },
         { "aiff negative rate", MakeAiff (negativeRate), SampleFileError::badSampleRate },
-        { "aiff infinite rate", MakeAiff (nanRate), SampleFileError::badSampleRate },
+        { "aiff rate not a number", MakeAiff (nanRate), SampleFileError::badSampleRate },
+        { "aiff rate below float range", MakeAiff (tinyRate), SampleFileError::badSampleRate },
         { "aifc short COMM", MakeAiff (shortCommon), SampleFileError::formatChunkTooShort },
         { "aiff data past end", dataOffsetPastEnd, SampleFileError::dataPastEnd },
     };
