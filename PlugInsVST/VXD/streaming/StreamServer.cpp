@@ -762,6 +762,8 @@ void StreamServer::UpdateRange (int objectId, int mode, int32_t startFrame, int3
     if (object == nullptr || object->IsFree())
         return;
 
+    // The head is reread in place: a stream reading it at this very moment may
+    // get one read that mixes the old and the new range's first frames.
     const uint8_t newMode = (uint8_t) mode;
     if (newMode != object->playMode.load (std::memory_order_relaxed)
         || startFrame != object->startFrame.load (std::memory_order_relaxed)
