@@ -1,0 +1,60 @@
+#pragma once
+
+#include "SampleFileError.h"
+#include "SampleFileFormat.h"
+
+#include <cstdio>
+#include <string>
+
+namespace StreamingService
+{
+/** Opens a sample for an engine rate: the sample itself when its rate is the
+    engine's, else its resampled copy next to it ("kick.aif" at 48 kHz is
+    played from "kick.wav.48000"), made first when it does not exist yet.
+    A copy is written to a new temporary file in the same folder and renamed
+    over the final name, so an interrupted or failed write never leaves a
+    half-written copy behind. */
+class ResampledSampleCopy
+{
+public:
+    enum class Status
+    {
+        sameRate,              // the source itself is open
+        copyOpened,            // an existing copy is open
+        copyCreated,           // a new copy was written and is open
+        unsupportedEngineRate, // the engine runs at a rate copies are not made for
+        sourceNotFound,
+        sourceUnreadable,      // see `error`
+        copyFailed             // the copy could not be written or read back
+    };
+
+    struct Result
+    {
+        Status status = Status::sourceNotFound;
+        std::FILE* file = nullptr;   // open for reading, rewound; the caller owns it
+        SampleFileFormat format;
+        SampleFileError error = SampleFileError::none;
+        std::string path;            // the file that is open (or that failed)
+
+        bool IsOpen() const noexcept { return file != nullptr; }
+    };
+
+    /** ".wav.44100", ".wav.48000", ".wav.88200" or ".wav.96000"; empty for other rates. */
+    static std::string SuffixFor (int engineRate);
+
+    /** The copy's path: the file name's extension (its last "." and what
+        follows) replaced by the suffix, or the suffix appended to a name
+        without one. Dots in folder names are never touched. Empty when the
+        rate has no suffix. */
+    static std::string CopyPathFor (const std::string& sourcePath, int engineRate);
+
+    static Result Open (const std::string& sourcePath, double engineRate);
+
+    ResampledSampleCopy() = delete;
+
+private:
+    static Result MakeCopy (std::FILE* source, const SampleFileFormat& sourceFormat,
+                            const std::string& copyPath, int engineRate);
+};
+
+} // namespace StreamingService
