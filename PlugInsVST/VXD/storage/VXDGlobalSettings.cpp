@@ -1,6 +1,7 @@
 #include "VXDGlobalSettings.h"
 
 #include "AtomicFileWriter.h"
+#include "PropertiesXml.h"
 
 #include "platform/folders/SystemFolders.h"
 
@@ -30,31 +31,7 @@ juce::String KeyOf (int n)
     return juce::String (n);
 }
 
-/** The toolkit's XML form of a properties file. The toolkit's own save does
-    not notice a short write, so the text is written by AtomicFileWriter. */
-juce::String ToPropertiesXml (const juce::StringPairArray& pairs)
-{
-    juce::XmlElement root ("PROPERTIES");
-    for (int i = 0; i < pairs.size(); ++i)
-    {
-        auto* e = root.createNewChildElement ("VALUE");
-        e->setAttribute ("name", pairs.getAllKeys()[i]);
-        // Values that are XML themselves are kept as elements, as the toolkit reads them back.
-        if (auto child = juce::parseXML (pairs.getAllValues()[i]))
-            e->addChildElement (child.release());
-        else
-            e->setAttribute ("val", pairs.getAllValues()[i]);
-    }
-    return root.toString();
-}
 } // namespace
-
-VXDGlobalSettings::~VXDGlobalSettings()
-{
-    // Only Save writes the file; closing it here must not write behind its back.
-    if (properties != nullptr)
-        properties->setNeedsToBeSaved (false);
-}
 
 float VXDGlobalSettings::GetDefault (int n) noexcept
 {
@@ -72,11 +49,6 @@ VXDGlobalSettings::Values VXDGlobalSettings::GetDefaults() noexcept
 juce::File VXDGlobalSettings::GetDefaultFile()
 {
     return platform::SystemFolders::GetDataFolder (makerFolder, productFolder).getChildFile (fileName);
-}
-
-juce::File VXDGlobalSettings::GetFile() const
-{
-    return properties != nullptr ? properties->getFile() : juce::File();
 }
 
 juce::String VXDGlobalSettings::FormatValue (float value)
@@ -102,19 +74,18 @@ bool VXDGlobalSettings::ParseValue (const juce::String& text, float& value)
     return true;
 }
 
-int VXDGlobalSettings::Load (const juce::File& file, Values& values)
+int VXDGlobalSettings::Load (const juce::File& source, Values& values)
 {
-    juce::PropertiesFile::Options options;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.millisecondsBeforeSaving = -1; // only Save writes, once, and reports the result
-    properties = std::make_unique<juce::PropertiesFile> (file, options);
+    file = source;
+    open = true;
+    PropertiesXml::ReadFile (file, properties); // an unreadable file leaves no keys: every default
 
     int read = 0;
     for (int n = 0; n < count; ++n)
     {
         float value = defaults[n];
         const auto key = KeyOf (n);
-        if (properties->containsKey (key) && ParseValue (properties->getValue (key), value))
+        if (properties.containsKey (key) && ParseValue (properties[key], value))
             ++read;
         else
             value = defaults[n];
@@ -125,20 +96,27 @@ int VXDGlobalSettings::Load (const juce::File& file, Values& values)
 
 VXDGlobalSettings::SaveResult VXDGlobalSettings::Save (const Values& values)
 {
-    if (properties == nullptr)
+    if (! open)
         return SaveResult::notOpen;
 
+    bool changed = false;
     for (int n = 0; n < count; ++n)
-        properties->setValue (KeyOf (n), FormatValue (values[(size_t) n]));
+    {
+        const auto key = KeyOf (n);
+        const auto text = FormatValue (values[(size_t) n]);
+        if (! properties.containsKey (key) || properties[key] != text)
+        {
+            properties.set (key, text);
+            changed = true;
+        }
+    }
 
-    auto result = SaveResult::unchanged;
-    if (properties->needsToBeSaved())
-        result = AtomicFileWriter::Replace (properties->getFile(), ToPropertiesXml (properties->getAllProperties()))
-                     ? SaveResult::saved
-                     : SaveResult::failed;
-
-    properties->setNeedsToBeSaved (false);
-    properties.reset();
+    const auto result = ! changed                                              ? SaveResult::unchanged
+                      : AtomicFileWriter::Replace (file, PropertiesXml::Write (properties)) ? SaveResult::saved
+                                                                                       : SaveResult::failed;
+    properties.clear();
+    file = juce::File();
+    open = false;
     return result;
 }
 

@@ -3,15 +3,15 @@
 #include "VXDParameterImage.h"
 
 #include <juce_core/juce_core.h>
-#include <juce_data_structures/juce_data_structures.h>
-
-#include <memory>
 
 namespace NORVELL_VEXEL
 {
 /** The 54 settings shared by every project (ids 2984-3037), kept in the
     properties file "plugin.prefs" of the data folder under the keys "0" to
-    "53". The file is opened by Load and stays open until Save releases it.
+    "53" (the toolkit's XML properties form: a PROPERTIES element of VALUE
+    elements with "name" and "val"). Load opens the file and keeps its keys,
+    ours and any others, until Save writes them and releases it. The file is
+    read by PropertiesXml and written through AtomicFileWriter.
     Message thread only. */
 class VXDGlobalSettings
 {
@@ -30,7 +30,6 @@ public:
     };
 
     VXDGlobalSettings() = default;
-    ~VXDGlobalSettings();
 
     VXDGlobalSettings (const VXDGlobalSettings&) = delete;
     VXDGlobalSettings& operator= (const VXDGlobalSettings&) = delete;
@@ -51,8 +50,9 @@ public:
         (a new file renamed over the old) and releases it. */
     SaveResult Save (const Values& values);
 
-    bool IsOpen() const noexcept { return properties != nullptr; }
-    juce::File GetFile() const;
+    bool IsOpen() const noexcept { return open; }
+    /** The open file (none once released). */
+    juce::File GetFile() const { return open ? file : juce::File(); }
 
     /** The text a setting is written as: the shortest that reads back as the same float. */
     static juce::String FormatValue (float value);
@@ -60,7 +60,9 @@ public:
     static bool ParseValue (const juce::String& text, float& value);
 
 private:
-    std::unique_ptr<juce::PropertiesFile> properties;
+    juce::File file;
+    juce::StringPairArray properties { false };
+    bool open = false;
 };
 
 } // namespace NORVELL_VEXEL

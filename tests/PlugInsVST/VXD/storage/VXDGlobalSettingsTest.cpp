@@ -3,6 +3,7 @@
 #include "platform/folders/SystemFolders.h"
 
 #include <gtest/gtest.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <bit>
 #include <csignal>
@@ -114,11 +115,43 @@ TEST_F (GlobalSettingsTest, BadAndMissingKeysReadTheirDefaults)
     EXPECT_EQ (pairs["54"], "9");
 }
 
+TEST_F (GlobalSettingsTest, FilesOfTheToolkitsPropertiesFormReadAndWriteBothWays)
+{
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.millisecondsBeforeSaving = -1;
+    {
+        juce::PropertiesFile toolkit (file, options);
+        toolkit.setValue ("3", 1.5);
+        toolkit.setValue ("53", "0.25");
+        toolkit.setValue ("other", "x & <y>");
+        ASSERT_TRUE (toolkit.save());
+    }
+
+    VXDGlobalSettings settings;
+    VXDGlobalSettings::Values values {};
+    EXPECT_EQ (settings.Load (file, values), 2);
+    EXPECT_EQ (values[3], 1.5f);
+    EXPECT_EQ (values[53], 0.25f);
+    values[10] = 0.75f;
+    ASSERT_EQ (settings.Save (values), VXDGlobalSettings::SaveResult::saved);
+
+    juce::PropertiesFile toolkit (file, options);
+    EXPECT_EQ (toolkit.getAllProperties().size(), 55);
+    EXPECT_EQ (toolkit.getDoubleValue ("3"), 1.5);
+    EXPECT_EQ (toolkit.getDoubleValue ("10"), 0.75);
+    EXPECT_EQ (toolkit.getValue ("other"), "x & <y>");
+}
+
 TEST_F (GlobalSettingsTest, UnreadableFilesGiveEveryDefault)
 {
     const char* contents[] = {
         "garbage", "", "<PROPERTIES><VALUE name=\"0\" val=\"1\"", "<OTHER><VALUE name=\"2\" val=\"9\"/></OTHER>",
         "PROP\xff\xff\xff\x7f", "CROP\x01\x02\x03\x04\x05", "<?xml version=\"1.0\"?><PROPERTIES><VALUE/></PROPERTIES>",
+        // Malformed UTF-8 once made the toolkit's parser read past its input.
+        "<?xml version=\"1.0\"?>\r\n<PROPERTIES>\r\n  <VALUE name=\"4\" val=\"1\"/>\r\n  <VAL\xe8\xe8\xe8",
+        "<PROPERTIES><VALUE name\x9a\x9a\x9a\x9a=\"4\" val=\"1\"/></PROPERTIES>",
+        "<PROPERTIES><VALUE name=\"4\" val=\"\xc0\xaf\"/></PROPERTIES>",
     };
     for (const char* content : contents)
     {
