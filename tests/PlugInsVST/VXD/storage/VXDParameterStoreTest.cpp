@@ -2,6 +2,7 @@
 
 #include "VXD/host/ParameterIdTable.h"
 #include "platform/folders/SystemFolders.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -417,4 +418,25 @@ TEST_F (ParameterStoreTest, ReleaseWritesTheSettingsOnce)
     auto reopened = MakeStore();
     EXPECT_FLOAT_EQ (reopened->GetValue (3000), 0.625f);
     EXPECT_FLOAT_EQ (reopened->GetValue (2986), 1.0f);
+}
+
+TEST_F (ParameterStoreTest, ReadsWritesAndSnapshotsNeverAllocate)
+{
+    auto store = MakeStore();
+    std::vector<unsigned char> image (VXDParameterStore::imageSize);
+
+    vexel_test::ScopedAllocationCounter counter;
+    float sum = 0.0f;
+    for (ParameterId id = -2; id < ParameterIds::count + 2; ++id)
+    {
+        store->SetValue (id, 0.25f);
+        sum += store->GetValue (id);
+    }
+    for (float selection : { 0.0f, 7.0f / 15.0f, 2.0f, std::numeric_limits<float>::quiet_NaN() })
+        store->SetValue (3116, selection);
+    store->ApplyLoadedTempoFallback();
+    EXPECT_TRUE (store->CopyImageTo (image.data(), image.size()));
+    EXPECT_TRUE (store->RestoreImageFrom (image.data(), image.size()));
+    EXPECT_EQ (counter.GetCount(), 0) << "the paths the audio thread takes allocate nothing";
+    EXPECT_GT (sum, 0.0f);
 }
