@@ -83,13 +83,11 @@ int VXDGlobalSettings::Load (const juce::File& source, Values& values)
     int read = 0;
     for (int n = 0; n < count; ++n)
     {
-        float value = defaults[n];
         const auto key = KeyOf (n);
+        float value = defaults[n];
         if (properties.containsKey (key) && ParseValue (properties[key], value))
             ++read;
-        else
-            value = defaults[n];
-        values[(size_t) n] = value;
+        values[(size_t) n] = value; // ParseValue leaves the default when it refuses the text
     }
     return read;
 }
@@ -111,9 +109,9 @@ VXDGlobalSettings::SaveResult VXDGlobalSettings::Save (const Values& values)
         }
     }
 
-    const auto result = ! changed                                              ? SaveResult::unchanged
-                      : AtomicFileWriter::Replace (file, PropertiesXml::Write (properties)) ? SaveResult::saved
-                                                                                       : SaveResult::failed;
+    auto result = SaveResult::unchanged;
+    if (changed)
+        result = AtomicFileWriter::Replace (file, PropertiesXml::Write (properties)) ? SaveResult::saved : SaveResult::failed;
     properties.clear();
     file = juce::File();
     open = false;
