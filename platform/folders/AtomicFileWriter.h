@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace NORVELL_VEXEL
+namespace platform
 {
 /** Replaces a file by writing a new one beside it and renaming it over the
     old. Every byte of the write is checked (a short write, a failed flush or
@@ -20,4 +20,4 @@ public:
     AtomicFileWriter() = delete;
 };
 
-} // namespace NORVELL_VEXEL
+} // namespace platform

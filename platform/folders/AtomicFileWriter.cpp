@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace NORVELL_VEXEL
+namespace platform
 {
 namespace
 {
@@ -62,4 +62,4 @@ bool AtomicFileWriter::Replace (const juce::File& target, const juce::String& te
     return Replace (target, utf8, std::strlen (utf8));
 }
 
-} // namespace NORVELL_VEXEL
+} // namespace platform

@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace NORVELL_VEXEL
+namespace platform
 {
 /** The toolkit's XML form of a properties (".prefs") file: a PROPERTIES
     element holding VALUE elements with a "name" and a "val" attribute.
@@ -39,4 +39,4 @@ public:
     PropertiesXml() = delete;
 };
 
-} // namespace NORVELL_VEXEL
+} // namespace platform

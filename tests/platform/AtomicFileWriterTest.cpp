@@ -1,4 +1,4 @@
-#include "VXD/storage/AtomicFileWriter.h"
+#include "platform/folders/AtomicFileWriter.h"
 
 #include "platform/folders/SystemFolders.h"
 
@@ -8,7 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-using namespace NORVELL_VEXEL;
+using namespace platform;
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "VXD/storage/PropertiesXml.h"
+#include "platform/folders/PropertiesXml.h"
 
 #include "platform/folders/SystemFolders.h"
 
@@ -6,7 +6,7 @@
 
 #include <string>
 
-using namespace NORVELL_VEXEL;
+using namespace platform;
 
 namespace
 {

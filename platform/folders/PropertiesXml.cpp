@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace NORVELL_VEXEL
+namespace platform
 {
 namespace
 {
@@ -434,4 +434,4 @@ juce::String PropertiesXml::Write (const juce::StringPairArray& pairs)
     return out;
 }
 
-} // namespace NORVELL_VEXEL
+} // namespace platform
