@@ -141,8 +141,6 @@ constexpr WordRun sampleZoneGroup[] { { 0, 20 }, { -1, 64 } };
 constexpr WordRun sampleInstrument[] { { -1, 8 } };
 constexpr WordRun samplePlayer[] { { -1, 2 }, { 8128 } };
 
-// The container's own words; its nested area is written by EffectSlotRecord.
-constexpr WordRun effect[] { { 1 }, { 0, 4 }, { -1 }, { 0 } };
 
 namespace K = ModuleKinds;
 
@@ -172,7 +170,7 @@ constexpr KindDefaults table[] {
     { K::analogDualPhaser, Runs (analogDualPhaser) },
     { K::programHeader, Runs (programHeader) },
     { K::progInputs, Runs (progInputs) },
-    { K::effect, Runs (effect) },
+    { K::effect, {} }, // written whole by EffectSlotRecord
     { K::multiModeFilter, Runs (multiModeFilter) },
     { K::globalKernelLevels, Runs (absentWithThreeZeros) },
     { K::fakeSource, Runs (absentWithThreeZeros) },
@@ -225,7 +223,6 @@ constexpr bool TableAgreesWithKindTable()
     return true;
 }
 static_assert (TableAgreesWithKindTable(), "defaults in kind order, one per stored kind, lengths as the kind table");
-static_assert (Runs (effect).Words() + 3 == EffectSlotRecord::nestedFirstWord, "the container's own words end where the nested area starts");
 static_assert (Runs (keyboardHead).Words() + 3 == ModuleRecordDefaults::keyboardFirstOutputWord
                && Runs (keyboardOutput).Words() == ModuleRecordDefaults::keyboardOutputWords);
 static_assert (Runs (progSpecHead).Words() + 3 == ModuleRecordDefaults::progSpecFirstSlotWord
