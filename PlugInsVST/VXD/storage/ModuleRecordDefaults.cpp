@@ -120,7 +120,8 @@ constexpr WordRun mdaLeslie[] { { 1 }, { 8128, 8 } };
 constexpr WordRun vocalFilter[] { { 8128, 2 }, { 0 }, { 8128 }, { 0, 17 } };
 constexpr WordRun paramEq10[] { { 8128 }, { 16256 }, { 8128, 10 } };
 
-// Sample payload (48 bytes): sample id 0, pitch 60.0, pitch mode 1 and
+// Sample payload (48 bytes, the record 56 with its header, the size of a
+// sample's place in the program image): sample id 0, pitch 60.0, pitch mode 1 and
 // direction 1, loop mode, loop start and end 0, then start 0.0, end 100.0 and
 // gain 1.0 (floats); its last 4 bytes carry no field.
 constexpr WordRun sample[] {
@@ -223,9 +224,9 @@ constexpr bool TableAgreesWithKindTable()
     return true;
 }
 static_assert (TableAgreesWithKindTable(), "defaults in kind order, one per stored kind, lengths as the kind table");
-static_assert (Runs (keyboardHead).Words() + 3 == ModuleRecordDefaults::keyboardFirstOutputWord
+static_assert (Runs (keyboardHead).Words() + ModuleRecordHeader::shortHeaderWords == ModuleRecordDefaults::keyboardFirstOutputWord
                && Runs (keyboardOutput).Words() == ModuleRecordDefaults::keyboardOutputWords);
-static_assert (Runs (progSpecHead).Words() + 3 == ModuleRecordDefaults::progSpecFirstSlotWord
+static_assert (Runs (progSpecHead).Words() + ModuleRecordHeader::shortHeaderWords == ModuleRecordDefaults::progSpecFirstSlotWord
                && Runs (progSpecSlot).Words() == ModuleRecordDefaults::progSpecSlotWords);
 
 constexpr std::array<int8_t, K::count> BuildRowOfKind()
