@@ -141,7 +141,8 @@ void JucePlugInProcess::Prepare()
 
     sampleRate = (double) GetSampleRate();
     preparedBlockSize = GetHardwareBufferSize();
-    channelBuffer.setSize (numOutputs, std::max (1, preparedBlockSize));
+    channelCapacity = std::max (1, preparedBlockSize);
+    channelBuffer.setSize (numOutputs, channelCapacity);
     processor->setPlayConfigDetails (numInputs, numOutputs, sampleRate, preparedBlockSize);
     processor->prepareToPlay (sampleRate, preparedBlockSize);
     prepared.store (true, std::memory_order_release);
@@ -216,12 +217,15 @@ void JucePlugInProcess::ProcessWithProcessor (const float* const* inputs, float*
 {
     const juce::ScopedLock lock (processor->getCallbackLock());
 
-    if (processor->isSuspended() || frames > channelBuffer.getNumSamples())
+    if (processor->isSuspended() || frames > channelCapacity)
     {
         suspendedRenders.fetch_add (1, std::memory_order_relaxed);
         for (int c = 0; c < numOutputs; ++c)
             if (outputs[c] != nullptr)
                 std::fill_n (outputs[c], frames, 0.0f);
+        // The host's input events were not consumed; sending them back out
+        // would echo the host's MIDI to its own output.
+        midiEvents.clear();
         return;
     }
 
@@ -398,7 +402,7 @@ platform::CCustomView* JucePlugInProcess::CreateCustomView()
 JucePlugInProcess::JucePluginControl::JucePluginControl (juce::AudioProcessor& owner, int parameterIndex)
     : processor (owner), index (parameterIndex)
 {
-    SetValue (GetDefaultValue());
+    SetValue (HostControlValue::FromParameter (processor.getParameter (parameterIndex)));
 }
 
 int32_t JucePlugInProcess::JucePluginControl::GetDefaultValue() const

@@ -169,6 +169,7 @@ private:
         toolkit's buffer keeps a channel table of its own, which it would
         allocate on every block if it referred to the host's buffers. */
     juce::AudioBuffer<float> channelBuffer;
+    int channelCapacity = 0;
     juce::MemoryBlock chunkBlock;
     std::atomic<bool> prepared { false };
     std::atomic<bool> prepareRequested { false };
