@@ -78,6 +78,8 @@ public:
     int GetLastMidiEventCount() const noexcept { return lastMidiEvents.load(); }
     float GetSynchronisationMode() const noexcept { return synchronisationMode.load(); }
     juce::AudioPlayHead::PositionInfo GetLastPosition() const;
+    /** Tells the host a parameter changed, as a processor does when it changes one itself. */
+    void NotifyHost (int index, float value) { sendParamChangeMessageToListeners (index, value); }
     /** The next processBlock adds these bytes (up to 8) to the MIDI buffer at `position`. */
     void QueueOutputEvent (const uint8_t* bytes, int count, int position);
 
