@@ -82,6 +82,13 @@ void TestPassThroughProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
             const uint32_t record[4] = { noteOnEvent, data[0], data[1], uint32_t (data[2]) | uint32_t (metadata.samplePosition) << 8 };
             events.Push (record);
         }
+        else if (status == 0xB0 && metadata.numBytes >= 3 && data[1] == allocateController)
+        {
+            // A deliberate fault, so tests can see the allocation counter catch one.
+            static char* volatile sink = nullptr;
+            sink = new char[64];
+            delete[] sink;
+        }
         else if (status == 0xB0 && metadata.numBytes >= 3 && data[1] == 7)
         {
             const auto gain = float (data[2]) / 127.0f;

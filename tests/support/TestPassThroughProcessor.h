@@ -15,7 +15,7 @@ namespace vexel_test
     synchronisation mode (3780) outside them, a state of its own, a tiny
     editor, and test events for each note-on it receives. Controller 7 sets
     the gain from the audio thread and tells the host. Nothing on the render
-    path allocates. */
+    path allocates, except on controller 119, a fault on purpose. */
 class TestPassThroughProcessor : public juce::AudioProcessor, public NORVELL_VEXEL::HostTestProbe
 {
 public:
@@ -29,6 +29,7 @@ public:
 
     static constexpr int synchronisationModeParameter = 3780;
     static constexpr int maxInstancesWithAudio = 4;
+    static constexpr int allocateController = 119;
 
     /** Test event kinds (word 0). */
     static constexpr uint32_t noteOnEvent = 1;   // status, note, velocity | position << 8

@@ -7,6 +7,7 @@
 #include "InputSignal.h"
 #include "MidiSchedule.h"
 #include "PlugInLibraryLoader.h"
+#include "XErrorPolicy.h"
 
 #include "platform/win/PlatformThread.h"
 
@@ -528,6 +529,7 @@ void HostRun::RunMainEvents (int64_t block)
                 case C::openView:
                 {
                     int32_t width = 0, height = 0;
+                    XErrorPolicy::Install();
                     const auto result = R().OpenView (slot->process, 0, &width, &height);
                     std::cout << "view slot=" << n << " open result=" << result << " width=" << width << " height=" << height << std::endl;
                     break;
@@ -755,7 +757,9 @@ int HostRun::Run()
             Fail ("cannot start the render thread");
         else
         {
-            std::cout << "render blocks=" << blockSizes.size() << " hardware-buffer=" << hardwareBuffer
+            std::cout << "render blocks=" << blockSizes.size()
+                      << " frames=" << (blockStarts.empty() ? 0 : blockStarts.back() + blockSizes.back())
+                      << " hardware-buffer=" << hardwareBuffer
                       << " largest-block=" << maxBlock << std::endl;
             MainLoop();
             renderThread.Join();
