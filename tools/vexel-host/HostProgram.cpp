@@ -315,21 +315,22 @@ void HostRun::PrintControls (HostSlot& slot)
 {
     const auto n = slot.GetNumber();
     const auto controls = R().GetControlCount (slot.process);
-        for (int index = 1; index <= controls; ++index)
-        {
-            PlugInControlInfo info;
-            if (R().GetControlInfo (slot.process, index, options.controlNameLength, &info) != kPlugInOk)
-                continue;
-            char text[PLUGIN_TEXT_SIZE] = {};
-            R().GetControlValueText (slot.process, index, info.value, text, sizeof (text));
-            std::cout << "control slot=" << n << " index=" << index << " id=" << FourChars (info.id)
-                      << " name=" << Quote (info.name) << " value=" << info.value << " text=" << Quote (text)
-                      << " default=" << info.defaultValue << " steps=" << info.numSteps << " type=" << info.controlType
-                      << " priority=" << info.priority << " orientation=" << info.orientation
-                      << " automatable=" << info.automatable << std::endl;
-        }
+    for (int index = 1; index <= controls; ++index)
+    {
+        PlugInControlInfo info;
+        if (R().GetControlInfo (slot.process, index, options.controlNameLength, &info) != kPlugInOk)
+            continue;
+        char text[PLUGIN_TEXT_SIZE] = {};
+        R().GetControlValueText (slot.process, index, info.value, text, sizeof (text));
+        std::cout << "control slot=" << n << " index=" << index << " id=" << FourChars (info.id)
+                  << " name=" << Quote (info.name) << " value=" << info.value << " text=" << Quote (text)
+                  << " default=" << info.defaultValue << " steps=" << info.numSteps << " type=" << info.controlType
+                  << " priority=" << info.priority << " orientation=" << info.orientation
+                  << " automatable=" << info.automatable << std::endl;
+    }
 }
 
+/** Output stems, MIDI nodes and chunk types of a slot. */
 void HostRun::PrintStems (HostSlot& slot)
 {
     const auto n = slot.GetNumber();

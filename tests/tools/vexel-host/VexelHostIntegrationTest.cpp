@@ -164,6 +164,31 @@ TEST_F (VexelHostTest, EveryBlockSizeDeliversTheWholeSignal)
     }
 }
 
+TEST_F (VexelHostTest, FirstRenderComesBeforeThePrepare)
+{
+    const auto run = Host ({ "--block-size", "100", "--blocks", "5", "--input", "ramp", "--output-dir", "out", "--all-outputs",
+                             "--at", "0 control 2 0.5", "--at", "0 control 3 1" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (Field (run.Line ("lifecycle slot=1 prepared"), "after-renders"), "1");
+    EXPECT_EQ (Field (run.Line ("lifecycle slot=1 prepared"), "block"), "100");
+
+    // Block 0: the inputs on the main pair, silence elsewhere; then the processor.
+    const auto main = ReadWav ("out/slot1-main.wav");
+    const auto aux = ReadWav ("out/slot1-aux16.wav");
+    ASSERT_EQ (main.getNumSamples(), 500);
+    for (int i = 0; i < 500; ++i)
+    {
+        ASSERT_EQ (main.getSample (0, i), Ramp (i, 0) * (i < 100 ? 1.0f : 0.5f)) << i;
+        ASSERT_EQ (aux.getSample (1, i), i < 100 ? 0.0f : Ramp (i, 1)) << i;
+    }
+
+    // Without waiting, the host renders on while the message thread prepares.
+    const auto free = Host ({ "--block-size", "64", "--blocks", "300", "--no-prepare-wait", "--at", "299 pump 50" });
+    ASSERT_EQ (free.exitCode, 0) << free.err;
+    EXPECT_FALSE (free.Line ("lifecycle slot=1 prepared").empty());
+    EXPECT_GE (std::stoi (Field (free.Line ("summary slot=1"), "bypass-renders")), 1);
+}
+
 TEST_F (VexelHostTest, ControlsChangeFromEitherThreadAtTheirBlock)
 {
     const auto run = Host ({ "--block-size", "64", "--blocks", "12", "--input", "ramp", "--output-dir", "out",
