@@ -2,7 +2,7 @@
 
 #include "VXD/host/ParameterIdTable.h"
 #include "platform/folders/SystemFolders.h"
-#include "tests/support/AllocationCounter.h"
+#include "tests/support/AudioThreadAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
