@@ -1,0 +1,151 @@
+#pragma once
+
+namespace NORVELL_VEXEL
+{
+/** One value exchanged between the host, the GUI, the controller link and the
+    engine. Ids 0 to 768 are the host parameters, 0 to 2982 the preset
+    parameters; tables indexed by id have `ParameterIds::count` entries. */
+using ParameterId = int;
+
+/** The first id of every range of the id space, and the sizes of the ranges.
+    Ranges over tracks add the track number t (0..15) unless a stride is named. */
+namespace ParameterIds
+{
+    inline constexpr ParameterId count = 4483;
+    inline constexpr ParameterId hostCount = 769;
+    inline constexpr ParameterId presetCount = 2983;
+    inline constexpr ParameterId invalid = -1;
+
+    inline constexpr int trackCount = 16;
+    inline constexpr int mixerChannelCount = 18;    // 16 tracks, then the two returns
+    inline constexpr int effectKnobCount = 12;      // knobs of one effect slot's main page
+    inline constexpr int secondPageKnobCount = 16;  // ids of one slot's second page
+    inline constexpr int layerCount = 6;            // sample layers of a track
+    inline constexpr int assignableKnobCount = 6;   // "Param 1" to "Param 6"
+    inline constexpr int laneCount = 39;            // lane enables per track
+    inline constexpr int laneValueCount = 12;       // automation value lanes per track
+    inline constexpr int globalSettingCount = 54;
+
+    // Host parameters.
+    inline constexpr ParameterId mainVolume = 0;
+    inline constexpr ParameterId spareTempo = 1;
+    inline constexpr ParameterId shuffleAmount = 2;
+    inline constexpr ParameterId masterFilterCutoff = 3;
+    inline constexpr ParameterId masterFilterResonance = 4;
+    inline constexpr ParameterId masterFilterType = 5;      // discrete 8
+    inline constexpr ParameterId masterFilterBypass = 6;
+    inline constexpr ParameterId trackMute = 7;
+    inline constexpr ParameterId trackSolo = 23;
+    inline constexpr ParameterId channelVolume = 39;        // + mixer channel 0..17
+    inline constexpr ParameterId trackPan = 57;
+    inline constexpr ParameterId trackSend1 = 73;
+    inline constexpr ParameterId trackSend2 = 89;
+    inline constexpr ParameterId loopMode = 105;            // 105..111: loop and slicer
+    inline constexpr ParameterId loopDivide = 106;
+    inline constexpr ParameterId loopMoveMode = 107;
+    inline constexpr ParameterId loopPosition = 108;
+    inline constexpr ParameterId slicerSize = 109;
+    inline constexpr ParameterId slicerBypass = 110;
+    inline constexpr ParameterId slicerEffect = 111;
+    inline constexpr ParameterId assignableKnob1 = 143;     // + 16 k + t for knobs 1..3
+    inline constexpr ParameterId trackFilterCutoff = 191;
+    inline constexpr ParameterId trackFilterResonance = 207;
+    inline constexpr ParameterId trackFilterType = 223;     // discrete 3
+    inline constexpr ParameterId assignableKnob4 = 287;     // + 16 (k - 3) + t for knobs 4..6
+    inline constexpr ParameterId insertEffect1Knob = 335;   // + 12 t + knob
+    inline constexpr ParameterId insertEffect2Knob = 527;   // + 12 t + knob
+    inline constexpr ParameterId returnEffect1Knob = 719;
+    inline constexpr ParameterId returnEffect2Knob = 731;
+    inline constexpr ParameterId masterEffect1Knob = 743;
+    inline constexpr ParameterId masterEffect2Knob = 755;
+    inline constexpr ParameterId nextPattern = 767;         // discrete 16
+    inline constexpr ParameterId nextBank = 768;            // discrete 4
+
+    // Preset parameters above the host range.
+    inline constexpr ParameterId secondAssignSlot1 = 770;   // + 16 s + t, slots 1..3
+    inline constexpr ParameterId masterEffect1Kind = 834;   // kind code - 22
+    inline constexpr ParameterId masterEffect2Kind = 835;
+    inline constexpr ParameterId returnEffect1Kind = 836;
+    inline constexpr ParameterId returnEffect2Kind = 837;
+    inline constexpr ParameterId insertEffect1Kind = 838;
+    inline constexpr ParameterId insertEffect2Kind = 854;
+    inline constexpr ParameterId layerTypedSetting = 1010;  // + 6 t + layer
+    inline constexpr ParameterId layerAttackStart = 1106;
+    inline constexpr ParameterId layerAttackEnd = 1202;
+    inline constexpr ParameterId layerReleaseStart = 1298;
+    inline constexpr ParameterId layerReleaseEnd = 1394;
+    inline constexpr ParameterId layerGain = 1506;
+    inline constexpr ParameterId sampleCount1 = 1602;
+    inline constexpr ParameterId sampleCount2 = 1618;
+    inline constexpr ParameterId softClip = 1637;
+    inline constexpr ParameterId assignShownEntry = 1638;   // + 6 t + knob
+    inline constexpr ParameterId outputRouting = 1735;      // + mixer channel 0..15
+    inline constexpr ParameterId laneEnable = 1751;         // + 39 t + lane
+    inline constexpr ParameterId chokeGroup = 2375;
+    inline constexpr ParameterId zoneTypedSetting = 2391;
+    inline constexpr ParameterId insertEffect1SecondPage = 2407; // + 16 t + j
+    inline constexpr ParameterId insertEffect2SecondPage = 2663;
+    inline constexpr ParameterId returnEffect1SecondPage = 2919;
+    inline constexpr ParameterId returnEffect2SecondPage = 2935;
+    inline constexpr ParameterId masterEffect1SecondPage = 2951;
+    inline constexpr ParameterId masterEffect2SecondPage = 2967;
+    inline constexpr ParameterId lastPresetParameter = 2982;
+
+    // Global settings (setting n at firstGlobalSetting + n) and momentary ids.
+    inline constexpr ParameterId neverStored = 2983;
+    inline constexpr ParameterId firstGlobalSetting = 2984;
+    inline constexpr ParameterId switchPatternInstantly = 2984;
+    inline constexpr ParameterId followMode = 2986;
+    inline constexpr ParameterId quantiseRecord = 2989;
+    inline constexpr ParameterId pad = 3040;                // control events only
+    inline constexpr ParameterId bankButton = 3056;         // + bank 0..3
+    inline constexpr ParameterId patternButton = 3060;      // + pattern 0..15
+
+    // Project values, engine and editor state.
+    inline constexpr ParameterId drumIcon = 3080;
+    inline constexpr ParameterId generatorCode = 3096;
+    inline constexpr ParameterId tempo = 3114;              // (bpm - 10) / 290
+    inline constexpr ParameterId selectedDrum = 3116;       // d / 15
+    inline constexpr ParameterId selectedDrumVolume = 3117; // 3117..3122 mirror the selected drum
+    inline constexpr ParameterId selectedDrumPan = 3118;
+    inline constexpr ParameterId selectedDrumCutoff = 3119;
+    inline constexpr ParameterId selectedDrumResonance = 3120;
+    inline constexpr ParameterId selectedDrumSend1 = 3121;
+    inline constexpr ParameterId selectedDrumSend2 = 3122;
+    inline constexpr ParameterId shownInstrumentHalf = 3123;
+    inline constexpr ParameterId padPressMode = 3125;       // + pad 0..7
+    inline constexpr ParameterId currentBank = 3133;
+    inline constexpr ParameterId currentPattern = 3134;
+    inline constexpr ParameterId accentMode = 3138;
+    inline constexpr ParameterId shownStepPage = 3139;
+    inline constexpr ParameterId patternResolution = 3141;  // discrete 11
+    inline constexpr ParameterId patternLength = 3142;
+    inline constexpr ParameterId songMode = 3144;
+    inline constexpr ParameterId record = 3146;
+    inline constexpr ParameterId play = 3147;
+    inline constexpr ParameterId rollerRate = 3150;
+    inline constexpr ParameterId rollerFeel = 3151;
+    inline constexpr ParameterId metronome = 3153;
+    inline constexpr ParameterId automationLaneValue = 3187; // + 16 lane + t
+    inline constexpr ParameterId insertEffect1Automation = 3379; // + 12 t + knob
+    inline constexpr ParameterId insertEffect2Automation = 3571;
+    inline constexpr ParameterId syncMode = 3780;
+    inline constexpr ParameterId controllerAssignSlot = 3782; // + slot 0..7
+    inline constexpr ParameterId controllerState = 3793;
+    inline constexpr ParameterId browserOpen = 3805;
+    inline constexpr ParameterId exportProgress = 3823;
+    inline constexpr ParameterId tempoNudge = 3824;
+    inline constexpr ParameterId bpmSpeed = 3827;
+    inline constexpr ParameterId instanceNumber = 3833;
+    inline constexpr ParameterId fullVelocity = 3835;
+    inline constexpr ParameterId tuneMode = 3836;
+    inline constexpr ParameterId tuneOffset = 3837;
+    inline constexpr ParameterId rollerEffect = 3839;       // discrete 4
+    inline constexpr ParameterId touchLatchMode = 3845;     // + 0..5
+    inline constexpr ParameterId trackVelocity = 4464;
+    inline constexpr ParameterId controllerModel = 4480;
+    inline constexpr ParameterId sampleRate = 4482;
+    inline constexpr ParameterId last = count - 1;
+} // namespace ParameterIds
+
+} // namespace NORVELL_VEXEL
