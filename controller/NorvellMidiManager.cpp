@@ -1,6 +1,7 @@
 #include "NorvellMidiManager.h"
 
 #include "VXD/host/AudioProcessorInterface.h"
+#include "platform/folders/PropertiesXml.h"
 
 #include <cstdio>
 #include <thread>
@@ -271,7 +272,7 @@ bool NorvellMidiManager::ReadMapping (const juce::File& file)
     if (! file.loadFileAsData (bytes))
         return false;
     // The toolkit's XML parser trusts its input to be UTF-8; anything else is refused first.
-    if (! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()))
+    if (! platform::PropertiesXml::IsStrictUtf8 (static_cast<const char*> (bytes.getData()), (size_t) bytes.getSize()))
         return false;
 
     const auto root = juce::parseXML (bytes.toString());

@@ -18,7 +18,7 @@ public:
     virtual bool PostControllerEvent (int kind, int target, int value, int flags) = 0;
     /** Queues a light for the controller, optionally waking the feedback
         thread and mirroring it to the GUI. Audio thread or feedback thread. */
-    virtual bool SetControllerLed (int code, int state, bool mirrorToGui, bool wake) = 0;
+    virtual void SetControllerLed (int code, int state, bool mirrorToGui, bool wake) = 0;
     /** The parameter's name and the text of its current value; empty when none. */
     virtual juce::String GetParameterNameText (int id) = 0;
     virtual juce::String GetParameterValueText (int id) = 0;

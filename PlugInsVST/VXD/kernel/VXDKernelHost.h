@@ -13,7 +13,7 @@ class VXDKernelHost
 public:
     virtual ~VXDKernelHost() = default;
 
-    virtual bool SetControllerLed (int item, int state, bool mirrorToGui, bool wake) = 0;
+    virtual void SetControllerLed (int item, int state, bool mirrorToGui, bool wake) = 0;
     virtual void SendControllerText (const char* bytes, int length, bool mirrorToGui, bool touchEditState,
                                      bool force, bool requestLedRefresh, int a, int b) = 0;
     virtual void ShowLoadedNotice (int kind) = 0;
