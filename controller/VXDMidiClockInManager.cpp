@@ -59,7 +59,7 @@ bool VXDMidiClockInManager::SyncOnStart() const noexcept
     return source == nullptr || source->GetParameter (syncModeParameter) != 0.0f;
 }
 
-void VXDMidiClockInManager::HandleInputMessage (int id, juce::MidiInput*, const juce::MidiMessage& message)
+void VXDMidiClockInManager::HandleInputMessage (int id, MidiInputPort*, const juce::MidiMessage& message)
 {
     if (id != inputId || message.getRawDataSize() != 1)
         return;

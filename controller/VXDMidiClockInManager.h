@@ -42,7 +42,7 @@ public:
     bool IsInputSelected (const juce::String& deviceName) const override;
 
     // MIDI input thread.
-    void HandleInputMessage (int id, juce::MidiInput* input, const juce::MidiMessage& message) override;
+    void HandleInputMessage (int id, MidiInputPort* input, const juce::MidiMessage& message) override;
     /** One real-time byte (F8, FA, FB, FC) received at `seconds`. */
     void HandleRealtimeByte (uint8_t byte, double seconds);
 

@@ -1,5 +1,9 @@
 #include "VXDMidiInputs.h"
 
+#include "ToolkitMidiInputPort.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
 namespace NORVELL_VEXEL
 {
 VXDMidiInputs* VXDMidiInputs::instance = nullptr;
@@ -8,12 +12,11 @@ int VXDMidiInputs::lastId = 0;
 
 namespace
 {
-std::unique_ptr<juce::MidiInput> OpenToolkitDevice (const juce::String& name, juce::MidiInputCallback* callback)
+std::unique_ptr<MidiInputPort> OpenToolkitDevice (const juce::String& name, VXDMidiInputs& hub)
 {
-    for (const auto& device : juce::MidiInput::getAvailableDevices())
-        if (device.name == name)
-            return juce::MidiInput::openDevice (device.identifier, callback);
-    return nullptr;
+    return ToolkitMidiInputPort::Open (
+        name, [&hub] (MidiInputPort* port, const juce::MidiMessage& message) { hub.DeliverMessage (port, message); },
+        [&hub] (MidiInputPort* port, const juce::uint8* data, int size) { hub.DeliverPartialSysex (port, data, size); });
 }
 } // namespace
 
@@ -27,7 +30,7 @@ VXDMidiInputs::~VXDMidiInputs()
 {
     for (auto& entry : entries)
         if (entry->input != nullptr)
-            entry->input->stop();
+            entry->input->Stop();
 }
 
 int VXDMidiInputs::NextId() noexcept
@@ -45,7 +48,7 @@ int VXDMidiInputs::OpenForListener (VXDMidiInputListener* listener, const juce::
     for (auto& slot : slots)
     {
         if (slot.entry != nullptr && slot.listener == listener && slot.entry->input != nullptr
-            && slot.entry->input->getName() == deviceName)
+            && slot.entry->input->GetName() == deviceName)
             return slot.entry->id;
         if (freeSlot == nullptr && slot.listener == nullptr)
             freeSlot = &slot;
@@ -68,20 +71,20 @@ int VXDMidiInputs::OpenForListener (VXDMidiInputListener* listener, const juce::
 VXDMidiInputs::Entry* VXDMidiInputs::OpenOrShare (const juce::String& name)
 {
     for (auto& entry : entries)
-        if (entry->input != nullptr && entry->input->getName() == name)
+        if (entry->input != nullptr && entry->input->GetName() == name)
         {
             ++entry->useCount;
             return entry.get();
         }
 
-    auto input = openDevice (name, this);
+    auto input = openDevice (name, *this);
     if (input == nullptr)
         return nullptr;
     auto entry = std::make_unique<Entry>();
     entry->useCount = 1;
     entry->id = NextId();
     entry->input = std::move (input);
-    entry->input->start();
+    entry->input->Start();
     entries.push_back (std::move (entry));
     return entries.back().get();
 }
@@ -94,7 +97,7 @@ void VXDMidiInputs::Release (Entry* entry)
         if (it->get() == entry)
         {
             if (entry->input != nullptr)
-                entry->input->stop();
+                entry->input->Stop();
             entries.erase (it);
             return;
         }
@@ -120,7 +123,7 @@ void VXDMidiInputs::RemoveListener (VXDMidiInputListener* listener, int id)
 bool VXDMidiInputs::IsOpen (const juce::String& deviceName) const
 {
     for (const auto& entry : entries)
-        if (entry->input != nullptr && entry->input->getName() == deviceName && entry->id >= 0)
+        if (entry->input != nullptr && entry->input->GetName() == deviceName && entry->id >= 0)
             return true;
     return false;
 }
@@ -141,7 +144,7 @@ bool VXDMidiInputs::IsMidiInputPresent (const juce::String& deviceName)
     return false;
 }
 
-void VXDMidiInputs::DeliverMessage (juce::MidiInput* source, const juce::MidiMessage& message)
+void VXDMidiInputs::DeliverMessage (MidiInputPort* source, const juce::MidiMessage& message)
 {
     for (const auto& slot : slots)
         if (slot.entry != nullptr && slot.listener != nullptr && slot.entry->input.get() == source
@@ -149,12 +152,7 @@ void VXDMidiInputs::DeliverMessage (juce::MidiInput* source, const juce::MidiMes
             slot.listener->HandleInputMessage (slot.entry->id, source, message);
 }
 
-void VXDMidiInputs::handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message)
-{
-    DeliverMessage (source, message);
-}
-
-void VXDMidiInputs::handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* data, int size, double)
+void VXDMidiInputs::DeliverPartialSysex (MidiInputPort* source, const juce::uint8* data, int size)
 {
     for (const auto& slot : slots)
         if (slot.entry != nullptr && slot.listener != nullptr && slot.entry->input.get() == source

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "MidiInputPort.h"
 #include "VXDMidiInputListener.h"
 
-#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <atomic>
 #include <functional>
@@ -19,18 +20,19 @@ namespace NORVELL_VEXEL
     Opening and removal run on the message thread; the fan-out runs on the
     devices' MIDI input threads and takes no lock (a listener being removed is
     skipped). */
-class VXDMidiInputs : private juce::MidiInputCallback
+class VXDMidiInputs
 {
 public:
     static constexpr const char* refusedDeviceName = "IAC Driver Vexel1 Midi OUT";
     static constexpr int tableGrowth = 8;
 
-    /** Opens a device by name with a callback; null when it cannot be opened.
-        The default opens the toolkit's MIDI input devices; tests inject their own. */
-    using DeviceOpener = std::function<std::unique_ptr<juce::MidiInput> (const juce::String& name, juce::MidiInputCallback* callback)>;
+    /** Opens a device by name, delivering to the hub; null when it cannot be
+        opened. The default opens the toolkit's MIDI input devices; tests
+        inject their own. */
+    using DeviceOpener = std::function<std::unique_ptr<MidiInputPort> (const juce::String& name, VXDMidiInputs& hub)>;
 
     explicit VXDMidiInputs (DeviceOpener opener = {});
-    ~VXDMidiInputs() override;
+    ~VXDMidiInputs();
 
     /** The id (1 or more) of the opened device, 0 when the device is refused,
         -1 when it cannot be opened. */
@@ -53,15 +55,16 @@ public:
     /** Drops one reference; the hub is deleted when the count falls from 1 to 0. */
     static void ReleaseMidiInputs();
 
-    /** The fan-out, also callable by a device layer of our own. */
-    void DeliverMessage (juce::MidiInput* source, const juce::MidiMessage& message);
+    /** The fan-out, called by the opened ports on their input threads. */
+    void DeliverMessage (MidiInputPort* source, const juce::MidiMessage& message);
+    void DeliverPartialSysex (MidiInputPort* source, const juce::uint8* data, int size);
 
 private:
     struct Entry
     {
         int useCount = 0;
         int id = 0;
-        std::unique_ptr<juce::MidiInput> input;
+        std::unique_ptr<MidiInputPort> input;
     };
     struct Slot
     {
@@ -69,8 +72,6 @@ private:
         Entry* entry = nullptr;
     };
 
-    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
-    void handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* data, int size, double) override;
     Entry* OpenOrShare (const juce::String& name);
     void Release (Entry* entry);
     static int NextId() noexcept;

@@ -411,14 +411,10 @@ void VXDAudioProcessor::NotifyControllerParameter (int id, float value)
     hwMessageManager->OnParameterChanged (id, value);
     if (GetParameter (P::browserOpen) == 0.0f && IsShownOnControllerScreen (id))
     {
-        char name[VXDParameterHandler::nameBufferSize];
-        int length = 0;
-        GetParameterNameChars (id, name, &length);
-        if (length > 0)
-        {
-            hwMessageManager->PushParameterDisplay (id);
-            MarkScreenTextTime();
-        }
+        // The name is composed as a text, which the audio thread must not do:
+        // the feedback thread drops the display of an id without a name.
+        hwMessageManager->PushParameterDisplay (id);
+        MarkScreenTextTime();
     }
 }
 
@@ -992,7 +988,7 @@ int VXDAudioProcessor::ProcessHostPosition()
     {
         if (const auto info = head->getPosition())
         {
-            const PlayPosition fresh = ToRecord (*info);
+            PlayPosition fresh = ToRecord (*info);
             if (! (fresh == playPosition))
             {
                 const double oldPosition = playPosition.ppqPosition;
@@ -1003,7 +999,12 @@ int VXDAudioProcessor::ProcessHostPosition()
                     const bool followTempo = GetParameter (followHostTempo) != 0.0f;
                     bool playing = fresh.isPlaying;
                     if (playing && newPosition < 0.0 && followTempo)
-                        playing = false; // a pre-roll counts as stopped
+                    {
+                        // A pre-roll counts as stopped, and is kept as stopped, so
+                        // that the engine starts when the host passes zero.
+                        playing = false;
+                        fresh.isPlaying = false;
+                    }
                     if (playing)
                     {
                         if (! playPosition.isPlaying)
@@ -1072,9 +1073,13 @@ void VXDAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
                           : ReadStateBody (data, (size_t) sizeInBytes, error);
     if (! read)
     {
-        std::fprintf (stderr, "Vexel: the saved state cannot be read (%s%s%s); the instance keeps its current state\n",
-                      error.toRawUTF8(), inflation == ZlibBlock::Result::ok ? "" : ", stored ",
-                      inflation == ZlibBlock::Result::ok ? "" : ZlibBlock::Describe (inflation));
+        juce::String how;
+        if (inflation == ZlibBlock::Result::notCompressed)
+            how = "; read as an uncompressed body";
+        else if (inflation != ZlibBlock::Result::ok)
+            how = juce::String ("; the compressed stream is ") + ZlibBlock::Describe (inflation) + ", read as an uncompressed body";
+        std::fprintf (stderr, "Vexel: the saved state cannot be read (%s%s); the instance keeps its current state\n",
+                      error.toRawUTF8(), how.toRawUTF8());
         return;
     }
     currentPreset = filterManager0->GetCurrentPreset();

@@ -173,7 +173,7 @@ public:
 
     //==========================================================================
     // Further services.
-    void NotifyControllerParameter (int id, float value);
+    virtual void NotifyControllerParameter (int id, float value);
     /** Host ids (0 to 768) reach the host's control; other ids do nothing. Message thread. */
     void NotifyHostParameterChanged (int id, float value);
     void DrainControllerEvents();

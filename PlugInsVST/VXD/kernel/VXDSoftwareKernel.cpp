@@ -141,10 +141,10 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool)
     if (id == transportParameter)
     {
         playRequest = (int) (value + 0.5f);
-        if (playRequest == 1 && pendingLocate >= 0.0)
+        if (playRequest == 1 && pendingLocate != noPendingLocate)
         {
             SetPosition (pendingLocate, false);
-            pendingLocate = -1.0;
+            pendingLocate = noPendingLocate;
         }
     }
 }

@@ -43,6 +43,8 @@ public:
     static constexpr int padParameterBase = 2980;
     static constexpr int padPressedStatus = 144;
     static constexpr int padReleasedStatus = 128;
+    /** The pending locate position when none is pending (Locate (-1) continues where the sequencer is). */
+    static constexpr double noPendingLocate = -1.0;
 
     // Extended sub-commands (opcode 83 and its long form 211).
     enum ExtendedCommand
@@ -162,7 +164,7 @@ private:
     int32_t hostBlockCount = 0;
     uint8_t clockBytes[2] {};
     int playRequest = 0;
-    double pendingLocate = -1.0;
+    double pendingLocate = noPendingLocate;
     double position = 0.0;
 
     static constexpr int maxScreenTextBytes = 256;
