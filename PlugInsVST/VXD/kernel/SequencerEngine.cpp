@@ -107,7 +107,7 @@ void SequencerEngine::UpdateTempo() noexcept
     const float decayed = 1.0f - (1.0f - factor) * nudgeDecay;
     if (decayed != factor && (play.blockInStep == 1 || play.request != ClockOutStateMachine::playRequest))
         kernel.SetParameter (tempoNudge, decayed);
-    tempoNudge = decayed;
+    nudgeFactor = decayed;
 }
 
 bool SequencerEngine::ClockTickDue (double ticksPerSample) const noexcept

@@ -157,7 +157,7 @@ private:
     double lastBeat = 0.0;
     double lastExternalPosition = 0.0;
     double tickCounter = 0.0;
-    float tempoNudge = 1.0f;
+    float nudgeFactor = 1.0f;   // the decayed tempo factor last computed
     uint8_t pendingBank = noPending;
     uint8_t pendingPattern = noPending;
     int reportedStep = 0;
