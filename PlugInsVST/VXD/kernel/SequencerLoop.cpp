@@ -12,7 +12,8 @@ namespace
 {
     using namespace ParameterIds;
 
-    int HalvingCount (double halvings) noexcept
+    // Single precision on purpose: a stored third of three divisions is one halving.
+    int HalvingCount (float halvings) noexcept
     {
         if (! (halvings > 0.0))
             return 0;
@@ -29,10 +30,10 @@ bool SequencerLoop::ComputeLoopStep (const SequencerKernel& kernel, int length, 
     }
     length = std::max (length, 1);
 
-    const double size = kernel.GetParameter (loopDivide);
+    const float size = kernel.GetParameter (loopDivide);
     const int divisions = std::max (1, SequencerMath::ToInt (kernel.GetParameter (loopDivisions)));
     int h = length / 2;
-    for (int n = HalvingCount (size * divisions); n > 0; --n)
+    for (int n = HalvingCount (size * (float) divisions); n > 0; --n)
         h /= 2;
     const int window = std::max (1, h);
 
@@ -69,7 +70,7 @@ void SequencerLoop::UpdatePosition (SequencerKernel& kernel, int length, bool us
 {
     length = std::max (length, 1);
     double h = std::max (1, length / 2);
-    for (int n = HalvingCount (kernel.GetParameter (loopDivide) * (double) kernel.GetParameter (loopDivisions)); n > 0; --n)
+    for (int n = HalvingCount (kernel.GetParameter (loopDivide) * kernel.GetParameter (loopDivisions)); n > 0; --n)
         h *= 0.5;
 
     const int window = SequencerMath::ToInt (h);
