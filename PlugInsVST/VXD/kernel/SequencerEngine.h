@@ -22,7 +22,15 @@ class VXDPatternRecallInfoReader;
     the tempo and the host's or the MIDI clock's position into a musical
     position, sends MIDI clock when asked, and starts steps; the step scheduler,
     the lanes and the roller then play the pattern through the kernel's
-    internal events. Nothing here allocates, locks or waits. */
+    internal events. Nothing here allocates, locks or waits.
+
+    How the kernel drives it: each block, TransportStep with the processor's
+    two MIDI clock bytes, then SequencerFeedback::Report (beat, play position,
+    bar start, song advance). Its parameter reactions call Play, Pause, Stop,
+    SelectPattern, RecomputeLoop, UpdateLoopPosition, SuspendLane and
+    ClearEraseFlags; its note interception calls RecordNote (while recording)
+    and RollerNote; its parameter setter calls RecordAutomation while
+    recording; the host's and the clock's positions arrive through SetPosition. */
 class SequencerEngine
 {
 public:
