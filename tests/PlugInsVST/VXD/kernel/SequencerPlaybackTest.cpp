@@ -310,3 +310,37 @@ TEST (SequencerPlaybackTest, RollerIgnoresOtherNotesAndStaysQuietWhileOff)
     rig.RunBlocks (172 * 4);
     EXPECT_TRUE (rig.kernel.NoteOns().empty());
 }
+
+TEST (SequencerPlaybackTest, SwingDelaysTheOffBeatStepsAndEmphasisSoftensTheShortOnes)
+{
+    struct Case { float shuffle; bool emphasis; int offBeatDelay; uint8_t onBeatVelocity; };
+    // 1/16 swing at 4 steps per beat: each odd step's note moves by about
+    // 0.45 x 172 blocks; the even steps stay on the grid.
+    const Case cases[] = { { 0.0f, true, 0, 100 }, { 0.5f, false, 76, 100 }, { 0.5f, true, 76, 75 } };
+    for (const auto& c : cases)
+    {
+        SequencerRig rig;
+        for (int s = 0; s < 16; ++s)
+            rig.Trig (0, s, 100);
+        rig.kernel.shuffleAmount = c.shuffle;
+        rig.kernel.Preset (ParameterIds::swingRange, 1.0f);
+        rig.kernel.Preset (ParameterIds::velocityEmphasis, c.emphasis ? 1.0f : 0.0f);
+        rig.Play();
+        rig.RunBlocks (2756 + 300);
+
+        const auto ons = rig.kernel.NoteOns (0);
+        ASSERT_GE (ons.size(), 17u);
+        const double stepsPerBlock = rig.globals->blockSeconds / 0.125;
+        for (int k = 1; k < 17; ++k)
+        {
+            const int straight = StepStartBlock (k, stepsPerBlock) + 86;
+            const int delay = ons[(size_t) k].block - straight;
+            if (k % 2 == 1)
+                EXPECT_NEAR (delay, c.offBeatDelay, 2) << "step " << k;
+            else
+                EXPECT_NEAR (delay, 0, 1) << "step " << k;
+            // The even steps begin inside the shortened subdivisions.
+            EXPECT_EQ (ons[(size_t) k].Velocity(), k % 2 == 0 ? c.onBeatVelocity : 100) << "step " << k;
+        }
+    }
+}
