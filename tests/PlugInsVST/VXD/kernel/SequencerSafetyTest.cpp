@@ -3,7 +3,7 @@
 
 #include "SequencerRig.h"
 
-#include "tests/support/AllocationCounter.h"
+#include "tests/support/AudioThreadAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
