@@ -344,3 +344,20 @@ TEST (SequencerPlaybackTest, SwingDelaysTheOffBeatStepsAndEmphasisSoftensTheShor
         }
     }
 }
+
+TEST (SequencerPlaybackTest, RollerRunsOnItsOwnClockWhileStopped)
+{
+    SequencerRig rig;
+    rig.kernel.Preset (ParameterIds::rollerOff, 0.0f);
+    rig.kernel.Preset (ParameterIds::rollerRate, 8.0f);   // two notes per step
+    rig.RunBlocks (50);
+    EXPECT_TRUE (rig.engine->RollerNote (0x90, 67, 90));
+    rig.RunBlocks (172 * 8);
+
+    const auto ons = rig.kernel.NoteOns (7);
+    ASSERT_GE (ons.size(), 15u);
+    ASSERT_LE (ons.size(), 17u);
+    for (size_t i = 1; i < ons.size(); ++i)
+        EXPECT_NEAR (ons[i].block - ons[i - 1].block, 86, 1) << i;
+    EXPECT_EQ (rig.engine->GetCurrentStep(), 0);   // the transport itself stays put
+}
