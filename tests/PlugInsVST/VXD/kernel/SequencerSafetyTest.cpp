@@ -84,8 +84,10 @@ TEST (SequencerSafetyTest, HeaderAndStepBytesOutsideTheirRangesPlaySafely)
         EXPECT_EQ (rig.engine->GetPlayState().stepsPerBeat, c.stepsPerBeat);
         EXPECT_GE (rig.engine->GetPatternView().GetStepsPerBar (0, 0), 1);
         for (const auto& e : rig.kernel.events)
+        {
             if (e.Kind() == SequencerKernel::sequencerNoteEvent)
                 EXPECT_LE (e.Velocity(), 127);
+        }
     }
 }
 
