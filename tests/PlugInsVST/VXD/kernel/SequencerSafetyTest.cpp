@@ -86,7 +86,9 @@ TEST (SequencerSafetyTest, HeaderAndStepBytesOutsideTheirRangesPlaySafely)
         for (const auto& e : rig.kernel.events)
         {
             if (e.Kind() == SequencerKernel::sequencerNoteEvent)
+            {
                 EXPECT_LE (e.Velocity(), 127);
+            }
         }
     }
 }
