@@ -1,6 +1,7 @@
 #include "NorvellMidiManager.h"
 
 #include "VXD/host/AudioProcessorInterface.h"
+#include "platform/folders/AtomicFileWriter.h"
 #include "platform/folders/PropertiesXml.h"
 
 #include <cstdio>
@@ -322,19 +323,7 @@ juce::String NorvellMidiManager::CreateMappingText() const
 
 bool NorvellMidiManager::WriteMapping (const juce::File& file) const
 {
-    if (! file.getParentDirectory().createDirectory())
-        return false;
-    const juce::String text = CreateMappingText();
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk() || ! out.writeText (text, false, false, nullptr))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
+    return platform::AtomicFileWriter::Replace (file, CreateMappingText());
 }
 
 } // namespace NORVELL_VEXEL

@@ -31,12 +31,13 @@ void FillRecord (int32_t* record, int size) noexcept
 }
 } // namespace
 
-VXDHWMsgManager::VXDHWMsgManager (VXDHWClient& owner, VXDHWMapper* linkMapper)
+VXDHWMsgManager::VXDHWMsgManager (VXDHWClient& owner, VXDHWMapper* linkMapper, bool withThread)
     : juce::Thread (threadName), processor (owner), mapper (linkMapper)
 {
     std::fill (std::begin (pendingRecord), std::end (pendingRecord), -1);
     lastScreenStepMs = lastBlinkMs = juce::Time::getMillisecondCounter();
-    startThread (ToolkitThreadPriority (threadPriority));
+    if (withThread)
+        startThread (ToolkitThreadPriority (threadPriority));
 }
 
 VXDHWMsgManager::~VXDHWMsgManager()
@@ -263,10 +264,9 @@ void VXDHWMsgManager::ProcessScreenRecords()
     juce::String text;
     if (record[0] == screenTextRecord)
     {
-        juce::MemoryOutputStream bytes;
+        // One character per integer, 8-bit as the controller's screen shows them.
         for (int i = 2; i < screenRecordSize && record[i] != 0; ++i)
-            bytes.writeByte ((char) record[i]);
-        text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getDataSize());
+            text += juce::String::charToString ((juce::juce_wchar) (record[i] & 0xff));
     }
     else if (record[0] == parameterDisplayRecord)
     {

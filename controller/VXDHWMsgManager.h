@@ -47,7 +47,8 @@ public:
     static constexpr int parameterDisplayRecord = 2;
     static constexpr int tempoLight = 49;
 
-    VXDHWMsgManager (VXDHWClient& processor, VXDHWMapper* mapper);
+    /** `startThread` false: no feedback thread; tests drive SendStep themselves. */
+    VXDHWMsgManager (VXDHWClient& processor, VXDHWMapper* mapper, bool startThread = true);
     ~VXDHWMsgManager() override;
 
     // Audio thread (or the thread that sets parameters).

@@ -27,7 +27,9 @@ bool ReadTag (juce::InputStream& stream, juce::String& text, int limit)
             return false;
         if (c == 0)
         {
-            text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getDataSize());
+            // A tag that is not UTF-8 is no tag we know.
+            const bool utf8 = platform::PropertiesXml::IsStrictUtf8 (bytes.getData(), bytes.getDataSize());
+            text = utf8 ? juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getDataSize()) : juce::String();
             return true;
         }
         bytes.writeByte (c);

@@ -2,6 +2,8 @@
 
 #include "NorvellFindFolder.h"
 
+#include "platform/folders/PropertiesXml.h"
+
 namespace NORVELL_VEXEL
 {
 namespace
@@ -108,7 +110,21 @@ void NorvellPresetManager::ReadPreferedPresets()
         if (in.getTotalLength() - in.getPosition() < 4)
             break;
         const int index = in.readInt();
-        const juce::String text = in.readString(); // up to its zero byte or the end
+        // The text runs to its zero byte; a record cut short ends the list.
+        juce::MemoryOutputStream bytes;
+        bool terminated = false;
+        for (char c = 0; in.read (&c, 1) == 1;)
+        {
+            if (c == 0)
+            {
+                terminated = true;
+                break;
+            }
+            bytes.writeByte (c);
+        }
+        if (! terminated || ! platform::PropertiesXml::IsStrictUtf8 (bytes.getData(), bytes.getDataSize()))
+            break;
+        const juce::String text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getDataSize());
         if (index < 0 || index >= preferred.size())
             preferred.add (text);
         else

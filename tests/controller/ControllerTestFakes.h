@@ -1,0 +1,53 @@
+#pragma once
+
+#include "controller/ControllerEvent.h"
+#include "controller/VXDHWClient.h"
+#include "VXD/commands/ParameterReaderInterface.h"
+
+#include <map>
+#include <vector>
+
+namespace vexel_test
+{
+/** A plug-in instance as the controller link sees it: parameter values, the
+    controller events it was given, the lights and the texts it shows. */
+class FakeLinkClient : public NORVELL_VEXEL::VXDHWClient, public NORVELL_VEXEL::ParameterReaderInterface
+{
+public:
+    void SetParameterWithFlags (int id, float value, const NORVELL_VEXEL::ParameterSetFlags& flags) override
+    {
+        values[id] = value;
+        setCalls.push_back ({ id, value, flags });
+    }
+    void HandleControlEvent (int id, int status, int data1, int data2, int32_t time, int32_t offset, int source) override
+    {
+        controlEvents.push_back ({ id, status, data1, data2, time, offset, source });
+    }
+    float GetParameter (int id) override { return values.count (id) != 0 ? values[id] : 0.0f; }
+    juce::String GetParameterName (int id) override { return GetParameterNameText (id); }
+
+    bool PostControllerEvent (int kind, int target, int value, int flags) override
+    {
+        events.push_back ({ kind, target, value, flags });
+        return true;
+    }
+    void SetControllerLed (int code, int state, bool mirror, bool) override { lights.push_back ({ code, state, mirror }); }
+    juce::String GetParameterNameText (int id) override { return names.count (id) != 0 ? names[id] : juce::String(); }
+    juce::String GetParameterValueText (int id) override { return juce::String (GetParameter (id), 2); }
+    void SetClockOutputFlag (bool on) override { clockFlag = on; }
+    bool GetClockOutputFlag() const override { return clockFlag; }
+
+    struct SetCall { int id; float value; NORVELL_VEXEL::ParameterSetFlags flags; };
+    struct Control { int id, status, data1, data2; int32_t time, offset; int source; };
+    struct Light { int code, state; bool mirror; };
+
+    std::map<int, float> values;
+    std::map<int, juce::String> names;
+    std::vector<SetCall> setCalls;
+    std::vector<Control> controlEvents;
+    std::vector<NORVELL_VEXEL::ControllerEvent> events;
+    std::vector<Light> lights;
+    bool clockFlag = false;
+};
+
+} // namespace vexel_test

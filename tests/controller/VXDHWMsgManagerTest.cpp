@@ -1,0 +1,159 @@
+#include "ControllerTestFakes.h"
+
+#include "controller/VXDHWMapper.h"
+#include "controller/VXDHWMsgManager.h"
+#include "controller/VXDTimer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace NORVELL_VEXEL;
+using namespace vexel_test;
+
+namespace
+{
+std::string MirrorText (const int32_t* words)
+{
+    char bytes[VXDHWMsgManager::mirrorRecordBytes + 1] {};
+    std::memcpy (bytes, words, VXDHWMsgManager::mirrorRecordBytes);
+    return bytes;
+}
+} // namespace
+
+TEST (VXDHWMapperTest, ABindWithoutAControllerWaitsAndAConnectionBindsAndMoves)
+{
+    VXDHWMapper mapper;
+    FakeLinkClient first, second;
+    mapper.Bind (&first);
+    EXPECT_EQ (mapper.GetPendingProcessor(), &first);
+    EXPECT_EQ (mapper.GetBoundProcessor(), nullptr);
+
+    // A full-size controller answers: the pending instance is bound and told the link state and version.
+    mapper.HandleHardwareEvent (VXDHWMapper::connectedFullSize, 0, 0x04030201);
+    EXPECT_EQ (mapper.GetBoundProcessor(), &first);
+    ASSERT_EQ (first.events.size(), 5u);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (first.events[(size_t) i].target, VXDHWMapper::firstVersionParameter + i);
+        EXPECT_EQ (first.events[(size_t) i].value, i + 1);
+    }
+    EXPECT_EQ (first.events[4].target, VXDHWMapper::linkStateParameter);
+    EXPECT_EQ (first.events[4].value, 1);
+    EXPECT_EQ (first.events[4].flags, 7);
+
+    // Binding another instance moves the link state and the version to it.
+    first.values[VXDHWMapper::linkStateParameter] = 1.0f;
+    mapper.Bind (&second);
+    EXPECT_EQ (mapper.GetBoundProcessor(), &second);
+    EXPECT_EQ (first.values[VXDHWMapper::linkStateParameter], 0.0f);
+    EXPECT_EQ (second.values[VXDHWMapper::linkStateParameter], 1.0f);
+    EXPECT_EQ (second.events.back().value, 4) << "version byte 3";
+
+    mapper.Bind (nullptr);
+    EXPECT_EQ (mapper.GetBoundProcessor(), nullptr);
+    EXPECT_EQ (second.events.back().value, 0) << "the version is cleared on release";
+}
+
+TEST (VXDHWMapperTest, ASearchWithoutResultClearsThePendingInstance)
+{
+    VXDHWMapper mapper;
+    FakeLinkClient processor;
+    mapper.Bind (&processor);
+    mapper.HandleHardwareEvent (VXDHWMapper::nothingFound, 0, 0);
+    ASSERT_EQ (processor.events.size(), 1u);
+    EXPECT_EQ (processor.events[0].target, VXDHWMapper::linkStateParameter);
+    EXPECT_EQ (processor.events[0].value, 0);
+    EXPECT_EQ (mapper.GetPendingProcessor(), nullptr);
+    mapper.HandleHardwareEvent (VXDHWMapper::controlChange, 7, 64); // nothing bound, no mapping: dropped
+    EXPECT_EQ (processor.events.size(), 1u);
+}
+
+TEST (VXDHWMsgManagerTest, ScreenTextsAndParameterDisplaysBecomeMirrorRecords)
+{
+    FakeLinkClient processor;
+    processor.names[3] = "Cutoff";
+    processor.values[3] = 0.5f;
+    VXDHWMsgManager manager (processor, nullptr, false);
+
+    const char text[] = "Kit Loaded\nDrums";
+    ASSERT_TRUE (manager.PushScreenText (text, (int) strlen (text), 0, 0));
+    manager.ProcessScreenRecords();
+    int32_t words[VXDHWMsgManager::mirrorRecordSize] {};
+    ASSERT_TRUE (manager.PopKernelCommand (words));
+    EXPECT_EQ (MirrorText (words), "Kit Loaded\nDrums");
+
+    ASSERT_TRUE (manager.PushParameterDisplay (3));
+    manager.ProcessScreenRecords();
+    ASSERT_TRUE (manager.PopKernelCommand (words));
+    EXPECT_EQ (MirrorText (words), "Cutoff\n0.50");
+
+    // A parameter without a name shows nothing; a line longer than the screen shows its start.
+    ASSERT_TRUE (manager.PushParameterDisplay (4));
+    manager.ProcessScreenRecords();
+    EXPECT_FALSE (manager.PopKernelCommand (words));
+    const char longText[] = "A very long first line of text";
+    manager.PushScreenText (longText, (int) strlen (longText), 0, 0);
+    manager.ProcessScreenRecords();
+    ASSERT_TRUE (manager.PopKernelCommand (words));
+    EXPECT_EQ (MirrorText (words), "A very long firs\n");
+}
+
+TEST (VXDHWMsgManagerTest, AScreenRecordThatDoesNotFitWaitsAndTheNewestWins)
+{
+    FakeLinkClient processor;
+    VXDHWMsgManager manager (processor, nullptr, false);
+    manager.PushScreenText ("one", 3, 0, 0);
+    EXPECT_FALSE (manager.PushScreenText ("two", 3, 0, 0));
+    EXPECT_FALSE (manager.PushScreenText ("three", 5, 0, 0));
+    manager.ProcessScreenRecords();
+    manager.Tick(); // the pending record gets its place
+    manager.ProcessScreenRecords();
+    int32_t words[VXDHWMsgManager::mirrorRecordSize] {};
+    ASSERT_TRUE (manager.PopKernelCommand (words));
+    EXPECT_EQ (MirrorText (words), "one\n");
+    ASSERT_TRUE (manager.PopKernelCommand (words));
+    EXPECT_EQ (MirrorText (words), "three\n");
+}
+
+TEST (VXDHWMsgManagerTest, AnUnboundInstanceDropsItsLightsAndCommands)
+{
+    FakeLinkClient processor;
+    VXDHWMapper mapper;
+    VXDHWMsgManager manager (processor, &mapper, false);
+    for (int round = 0; round < 3; ++round)
+    {
+        int pushed = 0;
+        while (manager.PushLed (pushed % 97, 1) && pushed < 10000)
+            ++pushed;
+        manager.SendStep();
+        EXPECT_TRUE (manager.PushLed (1, 1)) << "the queue was emptied, round " << round;
+    }
+
+    manager.OnParameterChanged (3764, 1.0f);
+    EXPECT_EQ (manager.GetStepCountdown(), 100);
+    manager.OnParameterChanged (3147, 1.0f);
+    EXPECT_TRUE (manager.IsFullRefreshRequested());
+}
+
+TEST (VXDTimerTest, ATickFlipsThePhaseAndCallsTheGroupsInOrder)
+{
+    struct Recorder : public VXDTimerListener
+    {
+        void BlinkTick (int group, bool phase) override { calls.push_back ({ group, phase }); }
+        std::vector<std::pair<int, bool>> calls;
+    };
+    Recorder a, b;
+    VXDTimer timer;
+    timer.AddListener (5, &a);
+    timer.AddListener (2, &b);
+    timer.AddListener (2, &a);
+    timer.AddListener (VXDTimer::groupCount, &a); // no such group
+    timer.timerCallback();
+    EXPECT_EQ (a.calls, (std::vector<std::pair<int, bool>> { { 2, true }, { 5, true } }));
+    EXPECT_EQ (b.calls, (std::vector<std::pair<int, bool>> { { 2, true } }));
+    timer.RemoveListener (2, &a);
+    timer.timerCallback();
+    EXPECT_EQ (a.calls.back(), std::make_pair (5, false));
+    EXPECT_EQ (a.calls.size(), 3u);
+}
