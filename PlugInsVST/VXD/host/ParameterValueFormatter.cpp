@@ -63,7 +63,7 @@ int FormatTempoDivision (float v, char* buffer, size_t size) noexcept
     if (IsWhole (d))
         return Print (buffer, size, "1/%d", ParameterValueFormatter::Truncate (d));
     if (IsWhole (3.0f * v))
-        return Print (buffer, size, "1/%d.", 2 * ParameterValueFormatter::Truncate (3.0f * v));
+        return Print (buffer, size, "1/%lld.", 2 * (long long) ParameterValueFormatter::Truncate (3.0f * v));
     return Print (buffer, size, "%s", "");
 }
 } // namespace

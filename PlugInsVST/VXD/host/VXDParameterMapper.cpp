@@ -603,7 +603,7 @@ void VXDParameterMapper::ResolveAssignmentEntry (int track, int knob, int entry,
                 if (zone != nullptr && byte < zoneLength * 2)
                 {
                     const int n = reinterpret_cast<const uint8_t*> (zone)[byte];
-                    int s = Truncate ((float) n * v);
+                    int s = juce::jlimit (0, n, Truncate ((float) n * v));
                     if (s == n)
                         --s;
                     shown = (float) (s + 1);
@@ -771,9 +771,9 @@ juce::String VXDParameterMapper::TextOf (ParameterId id, float s, int unit) cons
         case P::slicerEffect:
             return slicerEffectNames[SlicerRow (si)];
         case P::nextPattern:
-            return Number (Truncate (s * 15.0f + 0.5f) + 1);
+            return juce::String ((int64_t) Truncate (s * 15.0f + 0.5f) + 1);
         case P::nextBank:
-            return Number (Truncate (s * 3.0f + 0.5f) + 1);
+            return juce::String ((int64_t) Truncate (s * 3.0f + 0.5f) + 1);
         case P::shownInstrumentHalf:
             return s != 0.0f ? " 9 - 16" : "1 - 8";
         case P::shownStepPage:
