@@ -689,6 +689,52 @@ TEST_F (ParameterMapperTest, HostileValuesNeverIndexATable)
     EXPECT_EQ (mapper.GetSelectedDrum(), 15);
 }
 
+TEST_F (ParameterMapperTest, RecordsOfAnyContentNeverIndexATable)
+{
+    // Stored records come from project files: every word of them may be anything.
+    uint32_t seed = 12345;
+    auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return (int16_t) (seed >> 16); };
+    for (int round = 0; round < 20; ++round)
+    {
+        for (int track = 1; track <= 16; ++track)
+        {
+            for (auto* record : { &chunk.Record (track, 55, round % 5 == 0 ? 30 : 4 + 6 * 4 * 15),
+                                  &chunk.Record (track, 49, 12 + round), &chunk.Record (track, 50, 12),
+                                  &chunk.Record (track, 1080, round % 8) })
+                for (auto& word : *record)
+                    word = next();
+            // Entries of types 1 and 2 with valid instances, to reach the value paths too.
+            auto& spec = chunk.records[{ track, 55 }];
+            for (size_t w = 4; w + 15 <= spec.size(); w += 15)
+            {
+                spec[w] = (int16_t) (1 + (next() & 1));
+                spec[w + 2] = (int16_t) (next() & 1);
+                spec[w + 3] = (int16_t) ((next() & 1) != 0 ? 102 : 3);
+                spec[w + 4] = (int16_t) (next() & 3);
+                spec[w + 14] = (int16_t) (next() & 1);
+            }
+            chunk.baseValues[{ track, round % 24 }] = (float) next();
+        }
+        for (const int instance : { 1164, 1165, 1166, 1167 })
+            for (auto& word : chunk.Record (0, instance, 11 + round % 3))
+                word = next();
+        for (int k = 0; k < 6; ++k)
+            handler.SetValue (1638 + 6 * (round % 16) + k, (float) (next() % 6));
+
+        for (ParameterId id = 0; id < ParameterIds::count; ++id)
+        {
+            const float v = (float) next() / 16384.0f;
+            Resolve (id, v);
+            ASSERT_TRUE (index == VXDParameterMapper::finalDisplay || (index >= 0 && index < maxParameterTargets)) << id;
+            for (int i = 0; i < CountTargets(); ++i)
+                ASSERT_LT (targets[(size_t) i].instance, 1175) << id;
+            float s;
+            int u;
+            mapper.ApplyModuleParameter (id, v, s, u);
+        }
+    }
+}
+
 TEST_F (ParameterMapperTest, ResolvingAllocatesNothing)
 {
     chunk.EffectRecord (1, 49, 10);
