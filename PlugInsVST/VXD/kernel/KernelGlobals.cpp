@@ -54,6 +54,12 @@ void KernelGlobals::RegisterProgram (int track, Program* program) noexcept
         programs[track] = program;
 }
 
+void KernelGlobals::RegisterProgramAreas (int track, const ProgramAreas& areas) noexcept
+{
+    if (track >= 0 && track < trackCount)
+        programAreas[track] = areas;
+}
+
 int GetSampleRateIndex (double rate) noexcept
 {
     for (int i = 0; i < (int) (sizeof (knownRates) / sizeof (knownRates[0])); ++i)
