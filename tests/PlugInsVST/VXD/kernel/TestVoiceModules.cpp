@@ -38,6 +38,25 @@ void Write (PortBuffer* buffer, float value, int count)
         std::fill (buffer->values, buffer->values + count, value);
 }
 
+/** KeyTrigg draws from the smallest class: a port and nothing else. */
+struct TestKeyTrigger : ModuleSlot
+{
+    PortBuffer* ports[1] {};
+};
+
+int InitKeyTrigger (ModuleSlot& slot, ModuleInstance* record, int voice, KernelGlobals& globals)
+{
+    slot.Attach (record, voice, keyTrigg, &globals);
+    ++TestVoiceModules::initCount[InstanceOf (slot)];
+    return 0;
+}
+
+void ProcessKeyTrigger (ModuleSlot& slot, const ModuleConnectionEntry*, PortBuffer* const*, const uint8_t*)
+{
+    ++TestVoiceModules::processCount[InstanceOf (slot)];
+    Write (static_cast<TestKeyTrigger&> (slot).ports[0], 0.25f, PortBuffer::controlValues);
+}
+
 int Init (ModuleSlot& slot, ModuleInstance* record, int voice, KernelGlobals& globals)
 {
     TestVoiceModule& state = State (slot);
@@ -91,7 +110,6 @@ void Process (ModuleSlot& slot, const ModuleConnectionEntry*, PortBuffer* const*
             break;
         }
         case lfo:
-        case keyTrigg:
             Write (state.ports[0], 0.25f, PortBuffer::controlValues);
             break;
         default:
@@ -123,9 +141,16 @@ bool IsRunning (const ModuleSlot& slot)
 }
 } // namespace
 
-void TestVoiceModules::Register (ModuleDispatchTable& table, const ModuleCatalogue* catalogue)
+bool TestVoiceModules::Register (ModuleDispatchTable& table, const ModuleCatalogue* catalogue)
 {
-    for (int kind : { keyTrigg, keyboard, oscillator, filter, envelope, vca, lfo })
+    ModuleKindFunctions keyTrigger;
+    keyTrigger.init = &InitKeyTrigger;
+    keyTrigger.voice = &ProcessKeyTrigger;
+    keyTrigger.release = &Release;
+    keyTrigger.stateSize = sizeof (TestKeyTrigger);
+    bool registered = table.Register (keyTrigg, keyTrigger, catalogue);
+
+    for (int kind : { keyboard, oscillator, filter, envelope, vca, lfo })
     {
         ModuleKindFunctions functions;
         functions.init = &Init;
@@ -139,8 +164,9 @@ void TestVoiceModules::Register (ModuleDispatchTable& table, const ModuleCatalog
         }
         if (kind == envelope)
             functions.isRunning = &IsRunning;
-        table.Register (kind, functions, catalogue);
+        registered = table.Register (kind, functions, catalogue) && registered;
     }
+    return registered;
 }
 
 void TestVoiceModules::Reset()

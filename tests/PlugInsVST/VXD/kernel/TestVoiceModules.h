@@ -38,7 +38,8 @@ struct TestVoiceModule : NORVELL_VEXEL::ModuleSlot
     Each counts its Init, process and release calls per instance. */
 struct TestVoiceModules
 {
-    static void Register (NORVELL_VEXEL::ModuleDispatchTable& table, const NORVELL_VEXEL::ModuleCatalogue* catalogue);
+    /** False when a kind's state does not fit its class. */
+    static bool Register (NORVELL_VEXEL::ModuleDispatchTable& table, const NORVELL_VEXEL::ModuleCatalogue* catalogue);
     static void Reset();
 
     static int initCount[128];

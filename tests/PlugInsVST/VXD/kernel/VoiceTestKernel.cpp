@@ -6,6 +6,8 @@
 #include "VXD/modules/ModuleKindTable.h"
 #include "VXD/modules/connections/ConnectionManager.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 
 using namespace NORVELL_VEXEL;
@@ -15,7 +17,8 @@ namespace vexel_test
 VoiceTestKernel::VoiceTestKernel()
     : PluginSoftwareKernel (nullptr, &TestModuleCatalogue::Get())
 {
-    TestVoiceModules::Register (GetModuleDispatchTable(), &TestModuleCatalogue::Get());
+    if (! TestVoiceModules::Register (GetModuleDispatchTable(), &TestModuleCatalogue::Get()))
+        ADD_FAILURE() << "a test module does not fit its class";
 }
 
 void VoiceTestKernel::WriteOutputs (int channelCount, float* const* outputs, int frameCount)
