@@ -65,6 +65,8 @@ public:
     void ResetVoiceTracks() noexcept;
     void SetPressureTables (float* current, float* target) noexcept;
     void RegisterProgram (int track, Program* program) noexcept;
+    /** Note and velocity of a voice's state word; false for a voice the kernel does not have. */
+    bool GetVoiceNoteFields (int voice, int& note, int& velocity) const noexcept;
     /** Stores the four sample-instrument areas of a track's program next to its program. */
     void RegisterProgramAreas (int track, const ProgramAreas& areas) noexcept;
 

@@ -96,9 +96,8 @@ void Program::Init (int track, Voice* voiceTable, int count, KernelGlobals* kern
     globalEffectsMode = globals != nullptr && globals->effectFlag == 1 ? 1 : 0;
     image.InitHeaders (track + 1, globals);
     noteList.Reset (track);
-    lowNote = 0;
-    highNote = 127;
-    polyphony = 32;
+    SetNoteRange (0, 127);
+    SetPolyphony (NoteList::capacity);
     currentVoiceWord = -1;
     manager.SetChannelAndMode (track, globalEffectsMode);
     OnInit();
@@ -639,7 +638,7 @@ void Program::SmoothInputs() noexcept
 //==============================================================================
 void Program::Note (int note, int velocity, bool on) noexcept
 {
-    if (note < lowNote || note > highNote)
+    if (note < GetLowNote() || note > GetHighNote())
         return;
     noteList.CountKey (on);
     noteList.StartEvent();
@@ -717,7 +716,7 @@ void Program::NotePolyphonic (int mode, int note, int velocity, bool on) noexcep
     }
 
     NoteList::Entry* entry = nullptr;
-    if (noteList.GetCount() >= polyphony)
+    if (noteList.GetCount() >= GetPolyphony())
     {
         entry = noteList.FindFirstOfType (NoteList::typeNoteOff);
         if (entry == nullptr)
@@ -1012,9 +1011,34 @@ void Program::SetChannel (int channel) noexcept
     flagWord = (flagWord & ~(channelMask << channelShift)) | (((uint32_t) channel & channelMask) << channelShift);
 }
 
+int Program::GetHeaderByte (int byte, int fallback) noexcept
+{
+    ModuleInstance* header = GetInstanceRecord (programHeaderInstance);
+    const uint32_t* word = header != nullptr ? header->GetRecordWord (rangeWord) : nullptr;
+    return word != nullptr ? (int) ((*word >> (8 * byte)) & 0xffu) : fallback;
+}
+
+void Program::SetHeaderByte (int byte, int value) noexcept
+{
+    ModuleInstance* header = GetInstanceRecord (programHeaderInstance);
+    if (uint32_t* word = header != nullptr ? header->GetRecordWord (rangeWord) : nullptr)
+        *word = (*word & ~(0xffu << (8 * byte))) | (((uint32_t) value & 0xffu) << (8 * byte));
+}
+
+void Program::SetNoteRange (int low, int high) noexcept
+{
+    SetHeaderByte (lowNoteByte, std::clamp (low, 0, 127));
+    SetHeaderByte (highNoteByte, std::clamp (high, 0, 127));
+}
+
+int Program::GetPolyphony() noexcept
+{
+    return std::min (GetHeaderByte (polyphonyByte, NoteList::capacity), NoteList::capacity);
+}
+
 void Program::SetPolyphony (int voicesWanted) noexcept
 {
-    polyphony = std::clamp (voicesWanted, 0, NoteList::capacity);
+    SetHeaderByte (polyphonyByte, std::clamp (voicesWanted, 0, NoteList::capacity));
 }
 
 ProgramAreas Program::GetProgramAreas() noexcept

@@ -169,10 +169,13 @@ public:
     uint32_t GetModeWord() noexcept;
     int GetVoiceMode() noexcept { return (int) (GetModeWord() & 7u); }
     bool IsLegato() noexcept { return (GetModeWord() & (1u << 10)) != 0; }
-    int GetLowNote() const noexcept { return lowNote; }
-    int GetHighNote() const noexcept { return highNote; }
-    void SetNoteRange (int low, int high) noexcept { lowNote = low; highNote = high; }
-    int GetPolyphony() const noexcept { return polyphony; }
+    /** The note range and the polyphony: bytes 0, 1 and 2 of the program header's
+        word 11 (0, 127 and 32 after Init; 0 to 127 and 32 without a header). The
+        polyphony is at most 32, the note list's size. */
+    int GetLowNote() noexcept { return GetHeaderByte (lowNoteByte, 0); }
+    int GetHighNote() noexcept { return GetHeaderByte (highNoteByte, 127); }
+    void SetNoteRange (int low, int high) noexcept;
+    int GetPolyphony() noexcept;
     void SetPolyphony (int voices) noexcept;
 
     NoteList& GetNoteList() noexcept { return noteList; }
@@ -218,6 +221,13 @@ protected:
     int voiceCount = 0;
 
 private:
+    static constexpr int rangeWord = 11;
+    static constexpr int lowNoteByte = 0;
+    static constexpr int highNoteByte = 1;
+    static constexpr int polyphonyByte = 2;
+    int GetHeaderByte (int byte, int fallback) noexcept;
+    void SetHeaderByte (int byte, int value) noexcept;
+
     void UpdateController (int pair) noexcept;
     void NotePolyphonic (int mode, int note, int velocity, bool on) noexcept;
     void NoteSorted (int mode, int note, int velocity, bool on) noexcept;
@@ -231,9 +241,6 @@ private:
 
     uint32_t flagWord;
     uint8_t globalEffectsMode = 0;
-    int lowNote = 0;
-    int highNote = 127;
-    int polyphony = 32;
     NoteList noteList;
     int32_t currentVoiceWord = -1;
     uint8_t controllerCoarse[2] {};

@@ -106,7 +106,13 @@ TEST (ProgramNoteModesTest, KeysHeldCountOnlyNotesInRangeAndMarkTheFirstAndLastK
 {
     auto program = MakeProgram (0, 32);
     NoteList& list = program->GetNoteList();
-    program->SetNoteRange (36, 48);
+    // The range and the polyphony come from the program header's word 11 (as a loaded record sets them).
+    EXPECT_EQ (program->GetLowNote(), 0);
+    EXPECT_EQ (program->GetHighNote(), 127);
+    *program->GetImage().GetRecord (Program::programHeaderInstance)->GetRecordWord (11) = 36u | (48u << 8) | (200u << 16);
+    EXPECT_EQ (program->GetLowNote(), 36);
+    EXPECT_EQ (program->GetHighNote(), 48);
+    EXPECT_EQ (program->GetPolyphony(), NoteList::capacity) << "no more notes than the list holds";
 
     program->Note (60, 100, true);
     EXPECT_EQ (list.GetKeysHeld(), 0) << "outside the range nothing changes";
