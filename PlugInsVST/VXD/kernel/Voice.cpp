@@ -18,7 +18,6 @@ namespace
 {
 constexpr FatalErrorCodes restartWithEmptySlot { 16, 11 };
 
-constexpr int keyboardKind = 2;
 constexpr int oscillatorKind = 3;
 constexpr int filterKind = 4;
 constexpr int lfoKind = 8;
