@@ -20,7 +20,7 @@ int ModuleLibraryCatalogue::GetOutputPortCount (int kind) const { return ModuleK
 
 int ModuleLibraryCatalogue::GetOutputPortKind (int kind, int port) const
 {
-    PortKind portKind;
+    PortKind portKind = PortKind::Audio;
     return ModuleKindTable::GetOutputPortKind (kind, port, portKind) ? (int) portKind : -1;
 }
 

@@ -302,7 +302,9 @@ TEST (OscillatorModule, TrianglesOfTheCleanModelAreIdenticalAndTheLowRangeIsAPla
     {
         const double step = std::fabs ((double) out[i] - out[i - 1]);
         if (std::fabs (out[i]) < 0.49)
+        {
             ASSERT_NEAR (step, 2.0 * f / 44100.0, 1e-6) << i;
+        }
     }
 }
 

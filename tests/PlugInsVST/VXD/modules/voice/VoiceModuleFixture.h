@@ -14,6 +14,7 @@
 #include "VXD/modules/handlers/ModuleParameterHandlers.h"
 #include "VXD/modules/ModuleKindTable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -51,7 +52,7 @@ public:
         ModuleParameterHandlers::LoadRecord (record.data(), (int) record.size(), words, ModuleHandlerContext::FromGlobals (globals));
         for (int port = 0; port < slot->outputCount; ++port)
         {
-            PortKind portKind;
+            PortKind portKind = PortKind::Audio;
             ModuleKindTable::GetOutputPortKind (kind, port, portKind);
             outputs[port] = PortBuffer (ModuleKindTable::IsBufferPort (portKind) ? PortBuffer::layoutBlock : PortBuffer::layoutFourValues);
             outputs[port].referenceCount = 1;
@@ -76,7 +77,7 @@ public:
     {
         using namespace NORVELL_VEXEL;
         if ((int) counts.size() <= input)
-            counts.resize ((size_t) input + 1, 0);
+            counts.resize ((size_t) std::max (input + 1, inputCountsSize), 0);
         ModuleConnectionEntry entry;
         entry.word = BitSetField (0, (uint32_t) mode, ModuleConnectionEntry::modeField);
         entry.word = BitSetField (entry.word, (uint32_t) sourceInstance, ModuleConnectionEntry::sourceInstanceField);
@@ -90,7 +91,7 @@ public:
     void Skip (int input)
     {
         if ((int) counts.size() <= input)
-            counts.resize ((size_t) input + 1, 0);
+            counts.resize ((size_t) std::max (input + 1, inputCountsSize), 0);
     }
 
     const int kind;
