@@ -1,6 +1,7 @@
 #include "SignalAnalysis.h"
 #include "VoiceModuleFixture.h"
 
+#include "VXD/modules/voice/BandLimitedStepTable.h"
 #include "VXD/modules/voice/KeyboardModule.h"
 #include "VXD/modules/voice/OscillatorModule.h"
 #include "VXD/modules/voice/OscillatorWords.h"
@@ -362,4 +363,74 @@ TEST (OscillatorModule, NoiseIsNotDelayedAndDriftStaysSmall)
         const double f = vexel_test::MeasureFrequency (Tail (chain.Render (1400), 3200), 44100.0);
         EXPECT_NEAR (f, 440.0, tolerance) << model;
     }
+}
+
+TEST (BandLimitedStepTable, IsAStepPinnedAtTheTunedWholeSampleValues)
+{
+    const float* table = BandLimitedStepTable::Get();
+    const std::pair<int, float> pins[] = { { 0, 0.00002f }, { 1, 0.06666f }, { 2, 0.55463f }, { 3, 1.1699f }, { 4, 1.00547f },
+                                           { 5, 0.92931f }, { 6, 1.0801f }, { 20, 1.00196f } };
+    for (auto [sample, value] : pins)
+        EXPECT_NEAR (table[sample * 64], value, 2e-6f) << sample;
+    for (int i = 0; i < 64; ++i)
+        EXPECT_NEAR (table[i], 0.0f, 0.07f) << "it starts at rest, " << i;
+    for (int i = 65; i < 3 * 64; ++i)
+        EXPECT_GT (table[i], table[i - 1]) << "it rises from the first sample to its first peak, " << i;
+    EXPECT_NEAR (table[BandLimitedStepTable::size - 1], 1.0f, 0.003f);
+    EXPECT_EQ (table[BandLimitedStepTable::size], table[BandLimitedStepTable::size - 1]);
+    EXPECT_EQ (BandLimitedStepTable::Interpolate (table, -5.0f), table[0]);
+    EXPECT_EQ (BandLimitedStepTable::Interpolate (table, 5000.0f), table[BandLimitedStepTable::size - 1]);
+    EXPECT_FLOAT_EQ (BandLimitedStepTable::Interpolate (table, 64.5f), (table[64] + table[65]) / 2);
+}
+
+TEST (OscillatorModule, SquareOfHalfWidthHasOnlyOddHarmonics)
+{
+    for (int model : { 5, 0 })
+    {
+        SCOPED_TRACE (model);
+        VoiceModuleFixture fixture;
+        NoteChain chain (fixture, 69, OscillatorRecord (model, OscillatorWords::pulse));
+        const std::vector<float> signal = Tail (chain.Render (1500), 4000);
+        const double f = vexel_test::MeasureFrequency (signal, 44100.0);
+        const double fundamental = vexel_test::Magnitude (signal, f, 44100.0);
+        for (int n = 2; n <= 9; ++n)
+        {
+            const double ratio = vexel_test::Magnitude (signal, n * f, 44100.0) / fundamental;
+            if (n % 2 == 0)
+                EXPECT_LT (20.0 * std::log10 (ratio), -40.0) << "harmonic " << n;
+            else
+                EXPECT_NEAR (ratio * n, 1.0, 0.05) << "harmonic " << n;
+        }
+    }
+}
+
+TEST (OscillatorModule, InternalPwmSweepsTheWidthAtItsRate)
+{
+    VoiceModuleFixture fixture;
+    std::vector<int16_t> record = OscillatorRecord (5, OscillatorWords::pulse);
+    record[20] = 1;          // internal PWM on
+    record[21] = 16256 * 8 / 12; // 4.83559 Hz
+    record[22] = 16256;      // full amount
+    DrivenOscillator osc (fixture, record, 0.0f);
+    osc.oscillator.Init();
+    float low = 1.0f, high = 0.0f;
+    int lastRise = -1, rises = 0;
+    float previous = 0.5f;
+    const int blocks = (int) (2.0 * 44100 / 32);
+    for (int b = 0; b < blocks; ++b)
+    {
+        osc.oscillator.Process();
+        const float width = osc.oscillator.As<OscillatorState>().smoothedWidth;
+        low = std::min (low, width);
+        high = std::max (high, width);
+        if (previous < 0.5f && width >= 0.5f)
+        {
+            ++rises;
+            lastRise = b;
+        }
+        previous = width;
+    }
+    EXPECT_NEAR (high - low, 2 * 0.49f, 0.05f) << "the sweep spans the amount";
+    EXPECT_NEAR (rises, 2.0 * 4.83559, 1.5);
+    EXPECT_GT (lastRise, 0);
 }
