@@ -1,17 +1,11 @@
 #include "RegistryKey.h"
 
+#include "AtomicFileWriter.h"
+#include "PropertiesXml.h"
 #include "SystemFolders.h"
 
 namespace platform
 {
-namespace
-{
-constexpr const char* rootTag = "REGISTRY";
-constexpr const char* valueTag = "VALUE";
-constexpr const char* nameAttribute = "name";
-constexpr const char* dataAttribute = "data";
-} // namespace
-
 RegistryKey::RegistryKey (const juce::String& keyPath)
 {
     auto parts = juce::StringArray::fromTokens (keyPath, "\\", "");
@@ -30,69 +24,58 @@ RegistryKey::RegistryKey (const juce::String& keyPath)
     file = folder.getChildFile (fileName);
 }
 
-std::unique_ptr<juce::XmlElement> RegistryKey::ReadValues() const
+juce::StringPairArray RegistryKey::ReadValues() const
 {
-    if (! file.existsAsFile())
-        return nullptr;
-    auto xml = juce::XmlDocument::parse (file);
-    if (xml == nullptr || ! xml->hasTagName (rootTag))
-        return nullptr;
-    return xml;
+    juce::StringPairArray values;
+    if (IsValid())
+        PropertiesXml::ReadFile (file, values); // a missing or damaged file reads as an empty key
+    return values;
+}
+
+int RegistryKey::FindValue (const juce::StringPairArray& values, const juce::String& valueName)
+{
+    const auto& keys = values.getAllKeys();
+    for (int i = 0; i < keys.size(); ++i)
+        if (keys[i].equalsIgnoreCase (valueName))
+            return i;
+    return -1;
 }
 
 std::optional<juce::String> RegistryKey::GetStringValue (const juce::String& valueName) const
 {
-    if (auto values = ReadValues())
-        for (auto* value : values->getChildWithTagNameIterator (valueTag))
-            if (value->getStringAttribute (nameAttribute).equalsIgnoreCase (valueName))
-                return value->getStringAttribute (dataAttribute);
-    return std::nullopt;
+    const auto values = ReadValues();
+    const int index = FindValue (values, valueName);
+    if (index < 0)
+        return std::nullopt;
+    return values.getAllValues()[index];
 }
 
 bool RegistryKey::SetStringValue (const juce::String& valueName, const juce::String& data)
 {
-    if (! IsValid())
+    if (! IsValid() || valueName.isEmpty())
         return false;
 
     auto values = ReadValues();
-    if (values == nullptr)
-        values = std::make_unique<juce::XmlElement> (rootTag);
-
-    juce::XmlElement* entry = nullptr;
-    for (auto* value : values->getChildWithTagNameIterator (valueTag))
-        if (value->getStringAttribute (nameAttribute).equalsIgnoreCase (valueName))
-            entry = value;
-
-    if (entry == nullptr)
-    {
-        entry = values->createNewChildElement (valueTag);
-        entry->setAttribute (nameAttribute, valueName);
-    }
-    entry->setAttribute (dataAttribute, data);
-    return WriteValues (*values);
+    const int index = FindValue (values, valueName);
+    values.set (index >= 0 ? values.getAllKeys()[index] : valueName, data);
+    return WriteValues (values);
 }
 
 bool RegistryKey::DeleteValue (const juce::String& valueName)
 {
     auto values = ReadValues();
-    if (values == nullptr)
+    const int index = FindValue (values, valueName);
+    if (index < 0)
         return false;
-
-    for (auto* value : values->getChildWithTagNameIterator (valueTag))
-        if (value->getStringAttribute (nameAttribute).equalsIgnoreCase (valueName))
-        {
-            values->removeChildElement (value, true);
-            return WriteValues (*values);
-        }
-    return false;
+    values.remove (index);
+    return WriteValues (values);
 }
 
-bool RegistryKey::WriteValues (const juce::XmlElement& values)
+bool RegistryKey::WriteValues (const juce::StringPairArray& values)
 {
     if (! file.getParentDirectory().createDirectory())
         return false;
-    // replaceWithText writes a temporary file beside the target and renames it over.
-    return file.replaceWithText (values.toString());
+    return AtomicFileWriter::Replace (file, PropertiesXml::Write (values));
 }
 
 } // namespace platform

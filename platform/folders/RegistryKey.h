@@ -6,10 +6,11 @@
 
 namespace platform
 {
-/** A per-user registry key of string values, kept as a small XML file in the
+/** A per-user registry key of string values, kept as a properties file in the
     configuration folder: the key "HKEY_CURRENT_USER\SOFTWARE\Norvell\Vexel"
-    lives in <config>/Norvell/Vexel/registry.xml. Writes replace the file
-    atomically, so a failed write leaves the old values. */
+    lives in <config>/Norvell/Vexel/registry.xml. Value names ignore case.
+    Writes replace the file atomically, so a failed write leaves the old values
+    and reports false. */
 class RegistryKey
 {
 public:
@@ -32,8 +33,9 @@ public:
     const juce::File& GetFile() const noexcept { return file; }
 
 private:
-    std::unique_ptr<juce::XmlElement> ReadValues() const;
-    bool WriteValues (const juce::XmlElement& values);
+    juce::StringPairArray ReadValues() const;
+    bool WriteValues (const juce::StringPairArray& values);
+    static int FindValue (const juce::StringPairArray& values, const juce::String& valueName);
 
     juce::File file;
 };

@@ -77,6 +77,8 @@ namespace ParameterIds
     inline constexpr ParameterId layerGain = 1506;
     inline constexpr ParameterId sampleCount1 = 1602;
     inline constexpr ParameterId sampleCount2 = 1618;
+    inline constexpr ParameterId swingRange = 1635;         // 0, 1, 2: swing on 1/8, 1/16, 1/32
+    inline constexpr ParameterId velocityEmphasis = 1636;   // swung-short notes play softer
     inline constexpr ParameterId softClip = 1637;
     inline constexpr ParameterId assignShownEntry = 1638;   // + 6 t + knob
     inline constexpr ParameterId outputRouting = 1735;      // + mixer channel 0..15
@@ -97,6 +99,9 @@ namespace ParameterIds
     inline constexpr ParameterId switchPatternInstantly = 2984;
     inline constexpr ParameterId followMode = 2986;
     inline constexpr ParameterId quantiseRecord = 2989;
+    inline constexpr ParameterId automationLoopFree = 2993; // lanes follow the pattern, not the loop
+    inline constexpr ParameterId autoRollVelocity = 3022;   // roll notes ramp up from a soft start
+    inline constexpr ParameterId rollerTriplets = 3032;
     inline constexpr ParameterId pad = 3040;                // control events only
     inline constexpr ParameterId bankButton = 3056;         // + bank 0..3
     inline constexpr ParameterId patternButton = 3060;      // + pattern 0..15
@@ -116,31 +121,43 @@ namespace ParameterIds
     inline constexpr ParameterId padPressMode = 3125;       // + pad 0..7
     inline constexpr ParameterId currentBank = 3133;
     inline constexpr ParameterId currentPattern = 3134;
+    inline constexpr ParameterId nextBankSelection = 3135;  // -1 = none
+    inline constexpr ParameterId nextPatternSelection = 3136; // -1 = none
+    inline constexpr ParameterId playPosition = 3137;       // current step, raw
     inline constexpr ParameterId accentMode = 3138;
     inline constexpr ParameterId shownStepPage = 3139;
+    inline constexpr ParameterId loopDivisions = 3140;      // halvings of a half pattern the loop size spans
     inline constexpr ParameterId patternResolution = 3141;  // discrete 11
     inline constexpr ParameterId patternLength = 3142;
     inline constexpr ParameterId songMode = 3144;
+    inline constexpr ParameterId songPosition = 3145;       // index into the song chain
     inline constexpr ParameterId record = 3146;
     inline constexpr ParameterId play = 3147;
     inline constexpr ParameterId rollerRate = 3150;
     inline constexpr ParameterId rollerFeel = 3151;
+    inline constexpr ParameterId rollerOff = 3152;          // the roller runs while this is 0
     inline constexpr ParameterId metronome = 3153;
+    inline constexpr ParameterId lanesPlaying = 3155;       // + t: lane bits as an integer
+    inline constexpr ParameterId assignableKnob1Mode = 3171; // + t (= assignableKnob1 + t + assignableModeOffset)
+    inline constexpr int assignableModeOffset = assignableKnob1Mode - assignableKnob1;
     inline constexpr ParameterId automationLaneValue = 3187; // + 16 lane + t
     inline constexpr ParameterId insertEffect1Automation = 3379; // + 12 t + knob
     inline constexpr ParameterId insertEffect2Automation = 3571;
     inline constexpr ParameterId syncMode = 3780;
+    inline constexpr ParameterId erase = 3781;
     inline constexpr ParameterId controllerAssignSlot = 3782; // + slot 0..7
     inline constexpr ParameterId controllerState = 3793;
     inline constexpr ParameterId browserOpen = 3805;
     inline constexpr ParameterId exportProgress = 3823;
     inline constexpr ParameterId tempoNudge = 3824;
     inline constexpr ParameterId bpmSpeed = 3827;
+    inline constexpr ParameterId clockMode = 3831;          // 1 follow MIDI clock, 2 send MIDI clock, else internal
     inline constexpr ParameterId instanceNumber = 3833;
     inline constexpr ParameterId fullVelocity = 3835;
     inline constexpr ParameterId tuneMode = 3836;
     inline constexpr ParameterId tuneOffset = 3837;
     inline constexpr ParameterId rollerEffect = 3839;       // discrete 4
+    inline constexpr ParameterId clockOutputOffset = 3843;  // samples
     inline constexpr ParameterId touchLatchMode = 3845;     // + 0..5
     inline constexpr ParameterId trackVelocity = 4464;
     inline constexpr ParameterId controllerModel = 4480;

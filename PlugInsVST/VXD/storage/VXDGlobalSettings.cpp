@@ -1,7 +1,7 @@
 #include "VXDGlobalSettings.h"
 
-#include "AtomicFileWriter.h"
-#include "PropertiesXml.h"
+#include "platform/folders/AtomicFileWriter.h"
+#include "platform/folders/PropertiesXml.h"
 
 #include "platform/folders/SystemFolders.h"
 
@@ -78,7 +78,7 @@ int VXDGlobalSettings::Load (const juce::File& source, Values& values)
 {
     file = source;
     open = true;
-    PropertiesXml::ReadFile (file, properties); // an unreadable file leaves no keys: every default
+    platform::PropertiesXml::ReadFile (file, properties); // an unreadable file leaves no keys: every default
 
     int read = 0;
     for (int n = 0; n < count; ++n)
@@ -111,7 +111,7 @@ VXDGlobalSettings::SaveResult VXDGlobalSettings::Save (const Values& values)
 
     auto result = SaveResult::unchanged;
     if (changed)
-        result = AtomicFileWriter::Replace (file, PropertiesXml::Write (properties)) ? SaveResult::saved : SaveResult::failed;
+        result = platform::AtomicFileWriter::Replace (file, platform::PropertiesXml::Write (properties)) ? SaveResult::saved : SaveResult::failed;
     properties.clear();
     file = juce::File();
     open = false;

@@ -5,7 +5,7 @@
 // overrun, hang or broken invariant stops the run.
 
 #include "FuzzSeeds.h"
-#include "VXD/storage/PropertiesXml.h"
+#include "platform/folders/PropertiesXml.h"
 #include "VXD/storage/VXDGlobalSettings.h"
 #include "platform/folders/SystemFolders.h"
 
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // The value parser alone, on the first bytes as text (the toolkit's
     // strings must only ever be made from checked UTF-8).
     const size_t head = std::min<size_t> (size, 64);
-    if (PropertiesXml::IsStrictUtf8 (data, head))
+    if (platform::PropertiesXml::IsStrictUtf8 (data, head))
     {
         float parsed = 0.0f;
         const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) head);
@@ -53,11 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     // The properties form alone: what it accepts survives its own writer.
     juce::StringPairArray pairs;
-    if (PropertiesXml::Parse (data, size, pairs))
+    if (platform::PropertiesXml::Parse (data, size, pairs))
     {
-        const auto text = PropertiesXml::Write (pairs).toStdString();
+        const auto text = platform::PropertiesXml::Write (pairs).toStdString();
         juce::StringPairArray again;
-        Require (PropertiesXml::Parse (text.data(), text.size(), again));
+        Require (platform::PropertiesXml::Parse (text.data(), text.size(), again));
         Require (again.size() == pairs.size());
         for (int i = 0; i < pairs.size(); ++i)
             Require (again.getAllKeys()[i] == pairs.getAllKeys()[i] && again.getAllValues()[i] == pairs.getAllValues()[i]);

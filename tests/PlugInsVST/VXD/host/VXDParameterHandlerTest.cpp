@@ -1,4 +1,5 @@
 #include "VXD/host/VXDParameterHandler.h"
+#include "tests/PlugInsVST/VXD/storage/FakeProjectAttributes.h"
 
 #include "platform/folders/SystemFolders.h"
 
@@ -14,31 +15,7 @@ using namespace NORVELL_VEXEL;
 
 namespace
 {
-class FakeProject : public VXDProjectAttributes
-{
-public:
-    juce::String GetAttribute (const juce::String& key) const override { return Find (project, key); }
-    void SetAttribute (const juce::String& key, const juce::String& value) override { project[key] = value; }
-    juce::String GetTrackAttribute (int track, const juce::String& key) const override
-    {
-        return track >= 0 && track < 16 ? Find (tracks[track], key) : juce::String();
-    }
-    void SetTrackAttribute (int track, const juce::String& key, const juce::String& value) override
-    {
-        if (track >= 0 && track < 16)
-            tracks[track][key] = value;
-    }
-
-private:
-    using Table = std::map<juce::String, juce::String>;
-    static juce::String Find (const Table& table, const juce::String& key)
-    {
-        const auto found = table.find (key);
-        return found != table.end() ? found->second : juce::String();
-    }
-    Table project;
-    Table tracks[16];
-};
+using FakeProject = vexel_test::FakeProjectAttributes;
 
 class FakeFilterManager : public VXDCurrentProjectSource
 {

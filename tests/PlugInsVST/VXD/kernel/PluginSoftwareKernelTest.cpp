@@ -1,6 +1,6 @@
 #include "TestKernel.h"
 
-#include "tests/support/AllocationCounter.h"
+#include "tests/support/AudioThreadAllocationCounter.h"
 
 #include "VXD/kernel/KernelCommands.h"
 #include "VXD/kernel/KernelMessage.h"

@@ -1,8 +1,9 @@
 #include "VXD/storage/VXDParameterStore.h"
+#include "tests/PlugInsVST/VXD/storage/FakeProjectAttributes.h"
 
 #include "VXD/host/ParameterIdTable.h"
 #include "platform/folders/SystemFolders.h"
-#include "tests/support/AllocationCounter.h"
+#include "tests/support/AudioThreadAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -16,32 +17,7 @@ using namespace NORVELL_VEXEL;
 
 namespace
 {
-class FakeProject : public VXDProjectAttributes
-{
-public:
-    juce::String GetAttribute (const juce::String& key) const override { return Find (project, key); }
-    void SetAttribute (const juce::String& key, const juce::String& value) override { project[key] = value; }
-    juce::String GetTrackAttribute (int track, const juce::String& key) const override
-    {
-        return track >= 0 && track < 16 ? Find (tracks[track], key) : juce::String();
-    }
-    void SetTrackAttribute (int track, const juce::String& key, const juce::String& value) override
-    {
-        if (track >= 0 && track < 16)
-            tracks[track][key] = value;
-    }
-    bool HasTrackAttribute (int track, const juce::String& key) const { return tracks[track].count (key) != 0; }
-
-private:
-    using Table = std::map<juce::String, juce::String>;
-    static juce::String Find (const Table& table, const juce::String& key)
-    {
-        const auto found = table.find (key);
-        return found != table.end() ? found->second : juce::String();
-    }
-    Table project;
-    Table tracks[16];
-};
+using FakeProject = vexel_test::FakeProjectAttributes;
 
 using Image = std::vector<unsigned char>;
 

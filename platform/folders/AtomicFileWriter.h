@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace platform
+{
+/** Replaces a file by writing a new one beside it and renaming it over the
+    old. Every byte of the write is checked (a short write, a failed flush or
+    a failed rename is a failure), so the old file is either replaced whole or
+    left as it was, and a failure is never reported as success. */
+class AtomicFileWriter
+{
+public:
+    /** Writes `size` bytes as `target`, creating missing parent folders.
+        False, with the old file untouched and no temporary file left, when
+        any step fails. */
+    static bool Replace (const juce::File& target, const void* data, size_t size);
+    static bool Replace (const juce::File& target, const juce::String& text);
+
+    AtomicFileWriter() = delete;
+};
+
+} // namespace platform

@@ -1,0 +1,418 @@
+// vexel-host run as a program on the test plug-in library: slots, block
+// sizes, state files, refusals, bypass, the view, and allocation on the
+// render thread.
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+struct HostRun
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+
+    std::vector<std::string> Lines (const std::string& prefix) const
+    {
+        std::vector<std::string> found;
+        std::istringstream stream (out);
+        for (std::string line; std::getline (stream, line);)
+            if (line.rfind (prefix, 0) == 0)
+                found.push_back (line);
+        return found;
+    }
+
+    std::string Line (const std::string& prefix) const
+    {
+        const auto found = Lines (prefix);
+        return found.empty() ? std::string() : found.front();
+    }
+};
+
+/** The value of key=value in a line, up to the next space. */
+std::string Field (const std::string& line, const std::string& key)
+{
+    const auto at = line.find (" " + key + "=");
+    if (at == std::string::npos)
+        return {};
+    const auto start = at + key.size() + 2;
+    return line.substr (start, line.find (' ', start) - start);
+}
+
+std::string Quote (const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string ("'\\''") : std::string (1, c);
+    return quoted + "'";
+}
+
+class VexelHostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* root = std::getenv ("VEXEL_TEST_ROOT");
+        folder = fs::path (root != nullptr ? root : fs::temp_directory_path().c_str())
+               / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all (folder);
+        fs::create_directories (folder);
+    }
+
+    HostRun Host (const std::vector<std::string>& args, const std::string& program = VEXEL_HOST_PATH,
+              const std::string& library = VEXEL_TEST_PLUGIN_PATH, const std::string& wrapper = {})
+    {
+        std::string command = "cd " + Quote (folder.string()) + " && " + wrapper + " " + Quote (program);
+        for (const auto& arg : args)
+            command += " " + Quote (arg);
+        if (! library.empty())
+            command += " " + Quote (library);
+        command += " > out.txt 2> err.txt";
+        HostRun run;
+        const auto status = std::system (command.c_str());
+        run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+        run.out = Read ("out.txt");
+        run.err = Read ("err.txt");
+        return run;
+    }
+
+    std::string Read (const std::string& name)
+    {
+        std::ifstream file (folder / name);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    juce::AudioBuffer<float> ReadWav (const std::string& name)
+    {
+        juce::WavAudioFormat format;
+        const juce::File file ((folder / name).string());
+        std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (file.createInputStream().release(), true));
+        if (reader == nullptr)
+            return {};
+        juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, true);
+        return buffer;
+    }
+
+    /** The host's ramp input: left (i % 1000) / 1000, right its negative. */
+    static float Ramp (int i, int channel) { return (channel == 0 ? 1.0f : -1.0f) * float (i % 1000) / 1000.0f; }
+
+    fs::path folder;
+};
+
+TEST_F (VexelHostTest, FiveInstancesAreCreatedAndNumbered)
+{
+    const auto run = Host ({ "--instances", "5", "--blocks", "4" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto initialised = run.Lines ("lifecycle slot=");
+    for (int k = 1; k <= 5; ++k)
+    {
+        const auto line = run.Line ("lifecycle slot=" + std::to_string (k) + " initialised");
+        ASSERT_FALSE (line.empty()) << k;
+        EXPECT_EQ (Field (line, "instance-number"), std::to_string (k));
+        EXPECT_EQ (Field (line, "audio-path"), k <= 4 ? "1" : "0");
+        EXPECT_EQ (Field (line, "outputs"), "34");
+        EXPECT_FALSE (run.Line ("lifecycle slot=" + std::to_string (k) + " destroyed").empty());
+        EXPECT_EQ (Field (run.Line ("summary slot=" + std::to_string (k)), "renders"), "4");
+    }
+    EXPECT_FALSE (run.Line ("lifecycle library-closed").empty());
+}
+
+TEST_F (VexelHostTest, EveryBlockSizeDeliversTheWholeSignal)
+{
+    const struct { const char* sizes; const char* hardware; } cases[] = {
+        { "512", "" }, { "32,40,8", "" }, { "random:1:700", "" }, { "1000", "256" },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> args { "--block-size", c.sizes, "--blocks", "60", "--input", "ramp", "--output-dir", "out" };
+        if (*c.hardware != 0)
+            args.insert (args.end(), { "--hardware-buffer", c.hardware });
+        const auto run = Host (args);
+        ASSERT_EQ (run.exitCode, 0) << c.sizes << run.err;
+
+        const auto summary = run.Line ("summary slot=1");
+        EXPECT_EQ (Field (summary, "renders"), "60") << c.sizes;
+        // The render before the prepare, in as many pieces as the hardware buffer cuts it.
+        EXPECT_EQ (Field (summary, "bypass-renders"), *c.hardware != 0 ? "4" : "1") << c.sizes;
+        EXPECT_EQ (Field (summary, "suspended-renders"), "0") << c.sizes;
+        const auto pieces = *c.hardware != 0 ? 59 * 4 : 59;
+        EXPECT_EQ (Field (summary, "processor-renders"), std::to_string (pieces)) << c.sizes;
+
+        const auto frames = std::stoi (Field (run.Line ("render blocks="), "frames"));
+        const auto wav = ReadWav ("out/slot1-main.wav");
+        ASSERT_EQ (wav.getNumSamples(), frames) << c.sizes;
+        ASSERT_EQ (wav.getNumChannels(), 2);
+        for (int i = 0; i < frames; ++i)
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_EQ (wav.getSample (ch, i), Ramp (i, ch)) << c.sizes << " frame " << i;
+    }
+}
+
+TEST_F (VexelHostTest, FirstRenderComesBeforeThePrepare)
+{
+    const auto run = Host ({ "--block-size", "100", "--blocks", "5", "--input", "ramp", "--output-dir", "out", "--all-outputs",
+                             "--at", "0 control 2 0.5", "--at", "0 control 3 1" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (Field (run.Line ("lifecycle slot=1 prepared"), "after-renders"), "1");
+    EXPECT_EQ (Field (run.Line ("lifecycle slot=1 prepared"), "block"), "100");
+
+    // Block 0: the inputs on the main pair, silence elsewhere; then the processor.
+    const auto main = ReadWav ("out/slot1-main.wav");
+    const auto aux = ReadWav ("out/slot1-aux16.wav");
+    ASSERT_EQ (main.getNumSamples(), 500);
+    for (int i = 0; i < 500; ++i)
+    {
+        ASSERT_EQ (main.getSample (0, i), Ramp (i, 0) * (i < 100 ? 1.0f : 0.5f)) << i;
+        ASSERT_EQ (aux.getSample (1, i), i < 100 ? 0.0f : Ramp (i, 1)) << i;
+    }
+
+    // Without waiting, the host renders on while the message thread prepares.
+    const auto free = Host ({ "--block-size", "64", "--blocks", "300", "--no-prepare-wait", "--at", "299 pump 50" });
+    ASSERT_EQ (free.exitCode, 0) << free.err;
+    EXPECT_FALSE (free.Line ("lifecycle slot=1 prepared").empty());
+    EXPECT_GE (std::stoi (Field (free.Line ("summary slot=1"), "bypass-renders")), 1);
+}
+
+TEST_F (VexelHostTest, ControlsChangeFromEitherThreadAtTheirBlock)
+{
+    const auto run = Host ({ "--block-size", "64", "--blocks", "12", "--input", "ramp", "--output-dir", "out",
+                             "--at", "4 control 2 0.5", "--at", "8 control 2 0.25 main" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (Field (run.Line ("control-set slot=1"), "thread"), "main");
+    EXPECT_EQ (Field (run.Line ("control-set slot=1"), "result"), "0");
+    const auto wav = ReadWav ("out/slot1-main.wav");
+    ASSERT_EQ (wav.getNumSamples(), 12 * 64);
+    for (int i = 0; i < 12 * 64; ++i)
+    {
+        const auto gain = i < 4 * 64 ? 1.0f : i < 8 * 64 ? 0.5f : 0.25f;
+        ASSERT_EQ (wav.getSample (0, i), Ramp (i, 0) * gain) << i;
+    }
+}
+
+TEST_F (VexelHostTest, StateSavedByOneRunIsLoadedByAnother)
+{
+    const auto first = Host ({ "--blocks", "3", "--at", "0 control 2 0.25", "--at", "0 control 4 1", "--save-state", "state.bin" });
+    ASSERT_EQ (first.exitCode, 0) << first.err;
+    EXPECT_EQ (Field (first.Line ("state saved slot=1"), "type"), "'juce'");
+    ASSERT_TRUE (fs::exists (folder / "state.bin"));
+    EXPECT_FALSE (fs::exists (folder / "state.bin.part"));
+
+    const auto second = Host ({ "--blocks", "4", "--block-size", "64", "--input", "ramp", "--output-dir", "out",
+                                "--load-state", "state.bin", "--at", "1 controls" });
+    ASSERT_EQ (second.exitCode, 0) << second.err;
+    EXPECT_FALSE (second.Line ("state loaded slot=1").empty());
+    EXPECT_EQ (Field (second.Line ("control slot=1 index=2"), "text"), "\"0.25\"");
+    EXPECT_EQ (Field (second.Line ("control slot=1 index=4"), "text"), "\"1.00\"");
+    const auto wav = ReadWav ("out/slot1-main.wav");
+    ASSERT_EQ (wav.getNumSamples(), 256);
+    EXPECT_EQ (wav.getSample (0, 100), Ramp (100, 0) * 0.25f);
+
+    // Files that are not this plug-in's chunk are refused with a clear error.
+    std::ifstream saved (folder / "state.bin", std::ios::binary);
+    const std::string good ((std::istreambuf_iterator<char> (saved)), std::istreambuf_iterator<char>());
+    const struct { const char* what; std::string bytes; const char* message; } spoiled[] = {
+        { "text", "not a state chunk at all, just some text of sixty bytes or so....", "refused" },
+        { "short", good.substr (0, 20), "not a state chunk" },
+        { "truncated", good.substr (0, good.size() - 4), "refused" },
+        { "another type", good.substr (0, 20) + "xxxx" + good.substr (24), "refused" },
+    };
+    for (const auto& s : spoiled)
+    {
+        std::ofstream (folder / "bad.bin", std::ios::binary) << s.bytes;
+        const auto run = Host ({ "--blocks", "2", "--load-state", "bad.bin" });
+        EXPECT_EQ (run.exitCode, 3) << s.what;
+        EXPECT_NE (run.err.find (s.message), std::string::npos) << s.what << ": " << run.err;
+        EXPECT_FALSE (run.Line ("lifecycle library-closed").empty()) << s.what;
+    }
+    const auto missing = Host ({ "--blocks", "2", "--load-state", "missing.bin" });
+    EXPECT_EQ (missing.exitCode, 3);
+    EXPECT_NE (missing.err.find ("cannot read state file"), std::string::npos);
+}
+
+TEST_F (VexelHostTest, LibrariesThatCannotBeLoadedAreRefused)
+{
+    std::ofstream (folder / "text.so") << "this is not a shared library\n";
+    const struct { std::string library; const char* message; } cases[] = {
+        { (folder / "missing.so").string(), "cannot load plug-in library" },
+        { (folder / "text.so").string(), "cannot load plug-in library" },
+        { VEXEL_NOT_A_PLUGIN_PATH, "has no entry point WinPlugInOpen" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto run = Host ({ "--blocks", "1" }, VEXEL_HOST_PATH, c.library);
+        EXPECT_EQ (run.exitCode, 2) << c.library;
+        EXPECT_NE (run.err.find (c.message), std::string::npos) << run.err;
+        EXPECT_TRUE (run.Lines ("lifecycle slot=").empty());
+    }
+
+    const auto none = Host ({ "--blocks", "1" }, VEXEL_HOST_PATH, "");
+    EXPECT_EQ (none.exitCode, 2);
+    const auto unknown = Host ({ "--frobnicate" });
+    EXPECT_EQ (unknown.exitCode, 2);
+    EXPECT_NE (unknown.err.find ("unknown option --frobnicate"), std::string::npos);
+    const auto badScript = Host ({ "--at", "3 warp 9" });
+    EXPECT_EQ (badScript.exitCode, 2);
+    EXPECT_NE (badScript.err.find ("unknown command 'warp'"), std::string::npos);
+}
+
+TEST_F (VexelHostTest, MasterBypassNeverCallsTheProcessor)
+{
+    const auto run = Host ({ "--blocks", "20", "--block-size", "128", "--input", "ramp", "--output-dir", "out", "--all-outputs",
+                             "--at", "0 control 3 1", "--at", "0 bypass on", "--at", "3 note-on 1 36 100",
+                             "--at", "4 cc 1 7 10" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto summary = run.Line ("summary slot=1");
+    EXPECT_EQ (Field (summary, "processor-renders"), "0");
+    EXPECT_EQ (Field (summary, "bypass-renders"), "20");
+    EXPECT_EQ (Field (summary, "midi-reads"), "0");
+    EXPECT_EQ (Field (summary, "midi-out"), "0");
+    EXPECT_TRUE (run.Lines ("event slot=").empty());
+
+    const auto main = ReadWav ("out/slot1-main.wav");
+    const auto aux = ReadWav ("out/slot1-aux16.wav");
+    ASSERT_EQ (main.getNumSamples(), 20 * 128);
+    ASSERT_EQ (aux.getNumSamples(), 20 * 128);
+    for (int i = 0; i < main.getNumSamples(); ++i)
+    {
+        ASSERT_EQ (main.getSample (1, i), Ramp (i, 1)) << i;
+        ASSERT_EQ (aux.getSample (0, i), 0.0f) << i;
+    }
+
+    // Switched on from the main thread later, it stops the processor from that block on.
+    const auto later = Host ({ "--blocks", "20", "--at", "10 bypass on main" });
+    ASSERT_EQ (later.exitCode, 0) << later.err;
+    EXPECT_EQ (Field (later.Line ("summary slot=1"), "processor-renders"), "9");
+}
+
+TEST_F (VexelHostTest, RenderThreadAllocatesNothingPerBlock)
+{
+    const auto run = Host ({ "--blocks", "400", "--block-size", "random:1:1024", "--seed", "7", "--instances", "2",
+                             "--quiet-controls", "--at", "0 play", "--at", "2 note-on 1 36 100", "--at", "3 cc 1 7 64",
+                             "--at", "5 control 3 0.5", "--at", "9 control 2 0.75 main", "--at", "20 tempo 133",
+                             "--at", "30 timesig 7 8", "--at", "40 locate 16", "--at", "50 stop", "--at", "60 note-off 1 36",
+                             "--at", "70 control 4 1", "--at", "71 note-on 2 40 1" },
+                           VEXEL_COUNTING_HOST_PATH);
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto line = run.Line ("render-allocations");
+    ASSERT_FALSE (line.empty()) << run.out;
+    EXPECT_EQ (Field (line, "render-calls"), "800");
+    EXPECT_EQ (Field (line, "allocations"), "0");
+    EXPECT_EQ (Field (line, "releases"), "0");
+    EXPECT_EQ (run.Lines ("event slot=").size(), 4u);
+
+    // The counter does see an allocation made inside the loaded library.
+    const auto faulty = Host ({ "--blocks", "10", "--at", "5 cc 1 119 1" }, VEXEL_COUNTING_HOST_PATH);
+    ASSERT_EQ (faulty.exitCode, 0) << faulty.err;
+    EXPECT_GE (std::stoi (Field (faulty.Line ("render-allocations"), "allocations")), 1);
+    EXPECT_GE (std::stoi (Field (faulty.Line ("render-allocations"), "releases")), 1);
+}
+
+TEST_F (VexelHostTest, OnlyTheEntryPointsAreExported)
+{
+    const auto command = std::string ("nm -D --defined-only ") + Quote (VEXEL_TEST_PLUGIN_PATH);
+    FILE* pipe = popen (command.c_str(), "r");
+    ASSERT_NE (pipe, nullptr);
+    std::vector<std::string> names;
+    char line[512];
+    while (fgets (line, sizeof (line), pipe) != nullptr)
+    {
+        std::istringstream words (line);
+        std::string address, kind, name;
+        if (words >> address >> kind >> name)
+            names.push_back (name);
+    }
+    ASSERT_EQ (pclose (pipe), 0);
+    std::sort (names.begin(), names.end());
+    EXPECT_EQ (names, (std::vector<std::string> { "NewPlugIn", "WinPlugInClose", "WinPlugInOpen", "_PI_GetRoutineDescriptor" }));
+}
+
+TEST_F (VexelHostTest, MidiFilePlaysToEverySlot)
+{
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
+    // Not at 0: the first block is rendered before the prepare and reads no MIDI.
+    track.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 48);
+    track.addEvent (juce::MidiMessage::noteOff (1, 36), 240);
+    track.addEvent (juce::MidiMessage::noteOn (10, 38, (juce::uint8) 90), 480); // half a second in
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (480);
+    file.addTrack (track);
+    {
+        juce::FileOutputStream stream (juce::File ((folder / "beat.mid").string()));
+        ASSERT_TRUE (file.writeTo (stream));
+    }
+
+    const auto run = Host ({ "--instances", "2", "--block-size", "1024", "--blocks", "40", "--midi-file", "beat.mid" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (Field (run.Line ("midi-file"), "events"), "3");
+    for (const auto slot : { "1", "2" })
+    {
+        const auto notes = run.Lines (std::string ("event slot=") + slot);
+        ASSERT_EQ (notes.size(), 2u) << slot;
+        // 2205 frames (a twentieth of a second): block 2, frame 157; 22050 frames: block 21, frame 546.
+        EXPECT_EQ (Field (notes[0], "words"), "1,144,36," + std::to_string (100 | (2205 % 1024) << 8));
+        EXPECT_EQ (Field (notes[1], "words"), "1,153,38," + std::to_string (90 | (22050 % 1024) << 8));
+        EXPECT_EQ (Field (run.Line (std::string ("summary slot=") + slot), "midi-in"), "3/3");
+    }
+
+    std::ofstream (folder / "bad.mid") << "MThd garbage";
+    const auto bad = Host ({ "--midi-file", "bad.mid" });
+    EXPECT_EQ (bad.exitCode, 2);
+    EXPECT_NE (bad.err.find ("cannot read MIDI file"), std::string::npos);
+}
+
+TEST_F (VexelHostTest, ViewOpensTheEditorAndAnnouncesItsSize)
+{
+    if (std::system ("command -v xvfb-run > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+
+    const auto run = Host ({ "--blocks", "6", "--at", "1 open-view", "--at", "2 pump 400", "--at", "3 status",
+                             "--at", "4 close-view" },
+                           VEXEL_HOST_PATH, VEXEL_TEST_PLUGIN_PATH, "xvfb-run -a -s '-screen 0 1280x1024x24'");
+    ASSERT_EQ (run.exitCode, 0) << run.err << run.out;
+    const auto opened = run.Line ("view slot=1 open");
+    EXPECT_EQ (Field (opened, "result"), "0");
+    EXPECT_EQ (Field (opened, "width"), "320");
+    EXPECT_EQ (Field (opened, "height"), "200");
+    EXPECT_EQ (run.Line ("window-size slot=1"), "window-size slot=1 width=320 height=200");
+    EXPECT_EQ (Field (run.Line ("status slot=1"), "view"), "1");
+    EXPECT_EQ (Field (run.Line ("status slot=1"), "window-size-tokens"), "1");
+    EXPECT_EQ (Field (run.Line ("view slot=1 close"), "result"), "0");
+
+    // Every parameter is sent to the host again when the view gets its window.
+    EXPECT_EQ (run.Lines ("host-control slot=1").size(), 3u);
+    const auto gestures = run.Lines ("host-gesture slot=1");
+    ASSERT_EQ (gestures.size(), 6u);
+    EXPECT_EQ (gestures[0], "host-gesture slot=1 index=2 begin");
+    EXPECT_EQ (gestures[1], "host-gesture slot=1 index=2 end");
+}
+
+TEST_F (VexelHostTest, HelpNamesEveryOption)
+{
+    const auto run = Host ({ "--help" }, VEXEL_HOST_PATH, "");
+    ASSERT_EQ (run.exitCode, 0);
+    for (const auto* option : { "--instances", "--sample-rate", "--block-size", "--seed", "--hardware-buffer", "--blocks",
+                                "--seconds", "--input", "--no-prepare-wait", "--pump-ms", "--midi-file", "--no-midi",
+                                "--script", "--at", "--load-state", "--save-state", "--output-dir", "--all-outputs",
+                                "--list-controls", "--control-name-length", "--quiet-controls", "--frame-rate-code",
+                                "--frame-offset", "--help", "open-view", "save-state", "locate", "bypass" })
+        EXPECT_NE (run.out.find (option), std::string::npos) << option;
+}
+
+} // namespace

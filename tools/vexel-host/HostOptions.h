@@ -1,0 +1,45 @@
+#pragma once
+
+#include "BlockSizePlan.h"
+#include "HostScript.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vexel_host
+{
+/** The command line of vexel-host. */
+struct HostOptions
+{
+    std::string library;
+    int instances = 1;
+    int sampleRate = 44100;
+    BlockSizePlan blockSizes;
+    int hardwareBuffer = 0; // 0: the largest block size
+    int64_t blocks = 100;
+    double seconds = -1.0;
+    std::string input = "sine:440";
+    std::string midiFile;
+    HostScript script;
+    std::string loadState;
+    std::string saveState;
+    std::string outputDir;
+    bool allOutputs = false;
+    bool midi = true;
+    int frameRateCode = 0;
+    int64_t frameOffset = 0;
+    bool waitForPrepare = true;
+    bool listControls = false;
+    int controlNameLength = 31;
+    bool quietControls = false;
+    int pumpMs = 5;
+    bool help = false;
+
+    /** False with a message for a command line that cannot be run. */
+    bool Parse (int argc, const char* const* argv, std::string& error);
+
+    static const char* HelpText();
+};
+
+} // namespace vexel_host

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vexel_host
+{
+/** What happens during a run, block by block. One event a line:
+
+        at BLOCK[:FRAME] [slot N] COMMAND [ARGUMENTS]
+
+    Transport (render thread, before the block): tempo BPM, timesig NUM DEN,
+    play, stop, locate QUARTER_NOTES.
+    MIDI to the plug-in, at FRAME of the block: note-on CH NOTE VEL,
+    note-off CH NOTE [VEL], cc CH NUMBER VALUE, midi BYTE [BYTE [BYTE [BYTE]]].
+    Controls, from the render thread (audio, the default) or the main thread
+    (main): control INDEX VALUE_0_TO_1 [audio|main], control-raw INDEX INT32
+    [audio|main], bypass on|off [audio|main].
+    Main thread, while the render thread waits before the block:
+    save-state FILE, load-state FILE, open-view, close-view, pump MS, status,
+    controls (every control's value and text).
+    Lines starting with # and empty lines are ignored; slot 0 or no slot means
+    every slot. */
+struct ScriptEvent
+{
+    enum class Command
+    {
+        tempo,
+        timeSignature,
+        play,
+        stop,
+        locate,
+        midi,
+        control,
+        bypass,
+        saveState,
+        loadState,
+        openView,
+        closeView,
+        pump,
+        status,
+        controls
+    };
+
+    int64_t block = 0;
+    int32_t frame = 0;
+    int slot = 0;
+    Command command = Command::status;
+    bool onMainThread = false;
+    double number = 0.0;
+    int32_t first = 0;
+    int32_t second = 0;
+    uint8_t bytes[4] {};
+    int byteCount = 0;
+    std::string text;
+    int line = 0;
+
+    bool IsTransport() const noexcept;
+    bool IsMidi() const noexcept { return command == Command::midi; }
+};
+
+class HostScript
+{
+public:
+    /** False with a message naming the line. */
+    bool ParseLine (const std::string& line, int lineNumber, std::string& error);
+    bool ParseFile (const std::string& path, std::string& error);
+
+    /** The events in block order, lines of one block in the order given. */
+    std::vector<ScriptEvent> GetSortedEvents() const;
+
+private:
+    std::vector<ScriptEvent> events;
+};
+
+} // namespace vexel_host

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+
+namespace vexel_host
+{
+/** Watches the render thread around each plug-in render call; the host's
+    test build uses it to count allocations made inside those calls. */
+class RenderProbe
+{
+public:
+    virtual ~RenderProbe() = default;
+
+    /** Render thread, right before and right after a plug-in's render call. */
+    virtual void BeginRender() noexcept = 0;
+    virtual void EndRender() noexcept = 0;
+
+    /** Main thread, after rendering: one line or more of results. */
+    virtual void Report (std::ostream& out) = 0;
+};
+
+} // namespace vexel_host
