@@ -8,7 +8,7 @@
 #include "VXD/modules/voice/OscillatorWords.h"
 #include "VXD/modules/voice/VcaModule.h"
 
-#include "tests/support/AllocationCounter.h"
+#include "tests/support/AudioThreadAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
