@@ -42,7 +42,6 @@ const std::vector<double> lfoRates { 0.04192169, 0.0459179, 0.08560178, 0.157977
                                      2.134928, 4.83559, 8.305648, 16.50165, 31.84713, 32.89474 };
 const std::vector<double> lfoTimes { 0, 5, 13.3, 45, 109.5, 240, 4195, 904, 15646, 2293, 4901, 10194, 11173 };
 
-double Geo (double x) { return Lerp (geometric, x); }
 double Ratio (double semitones) { return std::pow (2.0, semitones / 12.0); }
 double Db (double linear) { return 20.0 * std::log10 (linear); }
 double MixerDb (double x) { return x < 0.05 ? 400 * x - 100 : x < 0.5 ? 151.11111 * x - 87.55556 : 48 * x - 36; }
@@ -337,7 +336,7 @@ std::vector<SetCase> Cases()
     add ({ "settings sync", settings, 8, 1, {}, { I (10, 1) }, { 10 }, 1, U::choice });
     add ({ "settings pattern change", settings, 9, 2, {}, { I (11, 2) }, { 11 }, 2, U::choice });
     for (int track = 0; track < 16; ++track)
-        add ({ "settings chokes", settings, 10 + track, 1 << track, {}, { I (12 + track, 1 << track) }, { 12 + track }, 1 << track,
+        add ({ "settings chokes", settings, 10 + track, 1 << track, {}, { I (12 + track, 1 << track) }, { 12 + track }, (double) (1 << track),
                U::factor });
     add ({ "settings choke 1", settings, 10, 15, {}, { I (12, 15) }, { 12 }, 15, U::factor });
     add ({ "settings choke 16", settings, 25, -1, {}, { I (27, -1) }, { 27 }, -1, U::factor });

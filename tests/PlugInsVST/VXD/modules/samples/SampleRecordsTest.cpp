@@ -41,7 +41,9 @@ TEST (SampleRecords, LoadCopiesThePayloadUnchangedFromWord6)
         EXPECT_EQ (std::memcmp (state.bytes.data() + 24, record.data() + 4, (size_t) c.payload), 0);
         EXPECT_EQ (4 * (c.lastWord + 1) - 24, c.payload);
         if (c.kind != 101)
+        {
             EXPECT_EQ (state.Bits (c.lastWord + 1), 0xEEEEEEEEu) << "nothing past the payload";
+        }
         EXPECT_EQ (ModuleParameterHandlers::GetStateWordCount (c.kind), c.kind == 101 ? 36 : c.lastWord + 1);
     }
 }
