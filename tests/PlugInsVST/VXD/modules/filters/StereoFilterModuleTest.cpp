@@ -227,10 +227,12 @@ TEST (StereoFilterModule, TheOutputMixesTheStagesByTheTypesTaps)
                              + taps[3] * channel.stages[2] + taps[4] * channel.stages[3];
         EXPECT_EQ (rig.left.values[frames - 1], expected) << "type " << type;
     }
-    // Type 0 is stage 2 alone, type 4 input - 2 x stage 1 + stage 2.
-    EXPECT_EQ (LadderTapTable::GetRow (0)[2], 1.0f);
-    const float highPass[] { 1.0f, -2.0f, 1.0f, 0.0f, 0.0f };
-    EXPECT_TRUE (std::equal (highPass, highPass + 5, LadderTapTable::GetRow (4)));
+    // The rows of the three types the handlers store: type 0 is stage 2 alone, type 2
+    // 2 x stage 1 - 3 x stage 2, type 4 input - 2 x stage 1 + stage 2.
+    const float rows[3][LadderTapTable::tapCount] { { 0, 0, 1, 0, 0 }, { 0, 2, -3, 0, 0 }, { 1, -2, 1, 0, 0 } };
+    for (int choice = 0; choice < 3; ++choice)
+        EXPECT_TRUE (std::equal (rows[choice], rows[choice] + LadderTapTable::tapCount, LadderTapTable::GetRow (2 * choice)))
+            << "type " << 2 * choice;
 }
 
 TEST (StereoFilterModule, BypassFadesToTheHalvedInputWhileTheLadderRuns)
@@ -315,7 +317,13 @@ TEST (StereoFilterModule, TheFirstBlockJumpsAndLaterBlocksGlide)
     rig.Values().SetFloat (StereoFilterWords::frequency, 0.5f);
     rig.Init();
     EXPECT_EQ (rig.state.smoothedCutoff, 917.0f) << "Init takes the cutoff";
-    rig.Block (nullptr, nullptr, 0.1f);
+    float in[frames];
+    std::fill (in, in + frames, 0.5f);
+    rig.Block (in, in, 0.1f);
+    // The coefficient ramps up from 0 across the first block: its first sample leaves the stages at rest.
+    EXPECT_EQ (rig.left.values[0], 0.0f);
+    EXPECT_NE (rig.left.values[1], 0.0f);
+    EXPECT_EQ (rig.state.driftPhase, 6.2831855f * 0.04f * 32.0f / 44100.0f);
     const float cutoff = 917.0f + (917.0f - 917.0f) * 0.040369648f;
     EXPECT_EQ (rig.state.cutoffFollower, cutoff);
     EXPECT_EQ (rig.state.smoothedModulation, 0.1f);
