@@ -1,6 +1,12 @@
 #include "ModuleLibrary.h"
 
 #include "ModuleKind.h"
+#include "effects/BeatRepeaterModule.h"
+#include "effects/BypassModule.h"
+#include "filters/DualStereoFilterModule.h"
+#include "filters/StereoFilterModule.h"
+#include "inputs/KeyTriggModule.h"
+#include "inputs/ProgInputsModule.h"
 #include "voice/BandLimitedStepTable.h"
 #include "voice/EnvelopeModule.h"
 #include "voice/KeyboardModule.h"
@@ -28,6 +34,12 @@ bool ModuleLibrary::RegisterModuleKinds (ModuleDispatchTable& table, const Modul
         { ModuleKinds::envelope, EnvelopeModule::GetFunctions() },
         { ModuleKinds::vca, VcaModule::GetFunctions() },
         { ModuleKinds::lfo, LfoModule::GetFunctions() },
+        { ModuleKinds::keyTrigg, KeyTriggModule::GetFunctions() },
+        { ModuleKinds::dualStereoFilter, DualStereoFilterModule::GetFunctions() },
+        { ModuleKinds::bypass, BypassModule::GetFunctions() },
+        { ModuleKinds::progInputs, ProgInputsModule::GetFunctions() },
+        { ModuleKinds::stereoFilter, StereoFilterModule::GetFunctions() },
+        { ModuleKinds::beatRepeater, BeatRepeaterModule::GetFunctions() },
     };
     for (const Kind& kind : kinds)
         if (! table.Register (kind.code, kind.functions, catalogue))
