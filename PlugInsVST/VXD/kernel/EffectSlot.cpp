@@ -83,6 +83,12 @@ int EffectSlot::Init (ModuleSlot& instance, ModuleInstance* record, int voice, K
         Raise (globals, EngineFatalCode::effectClassOutOfRange);
         return -1;
     }
+    // The kind comes from a record: a kind this kernel runs without an effect process
+    // (a voice module, another container) must not be initialised in the slot, which
+    // stays empty. A kind with no functions here at all is kept and passes through.
+    const ModuleKindFunctions* functions = globals.dispatch != nullptr ? globals.dispatch->Find (nestedKind) : nullptr;
+    if (functions != nullptr && functions->effect == nullptr)
+        return 0;
     ModuleSlot* nested = globals.statePools != nullptr ? globals.statePools->Allocate (stateClass, nestedKind) : nullptr;
     if (nested == nullptr)
     {

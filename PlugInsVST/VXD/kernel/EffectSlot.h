@@ -43,7 +43,8 @@ public:
 
     /** Kind 49's Init: attaches the container, releases a previous nested effect,
         takes a state for the nested kind of the record from its class (class not
-        0..6: fatal error (30, 51); none left: (30, 11)), binds its outputs to the
+        0..6: fatal error (30, 51); none left: (30, 11); a kind registered without
+        an effect process leaves the slot empty), binds its outputs to the
         container's, initialises it with the container's record and sets the
         smoothed mix to 0. */
     static int Init (ModuleSlot& instance, ModuleInstance* record, int voice, KernelGlobals& globals) noexcept;

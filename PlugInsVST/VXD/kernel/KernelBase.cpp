@@ -15,6 +15,7 @@
 #include "Program.h"
 #include "Voice.h"
 #include "VoiceSlotList.h"
+#include "VoiceWord.h"
 
 #include "platform/win/PerformanceCounter.h"
 
@@ -121,6 +122,17 @@ void KernelBase::BindVoices (Voice* voiceTable, VoiceSlotList* slotList) noexcep
 {
     voices = voiceTable;
     voiceSlotList = slotList;
+    VoiceAllocator::Context context;
+    context.kernelId = kernelId;
+    context.globals = globals;
+    context.stream = &eventStream;
+    context.fatalError = &fatalError;
+    context.slots = slotList;
+    context.voices = voiceTable;
+    context.programs = programs;
+    context.costs = voiceCosts;
+    context.freeResources = &freeResources;
+    allocator.Bind (context);
 }
 
 //==============================================================================
@@ -147,7 +159,10 @@ void KernelBase::Start()
         globals->RegisterProgram (s, programs[s]);
         std::memset (slot.scratch, 0, sizeof (slot.scratch));
         if (programs[s] != nullptr)
+        {
             programs[s]->Init (s, voices, voices != nullptr ? voiceCount : 0, globals, globals->statePools);
+            globals->RegisterProgramAreas (s, programs[s]->GetProgramAreas());
+        }
     }
     if (voices != nullptr)
         for (int v = 0; v < voiceCount; ++v)
@@ -441,8 +456,15 @@ int KernelBase::ExecuteVoiceEvent (uint32_t word, int opcode) noexcept
         return -2;
     const int slot = (int) ((word >> 12) & 0x0f);
     const int id = (int) ((word >> 8) & 0x0f);
-    if (slots[slot].state != trackPlayable || id != kernelId || programs[slot] == nullptr)
+    if (id != kernelId)
         return 0;
+    if (slots[slot].state != trackPlayable || programs[slot] == nullptr)
+    {
+        // Voices the allocation gave this note would stay taken for ever.
+        if (opcode == eventVoicesStarted || opcode == eventVoicesTakenOver)
+            allocator.AbandonVoiceWord (voiceWord, slot);
+        return 0;
+    }
     if (opcode == eventNoteReleased)
         programs[slot]->NoteOff (B2 (word), voiceWord);
     else
@@ -490,6 +512,8 @@ void KernelBase::ExecuteTrackHold (uint32_t word) noexcept
         }
         slot.state = trackHoldCountdown;
         slot.countdown = holdCountdownBlocks;
+        slot.awaitingUnload = 1;
+        slot.releaseDeferred = 0;
         MarkHeldProgram (s);
     }
     if (track == 0)
@@ -514,8 +538,23 @@ void KernelBase::ExecuteTrackRelease (uint32_t word) noexcept
         return;
     oneTrackHeld = 0;
     TrackSlot& slot = slots[s];
+    if (slot.awaitingUnload != 0)
+    {
+        // The hold's unload has not run yet and would take the new program
+        // down again: the build waits until the slot is ready for it.
+        slot.releaseDeferred = 1;
+        return;
+    }
+    PerformRelease (s);
+}
+
+void KernelBase::PerformRelease (int s) noexcept
+{
+    TrackSlot& slot = slots[s];
     std::fill (std::begin (slot.outputArea), std::end (slot.outputArea), 0.0f);
     Program* program = programs[s];
+    if (program != nullptr && program->IsRunning())
+        return;  // built already: a release without a hold changes nothing
     if (program == nullptr || program->SetUp() < 0)
     {
         globals->errorFlag = -1;
@@ -530,6 +569,15 @@ void KernelBase::ExecuteTrackRelease (uint32_t word) noexcept
     slot.unloadRequested = 0;
 }
 
+void KernelBase::StopTrackVoices (int s) noexcept
+{
+    if (voices == nullptr)
+        return;
+    for (int v = 0; v < voiceCount; ++v)
+        if (voices[v].GetTrack() == s || (voiceSlotList != nullptr && voiceSlotList->GetEntry (v)->track == s))
+            ExecuteKillVoice ((uint32_t) eventKillVoice | ((uint32_t) kernelId << 8) | ((uint32_t) v << 16), true);
+}
+
 void KernelBase::ExecuteUnload (uint32_t word, bool requested) noexcept
 {
     const int s = SlotOfTrack (B1 (word));
@@ -538,6 +586,9 @@ void KernelBase::ExecuteUnload (uint32_t word, bool requested) noexcept
     TrackSlot& slot = slots[s];
     if (requested)
         slot.unloadRequested = 1;
+    slot.awaitingUnload = 0;
+    // Voices must not outlive the graph they play.
+    StopTrackVoices (s);
     if (programs[s] != nullptr)
         programs[s]->Unload (1);
     if (kernelId == 1)
@@ -836,8 +887,9 @@ int KernelBase::ExecuteRecordChunk (uint32_t word) noexcept
             if (chunk.track == 0 || globals->effectFlag == 1)
                 LoadEffectChunk (chunk, *record);
         }
-        else
+        else if (chunk.kind != connectionsKind || chunk.track == 0)
         {
+            // A track's connection list is written by its program, which also attaches it.
             CopyRecordChunk (*record, chunk.chunkIndex, chunk.bytes, chunk.byteCount);
         }
     }
@@ -961,7 +1013,8 @@ KernelMessage* KernelBase::AdvanceTrackStates() noexcept
                 break;
 
             case trackWaitingForProgram:
-                if (programs[s] != nullptr && programs[s]->IsIdle())
+                // A release that ran right after the unload has built the new program already.
+                if (programs[s] != nullptr && (programs[s]->IsIdle() || slot.loaded != 0))
                 {
                     slot.state = trackProgramReady;
                     readyMask |= 1u << s;
@@ -969,6 +1022,11 @@ KernelMessage* KernelBase::AdvanceTrackStates() noexcept
                 break;
 
             case trackProgramReady:
+                if (slot.releaseDeferred != 0)
+                {
+                    slot.releaseDeferred = 0;
+                    PerformRelease (s);
+                }
                 if (slot.loaded != 0 || slot.unloadRequested != 0)
                     slot.state = trackAboutToPlay;
                 break;
@@ -1058,11 +1116,42 @@ void KernelBase::ReplayHeldNotes() noexcept
     }
 }
 
-int KernelBase::ProcessNoteLists (int, int, int) noexcept
+int KernelBase::ProcessNoteLists (int voicesPerNote, int voiceMode, int s) noexcept
 {
-    // Note lists turn into voice allocations with the voice engine; until then
-    // no entry is pending here.
-    return 0;
+    // Voices start only on a track in state 8: allocating for another would strand them.
+    if (s < 0 || s >= trackCount || slots[s].state != trackPlayable || ! IsTrackPlayable (s))
+        return 0;
+    return allocator.ProcessNoteList (voicesPerNote, voiceMode, s);
+}
+
+int KernelBase::AllocateVoices (int, int s, int count, uint32_t cost, uint32_t& outWord, int note, bool monophonic) noexcept
+{
+    return allocator.Allocate (s, count, cost, outWord, note, monophonic);
+}
+
+uint16_t KernelBase::GetPlayableMask() const noexcept
+{
+    uint16_t mask = 0;
+    for (int s = 0; s < trackCount; ++s)
+        if (slots[s].state == trackPlayable && IsTrackPlayable (s))
+            mask = (uint16_t) (mask | (1u << s));
+    return mask;
+}
+
+bool KernelBase::PostFastReleaseRestart (int v) noexcept
+{
+    if (voices == nullptr || v < 0 || v >= voiceCount)
+        return false;
+    const Voice& voice = voices[v];
+    const int note = voice.GetWaitingNote() >= 0 ? voice.GetWaitingNote() : voice.GetNote();
+    const uint32_t words[2] = {
+        (uint32_t) ((((note << 4) | (voice.GetTrack() & 0x0f)) << 4 | (kernelId & 0x0f)) * 256 + eventVoicesRetriggered),
+        (uint32_t) v | ((uint32_t) ((kernelId & 0x0f) | 0x10) << 24)
+    };
+    if (eventStream.Write (words, 2) < 0)
+        return false;
+    eventStream.Commit();
+    return true;
 }
 
 void KernelBase::ReleaseTrackVoices (int s) noexcept
@@ -1092,12 +1181,16 @@ void KernelBase::ResetTrack (int s) noexcept
 
 void KernelBase::UpdateVoiceSlots() noexcept
 {
-    // The voice states move on with the voice engine; nothing is allocated yet.
+    allocator.UpdateVoiceSlots();
 }
 
 void KernelBase::RetireVoices() noexcept
 {
-    // As UpdateVoiceSlots.
+    uint16_t playable = 0;
+    for (int s = 0; s < trackCount; ++s)
+        if (IsTrackPlayable (s))
+            playable = (uint16_t) (playable | (1u << s));
+    allocator.RetireVoices (playable);
 }
 
 //==============================================================================

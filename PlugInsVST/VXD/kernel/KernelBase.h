@@ -5,6 +5,8 @@
 #include "KernelEventStream.h"
 #include "KernelMessenger.h"
 #include "NoteRing.h"
+#include "ResourceRecord.h"
+#include "VoiceAllocator.h"
 
 #include <cstdint>
 
@@ -38,12 +40,7 @@ struct RecordChunk
 };
 
 /** The free counts of the nine resources every track program declares per voice. */
-struct FreeResources
-{
-    uint16_t audioBuffers = 0;
-    uint16_t controlBuffers = 0;
-    int32_t stateClasses[7] {};
-};
+using FreeResources = ResourceRecord;
 
 /** The generic core of the engine kernel: it parses the queued command bytes
     into its event stream, executes the stream once per block, loads module
@@ -124,8 +121,13 @@ public:
     KernelMessage* AdvanceTrackStates() noexcept;
     /** The note path: true unless all tracks are held. */
     bool NoteToTracks (int status, int channel, int note, int velocity) noexcept;
-    /** The pending notes of one playable track's program to voice allocations. */
+    /** The pending notes of one playable track's program to voice allocations,
+        re-triggers and releases (only tracks in state 8, whose voices can start). */
     int ProcessNoteLists (int voicesPerNote, int voiceMode, int trackSlot) noexcept;
+    /** `count` voices for a note of a track under the cost budget and the free
+        resources, stealing when needed. 0, or -1 with outWord 0. */
+    int AllocateVoices (int kernelIndex, int trackSlot, int count, uint32_t cost, uint32_t& outWord, int note,
+                        bool monophonic) noexcept;
     /** Event 76 for every voice slot of the track. */
     void ReleaseTrackVoices (int trackSlot) noexcept;
     /** What command 45 does, for one slot. */
@@ -135,6 +137,9 @@ public:
     /** The two end-of-block voice passes. */
     void UpdateVoiceSlots() noexcept;
     void RetireVoices() noexcept;
+    /** For a render stage: a voice whose fast release runs gets its waiting note
+        started after this block (event 51). False when the stream is full. */
+    bool PostFastReleaseRestart (int voice) noexcept;
 
     // State.
     int GetKernelId() const noexcept { return kernelId; }
@@ -161,6 +166,12 @@ public:
     /** Send reference `index` (routing bit x 2 + channel) of a track. */
     PortBuffer* GetSendBuffer (int trackSlot, int index) const noexcept;
     uint32_t GetVoiceCost (int trackSlot, int which) const noexcept;
+    int64_t GetCostInUse() const noexcept { return allocator.GetCostInUse(); }
+    int64_t GetCostBudget() const noexcept { return allocator.GetCostBudget(); }
+    /** The cost budget (0 in this system). */
+    void SetCostBudget (int64_t budget) noexcept { allocator.SetCostBudget (budget); }
+    /** Bit s set for every track slot in state 8 that is loaded and enabled. */
+    uint16_t GetPlayableMask() const noexcept;
 
     /** The engine record and the module state of an instance: track 0 asks the
         derived kernel, tracks 1 to 16 the track's program; null otherwise. */
@@ -179,6 +190,9 @@ protected:
         uint8_t holdReleasePending = 0;
         NoteRing heldNotes;
         uint8_t routingBits = 0;
+        /** Set by a hold until the hold's unload has run; a release meanwhile is deferred. */
+        uint8_t awaitingUnload = 0;
+        uint8_t releaseDeferred = 0;
         PortBuffer* sends[sendsPerTrack] {};
         alignas (16) float outputArea[outputAreaFloats] {};
         uint8_t scratch[scratchBytes] {};
@@ -243,6 +257,10 @@ private:
     void LoadEffectChunk (const RecordChunk& chunk, ModuleInstance& record) noexcept;
     void AfterRecordWrite (int kind, int track, ModuleInstance& record) noexcept;
     void UpdateSendBuffers (int trackSlot, int routingBits) noexcept;
+    /** Builds the slot's program and takes its send buffers (the release of one track). */
+    void PerformRelease (int trackSlot) noexcept;
+    /** Stops every voice that plays the slot's program, as event 76 would. */
+    void StopTrackVoices (int trackSlot) noexcept;
     void MarkHeldProgram (int trackSlot) noexcept;
     /** The instance named by the one-byte instance field of commands 84 and 86. */
     static int InstanceFromByte (int track, int instanceByte) noexcept;
@@ -257,9 +275,8 @@ private:
     TrackSlot slots[trackCount];
     Program* programs[trackCount] {};
     uint32_t voiceCosts[trackCount][2] {};
-    int32_t costBudget = 0;
-    int32_t costInUse = 0;
     FreeResources freeResources;
+    VoiceAllocator allocator;
 
     uint8_t allTracksHeld = 0;
     uint8_t oneTrackHeld = 0;

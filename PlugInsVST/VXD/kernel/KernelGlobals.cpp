@@ -1,6 +1,7 @@
 #include "KernelGlobals.h"
 
 #include "ModuleCatalogue.h"
+#include "Voice.h"
 
 #include "platform/win/PerformanceCounter.h"
 
@@ -52,6 +53,21 @@ void KernelGlobals::RegisterProgram (int track, Program* program) noexcept
 {
     if (track >= 0 && track < trackCount)
         programs[track] = program;
+}
+
+bool KernelGlobals::GetVoiceNoteFields (int voice, int& note, int& velocity) const noexcept
+{
+    if (voiceTable == nullptr || voice < 0 || voice >= registeredVoiceCount || voice >= voiceCount)
+        return false;
+    note = voiceTable[voice].GetNote();
+    velocity = voiceTable[voice].GetVelocity();
+    return true;
+}
+
+void KernelGlobals::RegisterProgramAreas (int track, const ProgramAreas& areas) noexcept
+{
+    if (track >= 0 && track < trackCount)
+        programAreas[track] = areas;
 }
 
 int GetSampleRateIndex (double rate) noexcept

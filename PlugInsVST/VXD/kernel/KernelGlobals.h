@@ -18,6 +18,19 @@ class ModulePortTable;
 class Program;
 class VoiceSlotList;
 class Voice;
+struct ModuleInstance;
+
+/** The sample-instrument records of one track's program, as the sample modules
+    reach them: the first of the 1024 Sample, 64 SampleZone and 8
+    SampleZoneGroup records (consecutive records, indexed by number) and the
+    SampleInstrument record. */
+struct ProgramAreas
+{
+    ModuleInstance* samples = nullptr;
+    ModuleInstance* zones = nullptr;
+    ModuleInstance* groups = nullptr;
+    ModuleInstance* instrument = nullptr;
+};
 
 /** The engine globals of one kernel: the sample rate and the constants derived
     from it, tempo, clock, the work buffer, and the kernel-owned objects that
@@ -52,6 +65,10 @@ public:
     void ResetVoiceTracks() noexcept;
     void SetPressureTables (float* current, float* target) noexcept;
     void RegisterProgram (int track, Program* program) noexcept;
+    /** Note and velocity of a voice's state word; false for a voice the kernel does not have. */
+    bool GetVoiceNoteFields (int voice, int& note, int& velocity) const noexcept;
+    /** Stores the four sample-instrument areas of a track's program next to its program. */
+    void RegisterProgramAreas (int track, const ProgramAreas& areas) noexcept;
 
     // Set by a module to make the voice process stop; -1 after a failed program build.
     int32_t errorFlag = 0;
@@ -123,6 +140,7 @@ public:
     EngineBlockAllocator* blockAllocator = nullptr;
     VoiceSlotList* voiceSlotList = nullptr;
     Program* programs[trackCount] {};
+    ProgramAreas programAreas[trackCount] {};
 
 private:
     platform::AlignedArray<float> workBuffer;

@@ -60,4 +60,24 @@ void ModuleDispatch::Release (ModuleSlot& instance) noexcept
     instance.slotWord = ((uint32_t) kind & ModuleSlot::kindMask) << ModuleSlot::kindShift;
 }
 
+void ModuleDispatch::SetNote (ModuleSlot& instance, int note, int velocity, bool withVelocity) noexcept
+{
+    const ModuleKindFunctions* functions = FunctionsOf (instance.globals, instance.GetKind());
+    if (functions != nullptr && functions->setNote != nullptr)
+        functions->setNote (instance, note, velocity, withVelocity);
+}
+
+void ModuleDispatch::SetRangedOutputs (ModuleSlot& instance, int note, float value) noexcept
+{
+    const ModuleKindFunctions* functions = FunctionsOf (instance.globals, instance.GetKind());
+    if (functions != nullptr && functions->setRangedOutputs != nullptr)
+        functions->setRangedOutputs (instance, note, value);
+}
+
+bool ModuleDispatch::IsRunning (const ModuleSlot& instance) noexcept
+{
+    const ModuleKindFunctions* functions = FunctionsOf (instance.globals, instance.GetKind());
+    return functions != nullptr && functions->isRunning != nullptr && functions->isRunning (instance);
+}
+
 } // namespace NORVELL_VEXEL

@@ -32,6 +32,12 @@ public:
         slot word. */
     static void Release (ModuleSlot& instance) noexcept;
 
+    /** The Keyboard's note hooks; nothing for kinds without them. */
+    static void SetNote (ModuleSlot& instance, int note, int velocity, bool withVelocity) noexcept;
+    static void SetRangedOutputs (ModuleSlot& instance, int note, float value) noexcept;
+    /** The Envelope's running state; false for kinds without the hook. */
+    static bool IsRunning (const ModuleSlot& instance) noexcept;
+
     ModuleDispatch() = delete;
 };
 

@@ -25,6 +25,12 @@ using ModuleVoiceFunction = void (*) (ModuleSlot& instance, const ModuleConnecti
 using ModuleEffectFunction = void (*) (ModuleSlot& instance, PortBuffer* const* inputs, int frameCount);
 /** The release hook (output buffers are returned by the dispatcher afterwards). */
 using ModuleReleaseFunction = void (*) (ModuleSlot& instance);
+/** The Keyboard's note entry: SetNote (withVelocity false) or SetNoteAndVelocity. */
+using ModuleNoteFunction = void (*) (ModuleSlot& instance, int note, int velocity, bool withVelocity);
+/** The Keyboard's gate outputs: SetRangedOutputs (note, gate value). */
+using ModuleGateFunction = void (*) (ModuleSlot& instance, int note, float value);
+/** Whether an Envelope is still running (its stage is not the idle one). */
+using ModuleRunningFunction = bool (*) (const ModuleSlot& instance);
 
 /** What a kind's implementation registers: its four functions (any may be
     null: the dispatcher then does nothing), the size of its state object (a
@@ -43,6 +49,14 @@ struct ModuleKindFunctions
     /** Byte offset of the first output pointer from the start of the state;
         0 means right after the ModuleSlot part. */
     uint32_t portTableOffset = 0;
+
+    // What the voices ask of particular kinds (null: the kind does not answer).
+    /** Keyboard: the note of a voice at start, restart and note-off. */
+    ModuleNoteFunction setNote = nullptr;
+    /** Keyboard: the gate value of a voice's gate changes. */
+    ModuleGateFunction setRangedOutputs = nullptr;
+    /** Envelope: true while not idle. A voice counts an envelope without it as idle. */
+    ModuleRunningFunction isRunning = nullptr;
 };
 
 /** The per-kind dispatch of one kernel, filled in by the module implementations

@@ -232,7 +232,12 @@ void PluginSoftwareKernel::RenderFilterInputs()
         const int track = voice.GetTrack();
         if (state >= Voice::stateGateOn && state <= Voice::stateReleasing && program != nullptr
             && (program->GetFlagWord() & Program::runningBit) != 0 && track < trackCount)
+        {
+            // The fade of this block ends the old note; the waiting one starts after it.
+            if (state == Voice::stateFastReleaseRequested)
+                PostFastReleaseRestart (v);
             voice.Process (GetTrackSends (track));
+        }
         const VoiceSlotList::Entry* entry = slotList.GetEntry (v);
         v = entry != nullptr ? entry->next : -1;
     }

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "ModuleConnectionEntry.h"
 #include "NoteList.h"
+#include "ProgramImage.h"
+#include "ResourceRecord.h"
+
+#include "VXD/modules/ModuleInstanceTable.h"
+#include "VXD/modules/connections/ModuleManager.h"
 
 #include <cstdint>
 
@@ -10,14 +16,20 @@ class KernelGlobals;
 class ModuleStatePools;
 class Voice;
 struct ModuleInstance;
+struct ProgramAreas;
 struct ModuleSlot;
 struct PortBuffer;
 
-/** The program of one drum track: its module graph, its insert effects and its
-    note bookkeeping. This kernel core gives the program's life cycle (init, set
-    up, unload, fade request), its flag word, the note entry points and the
-    controller setters; the graph, the program image and the voice starts come
-    with the voice engine and override the hooks marked so. */
+/** The program of one drum track: its module graph (the connection table, the
+    program-level modules and their buffers), its engine image of records, its
+    note bookkeeping by voice mode and the operations through which the kernel
+    starts, gates and renders its voices.
+
+    Life: Init once at kernel start; SetUp when the track's program is
+    (re)built, Unload when it is replaced; notes arrive through Note and
+    NoteEvent; the kernel turns the note list into voices and calls
+    StartVoices and NoteOff; Process renders the program once per block.
+    Everything runs on the audio thread and allocates nothing. */
 class Program
 {
 public:
@@ -30,26 +42,52 @@ public:
     static constexpr uint32_t runningBit = 1u << 13;
     static constexpr uint32_t fadeOutBit = 1u << 14;
 
-    static constexpr int programHeaderInstance = 47;
+    static constexpr int keyTriggInstance = 46;
+    static constexpr int programHeaderInstance = ProgramImage::programHeaderInstance;
+    static constexpr int progInputsInstance = 48;
+    static constexpr int firstInsertInstance = 49;
+    static constexpr int connectionsInstance = ProgramImage::connectionsInstance;
     static constexpr int connectionIndexCount = 80;
+    static constexpr int maxProgramModules = 16;
+    static constexpr int moduleListCapacity = 3;
     static constexpr int outputAreaFloats = 80;
     static constexpr int sendCount = 4;
+    static constexpr int inputLevelCount = 4;
+
+    // Voice modes (bits 0-2 of the program header's mode word).
+    static constexpr int modePoly = 0;
+    static constexpr int modePolyReuse = 1;
+    static constexpr int modeMonoLowest = 2;
+    static constexpr int modeMonoHighest = 3;
+    static constexpr int modeMonoLast = 4;
+    static constexpr int modeTrigger = 5;
+
+    /** Fade-out step per frame and the smoothing of the ProgInputs levels. */
+    static constexpr float fadeStep = 1.0f / 128.0f;
+    static constexpr float inputSmoothing = 0.02f;
 
     explicit Program (KernelGlobals* globals = nullptr) noexcept;
-    virtual ~Program() = default;
+    virtual ~Program();
 
     Program (const Program&) = delete;
     Program& operator= (const Program&) = delete;
 
-    /** Kernel start: stores track, voices, globals and pools, resets the note
-        list, note range 0 to 127, polyphony 32, no monophonic voice word. */
+    /** Kernel start: stores track, voices, globals and pools, initialises the
+        image headers, resets the note list, note range 0 to 127, polyphony 32,
+        no monophonic voice word, binds the connection table to the track. */
     void Init (int track, Voice* voices, int voiceCount, KernelGlobals* globals, ModuleStatePools* pools) noexcept;
 
-    /** (Re)builds the program on its track: clears fade and controllers, levels
-        1.0, initialises the effects and marks the program running. A negative
-        result is a failed build. */
+    /** Builds the program on its track with an empty module list. */
     virtual int SetUp() noexcept;
-    /** Takes a running program down: resets effects and note list, marks it idle. */
+    /** Builds the program: clears fade and controllers, allocates, places, binds
+        and initialises the program-level modules, initialises the effects and
+        reports what it took (report may be null). A program that is running
+        already is not built again (-1). Pool exhaustion is the fatal error
+        (5, 8) or (5, 9) and a negative result. */
+    int SetUp (ModuleSlot* const* moduleList, ResourceRecord* report) noexcept;
+    /** Takes a running program down: effects reset, program-level modules
+        returned, connection table cleared, note list reset, idle. The kernel
+        stops the program's voices first. */
     virtual void Unload (int releaseFlag) noexcept;
 
     void RequestFadeOut() noexcept { flagWord |= fadeOutBit; }
@@ -58,29 +96,45 @@ public:
     virtual void OnInit() noexcept {}
     virtual void InitEffects() noexcept {}
     virtual void ResetEffects() noexcept {}
+    /** The program's two output buffers; false when it has none. */
+    virtual bool GetOutputBuffers (PortBuffer*& left, PortBuffer*& right) noexcept { return false; }
+    virtual bool GetOutputSamples (float*& left, float*& right) noexcept { return false; }
     virtual int OnNote (int note, int velocity, bool on) noexcept { return 0; }
-    /** One block of the program (phase 1: the audio path) into its output area,
-        with the track's four send references. */
-    virtual void Process (int phase, float* outputArea, PortBuffer* const* sends) noexcept {}
-    virtual void SetKeyTrigger (int on) noexcept {}
-    /** The module state of an instance of the program, or null. */
-    virtual ModuleSlot* GetModule (int instance) noexcept { return nullptr; }
-    /** The engine record (header and DSP block) of an instance, or null. */
-    virtual ModuleInstance* GetInstanceRecord (int instance) noexcept { return nullptr; }
-    /** The two routing bits of the program's connection state (one send pair each). */
-    virtual int GetRoutingBits() const noexcept { return routingBits; }
+    /** One block of the program: the program-level modules of the phase, the
+        fade-out (phase 1) and the ProgInputs smoothing. `inputs` are the
+        track's send references (the input pair first). */
+    virtual void Process (int phase, float* outputArea, PortBuffer* const* inputs) noexcept;
+    /** First value of the KeyTrigg module's output (when it is read) := 1.0 or 0. */
+    virtual void SetKeyTrigger (int on) noexcept;
+    /** The module state of a program-level instance, or null. */
+    virtual ModuleSlot* GetModule (int instance) noexcept;
+    /** The engine record (header and DSP block) of an instance 0 to 1152, or null. */
+    virtual ModuleInstance* GetInstanceRecord (int instance) noexcept { return image.GetRecord (instance); }
+    /** The two routing bits (one send pair each): the Vcas the graph mixes through. */
+    virtual int GetRoutingBits() const noexcept;
 
-    // Hooks of the voice engine and the connection table.
-    virtual void StartVoices (int note, int velocity, uint32_t voiceWord, bool takenOver) noexcept {}
-    virtual void NoteOff (int note, uint32_t voiceWord) noexcept {}
-    /** Bytes of the program's connection list (the Connections record); the first chunk starts the list, the last rebuilds the graph. */
-    virtual void LoadConnectionChunk (const uint8_t* bytes, int byteCount, bool first, bool last) noexcept {}
-    /** which: 0 amount, 1 second value, 2 mode bits of connection `index` (0..79). */
-    virtual bool SetConnectionValue (int which, int index, int value) noexcept { return false; }
-    virtual bool InsertConnectionLive (int index, const uint16_t values[8]) noexcept { return false; }
-    virtual bool RemoveConnectionLive (int index) noexcept { return false; }
+    /** Starts or re-triggers the voices of a voice word for a note (the
+        allocation gave them, or the kernel re-triggers them). */
+    virtual void StartVoices (int note, int velocity, uint32_t voiceWord, bool takenOver) noexcept;
+    /** Gates the voices of a voice word off. */
+    virtual void NoteOff (int note, uint32_t voiceWord) noexcept;
 
-    /** A note for the program (range checked), then OnNote. */
+    /** Bytes of the Connections record's image (chunks of the record as the
+        sender builds it); the first chunk starts it, the last attaches the
+        connection list, rebuilds the graph and counts the connections. While
+        the program runs the list is kept and attached at the next build. */
+    virtual void LoadConnectionChunk (const uint8_t* bytes, int byteCount, bool first, bool last) noexcept;
+    /** which: 0 amount, 1 second value, 2 mode bits of connection `index`. */
+    virtual bool SetConnectionValue (int which, int index, int value) noexcept;
+    /** A connection in its stored form of eight 16-bit values, inserted at
+        `index` while voices may play. False when refused. */
+    virtual bool InsertConnectionLive (int index, const uint16_t values[8]) noexcept;
+    bool InsertConnectionLive (int index, const ConnectionEntry& entry) noexcept;
+    virtual bool RemoveConnectionLive (int index) noexcept;
+    /** Replaces the amount of the connection with that normalised key; its index or -1. */
+    int SetConnectionAmountByKey (uint32_t key, int amount) noexcept;
+
+    /** A note for the program: range check, note list bookkeeping, then OnNote. */
     void Note (int note, int velocity, bool on) noexcept;
     /** A note word (status nibble in bits 12-15, note 16-23, velocity 24-31). */
     void NoteEvent (uint32_t word) noexcept;
@@ -91,13 +145,15 @@ public:
     void SetController1Fine (int value) noexcept;
     void SetController2Coarse (int value) noexcept;
     void SetController2Fine (int value) noexcept;
-    void SetInputLevel1 (float value) noexcept { inputLevels[0] = value; }
-    void SetInputLevel2 (float value) noexcept { inputLevels[1] = value; }
+    void SetInputLevel1 (float value) noexcept;
+    void SetInputLevel2 (float value) noexcept;
     float GetInputLevel (int which) const noexcept { return which == 0 || which == 1 ? inputLevels[which] : 0.0f; }
     float GetControllerValue (int which) const noexcept { return which == 0 || which == 1 ? controllerValues[which] : 0.0f; }
+    /** The smoothed ProgInputs level k (0 to 3). */
+    float GetSmoothedInputLevel (int k) const noexcept { return k >= 0 && k < inputLevelCount ? inputSmoothed[k] : 0.0f; }
 
     /** Copies the track into the note list again (after a reset of the list). */
-    void UpdateNoteListTrack() noexcept { noteList.Reset (GetTrack()); }
+    void UpdateNoteListTrack() noexcept { noteList.SetTrack (GetTrack()); }
 
     uint32_t GetFlagWord() const noexcept { return flagWord; }
     void SetFlagWord (uint32_t word) noexcept { flagWord = word; }
@@ -108,40 +164,106 @@ public:
     bool IsRunning() const noexcept { return (flagWord & runningBit) != 0; }
     bool IsFadeOutRequested() const noexcept { return (flagWord & fadeOutBit) != 0; }
 
-    /** The program header's packed mode word: voice mode in bits 0-2, voices per
-        note in bits 16-18 (0 while the program has no header record). */
+    /** The program header's packed mode word: voice mode in bits 0-2, legato in
+        bit 10, voices per note in bits 16-18 (0 without a header record). */
     uint32_t GetModeWord() noexcept;
-    int GetLowNote() const noexcept { return lowNote; }
-    int GetHighNote() const noexcept { return highNote; }
-    void SetNoteRange (int low, int high) noexcept { lowNote = low; highNote = high; }
+    int GetVoiceMode() noexcept { return (int) (GetModeWord() & 7u); }
+    bool IsLegato() noexcept { return (GetModeWord() & (1u << 10)) != 0; }
+    /** The note range and the polyphony: bytes 0, 1 and 2 of the program header's
+        word 11 (0, 127 and 32 after Init; 0 to 127 and 32 without a header). The
+        polyphony is at most 32, the note list's size. */
+    int GetLowNote() noexcept { return GetHeaderByte (lowNoteByte, 0); }
+    int GetHighNote() noexcept { return GetHeaderByte (highNoteByte, 127); }
+    void SetNoteRange (int low, int high) noexcept;
+    int GetPolyphony() noexcept;
+    void SetPolyphony (int voices) noexcept;
 
     NoteList& GetNoteList() noexcept { return noteList; }
+    /** The voice word of the monophonic modes; -1 when none. */
     int32_t GetCurrentVoiceWord() const noexcept { return currentVoiceWord; }
+    void SetCurrentVoiceWord (int32_t word) noexcept { currentVoiceWord = word; }
+    /** The program no longer accounts for the voice: monophonic modes drop it
+        from the current voice word, the others from the note entry holding it. */
+    void DropVoice (int voice) noexcept;
     float GetFadeGain() const noexcept { return fadeGain; }
 
+    // The graph, for the voices and the kernel.
+    ModuleManager& GetManager() noexcept { return manager; }
+    const ModuleManager& GetManager() const noexcept { return manager; }
+    ModuleSlot** GetProgramModules() noexcept { return programModules; }
+    PortBuffer** GetProgramSources() noexcept { return programSources; }
+    /** The connection entries as the modules read them, and the connections per input slot. */
+    const ModuleConnectionEntry* GetModuleEntries() const noexcept { return moduleEntries; }
+    const uint8_t* GetInputCounts() const noexcept { return inputCounts; }
+    /** What one voice of the program takes from the pools. */
+    ResourceRecord GetVoiceResources() const noexcept;
+    /** What the last build took. */
+    const ResourceRecord& GetSetUpReport() const noexcept { return setUpReport; }
+    bool RunsOwnEffects() const noexcept { return globalEffectsMode != 0; }
+    KernelGlobals* GetGlobals() const noexcept { return globals; }
+    ModuleStatePools* GetPools() const noexcept { return pools; }
+    ProgramImage& GetImage() noexcept { return image; }
+    /** The track's sample-instrument records, for the engine globals. */
+    ProgramAreas GetProgramAreas() noexcept;
+    /** Both connection counters of the records of instances 0 to 1152 from the table. */
+    void CountConnectionsPerInstance() noexcept;
+
 protected:
+    /** True for voice v when it plays this program (it holds modules of its graph). */
+    bool IsOwnVoice (const Voice& voice) const noexcept;
+    /** Recomputes the modules' view of the connection table. */
+    void SyncModuleView() noexcept;
+    void RaiseFatal (int first, int second) noexcept;
+
     KernelGlobals* globals = nullptr;
     ModuleStatePools* pools = nullptr;
     Voice* voices = nullptr;
     int voiceCount = 0;
-    int routingBits = 0;
 
 private:
+    static constexpr int rangeWord = 11;
+    static constexpr int lowNoteByte = 0;
+    static constexpr int highNoteByte = 1;
+    static constexpr int polyphonyByte = 2;
+    int GetHeaderByte (int byte, int fallback) noexcept;
+    void SetHeaderByte (int byte, int value) noexcept;
+
     void UpdateController (int pair) noexcept;
+    void NotePolyphonic (int mode, int note, int velocity, bool on) noexcept;
+    void NoteSorted (int mode, int note, int velocity, bool on) noexcept;
+    void NoteLast (int note, int velocity, bool on) noexcept;
+    void NoteTrigger (int note, int velocity, bool on) noexcept;
+    void MonophonicNoteOff (int mode, int note) noexcept;
+    void SetNoteOn (NoteList::Entry& entry, int note, int velocity) noexcept;
+    void AttachConnectionList() noexcept;
+    void ApplyFade (PortBuffer* left, PortBuffer* right) noexcept;
+    void SmoothInputs() noexcept;
 
     uint32_t flagWord;
     uint8_t globalEffectsMode = 0;
-    int lowNote = 0;
-    int highNote = 127;
-    int polyphony = 32;
     NoteList noteList;
     int32_t currentVoiceWord = -1;
     uint8_t controllerCoarse[2] {};
     uint8_t controllerFine[2] {};
     float controllerValues[2] {};
     float inputLevels[2] {};
+    float inputTargets[inputLevelCount] {};
+    float inputSmoothed[inputLevelCount] {};
     float level = 1.0f;
     float fadeGain = 1.0f;
+
+    ProgramImage image;
+    ModuleManager manager { this };
+    ModuleSlot* programModules[maxProgramModules] {};
+    ModuleSlot* moduleList[moduleListCapacity] {};
+    ModuleSlot* const* moduleListAddress = nullptr;
+    PortBuffer* programSources[connectionIndexCount] {};
+    ModuleConnectionEntry moduleEntries[connectionIndexCount] {};
+    uint8_t inputCounts[ModuleInstanceTable::inputSlotCapacity] {};
+    ModuleManager::RemapTable remap {};
+    ResourceRecord setUpReport;
+    int connectionWriteOffset = 0;
+    bool connectionListPending = false;
 };
 
 } // namespace NORVELL_VEXEL

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VXD/modules/connections/ConnectionManager.h"
+
 #include <cstdint>
 
 namespace NORVELL_VEXEL
@@ -10,10 +12,17 @@ class Program;
 struct ModuleSlot;
 struct PortBuffer;
 
-/** One of the kernel's 16 voices: it plays the voice-level modules of the
-    program it was started for. This kernel core keeps the record, its state
-    word and its stop; starting, gating and processing come with the voice
-    engine. */
+/** One of the kernel's 16 voices: it runs its own copy of the voice-level
+    modules of the program it plays. Its state word packs index, note,
+    velocity, track, an unassigned bit and the voice state:
+
+    1 unused / starting, 2 stopped (modules returned), 3 started (gate not yet
+    on), 4 finished, 5 gate on, 6 sounding, 7 gate off, 8 fast release
+    requested, 9 fast release running, 10 releasing.
+
+    Start takes (or, with reuse, keeps) the modules and binds their
+    connections; Gate switches the gate; Process renders one block into the
+    track's output pairs and moves the state on; Stop returns everything. */
 class Voice
 {
 public:
@@ -33,29 +42,90 @@ public:
     static constexpr int stateFastRelease = 9;
     static constexpr int stateReleasing = 10;
 
+    // Gate modes written into the mode byte of the Vca and Lfo modules.
+    static constexpr int gateModeNone = 0;
+    static constexpr int gateModeOn = 1;
+    static constexpr int gateModeOff = 2;
+
+    static constexpr int keyboardInstance = 0;
+    static constexpr int firstVcaInstance = 20;
+    static constexpr int lastGatedInstance = 23;  // the two Vcas and the two Lfos
+
     /** Clears the record: index, no track, state 1 and unassigned, block counter 0. */
     void Init (int index, KernelGlobals* globals, ModuleStatePools* pools) noexcept;
 
-    /** Returns the voice's modules (running their release hooks when the flag is
-        1), no track, note cleared, state 2 and unassigned. */
+    /** Starts the voice on a note of a program. Without reuse its modules are
+        taken from the pools and bound; with reuse the kept ones are reset. The
+        modules are initialised; the voice ends in state 3. 0, -1 (no module
+        state) or -2 (no port buffer); on failure the voice is stopped. */
+    int Start (Program& program, int note, int velocity, int track, bool triggerMode, bool reuse) noexcept;
+    /** Keeps the modules and initialises them again for a new note (state unchanged).
+        An empty module slot is the fatal error (16, 11). */
+    void Restart (int note, int velocity, int track, bool triggerMode) noexcept;
+    /** Returns the voice's modules (running their release hooks when the flag
+        is 1) and its references to program buffers: no track, note cleared,
+        state 2 and unassigned. */
     void Stop (int releaseFlag) noexcept;
+    /** 1.0: gate on (state 5, unless a fast release is requested); 0.0: gate
+        off (state 7); the Keyboard's gate outputs and the mode byte of the Vcas
+        and Lfos follow. */
+    void Gate (int note, float value) noexcept;
+    /** The first value of the Keyboard's gate output (0 without a Keyboard). */
+    float GetGateLevel() const noexcept;
 
-    /** One block of the voice's modules into the track's two send entries. */
-    void Process (PortBuffer* const* sends) noexcept;
+    /** One block of the voice's modules into the track's output pairs
+        (`pairs[0..1]` pair 0, `pairs[2..3]` pair 1). 0, or -1 when a module
+        raised the error flag. Voices in state 1 or 3 and skipped voices do nothing. */
+    int Process (PortBuffer* const* pairs) noexcept;
+
+    /** The Keyboard gets the note (and the velocity). */
+    void SetKeyboardNote (int note, int velocity, bool withVelocity) noexcept;
+
+    // Connection edits while the voice plays (the program's graph was rebuilt).
+    /** Moves the module table after a rebuild; modules whose place is gone are released. */
+    void RemapModules (const ConnectionManager::RemapTable& remap, int oldVoiceCount, int newVoiceCount) noexcept;
+    /** Opens (null) or closes slot `index` of the connection-source table. */
+    void InsertSourceSlot (int index) noexcept;
+    void RemoveSourceSlot (int index) noexcept;
 
     int GetIndex() const noexcept { return (int) (stateWord & 0x1f); }
     int GetNote() const noexcept { return (int) ((stateWord >> 5) & 0x7f); }
     int GetVelocity() const noexcept { return (int) ((stateWord >> 12) & 0x7f); }
     int GetTrack() const noexcept { return (int) ((stateWord >> 19) & 0x1f); }
     int GetState() const noexcept { return (int) ((stateWord >> 25) & 0x1f); }
-    bool IsUnassigned() const noexcept { return (stateWord & (1u << 24)) != 0; }
+    bool IsUnassigned() const noexcept { return (stateWord & unassignedBit) != 0; }
+    bool IsSkipped() const noexcept { return (stateWord & skipBit) != 0; }
+    void SetSkipped (bool skip) noexcept { stateWord = skip ? (stateWord | skipBit) : (stateWord & ~skipBit); }
     void SetState (int state) noexcept { stateWord = (stateWord & ~(0x1fu << 25)) | (((uint32_t) state & 0x1f) << 25); }
     void SetNote (int note) noexcept { stateWord = (stateWord & ~(0x7fu << 5)) | (((uint32_t) note & 0x7f) << 5); }
+    void SetVelocity (int velocity) noexcept { stateWord = (stateWord & ~(0x7fu << 12)) | (((uint32_t) velocity & 0x7f) << 12); }
     void SetTrack (int track) noexcept;
+    bool IsTriggerMode() const noexcept { return (waitingNote & triggerModeBit) != 0; }
+    /** The note and velocity that wait for the end of a fast release (-1 when none). */
+    int GetWaitingNote() const noexcept { return (waitingNote & waitingBit) != 0 ? (int) (waitingNote & 0x7f) : -1; }
+    int GetWaitingVelocity() const noexcept { return (int) ((waitingNote >> 8) & 0x7f); }
+    void SetWaitingNote (int note, int velocity) noexcept;
+    void ClearWaitingNote() noexcept { waitingNote &= triggerModeBit; }
     Program* GetProgram() const noexcept { return program; }
     uint32_t GetBlockCounter() const noexcept { return blockCounter; }
+    /** True while the voice holds modules or buffers of a program. */
+    bool HoldsModules() const noexcept;
+    ModuleSlot* GetModule (int position) const noexcept { return position >= 0 && position < moduleCount ? modules[position] : nullptr; }
+    ModuleSlot** GetModules() noexcept { return modules; }
+    PortBuffer** GetConnectionSources() noexcept { return connectionSources; }
 
 private:
+    static constexpr uint32_t unassignedBit = 1u << 24;
+    static constexpr uint32_t skipBit = 1u << 31;
+    static constexpr uint32_t triggerModeBit = 1u << 16;
+    static constexpr uint32_t waitingBit = 1u << 17;
+
+    void InitModules (bool reused) noexcept;
+    void DropProgramReferences() noexcept;
+    /** The module of an instance of the program's voice level, or null. */
+    ModuleSlot* ModuleOf (int instance) const noexcept;
+    bool CheckErrorFlag() noexcept;
+
     KernelGlobals* globals = nullptr;
     ModuleStatePools* pools = nullptr;
     uint32_t stateWord = 0;

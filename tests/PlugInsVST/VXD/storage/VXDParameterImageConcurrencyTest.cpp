@@ -49,7 +49,8 @@ TEST (VXDParameterImageConcurrency, WritersAndReadersNeverSeeTornOrStaleValues)
     int backwards = 0, invented = 0, snapshots = 0;
     std::vector<unsigned char> snapshot (VXDParameterImage::byteCount);
     std::vector<float> last (std::size (audioIds), 0.0f);
-    while (! audioDone.load (std::memory_order_acquire))
+    // At least one pass, however fast the writers finish on a loaded machine.
+    do
     {
         for (size_t i = 0; i < std::size (audioIds); ++i)
         {
@@ -71,7 +72,7 @@ TEST (VXDParameterImageConcurrency, WritersAndReadersNeverSeeTornOrStaleValues)
         }
         if (image->CopyTo (snapshot.data(), snapshot.size()))
             ++snapshots;
-    }
+    } while (! audioDone.load (std::memory_order_acquire));
 
     audio.join();
     message.join();

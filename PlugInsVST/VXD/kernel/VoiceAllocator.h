@@ -1,0 +1,99 @@
+#pragma once
+
+#include "ResourceRecord.h"
+
+#include <cstdint>
+
+namespace NORVELL_VEXEL
+{
+class EngineFatalError;
+class KernelEventStream;
+class KernelGlobals;
+class Program;
+class Voice;
+class VoiceSlotList;
+
+/** The kernel's voice bookkeeping: it turns the pending entries of a track
+    program's note list into voice allocations, re-triggers and releases (and
+    the events that start and gate the voices), allocates voices under the cost
+    budget and the nine resource counters, stealing from the tail of the voice
+    slot list, and runs the two end-of-block passes that bring finished and
+    stopped voices back. Audio thread only; fixed arrays; nothing allocates. */
+class VoiceAllocator
+{
+public:
+    static constexpr int voiceCount = 16;
+    static constexpr int trackCount = 16;
+
+    // Internal events it writes.
+    static constexpr int eventVoicesStarted = 26;
+    static constexpr int eventNoteReleased = 27;
+    static constexpr int eventVoicesRetriggered = 51;
+    static constexpr int eventSoundingChanged = 66;
+    static constexpr int eventKillStolenVoice = 80;
+
+    /** What the allocator works on; all owned by the kernel. */
+    struct Context
+    {
+        int kernelId = 1;
+        KernelGlobals* globals = nullptr;
+        KernelEventStream* stream = nullptr;
+        EngineFatalError* fatalError = nullptr;
+        VoiceSlotList* slots = nullptr;
+        Voice* voices = nullptr;
+        Program* const* programs = nullptr;       // 16
+        const uint32_t (*costs)[2] = nullptr;     // 16 pairs; the first value is the voice cost
+        ResourceRecord* freeResources = nullptr;
+    };
+
+    void Bind (const Context& context) noexcept { ctx = context; }
+
+    /** The pending entries of track `trackSlot`'s note list. Entries that find
+        no room in the event stream stay pending for the next block and the
+        pass ends with -1; else 0. */
+    int ProcessNoteList (int voicesPerNote, int voiceMode, int trackSlot) noexcept;
+
+    /** `count` voices for a note of a track (the last taken in the lowest bits
+        of `outWord`, the count in bits 28-31). 0, or -1 (outWord 0) when they
+        cannot be had. */
+    int Allocate (int trackSlot, int count, uint32_t cost, uint32_t& outWord, int note, bool monophonic) noexcept;
+
+    /** Re-inserts the voices of a word into the slot list: state 6 (re-trigger)
+        as sounding, state 7 (note-off) as released. Any other state is the
+        fatal error (0, 878082202). */
+    int ReleaseVoiceWord (uint32_t voiceWord, int state, bool monophonic, int note, int trackSlot) noexcept;
+
+    /** Gives back voices that were allocated for a note but will not be started. */
+    void AbandonVoiceWord (uint32_t voiceWord, int trackSlot) noexcept;
+
+    /** The two end-of-block passes; the second also sweeps the note lists of the playable tracks. */
+    void UpdateVoiceSlots() noexcept;
+    void RetireVoices (uint16_t playableTracks) noexcept;
+
+    int64_t GetCostInUse() const noexcept { return costInUse; }
+    int64_t GetCostBudget() const noexcept { return costBudget; }
+    void SetCostBudget (int64_t budget) noexcept { costBudget = budget; }
+
+private:
+    struct Pick
+    {
+        int voice;
+        bool linked;
+        bool takeOver;
+    };
+
+    int HandlePolyphonic (Program& program, int entryIndex, int voicesPerNote, int trackSlot) noexcept;
+    int HandleMonophonic (Program& program, int entryIndex, int voicesPerNote, int trackSlot) noexcept;
+    bool HasRoom (int words) const noexcept;
+    void WriteNoteEvent (int opcode, int trackSlot, int note, int velocity, uint32_t voiceWord) noexcept;
+    uint32_t CostOf (int trackSlot) const noexcept;
+    ResourceRecord ResourcesOf (int trackSlot) const noexcept;
+    uint32_t Clock() const noexcept;
+    void Raise (int first, int second) noexcept;
+
+    Context ctx;
+    int64_t costBudget = 0;
+    int64_t costInUse = 0;
+};
+
+} // namespace NORVELL_VEXEL

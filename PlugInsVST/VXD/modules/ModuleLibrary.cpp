@@ -1,0 +1,50 @@
+#include "ModuleLibrary.h"
+
+#include "ModuleKind.h"
+#include "effects/BeatRepeaterModule.h"
+#include "effects/BypassModule.h"
+#include "filters/DualStereoFilterModule.h"
+#include "filters/StereoFilterModule.h"
+#include "inputs/KeyTriggModule.h"
+#include "inputs/ProgInputsModule.h"
+#include "voice/BandLimitedStepTable.h"
+#include "voice/EnvelopeModule.h"
+#include "voice/KeyboardModule.h"
+#include "voice/LfoModule.h"
+#include "voice/OscillatorModule.h"
+#include "voice/VcaModule.h"
+
+#include "VXD/kernel/ModuleDispatchTable.h"
+
+namespace NORVELL_VEXEL
+{
+bool ModuleLibrary::RegisterModuleKinds (ModuleDispatchTable& table, const ModuleCatalogue* catalogue)
+{
+    // The oscillators' step table is built here, on the caller's thread, never on the audio thread.
+    BandLimitedStepTable::Get();
+
+    struct Kind
+    {
+        int code;
+        ModuleKindFunctions functions;
+    };
+    const Kind kinds[] = {
+        { ModuleKinds::keyboard, KeyboardModule::GetFunctions() },
+        { ModuleKinds::oscillator, OscillatorModule::GetFunctions() },
+        { ModuleKinds::envelope, EnvelopeModule::GetFunctions() },
+        { ModuleKinds::vca, VcaModule::GetFunctions() },
+        { ModuleKinds::lfo, LfoModule::GetFunctions() },
+        { ModuleKinds::keyTrigg, KeyTriggModule::GetFunctions() },
+        { ModuleKinds::dualStereoFilter, DualStereoFilterModule::GetFunctions() },
+        { ModuleKinds::bypass, BypassModule::GetFunctions() },
+        { ModuleKinds::progInputs, ProgInputsModule::GetFunctions() },
+        { ModuleKinds::stereoFilter, StereoFilterModule::GetFunctions() },
+        { ModuleKinds::beatRepeater, BeatRepeaterModule::GetFunctions() },
+    };
+    for (const Kind& kind : kinds)
+        if (! table.Register (kind.code, kind.functions, catalogue))
+            return false;
+    return true;
+}
+
+} // namespace NORVELL_VEXEL

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "EffectInputPair.h"
+
+#include "VXD/kernel/EngineFatalError.h"
+#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/handlers/ModuleStateWords.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace NORVELL_VEXEL
+{
+class KernelGlobals;
+struct ModuleConnectionEntry;
+struct ModuleInstance;
+struct ModuleSlot;
+
+/** An effect kind's process of one block: reads the input pair, applies the
+    levels where the kind says so and writes its output ports 0 (left) and 1
+    (right). `frameCount` is 32 in the engine (the block); kinds that keep
+    per-sample state render whole blocks. Never allocates. */
+using EffectProcessFunction = void (*) (ModuleSlot& instance, const EffectInputPair& inputs, const EffectLevels& levels,
+                                        int frameCount);
+
+/** What every effect kind shares: where its values are, how the effect slot
+    and the voice path call its process, the shared plain Init and the empty
+    voice-path process. */
+class EffectModule
+{
+public:
+    static constexpr int blockFrames = PortBuffer::blockFrames;
+    /** An effect nested in an Effect container keeps its state (header included)
+        from the container's word 10 on: nested word n is container word n + 10. */
+    static constexpr int nestedStateWord = 10;
+    /** A connection amount of 16256 is level 1. */
+    static constexpr float amountScale = 1.0f / 16256.0f;
+
+    /** The instance's DSP values: its own record, or, for an effect nested in an
+        Effect container (whose record it was given), the nested part of the
+        container's record. Empty without a record. */
+    static ModuleStateWords GetValues (const ModuleSlot& instance) noexcept;
+
+    /** The input pair of two input buffers; a missing buffer reads as silence. */
+    static EffectInputPair InputsOf (PortBuffer* const* inputs) noexcept;
+
+    /** The function registered as a kind's effect process: runs `process` on the
+        effect slot's inputs with both levels 1. */
+    template <EffectProcessFunction process>
+    static void DispatchEffect (ModuleSlot& instance, PortBuffer* const* inputs, int frameCount) noexcept
+    {
+        process (instance, InputsOf (inputs), EffectLevels(), std::clamp (frameCount, 0, blockFrames));
+    }
+
+    /** The voice path shared by the effect kinds that run in a program's graph:
+        without connection counts both outputs are cleared; otherwise the first
+        sources of inputs 0 and 1 (silence and level 0 when unconnected) are
+        processed, each at its connection's amount when `withLevels` is set. */
+    static void ProcessVoicePath (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection,
+                                  PortBuffer* const* sources, const uint8_t* inputCounts,
+                                  EffectProcessFunction process, bool withLevels) noexcept;
+
+    /** The shared plain Init (Bypass, FakeSource, FakeDestination, CVModulator): attaches only. */
+    static int AttachOnly (ModuleSlot& instance, ModuleInstance* record, int voice, KernelGlobals& globals) noexcept;
+
+    /** The voice-path entry of kinds whose voice path does nothing. */
+    static void NoOpModuleProcess (ModuleSlot&, const ModuleConnectionEntry*, PortBuffer* const*, const uint8_t*) noexcept {}
+
+    /** The samples of an output port an effect may write: null when the port is
+        missing or holds one of the shared silent buffers. */
+    static float* GetWritableOutput (const ModuleSlot& instance, int port) noexcept;
+
+    /** Stops the instance's engine with a fatal error pair. */
+    static void RaiseFatal (const ModuleSlot& instance, FatalErrorCodes codes) noexcept;
+
+    EffectModule() = delete;
+};
+
+} // namespace NORVELL_VEXEL

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace NORVELL_VEXEL
+{
+/** How a ladder filter's output mixes its saturated input and its four stage
+    outputs: one row of five factors per filter type. The stereo filters'
+    handlers store the types 0 (two-pole low-pass), 2 and 4 (two-pole high-pass). */
+class LadderTapTable
+{
+public:
+    static constexpr int typeCount = 8;
+    static constexpr int tapCount = 5;
+
+    /** The row of a type; a type outside 0..7 (a state word written from outside
+        the handlers) reads row 0 rather than leaving the table. */
+    static const float* GetRow (int type) noexcept;
+
+    LadderTapTable() = delete;
+};
+
+} // namespace NORVELL_VEXEL

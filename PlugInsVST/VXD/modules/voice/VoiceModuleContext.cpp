@@ -1,0 +1,103 @@
+#include "VoiceModuleContext.h"
+
+#include "VXD/kernel/KernelBase.h"
+#include "VXD/kernel/KernelGlobals.h"
+#include "VXD/kernel/ModuleInstance.h"
+#include "VXD/kernel/ModuleSlot.h"
+#include "VXD/kernel/PortBuffer.h"
+#include "VXD/kernel/Program.h"
+#include "VXD/kernel/Voice.h"
+#include "VXD/modules/global/GlobalKernelSettingsWords.h"
+#include "VXD/modules/program/ProgramHeaderWords.h"
+
+#include "platform/win/PerformanceCounter.h"
+
+namespace NORVELL_VEXEL
+{
+namespace
+{
+constexpr int programHeaderInstance = 47;
+constexpr int globalSettingsInstance = 1171;
+} // namespace
+
+ModuleStateWords VoiceModuleContext::GetBlock (const ModuleSlot& slot) noexcept
+{
+    return slot.record != nullptr ? ModuleStateWords (*slot.record) : ModuleStateWords();
+}
+
+int VoiceModuleContext::GetTrackRow (const ModuleSlot& slot) noexcept
+{
+    return slot.record != nullptr ? slot.record->trackRow : 0;
+}
+
+int VoiceModuleContext::GetInstanceNumber (const ModuleSlot& slot) noexcept
+{
+    return slot.record != nullptr ? slot.record->number : 0;
+}
+
+VoiceModuleContext::ProgramHeaderValues VoiceModuleContext::GetProgramHeader (const ModuleSlot& slot) noexcept
+{
+    ProgramHeaderValues values;
+    const int row = GetTrackRow (slot);
+    if (slot.globals == nullptr || row < 1 || row > KernelGlobals::trackCount)
+        return values;
+    Program* program = slot.globals->programs[row - 1];
+    ModuleInstance* header = program != nullptr ? program->GetInstanceRecord (programHeaderInstance) : nullptr;
+    if (header == nullptr)
+        return values;
+    const ModuleStateWords words (*header);
+    values.flags = words.GetBits (ProgramHeaderWords::flags);
+    values.portamentoTime = words.GetFloat (ProgramHeaderWords::portamentoTime);
+    values.voiceDetune = words.GetFloat (ProgramHeaderWords::voiceDetune);
+    values.unisonDetune = words.GetFloat (ProgramHeaderWords::unisonDetune);
+    return values;
+}
+
+VoiceModuleContext::GlobalValues VoiceModuleContext::GetGlobalSettings (const ModuleSlot& slot) noexcept
+{
+    GlobalValues values;
+    if (slot.globals == nullptr || slot.globals->kernel == nullptr)
+        return values;
+    ModuleInstance* settings = slot.globals->kernel->GetInstanceRecord (0, globalSettingsInstance);
+    if (settings == nullptr)
+        return values;
+    const ModuleStateWords words (*settings);
+    if (words.Has (GlobalKernelSettingsWords::tune))
+    {
+        values.transpose = words.GetInt (GlobalKernelSettingsWords::transpose);
+        values.masterTune = words.GetFloat (GlobalKernelSettingsWords::tune);
+    }
+    return values;
+}
+
+float VoiceModuleContext::GetTrackPitchBend (const ModuleSlot&) noexcept { return 0.0f; }
+int VoiceModuleContext::GetTrackNoteOffset (const ModuleSlot&) noexcept { return 0; }
+
+float VoiceModuleContext::GetPressure (const ModuleSlot& slot) noexcept
+{
+    const int voice = slot.GetVoice();
+    if (slot.globals == nullptr || slot.globals->currentPressure == nullptr || voice >= KernelGlobals::voiceCount)
+        return 0.0f;
+    return slot.globals->currentPressure[voice];
+}
+
+int VoiceModuleContext::GetVoiceState (const ModuleSlot& slot) noexcept
+{
+    const int voice = slot.GetVoice();
+    if (slot.globals == nullptr || slot.globals->voiceTable == nullptr || voice >= slot.globals->registeredVoiceCount)
+        return 0;
+    return slot.globals->voiceTable[voice].GetState();
+}
+
+uint32_t VoiceModuleContext::GetClockSeed (const KernelGlobals* globals) noexcept
+{
+    const int64_t start = globals != nullptr ? globals->counterAtConstruction : 0;
+    return (uint32_t) platform::PerformanceCounter::QueryCounter() - (uint32_t) start;
+}
+
+bool VoiceModuleContext::IsWritable (const PortBuffer* buffer) noexcept
+{
+    return buffer != nullptr && ! IsSilentBuffer (buffer);
+}
+
+} // namespace NORVELL_VEXEL

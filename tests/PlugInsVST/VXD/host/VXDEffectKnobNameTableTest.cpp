@@ -1,0 +1,53 @@
+#include "VXD/host/VXDEffectKnobNameTable.h"
+#include "VXD/host/VXDParameterHandler.h"
+
+#include "platform/folders/SystemFolders.h"
+
+#include <gtest/gtest.h>
+
+using namespace NORVELL_VEXEL;
+
+namespace
+{
+class NoProject : public VXDCurrentProjectSource
+{
+public:
+    bool TryLock (bool) override { return true; }
+    const VXDProjectAttributes* GetCurrentProject() const override { return nullptr; }
+};
+} // namespace
+
+TEST (EffectKnobNameTable, HostNamesOfEffectKnobsComeFromTheModuleLibrary)
+{
+    platform::PrivateTemporaryFolder folder { "vexel-knob-names-test" };
+    VXDParameterHandler handler { 1, folder.GetFolder().getChildFile ("plugin.prefs") };
+    NoProject project;
+    handler.SetFilterManager (&project);
+    handler.SetEffectKnobNames (&VXDEffectKnobNameTable::GetShared());
+
+    // Kind parameters hold the kind code - 22.
+    handler.SetValue (838, 10.0f - 22.0f);  // track 0, insert 1: Reverb2
+    handler.SetValue (854, 63.0f - 22.0f);  // track 0, insert 2: Compressor
+    handler.SetValue (836, 0.0f);           // return 1: empty
+    handler.SetValue (835, 99.0f - 22.0f);  // master 2: Graph EQ
+    handler.SetValue (837, 1000.0f);        // return 2: no such kind
+
+    struct Case { ParameterId id; const char* name; };
+    const Case cases[] = {
+        { 335, " Reverb 1 predelay time" },
+        { 335 + 6, " Reverb 1 gain" },
+        { 335 + 7, " Fx 1 Parameter 8" },     // beyond the reverb's knobs
+        { 335 + 10, " Reverb 1 Bypass" },
+        { 527 + 2, " Comp 2 ratio" },
+        { 527 + 11, " Comp 2 Dry Wet" },
+        { 719 + 2, "Return 1 Parameter 3" },
+        { 719 + 10, "Return 1 - Bypass" },
+        { 755 + 0, "Master FX 2 Graph EQ lfshelf_gain" },
+        { 731 + 0, "Return 2 Parameter 1" },
+        { 731 + 11, "Return 2 - Dry Wet" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (handler.GetParameterNameString (c.id), juce::String (c.name)) << c.id;
+
+    EXPECT_EQ (VXDEffectKnobNameTable::GetShared().GetModuleParameterName (10, 2), "") << "column 2 is a header word";
+}
