@@ -2,6 +2,7 @@
 
 #include "VXD/host/VXDAudioProcessor.h"
 #include "VXD/host/VXDParameterHandler.h"
+#include "VXD/host/VXDParameterMapper.h"
 #include "VXD/kernel/AudioKernelProxy.h"
 #include "VXD/kernel/KernelMessage.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
@@ -42,7 +43,8 @@ VXDUIEventManager::VXDUIEventManager (VXDAudioProcessor& owner, AudioKernelProxy
       parameterHandler (handler), engineData (data)
 {
     currentProject.AddListener (this);
-    // The parameter mapper takes the chunk manager here once it exists.
+    if (parameterMapper != nullptr)
+        parameterMapper->SetChunkManager (&chunkManager);
     parameterHandler.SetFilterManager (&currentProject);
     streamClient = StreamingService::StreamRegisterClient (this);
     chunkManager.SetStreamClient (streamClient);
@@ -71,8 +73,16 @@ bool VXDUIEventManager::SetParameter (int id, float value, bool toKernel, bool s
     if (store || ! toKernel)
     {
         parameterHandler.SetValue (id, value);
-        // The parameter model resolves the id into the stored module records,
-        // typed fields and connection amounts here once it exists.
+        // The shown value and unit follow the value. Writing the resolved
+        // targets into stored module records, typed fields and connection
+        // amounts comes with the project's and programs' records.
+        if (parameterMapper != nullptr)
+        {
+            float shown = value;
+            int unit = 0;
+            parameterMapper->ApplyModuleParameter (id, value, shown, unit);
+            parameterMapper->StoreDisplayValue (id, shown, unit);
+        }
     }
     if (! toKernel)
         return true;
@@ -121,6 +131,25 @@ bool VXDUIEventManager::SendParameterSettled (int id, float value)
     message.words[2] = (uint32_t) id;
     message.words[3] = Bits (value);
     return kernelProxy.PostPreparedCommand (message);
+}
+
+void VXDUIEventManager::ReloadProject()
+{
+    RefreshDisplayValues();
+}
+
+void VXDUIEventManager::RefreshDisplayValues()
+{
+    if (parameterMapper == nullptr)
+        return;
+    for (int id = 0; id <= VXDPresetChunkManager::presetParameterCount - 1; ++id)
+    {
+        const float value = parameterHandler.GetValue (id);
+        float shown = value;
+        int unit = 0;
+        parameterMapper->ApplyModuleParameter (id, value, shown, unit);
+        parameterMapper->StoreDisplayValue (id, shown, unit);
+    }
 }
 
 void VXDUIEventManager::OnTracksReady (uint32_t mask) noexcept

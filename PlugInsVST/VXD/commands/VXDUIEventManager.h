@@ -76,7 +76,12 @@ public:
     void OnTracksHeld (uint32_t mask) noexcept { allTracksHeld = (mask & 0xffffu) == 0xffffu; }
     void OnTracksReady (uint32_t mask) noexcept;
     void AbandonTrackSends() noexcept { abandonSend = true; }
-    void ReloadProject() noexcept {}
+    /** Sends the whole project to the kernel after a load. Until the track
+        programs and global records exist there is nothing to send: only the
+        shown values of the preset parameters are resolved again. */
+    void ReloadProject();
+    /** The shown value and unit of every preset parameter (0 to 2982) again. */
+    void RefreshDisplayValues();
     bool AreAllTracksHeld() const noexcept { return allTracksHeld; }
 
     /** Stops a running audio export (none can run yet). */
@@ -92,7 +97,7 @@ private:
 
     VXDAudioProcessor& processor;
     AudioKernelProxy& kernelProxy;
-    VXDParameterMapper* parameterMapper; // resolves ids into engine targets once the parameter model exists
+    VXDParameterMapper* parameterMapper;
     VXDPresetChunkManager& chunkManager;
     VXDPresetManager* presetManager;
     VXDPresetFilterManager& currentProject;

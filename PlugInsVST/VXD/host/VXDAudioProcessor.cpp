@@ -1,7 +1,10 @@
 #include "VXDAudioProcessor.h"
 
 #include "ParameterId.h"
+#include "VXDControllerEditState.h"
+#include "VXDMillisecondClock.h"
 #include "VXDParameterHandler.h"
+#include "VXDParameterMapper.h"
 #include "VXDProcessWideObjects.h"
 
 #include "controller/ControllerEvent.h"
@@ -123,6 +126,8 @@ VXDAudioProcessor::VXDAudioProcessor()
         controllerFlags[(size_t) id] = 1;
     controllerFlags[(size_t) P::loopMode] = 1;
 
+    editState = std::make_unique<VXDControllerEditState> (*this, *this, VXDMillisecondClock::GetSystemClock());
+
     for (int c = 0; c < maxOutputChannels; ++c)
     {
         renderRows[c] = renderBuffer + c * subBlockFrames;
@@ -138,8 +143,15 @@ VXDAudioProcessor::~VXDAudioProcessor()
     if (! standalone)
         StoreCurrentPreset();
 
+    if (kernel != nullptr)
+    {
+        kernel->SetControllerEditState (nullptr);
+        kernel->SetParameterMapper (nullptr);
+    }
+    editState.reset();
     blinkTimer.reset();
     hwMessageManager.reset();
+    parameterMapper.reset();
     eventManager.reset();
     if (kernel != nullptr)
         kernel->SetParameterReader (nullptr);
@@ -168,9 +180,12 @@ bool VXDAudioProcessor::Initialise()
     recordManager.Bind (this, kernel.get());
     outputSelectorListeners.push_back (&recordManager);
 
-    // 3. The parameter mapper and the controller edit state are made and
-    // handed to the kernel here once they exist.
+    // 3. The module parameter handlers reach the mapper once their adapter exists.
+    parameterMapper = std::make_unique<VXDParameterMapper>();
+    parameterMapper->SetEngineData (engineData);
+    kernel->SetParameterMapper (parameterMapper.get());
     kernel->BindProcessor (this, this);
+    kernel->SetControllerEditState (editState.get());
     kernel->SetMidiRecordManager (&recordManager);
 
     // 4. The store keeps the instance number as parameter 3833.
@@ -186,7 +201,7 @@ bool VXDAudioProcessor::Initialise()
 
     // 9 to 12.
     commandSender = std::make_unique<UIToUICmdSender>();
-    eventManager = std::make_unique<VXDUIEventManager> (*this, kernel->GetProxy(), nullptr, *chunkManager, presetManager,
+    eventManager = std::make_unique<VXDUIEventManager> (*this, kernel->GetProxy(), parameterMapper.get(), *chunkManager, presetManager,
                                                         *filterManager0, *filterManager1, *commandSender, midiManager,
                                                         *parameterHandler, *engineData);
     eventDispatcher = std::make_unique<VXDKernelEventDispatcher> (kernel->GetProxy(), *commandSender, *eventManager, *this);
@@ -242,6 +257,7 @@ void VXDAudioProcessor::SelectStartPreset()
 
     filterManager0->MakeCurrentPreset (preset);
     currentPreset = filterManager0->GetCurrentPreset();
+    RefreshPresetTexts();
 }
 
 void VXDAudioProcessor::StoreCurrentPreset()
@@ -287,21 +303,19 @@ float VXDAudioProcessor::GetParameter (int id)
     return eventManager != nullptr ? eventManager->GetParameter (id) : 0.0f;
 }
 
-// Names come from the parameter handler; value texts are the plain value
-// until the parameter mapper gives every parameter its display value and unit.
 const juce::String VXDAudioProcessor::getParameterName (int index)
 {
-    return parameterHandler != nullptr ? parameterHandler->GetParameterNameString (index) : juce::String();
+    return parameterMapper != nullptr ? parameterMapper->GetParameterName (index) : juce::String();
 }
 
 const juce::String VXDAudioProcessor::getParameterText (int index)
 {
-    return GetParameterTextForValue (index, GetParameter (index));
+    return parameterMapper != nullptr ? parameterMapper->GetParameterText (index) : juce::String();
 }
 
-juce::String VXDAudioProcessor::GetParameterTextForValue (int, float value)
+juce::String VXDAudioProcessor::GetParameterTextForValue (int id, float value)
 {
-    return juce::String (value, 2);
+    return parameterMapper != nullptr ? parameterMapper->GetParameterTextForValue (id, value) : juce::String();
 }
 
 juce::String VXDAudioProcessor::GetParameterNameText (int id)
@@ -316,8 +330,70 @@ juce::String VXDAudioProcessor::GetParameterValueText (int id)
 
 void VXDAudioProcessor::GetParameterNameChars (int id, char* buffer, int* length)
 {
-    if (buffer != nullptr && parameterHandler != nullptr)
-        parameterHandler->GetName (id, buffer, length);
+    if (buffer != nullptr && parameterMapper != nullptr)
+        parameterMapper->GetParameterNameChars (id, buffer, length);
+}
+
+void VXDAudioProcessor::MarkScreenTextTime() noexcept
+{
+    if (editState != nullptr)
+        editState->MarkScreenTextTime();
+}
+
+void VXDAudioProcessor::RefreshPresetTexts()
+{
+    const int next = 1 - publishedPresetTexts.load();
+    juce::String display, name;
+    if (const NorvellPreset* preset = currentPreset)
+    {
+        name = preset->GetName();
+        display = name;
+        const juce::String kit = preset->GetAttribute ("Kit");
+        if (kit.isNotEmpty() && kit != name)
+            display << "\nKit: " << kit;
+    }
+    display.copyToUTF8 (presetTexts[next][0], presetTextBytes);
+    name.copyToUTF8 (presetTexts[next][1], presetTextBytes);
+    publishedPresetTexts.store (next);
+}
+
+void VXDAudioProcessor::CopyPresetText (int which, char* buffer, int* length) const noexcept
+{
+    if (buffer == nullptr || length == nullptr || *length <= 0)
+        return;
+    const char* text = presetTexts[publishedPresetTexts.load()][which];
+    const int count = (int) std::min (std::strlen (text), (size_t) *length - 1);
+    std::memcpy (buffer, text, (size_t) count);
+    buffer[count] = 0;
+    *length = count;
+}
+
+void VXDAudioProcessor::GetPresetDisplayText (char* buffer, int* length)
+{
+    CopyPresetText (0, buffer, length);
+}
+
+void VXDAudioProcessor::GetPresetName (char* buffer, int* length)
+{
+    CopyPresetText (1, buffer, length);
+}
+
+int VXDAudioProcessor::GetPatternLength (int bank, int pattern)
+{
+    if (patternReader == nullptr || bank < 0 || bank > 3 || pattern < 0 || pattern > 15)
+        return 0;
+    return patternReader->GetPatternLength ((uint8_t) bank, (uint8_t) pattern);
+}
+
+void VXDAudioProcessor::SetPatternLength (int bank, int pattern, int length)
+{
+    if (patternReader != nullptr && bank >= 0 && bank <= 3 && pattern >= 0 && pattern <= 15 && length >= 1 && length <= 64)
+        patternReader->SetPatternLength ((uint8_t) bank, (uint8_t) pattern, (uint8_t) length);
+}
+
+KernelMessage* VXDAudioProcessor::AllocOutgoing (int bytes)
+{
+    return kernel != nullptr ? kernel->AllocOutgoing (bytes) : nullptr;
 }
 
 void VXDAudioProcessor::setParameter (int index, float value)
@@ -1083,6 +1159,7 @@ void VXDAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
     }
     currentPreset = filterManager0->GetCurrentPreset();
+    RefreshPresetTexts();
     lastStateLoadTime = juce::Time::getCurrentTime();
 }
 

@@ -3,6 +3,7 @@
 #include "HiResClock.h"
 #include "HostTestProbe.h"
 #include "NorvellAudioFilter.h"
+#include "VXDControllerEditHost.h"
 #include "VXDMidiRecordManager.h"
 
 #include "controller/CALockFreeQueueExt.h"
@@ -19,10 +20,12 @@ namespace NORVELL_VEXEL
 {
 class NorvellPreset;
 class UIToUICmdSender;
+class VXDControllerEditState;
 class VXDHWMsgManager;
 class VXDKernelEventDispatcher;
 class VXDMidiClockInManager;
 class VXDParameterHandler;
+class VXDParameterMapper;
 class VXDPatternRecallInfoReader;
 class VXDPresetChunkManager;
 class VXDPresetFilterManager;
@@ -48,6 +51,7 @@ class VXDUIEventManager;
 class VXDAudioProcessor : public NorvellAudioFilter,
                           public VXDHWClient,
                           public VXDKernelHost,
+                          public VXDControllerEditHost,
                           public VXDTimerListener,
                           public HostTestProbe
 {
@@ -136,7 +140,7 @@ public:
     virtual int ProcessPlayPos();
     /** The handler's host name of the id into a buffer of 256 characters;
         `*length` is set to its length, left alone when the id has no name. */
-    virtual void GetParameterNameChars (int id, char* buffer, int* length);
+    void GetParameterNameChars (int id, char* buffer, int* length) override;
 
     //==========================================================================
     // AudioProcessorInterface (audio thread).
@@ -162,6 +166,13 @@ public:
     void ProcessControllerQueues() override;
     void ResendLaneParameter (int track, int lane) override;
     void ClearHostNotificationPending (int id) override;
+
+    // VXDControllerEditHost (audio thread).
+    void GetPresetDisplayText (char* buffer, int* length) override;
+    void GetPresetName (char* buffer, int* length) override;
+    int GetPatternLength (int bank, int pattern) override;
+    void SetPatternLength (int bank, int pattern, int length) override;
+    KernelMessage* AllocOutgoing (int bytes) override;
 
     // VXDTimerListener.
     void BlinkTick (int, bool) override {}
@@ -196,7 +207,8 @@ public:
     VXDMidiRecordManager& GetMidiRecordManager() noexcept { return recordManager; }
     VXDMidiClockOutManager& GetClockOutManager() noexcept { return clockOutManager; }
     juce::UndoManager& GetUndoManager() noexcept { return undoManager; }
-    int64_t GetScreenTextMarks() const noexcept { return screenTextMarks; }
+    VXDParameterMapper* GetParameterMapper() const noexcept { return parameterMapper.get(); }
+    VXDControllerEditState* GetControllerEditState() const noexcept { return editState.get(); }
     NorvellPreset* GetCurrentPreset() const noexcept { return currentPreset; }
     VXDTimer* GetBlinkTimer() const noexcept { return blinkTimer.get(); }
     int32_t GetBlockCount() const noexcept { return blockCount; }
@@ -226,7 +238,10 @@ private:
     void Toggle (int id, bool notifyHost);
     void PostToGui (uint32_t eventWord, int byteCount, const void* bytes) noexcept;
     /** A screen text was just shown: the controller edit state's own texts wait. */
-    void MarkScreenTextTime() noexcept { ++screenTextMarks; }
+    void MarkScreenTextTime() noexcept;
+    /** Message thread: renders the current preset's screen texts for the audio thread. */
+    void RefreshPresetTexts();
+    void CopyPresetText (int which, char* buffer, int* length) const noexcept;
     bool ReadStateBody (const void* data, size_t size, juce::String& error);
 
     // Per-instance objects, in their order of creation.
@@ -241,11 +256,17 @@ private:
     NorvellPreset* currentPreset = nullptr;
     std::unique_ptr<VXDTimer> blinkTimer;
     VXDPatternRecallInfoReader* patternReader = nullptr;
+    std::unique_ptr<VXDParameterMapper> parameterMapper;
     std::unique_ptr<VXDParameterHandler> parameterHandler;
     uint8_t learnControllerNoticeSent = 0;
     uint8_t learnNoteNoticeSent = 0;
     PendingPadMessage pendingPads[padCount];
-    int64_t screenTextMarks = 0; // the controller edit state's screen-text time, until it exists
+    std::unique_ptr<VXDControllerEditState> editState;
+    // The current preset's display text (0) and name (1), double-buffered so
+    // that the audio thread copies them without touching the preset.
+    static constexpr int presetTextBytes = 256;
+    char presetTexts[2][2][presetTextBytes] {};
+    std::atomic<int> publishedPresetTexts { 0 };
     juce::Time lastStateLoadTime;
     std::unique_ptr<VXDHWMsgManager> hwMessageManager;
     std::atomic<bool> blockInProgress { false };

@@ -3,6 +3,8 @@
 #include "VXDPatternRecallInfoReader.h"
 #include "VXDPresetChunkInterface.h"
 
+#include "VXD/host/VXDParameterMapperSource.h"
+
 #include <juce_core/juce_core.h>
 
 #include <utility>
@@ -25,7 +27,7 @@ class VXDParameterHandler;
 
     A data part is checked whole before anything changes: one that cannot be
     read leaves the instance as it was. */
-class VXDPresetChunkManager : public VXDPresetChunkInterface
+class VXDPresetChunkManager : public VXDPresetChunkInterface, public VXDParameterMapperSource
 {
 public:
     static constexpr int dataPartVersion = 6;
@@ -60,7 +62,17 @@ public:
     static constexpr bool IsPresetParameterId (int id) noexcept { return id >= 0 && id < presetParameterCount && id != 767 && id != 768; }
 
     VXDPatternRecallInfoReader& GetPatternReader() noexcept { return patternReader; }
-    VXDParameterHandler& GetParameterHandler() noexcept { return parameterHandler; }
+
+    // VXDParameterMapperSource. There are no stored module records and no
+    // programs yet: records read as absent and assignment values as 0.
+    VXDParameterHandler& GetParameterHandler() override { return parameterHandler; }
+    const int16_t* GetModuleRecord (int, int, int& lengthWords) const override
+    {
+        lengthWords = 0;
+        return nullptr;
+    }
+    float GetAssignmentValue (int, int, int) const override { return 0.0f; }
+    const PatternInfoReader* GetPatternReader() const override { return &patternReader; }
 
     /** The instance's stream server client, set by the GUI event manager. */
     void SetStreamClient (int client) noexcept { streamClient = client; }

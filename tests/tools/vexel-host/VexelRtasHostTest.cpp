@@ -187,8 +187,11 @@ TEST_F (VexelRtasHostTest, EveryFiftiethBlockSendsActiveSensingToTheHost)
 
 TEST_F (VexelRtasHostTest, AStateSavedByOneRunRestoresTheParametersInAnother)
 {
-    const auto first = Host ({ "--blocks", "3", "--at", "1 control 2 0.25", "--at", "1 control 60 0.75", "--save-state", "state.bin" });
+    const auto first = Host ({ "--blocks", "3", "--at", "1 control 2 0.25", "--at", "1 control 60 0.75", "--at", "2 controls",
+                               "--save-state", "state.bin" });
     ASSERT_EQ (first.exitCode, 0) << first.err;
+    const auto panText = Field (first.Line ("control slot=1 index=60"), "text");
+    ASSERT_FALSE (panText.empty());
     ASSERT_TRUE (fs::exists (folder / "state.bin"));
 
     // The chunk's data after the library's 56-byte header starts a level-9 zlib stream.
@@ -201,7 +204,8 @@ TEST_F (VexelRtasHostTest, AStateSavedByOneRunRestoresTheParametersInAnother)
     ASSERT_EQ (second.exitCode, 0) << second.err;
     EXPECT_FALSE (second.Line ("state loaded slot=1").empty());
     EXPECT_EQ (Field (second.Line ("control slot=1 index=2"), "text"), "\"0.25\"");
-    EXPECT_EQ (Field (second.Line ("control slot=1 index=60"), "text"), "\"0.75\"");
+    EXPECT_EQ (Field (second.Line ("control slot=1 index=60"), "text"), panText);
+    EXPECT_NE (Field (second.Line ("control slot=1 index=61"), "text"), panText) << "a pan left at its default";
     EXPECT_EQ (second.err.find ("cannot be read"), std::string::npos) << second.err;
 
     // A chunk whose content is not a state: the instance keeps its state and says why.
