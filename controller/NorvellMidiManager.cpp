@@ -272,11 +272,16 @@ bool NorvellMidiManager::ReadMapping (const juce::File& file)
     juce::MemoryBlock bytes;
     if (! file.loadFileAsData (bytes))
         return false;
+    return ReadMappingData (bytes.getData(), bytes.getSize());
+}
+
+bool NorvellMidiManager::ReadMappingData (const void* data, size_t size)
+{
     // The toolkit's XML parser trusts its input to be UTF-8; anything else is refused first.
-    if (! platform::PropertiesXml::IsStrictUtf8 (static_cast<const char*> (bytes.getData()), (size_t) bytes.getSize()))
+    if (data == nullptr || size == 0 || size > (size_t) maxFileBytes || ! platform::PropertiesXml::IsStrictUtf8 (data, size))
         return false;
 
-    const auto root = juce::parseXML (bytes.toString());
+    const auto root = juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (data), (int) size));
     if (root == nullptr || ! root->hasTagName (rootTag))
         return false;
 

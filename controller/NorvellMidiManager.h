@@ -115,6 +115,8 @@ public:
     /** False, with the maps unchanged, for a file that is missing, too large,
         not UTF-8, not XML or whose root is not "NorvellMidiMapping". */
     bool ReadMapping (const juce::File& file);
+    /** ReadMapping of a file's bytes. */
+    bool ReadMappingData (const void* data, size_t size);
     /** Writes a new file and renames it over the old; false, with the old file
         left as it was, when any step fails. */
     bool WriteMapping (const juce::File& file) const;

@@ -106,7 +106,7 @@ VXDAudioProcessor* VXDAudioProcessor::Create (bool isStandalone)
 
 VXDAudioProcessor::VXDAudioProcessor()
     : NorvellAudioFilter (hostParameterCount),
-      lastFeedbackTimes (new int32_t[parameterCount] {}),
+      lastFeedbackTimes (new int32_t[parameterCount]),
       hostNotificationPending (new uint8_t[parameterCount] {}),
       controllerFlags (new uint8_t[parameterCount] {}),
       controllerEvents (ControllerEvent::queueCapacity, ControllerEvent::recordSize, ControllerEvent::emptyMarker),
@@ -114,6 +114,7 @@ VXDAudioProcessor::VXDAudioProcessor()
 {
     clock.Start();
     setPlayConfigDetails (inputChannelCount, outputChannelCount, 44100.0, 512);
+    std::fill (lastFeedbackTimes.get(), lastFeedbackTimes.get() + parameterCount, neverEchoed);
 
     if (GetLiveInstanceCount() == 1)
         VXDProcessWideObjects::Create();
@@ -446,8 +447,10 @@ void VXDAudioProcessor::SetParameterWithFlags (int id, float value, const Parame
 
     if ((flags.gui || host) && kernel != nullptr)
     {
+        // At most one echo of an id per 20 ms, counted in sub-blocks; the
+        // first echo of an id always goes.
         const auto now = (int32_t) kernel->GetSubBlockCounter();
-        const auto window = (int32_t) (20.0f * engineData->framesPerMillisecond);
+        const auto window = (int32_t) (echoIntervalMs * engineData->framesPerMillisecond / (float) subBlockFrames);
         if (flags.force || now > lastFeedbackTimes[(size_t) id] + window)
         {
             lastFeedbackTimes[(size_t) id] = now;

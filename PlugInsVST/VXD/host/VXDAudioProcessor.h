@@ -67,6 +67,8 @@ public:
     static constexpr int padNoteBase = 60;
     static constexpr int reloadWaitMs = 50;
     static constexpr size_t maxStateBytes = (size_t) 512 << 20;
+    static constexpr float echoIntervalMs = 20.0f;
+    static constexpr int32_t neverEchoed = INT32_MIN / 2;
 
     // Event words of queue C posted by the processor.
     static constexpr uint32_t lightMirrorEvent = 0x253;

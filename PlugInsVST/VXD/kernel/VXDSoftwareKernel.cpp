@@ -191,7 +191,7 @@ int VXDSoftwareKernel::HandleExtendedCommand (uint32_t word)
             return 0;
 
         case extendedScreenText:
-            return ForwardScreenText();
+            return ForwardScreenText (word);
 
         case extendedNothing10:
         case extendedNothing12:
@@ -268,15 +268,20 @@ int VXDSoftwareKernel::HandleExtendedCommand (uint32_t word)
     }
 }
 
-int VXDSoftwareKernel::ForwardScreenText() noexcept
+int VXDSoftwareKernel::ForwardScreenText (uint32_t word) noexcept
 {
-    uint32_t head = 0;
-    if (TakeEventWord (head) < 0)
-        return -2;
-    const int byteCount = (int) ((head >> 8) & 0xff);
-    const bool flagA = (head & 0xff) != 0;
-    const bool flagB = ((head >> 16) & 0xff) != 0;
+    // The short form carries no text. The long form's words are counted by
+    // the command's own length (header bytes 2 and 3), which the parser has
+    // checked, so the text can never take words of the next command.
+    if ((word & KernelOpcode::longFlag) == 0)
+        return 0;
+    const int byteCount = (int) ((word >> 16) & 0xffff);
     const int textWords = byteCount > 8 ? (byteCount - 8) / 4 : 0;
+    uint32_t head = 0;
+    if (byteCount >= 8 && TakeEventWord (head) < 0)
+        return -2;
+    const bool flagA = (head & 0xff) != 0;
+    const bool flagB = ((head >> 8) & 0xff) != 0;
 
     int length = 0;
     for (int k = 0; k < textWords; ++k)

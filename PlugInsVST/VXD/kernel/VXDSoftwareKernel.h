@@ -148,7 +148,7 @@ public:
 
 private:
     void PostParameterConfirmation (uint32_t word, int id, float value) noexcept;
-    int ForwardScreenText() noexcept;
+    int ForwardScreenText (uint32_t word) noexcept;
 
     VXDKernelGlobals* const engineData;
 

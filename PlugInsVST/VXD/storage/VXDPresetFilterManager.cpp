@@ -164,6 +164,68 @@ bool VXDPresetFilterManager::WriteHostChunk (juce::OutputStream& stream)
     return true;
 }
 
+bool VXDPresetFilterManager::ParseHostChunk (juce::InputStream& stream, ParsedHostChunk& parsed, juce::String& error)
+{
+    parsed = ParsedHostChunk();
+    auto fail = [&error] (const juce::String& reason) {
+        error = reason;
+        return false;
+    };
+
+    if (! ReadText (stream, parsed.identifier, maxIdentifierBytes))
+        return fail ("the project identifier cannot be read");
+
+    const juce::int64 versionPosition = stream.getPosition();
+    char versionBytes[2];
+    if (stream.read (versionBytes, 2) != 2)
+        return fail ("the body ends before its version");
+    parsed.version = (int16_t) juce::ByteOrder::littleEndianShort (versionBytes);
+
+    VXDPresetChunkManager::ParsedDataPart dataPart;
+    juce::String reason;
+    if (parsed.version < hostChunkVersion)
+    {
+        // An older body is the identifier and a bare data part.
+        stream.setPosition (versionPosition);
+        stream.readIntoMemoryBlock (parsed.dataPart, (juce::int64) VXDPresetChunkManager::maxDataPartBytes);
+        if (! VXDPresetChunkManager::ParseDataPart (parsed.dataPart.getData(), parsed.dataPart.getSize(), dataPart, reason))
+            return fail (reason);
+        return true;
+    }
+
+    NorvellPreset::FileImage image;
+    if (! NorvellPreset::ReadFileImage (stream, image, reason))
+        return fail (reason);
+    if (image.header == nullptr || ! image.hasDataPart)
+        return fail ("the embedded project has no header or no data part");
+    if (! VXDPresetChunkManager::ParseDataPart (image.dataPart.getData(), image.dataPart.getSize(), dataPart, reason))
+        return fail (reason);
+    parsed.header = std::move (image.header);
+    parsed.dataPart = std::move (image.dataPart);
+
+    int32_t count = 0;
+    if (! ReadInt32 (stream, count) || count < 0 || count > maxFilterSettings)
+        return fail ("the filter settings are damaged");
+    for (int i = 0; i < count; ++i)
+    {
+        int32_t column = 0, valueCount = 0;
+        juce::String key;
+        if (! ReadInt32 (stream, column) || ! ReadText (stream, key, maxIdentifierBytes) || ! ReadInt32 (stream, valueCount)
+            || valueCount < 0 || valueCount > maxFilterValues)
+            return fail ("the filter settings are damaged");
+        FilterSetting setting { key, {} };
+        for (int v = 0; v < valueCount; ++v)
+        {
+            juce::String value;
+            if (! ReadText (stream, value, maxIdentifierBytes))
+                return fail ("the filter settings are damaged");
+            setting.second.add (value);
+        }
+        parsed.filterSettings[column] = std::move (setting);
+    }
+    return true;
+}
+
 bool VXDPresetFilterManager::ReadHostChunk (juce::InputStream& stream, juce::String* error)
 {
     auto fail = [error] (const juce::String& reason) {
@@ -172,79 +234,27 @@ bool VXDPresetFilterManager::ReadHostChunk (juce::InputStream& stream, juce::Str
         return false;
     };
 
-    // Read and check the whole body first.
-    juce::String id;
-    if (! ReadText (stream, id, maxIdentifierBytes))
-        return fail ("the project identifier cannot be read");
+    // Read and check the whole body first, then apply it.
+    ParsedHostChunk parsed;
+    juce::String reason;
+    if (! ParseHostChunk (stream, parsed, reason))
+        return fail (reason);
 
-    const juce::int64 versionPosition = stream.getPosition();
-    char versionBytes[2];
-    if (stream.read (versionBytes, 2) != 2)
-        return fail ("the body ends before its version");
-    const auto version = (int16_t) juce::ByteOrder::littleEndianShort (versionBytes);
-
-    NorvellPreset::FileImage image;
-    juce::MemoryBlock olderDataPart;
-    std::map<int, FilterSetting> settings;
-    if (version < hostChunkVersion)
-    {
-        stream.setPosition (versionPosition);
-        stream.readIntoMemoryBlock (olderDataPart, (juce::int64) VXDPresetChunkManager::maxDataPartBytes);
-        VXDPresetChunkManager::ParsedDataPart parsed;
-        juce::String reason;
-        if (! VXDPresetChunkManager::ParseDataPart (olderDataPart.getData(), olderDataPart.getSize(), parsed, reason))
-            return fail (reason);
-    }
-    else
-    {
-        juce::String reason;
-        if (! NorvellPreset::ReadFileImage (stream, image, reason))
-            return fail (reason);
-        if (image.header == nullptr || ! image.hasDataPart)
-            return fail ("the embedded project has no header or no data part");
-        VXDPresetChunkManager::ParsedDataPart parsed;
-        if (! VXDPresetChunkManager::ParseDataPart (image.dataPart.getData(), image.dataPart.getSize(), parsed, reason))
-            return fail (reason);
-
-        int32_t count = 0;
-        if (! ReadInt32 (stream, count) || count < 0 || count > maxFilterSettings)
-            return fail ("the filter settings are damaged");
-        for (int i = 0; i < count; ++i)
-        {
-            int32_t column = 0, valueCount = 0;
-            juce::String key;
-            if (! ReadInt32 (stream, column) || ! ReadText (stream, key, maxIdentifierBytes) || ! ReadInt32 (stream, valueCount)
-                || valueCount < 0 || valueCount > maxFilterValues)
-                return fail ("the filter settings are damaged");
-            FilterSetting setting { key, {} };
-            for (int v = 0; v < valueCount; ++v)
-            {
-                juce::String value;
-                if (! ReadText (stream, value, maxIdentifierBytes))
-                    return fail ("the filter settings are damaged");
-                setting.second.add (value);
-            }
-            settings[column] = std::move (setting);
-        }
-    }
-
-    // Then apply it.
-    NorvellPreset* record = FindPreset (id);
+    NorvellPreset* record = FindPreset (parsed.identifier);
     if (dynamic_cast<VXDPreset*> (record) == nullptr)
         return fail ("the body names no project");
     auto named = record->Clone();
 
-    if (version < hostChunkVersion)
+    juce::MemoryInputStream data (parsed.dataPart, false);
+    if (parsed.version < hostChunkVersion)
     {
-        juce::MemoryInputStream data (olderDataPart, false);
         if (chunkInterface == nullptr || ! chunkInterface->ReadDataPart (&data, named.get()))
             return fail ("the data part cannot be read");
         chunkPreset = std::move (named);
         return true;
     }
 
-    named->ApplyHeader (*image.header);
-    juce::MemoryInputStream data (image.dataPart, false);
+    named->ApplyHeader (*parsed.header);
     if (chunkInterface == nullptr || ! chunkInterface->ReadDataPart (&data, named.get()))
         return fail ("the data part cannot be read");
     named->SetModified (false);
@@ -252,7 +262,7 @@ bool VXDPresetFilterManager::ReadHostChunk (juce::InputStream& stream, juce::Str
     ReplaceOwnedCurrent (chunkPreset->Clone());
 
     filterSettings.clear();
-    for (const auto& [column, setting] : settings)
+    for (const auto& [column, setting] : parsed.filterSettings)
     {
         SetFilterKey (column, setting.first);
         if (! setting.second.isEmpty())

@@ -44,6 +44,16 @@ public:
 
     using FilterSetting = std::pair<juce::String, juce::StringArray>;
 
+    /** A host chunk body read and checked, nothing applied yet. */
+    struct ParsedHostChunk
+    {
+        juce::String identifier;
+        int16_t version = 0;
+        std::unique_ptr<juce::XmlElement> header; // version 4 and later
+        juce::MemoryBlock dataPart;               // inflated
+        std::map<int, FilterSetting> filterSettings;
+    };
+
     VXDPresetFilterManager();
     ~VXDPresetFilterManager() override;
 
@@ -74,6 +84,8 @@ public:
     /** Reads a body and makes it the instance's state; false with `error` set,
         and nothing changed, when it cannot be read. */
     bool ReadHostChunk (juce::InputStream& stream, juce::String* error = nullptr);
+    /** Reads and checks a body without applying it; false with `error` set. */
+    static bool ParseHostChunk (juce::InputStream& stream, ParsedHostChunk& parsed, juce::String& error);
 
     // Filter settings of the browser's columns.
     void SetFilterKey (int column, const juce::String& key);

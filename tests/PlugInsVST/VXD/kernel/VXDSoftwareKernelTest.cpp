@@ -182,8 +182,8 @@ TEST_F (VXDSoftwareKernelTest, ExtendedCommandsReachTheProcessorServices)
     SendExtended (VXDSoftwareKernel::extendedPadReleased, 3, 0);
     SendExtended (VXDSoftwareKernel::extendedToggleBinding, 0, 0);
     SendExtended (VXDSoftwareKernel::extendedLaneRefresh, 2, 7);
-    // Status text: flags word (byte count 12 in its second byte), then "Hi!" padded.
-    SendExtended (VXDSoftwareKernel::extendedScreenText, 0, 0, { 1u | 12u << 8, 'H' | 'i' << 8 | '!' << 16 });
+    // Status text: the flags word, then "Hi!" padded; the command's length counts the text.
+    SendExtended (VXDSoftwareKernel::extendedScreenText, 0, 0, { 1u, 'H' | 'i' << 8 | '!' << 16 });
     Run();
 
     ASSERT_EQ (processor.lights.size(), 2u);
