@@ -2,7 +2,7 @@
 
 #include "VXD/host/AudioProcessorInterface.h"
 #include "platform/folders/AtomicFileWriter.h"
-#include "platform/folders/PropertiesXml.h"
+#include "platform/folders/StrictXmlReader.h"
 
 #include <cstdio>
 #include <thread>
@@ -277,11 +277,7 @@ bool NorvellMidiManager::ReadMapping (const juce::File& file)
 
 bool NorvellMidiManager::ReadMappingData (const void* data, size_t size)
 {
-    // The toolkit's XML parser trusts its input to be UTF-8; anything else is refused first.
-    if (data == nullptr || size == 0 || size > (size_t) maxFileBytes || ! platform::PropertiesXml::IsStrictUtf8 (data, size))
-        return false;
-
-    const auto root = juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (data), (int) size));
+    const auto root = platform::StrictXmlReader::Parse (data, size, (size_t) maxFileBytes);
     if (root == nullptr || ! root->hasTagName (rootTag))
         return false;
 

@@ -6,6 +6,7 @@
 
 #include "platform/folders/AtomicFileWriter.h"
 #include "platform/folders/PropertiesXml.h"
+#include "platform/folders/StrictXmlReader.h"
 
 namespace NORVELL_VEXEL
 {
@@ -294,7 +295,7 @@ bool NorvellPreset::ReadFileImage (juce::InputStream& stream, FileImage& image, 
             error = "the preset header is not text";
             return false;
         }
-        image.header = juce::parseXML (juce::String::fromUTF8 (text, textLength));
+        image.header = platform::StrictXmlReader::Parse (text, (size_t) textLength);
         if (! ReadTag (stream, tag, maxTagBytes))
             return true; // a header and no data part
     }
@@ -395,7 +396,7 @@ bool NorvellPreset::ReadHeaderFromFile()
     const int textLength = (int) strnlen (text, (size_t) length);
     if (! platform::PropertiesXml::IsStrictUtf8 (text, (size_t) textLength))
         return false;
-    if (const auto root = juce::parseXML (juce::String::fromUTF8 (text, textLength)))
+    if (const auto root = platform::StrictXmlReader::Parse (text, (size_t) textLength))
         ReadXml (*root);
     return true;
 }

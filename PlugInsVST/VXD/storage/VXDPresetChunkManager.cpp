@@ -4,6 +4,7 @@
 
 #include "VXD/host/VXDParameterHandler.h"
 #include "platform/folders/PropertiesXml.h"
+#include "platform/folders/StrictXmlReader.h"
 
 #include <cmath>
 #include <cstring>
@@ -165,7 +166,7 @@ bool VXDPresetChunkManager::ParseDataPart (const void* data, size_t size, Parsed
     const size_t textLength = strnlen (text, reader.Remaining());
     if (textLength == 0 || ! platform::PropertiesXml::IsStrictUtf8 (text, textLength))
         return true; // no parameters: the values stay at their defaults
-    const auto root = juce::parseXML (juce::String::fromUTF8 (text, (int) textLength));
+    const auto root = platform::StrictXmlReader::Parse (text, textLength);
     if (root == nullptr)
         return true;
 

@@ -84,9 +84,13 @@ void VexelFuzzSeeds (std::vector<std::vector<uint8_t>>& seeds)
     ZlibBlock::Deflate (body.getData(), body.getDataSize(), compressed);
     seeds.push_back (Bytes (compressed));
 
+    // An older body: the identifier, then a data part of version 3 (no sample paths).
     juce::MemoryOutputStream older;
     older.writeString ("U_1");
-    chunks.WriteDataPart (older, &project);
-    reinterpret_cast<uint8_t*> (older.getData())[4] = 3; // the data part's version
+    older.writeShort (3);
+    older.writeInt (0);
+    for (int program = 0; program < VXDPresetChunkManager::programCount; ++program)
+        older.writeInt (0);
+    older.writeString ("<VstParams><VstParam id=\"0\" value=\"0.5\"/></VstParams>");
     seeds.push_back (Bytes (older));
 }
