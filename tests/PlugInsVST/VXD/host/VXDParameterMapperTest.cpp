@@ -348,7 +348,7 @@ TEST_F (ParameterMapperTest, IdsWithoutEngineTargets)
 
 TEST_F (ParameterMapperTest, AssignableKnobsFollowTheirAssignmentEntries)
 {
-    // Track 2's program specification: knob k, entry j at word 4 + (4k + j) x 15.
+    // Track 2's assignment record (ProgSpec): knob k, entry j at word 4 + (4k + j) x 15.
     auto& spec = chunk.Record (3, 55, 4 + 6 * 4 * 15);
     auto entry = [&] (int k, int j, std::initializer_list<int> words) {
         int w = 4 + (4 * k + j) * 15;
