@@ -7,20 +7,16 @@ namespace platform
 /** The toolkit's XML form of a properties (".prefs") file: a PROPERTIES
     element holding VALUE elements with a "name" and a "val" attribute.
 
-    Reading is our own strict parser rather than the toolkit's XML parser,
-    which reads past its input on malformed UTF-8 and can spin for ever on
-    some malformed documents. It takes strict UTF-8 only, runs in one pass
-    with bounded nesting, and refuses anything that is not a properties
-    document. VALUE elements with element content (a form the toolkit uses
-    for values that are XML themselves) are skipped; comments, processing
-    instructions and text between elements are ignored. */
+    Reading goes through StrictXmlReader rather than the toolkit's XML
+    parser, which reads past its input on malformed UTF-8 and can spin for
+    ever on some malformed documents; anything that is not a properties
+    document is refused. VALUE elements with element content (a form the
+    toolkit uses for values that are XML themselves) are skipped. */
 class PropertiesXml
 {
 public:
     /** Files above this size are refused rather than read. */
     static constexpr size_t defaultMaxBytes = 1u << 20;
-    /** Deeper nesting is refused. */
-    static constexpr int maxDepth = 32;
 
     /** The keys and values in document order (a repeated key keeps its last
         value); false, with `pairs` empty, when the bytes are not a properties document. */
@@ -32,9 +28,6 @@ public:
     /** The document text of a set of keys and values (empty keys are left out). */
     static juce::String Write (const juce::StringPairArray& pairs);
 
-    /** Strict UTF-8: no overlong forms, surrogates, code points above
-        U+10FFFF, truncated sequences or NUL bytes. */
-    static bool IsStrictUtf8 (const void* data, size_t size) noexcept;
 
     PropertiesXml() = delete;
 };

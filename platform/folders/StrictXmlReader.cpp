@@ -1,6 +1,6 @@
 #include "StrictXmlReader.h"
+#include "platform/folders/StrictUtf8.h"
 
-#include "PropertiesXml.h"
 
 #include <string>
 #include <string_view>
@@ -281,7 +281,7 @@ private:
 
 std::unique_ptr<juce::XmlElement> StrictXmlReader::Parse (const void* data, size_t size, size_t maxBytes)
 {
-    if (data == nullptr || size == 0 || size > maxBytes || ! PropertiesXml::IsStrictUtf8 (data, size))
+    if (data == nullptr || size == 0 || size > maxBytes || ! StrictUtf8::IsValid (data, size))
         return nullptr;
     Parser parser (std::string_view (static_cast<const char*> (data), size));
     return parser.Document();

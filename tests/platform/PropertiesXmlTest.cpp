@@ -1,4 +1,6 @@
 #include "platform/folders/PropertiesXml.h"
+#include "platform/folders/StrictUtf8.h"
+#include "platform/folders/StrictXmlReader.h"
 
 #include "platform/folders/SystemFolders.h"
 
@@ -47,9 +49,9 @@ TEST (PropertiesXml, StrictUtf8)
         { "\xc3(", false }, { "ok\xe8\xe8\xe8", false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (PropertiesXml::IsStrictUtf8 (c.bytes.data(), c.bytes.size()), c.valid) << c.bytes;
-    EXPECT_TRUE (PropertiesXml::IsStrictUtf8 (nullptr, 0));
-    EXPECT_FALSE (PropertiesXml::IsStrictUtf8 (nullptr, 3));
+        EXPECT_EQ (StrictUtf8::IsValid (c.bytes.data(), c.bytes.size()), c.valid) << c.bytes;
+    EXPECT_TRUE (StrictUtf8::IsValid (nullptr, 0));
+    EXPECT_FALSE (StrictUtf8::IsValid (nullptr, 3));
 }
 
 TEST (PropertiesXml, ReadsWhatTheToolkitWrites)
@@ -124,9 +126,9 @@ TEST (PropertiesXml, AcceptedForms)
 TEST (PropertiesXml, RefusedForms)
 {
     std::string deep = "<PROPERTIES>";
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < platform::StrictXmlReader::maxDepth + 1; ++i)
         deep += "<A>";
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < platform::StrictXmlReader::maxDepth + 1; ++i)
         deep += "</A>";
     deep += "</PROPERTIES>";
 

@@ -1,4 +1,5 @@
 #include "NorvellPreset.h"
+#include "platform/folders/StrictUtf8.h"
 
 #include "NorvellPresetChunkInterface.h"
 #include "NorvellPresetManagerInterface.h"
@@ -29,7 +30,7 @@ bool ReadTag (juce::InputStream& stream, juce::String& text, int limit)
         if (c == 0)
         {
             // A tag that is not UTF-8 is no tag we know.
-            const bool utf8 = platform::PropertiesXml::IsStrictUtf8 (bytes.getData(), bytes.getDataSize());
+            const bool utf8 = platform::StrictUtf8::IsValid (bytes.getData(), bytes.getDataSize());
             text = utf8 ? juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getDataSize()) : juce::String();
             return true;
         }
@@ -290,7 +291,7 @@ bool NorvellPreset::ReadFileImage (juce::InputStream& stream, FileImage& image, 
         const char* text = static_cast<const char*> (bytes.getData());
         const int textLength = (int) strnlen (text, (size_t) length);
         // The header is plain ASCII when we write it; anything that is not UTF-8 is refused.
-        if (! platform::PropertiesXml::IsStrictUtf8 (text, (size_t) textLength))
+        if (! platform::StrictUtf8::IsValid (text, (size_t) textLength))
         {
             error = "the preset header is not text";
             return false;
@@ -394,7 +395,7 @@ bool NorvellPreset::ReadHeaderFromFile()
         return false;
     const char* text = static_cast<const char*> (bytes.getData());
     const int textLength = (int) strnlen (text, (size_t) length);
-    if (! platform::PropertiesXml::IsStrictUtf8 (text, (size_t) textLength))
+    if (! platform::StrictUtf8::IsValid (text, (size_t) textLength))
         return false;
     if (const auto root = platform::StrictXmlReader::Parse (text, (size_t) textLength))
         ReadXml (*root);

@@ -1,4 +1,5 @@
 #include "NorvellPresetManager.h"
+#include "platform/folders/StrictUtf8.h"
 
 #include "NorvellFindFolder.h"
 
@@ -122,7 +123,7 @@ void NorvellPresetManager::ReadPreferedPresets()
             }
             bytes.writeByte (c);
         }
-        if (! terminated || ! platform::PropertiesXml::IsStrictUtf8 (bytes.getData(), bytes.getDataSize()))
+        if (! terminated || ! platform::StrictUtf8::IsValid (bytes.getData(), bytes.getDataSize()))
             break;
         const juce::String text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getDataSize());
         if (index < 0 || index >= preferred.size())

@@ -1,4 +1,5 @@
 #include "VXDPresetChunkManager.h"
+#include "platform/folders/StrictUtf8.h"
 
 #include "VXDPreset.h"
 
@@ -164,7 +165,7 @@ bool VXDPresetChunkManager::ParseDataPart (const void* data, size_t size, Parsed
     // The parameters: text up to its zero byte or the end.
     const auto* text = reinterpret_cast<const char*> (reader.Current());
     const size_t textLength = strnlen (text, reader.Remaining());
-    if (textLength == 0 || ! platform::PropertiesXml::IsStrictUtf8 (text, textLength))
+    if (textLength == 0 || ! platform::StrictUtf8::IsValid (text, textLength))
         return true; // no parameters: the values stay at their defaults
     const auto root = platform::StrictXmlReader::Parse (text, textLength);
     if (root == nullptr)

@@ -1,4 +1,5 @@
 #include "VXDPresetFilterManager.h"
+#include "platform/folders/StrictUtf8.h"
 
 #include "NorvellPresetManager.h"
 #include "VXDPreset.h"
@@ -32,7 +33,7 @@ bool ReadText (juce::InputStream& stream, juce::String& text, int limit)
         if (c == 0)
         {
             const auto* data = static_cast<const char*> (bytes.getData());
-            if (! platform::PropertiesXml::IsStrictUtf8 (data, (size_t) bytes.getDataSize()))
+            if (! platform::StrictUtf8::IsValid (data, (size_t) bytes.getDataSize()))
                 return false;
             text = juce::String::fromUTF8 (data, (int) bytes.getDataSize());
             return true;

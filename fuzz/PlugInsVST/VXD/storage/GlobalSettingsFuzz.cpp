@@ -5,6 +5,7 @@
 // overrun, hang or broken invariant stops the run.
 
 #include "FuzzSeeds.h"
+#include "platform/folders/StrictUtf8.h"
 #include "platform/folders/PropertiesXml.h"
 #include "VXD/storage/VXDGlobalSettings.h"
 #include "platform/folders/SystemFolders.h"
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // The value parser alone, on the first bytes as text (the toolkit's
     // strings must only ever be made from checked UTF-8).
     const size_t head = std::min<size_t> (size, 64);
-    if (platform::PropertiesXml::IsStrictUtf8 (data, head))
+    if (platform::StrictUtf8::IsValid (data, head))
     {
         float parsed = 0.0f;
         const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) head);

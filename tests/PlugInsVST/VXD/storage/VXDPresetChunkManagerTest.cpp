@@ -74,7 +74,9 @@ TEST_F (VXDPresetChunkManagerTest, TheParametersOfADataPartRoundTripExceptTheTwo
     ASSERT_TRUE (Read (part));
     for (int id = 0; id < VXDPresetChunkManager::presetParameterCount; ++id)
         if (id != 767 && id != 768)
+        {
             ASSERT_EQ (handler.GetValue (id), (float) ((id * 37) % 101) / 100.0f) << id;
+        }
 }
 
 TEST_F (VXDPresetChunkManagerTest, DataPartsThatCannotBeReadChangeNothing)
