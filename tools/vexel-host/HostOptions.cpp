@@ -44,8 +44,10 @@ State and output:
   --load-state FILE        state chunk loaded into each slot before rendering
   --save-state FILE        state chunk saved from each slot after rendering
                            (%d in FILE is replaced by the slot number; needed
-                           for saving with more than one slot)
-  --output-dir DIR         writes slotN-main.wav (32-bit float) per slot
+                           for saving with more than one slot, slots made by
+                           open-slot included)
+  --output-dir DIR         writes slotN-main.wav (32-bit float) per slot, from
+                           the block the slot opens to the one it closes at
   --all-outputs            also writes slotN-auxKK.wav for the 16 aux pairs
 
 Printing:
@@ -62,10 +64,17 @@ Script lines ("at BLOCK[:FRAME] [slot N] COMMAND ..."; slot 0 or none = all):
   control INDEX VALUE_0_TO_1 [audio|main] | control-raw INDEX INT32 [audio|main]
   bypass on|off [audio|main]
   save-state FILE | load-state FILE | open-view | close-view | pump MS | status
-  controls
+  controls | open-slot | close-slot N
 Transport and MIDI events and audio-thread controls happen on the render
 thread before the block; main-thread events happen on the main thread while
 the render thread waits before the block.
+open-slot makes a new slot as a host does when a plug-in is inserted: it is
+created, initialised and rendered from that block on (prepared as at the
+start), numbered after the last slot made; it takes no --load-state and hears
+the MIDI due from that block on. close-slot N removes slot N as a host does
+when a plug-in is taken out: the render thread stops rendering it before the
+block, then the main thread prints its summary and destroys it. Slot numbers
+are never reused. Neither command takes a slot prefix.
 
 Exit status: 0 success, 2 bad command line or a library that cannot be loaded,
 3 a failure while running (a slot refused, a state file that cannot be used).
@@ -257,7 +266,7 @@ bool HostOptions::Parse (int argc, const char* const* argv, std::string& error)
         error = "no plug-in library given (see --help)";
         return false;
     }
-    if (! saveState.empty() && instances > 1 && saveState.find ("%d") == std::string::npos)
+    if (! saveState.empty() && instances + script.CountOpenedSlots() > 1 && saveState.find ("%d") == std::string::npos)
     {
         error = "--save-state with several slots needs %d in the file name";
         return false;

@@ -87,7 +87,8 @@ std::string SlotPath (const std::string& pattern, int slot)
     return path;
 }
 
-/** The render thread's requests to the main thread. */
+/** The render thread's requests to the main thread, and the slots the main
+    thread opened for the render thread to take on. */
 struct Handshake
 {
     enum class Request { none, mainEvents, waitPrepared };
@@ -97,6 +98,9 @@ struct Handshake
     Request request = Request::none;
     int64_t block = 0;
     bool renderFinished = false;
+    /** Filled by the main thread while the render thread waits; room for
+        every open-slot is reserved before rendering starts. */
+    std::vector<HostSlot*> opened;
 };
 
 class HostRun
@@ -109,6 +113,13 @@ public:
 private:
     bool Setup();
     bool CreateSlots();
+    HostSlot* MakeSlot (int64_t firstBlock);
+    void DestroySlot (HostSlot& slot);
+    void OpenSlotDuringRun (int64_t block);
+    void CloseSlotDuringRun (int number, int64_t block);
+    void PrepareRenderList();
+    void ReleaseClosingSlots (int64_t block);
+    bool TakeOnOpenedSlots();
     void PrintIdentity();
     void PrintSlot (HostSlot& slot);
     void PrintControls (HostSlot& slot);
@@ -135,7 +146,13 @@ private:
     HostEventLog log;
     InputSignal input;
     std::vector<MidiSchedule::Event> fileEvents;
+    /** The live slots; the main thread's alone once rendering has started. */
     std::vector<std::unique_ptr<HostSlot>> slots;
+    /** The slots the render thread renders, in order; the render thread's
+        alone once it has started. Its room is reserved beforehand, so taking
+        slots on and letting them go never allocates there. */
+    std::vector<HostSlot*> renderSlots;
+    int nextSlotNumber = 1;
     std::vector<int> blockSizes;
     std::vector<int64_t> blockStarts;
     std::vector<ScriptEvent> events;
@@ -143,7 +160,6 @@ private:
     int maxBlock = 0;
     Handshake handshake;
     int status = 0;
-    std::vector<int> printedPrepared;
 };
 
 void HostRun::Fail (const std::string& message)
@@ -237,67 +253,190 @@ void HostRun::PrintIdentity()
 
 bool HostRun::CreateSlots()
 {
-    for (int number = 1; number <= options.instances; ++number)
-    {
-        HostSlot::Settings settings;
-        settings.number = number;
-        settings.sampleRate = options.sampleRate;
-        settings.hardwareBufferSize = hardwareBuffer;
-        settings.maxBlockSize = maxBlock;
-        settings.midi = options.midi;
-        settings.frameRateCode = options.frameRateCode;
-        settings.frameOffset = options.frameOffset;
-        auto slot = std::make_unique<HostSlot> (settings, *transport, log);
-
-        for (const auto& event : fileEvents)
-            slot->midi.Add (event);
-        for (const auto& event : events)
-            if (event.IsMidi() && AppliesTo (event, *slot) && event.block < (int64_t) blockStarts.size())
-            {
-                MidiSchedule::Event midi;
-                midi.time = blockStarts[size_t (event.block)] + std::min<int64_t> (event.frame, blockSizes[size_t (event.block)] - 1);
-                midi.length = event.byteCount;
-                std::memcpy (midi.bytes, event.bytes, sizeof (midi.bytes));
-                slot->midi.Add (midi);
-            }
-        slot->midi.Finish();
-
-        slot->process = R().CreateProcess (0, &slot->GetServices());
-        if (slot->process == nullptr)
-        {
-            Fail ("slot " + std::to_string (number) + ": the plug-in refused to make a process");
+    for (int k = 0; k < options.instances; ++k)
+        if (MakeSlot (0) == nullptr)
             return false;
-        }
-        std::cout << "lifecycle slot=" << number << " created" << std::endl;
-
-        if (const auto result = R().InitializeProcess (slot->process); result != kPlugInOk)
-        {
-            slots.push_back (std::move (slot));
-            Fail ("slot " + std::to_string (number) + ": initialisation failed (code " + std::to_string (result) + ")");
-            return false;
-        }
-
-        PlugInProcessStatus processStatus;
-        R().GetProcessStatus (slot->process, &processStatus);
-        slot->numOutputs = std::min (processStatus.outputChannels, HostSlot::maxOutputs);
-        std::cout << "lifecycle slot=" << number << " initialised instance-number=" << processStatus.instanceNumber
-                  << " audio-path=" << processStatus.audioPathEnabled << " inputs=" << processStatus.inputChannels
-                  << " outputs=" << processStatus.outputChannels << " latency=" << processStatus.latency
-                  << " midi=" << processStatus.midiLoggedIn << std::endl;
-        PrintSlot (*slot);
-
-        if (! options.outputDir.empty())
-        {
-            std::string error;
-            if (slot->numOutputs < (options.allOutputs ? 34 : 2))
-                Fail ("slot " + std::to_string (number) + " has too few outputs to capture");
-            else if (! slot->capture.Open (options.outputDir, number, options.allOutputs, options.sampleRate, error))
-                Fail (error);
-        }
-        slots.push_back (std::move (slot));
-        printedPrepared.push_back (0);
-    }
     return status == 0;
+}
+
+/** Makes, initialises and lists the next slot, which renders from `firstBlock`
+    on and hears the MIDI due from there; null, with the failure reported, when
+    the plug-in refuses it. */
+HostSlot* HostRun::MakeSlot (int64_t firstBlock)
+{
+    const int number = nextSlotNumber++;
+    HostSlot::Settings settings;
+    settings.number = number;
+    settings.sampleRate = options.sampleRate;
+    settings.hardwareBufferSize = hardwareBuffer;
+    settings.maxBlockSize = maxBlock;
+    settings.midi = options.midi;
+    settings.frameRateCode = options.frameRateCode;
+    settings.frameOffset = options.frameOffset;
+    auto slot = std::make_unique<HostSlot> (settings, *transport, log);
+
+    const auto from = firstBlock < (int64_t) blockStarts.size() ? blockStarts[size_t (firstBlock)] : INT64_MAX;
+    for (const auto& event : fileEvents)
+        if (event.time >= from)
+            slot->midi.Add (event);
+    for (const auto& event : events)
+        if (event.IsMidi() && AppliesTo (event, *slot) && event.block >= firstBlock && event.block < (int64_t) blockStarts.size())
+        {
+            MidiSchedule::Event midi;
+            midi.time = blockStarts[size_t (event.block)] + std::min<int64_t> (event.frame, blockSizes[size_t (event.block)] - 1);
+            midi.length = event.byteCount;
+            std::memcpy (midi.bytes, event.bytes, sizeof (midi.bytes));
+            slot->midi.Add (midi);
+        }
+    slot->midi.Finish();
+
+    slot->process = R().CreateProcess (0, &slot->GetServices());
+    if (slot->process == nullptr)
+    {
+        Fail ("slot " + std::to_string (number) + ": the plug-in refused to make a process");
+        return nullptr;
+    }
+    std::cout << "lifecycle slot=" << number << " created" << std::endl;
+
+    if (const auto result = R().InitializeProcess (slot->process); result != kPlugInOk)
+    {
+        Fail ("slot " + std::to_string (number) + ": initialisation failed (code " + std::to_string (result) + ")");
+        DestroySlot (*slot);
+        return nullptr;
+    }
+
+    PlugInProcessStatus processStatus;
+    R().GetProcessStatus (slot->process, &processStatus);
+    slot->numOutputs = std::min (processStatus.outputChannels, HostSlot::maxOutputs);
+    std::cout << "lifecycle slot=" << number << " initialised instance-number=" << processStatus.instanceNumber
+              << " audio-path=" << processStatus.audioPathEnabled << " inputs=" << processStatus.inputChannels
+              << " outputs=" << processStatus.outputChannels << " latency=" << processStatus.latency
+              << " midi=" << processStatus.midiLoggedIn << std::endl;
+    PrintSlot (*slot);
+
+    if (! options.outputDir.empty())
+    {
+        std::string error;
+        if (slot->numOutputs < (options.allOutputs ? 34 : 2))
+            Fail ("slot " + std::to_string (number) + " has too few outputs to capture");
+        else if (! slot->capture.Open (options.outputDir, number, options.allOutputs, options.sampleRate, error))
+            Fail (error);
+    }
+    slots.push_back (std::move (slot));
+    return slots.back().get();
+}
+
+/** Closes a slot's process through the library, as at the end of a run. */
+void HostRun::DestroySlot (HostSlot& slot)
+{
+    if (slot.process == nullptr)
+        return;
+    R().DestroyProcess (slot.process);
+    slot.process = nullptr;
+    std::cout << "lifecycle slot=" << slot.GetNumber() << " destroyed" << std::endl;
+}
+
+/** Main thread, while the render thread waits before `block`: a plug-in
+    inserted during the run. The render thread takes it on when it goes on. */
+void HostRun::OpenSlotDuringRun (int64_t block)
+{
+    std::cout << "lifecycle slot=" << nextSlotNumber << " opening block=" << block << std::endl;
+    if (auto* slot = MakeSlot (block))
+    {
+        std::lock_guard<std::mutex> guard (handshake.lock);
+        handshake.opened.push_back (slot);
+    }
+}
+
+/** Main thread, while the render thread waits before `block`: a plug-in taken
+    out during the run. The render thread let the slot go before it began to
+    wait (ReleaseClosingSlots), so nothing of it is destroyed while rendered. */
+void HostRun::CloseSlotDuringRun (int number, int64_t block)
+{
+    const auto found = std::find_if (slots.begin(), slots.end(), [number] (const auto& s) { return s->GetNumber() == number; });
+    if (found == slots.end())
+    {
+        Fail ("close-slot " + std::to_string (number) + " at block " + std::to_string (block) + ": no open slot has that number");
+        return;
+    }
+    auto& slot = **found;
+
+    bool neverRendered = false;
+    {
+        // Opened earlier in this block: the render thread has not taken it on yet.
+        std::lock_guard<std::mutex> guard (handshake.lock);
+        auto& opened = handshake.opened;
+        const auto pending = std::find (opened.begin(), opened.end(), &slot);
+        if (pending != opened.end())
+        {
+            opened.erase (pending);
+            neverRendered = true;
+        }
+    }
+    if (slot.IsRendered())
+    {
+        Fail ("slot " + std::to_string (number) + " is still rendered; it is left open");
+        return;
+    }
+
+    std::cout << "lifecycle slot=" << number << " closing block=" << block << std::endl;
+    DrainOutput(); // what the slot had still to say
+    PrintStatus (slot, "summary");
+    if (neverRendered)
+        slot.capture.Finish();
+    std::string error;
+    if (! slot.capture.Close (error))
+        Fail (error);
+    DestroySlot (slot);
+    slots.erase (found);
+}
+
+/** Before the render thread starts: it renders the slots made so far. */
+void HostRun::PrepareRenderList()
+{
+    const auto opens = (size_t) options.script.CountOpenedSlots();
+    renderSlots.reserve (slots.size() + opens);
+    handshake.opened.reserve (opens);
+    for (auto& slot : slots)
+    {
+        renderSlots.push_back (slot.get());
+        slot->SetRendered (true);
+    }
+}
+
+/** Render thread, before `block` and before it waits for the main thread:
+    the slots that close at this block stop being rendered. */
+void HostRun::ReleaseClosingSlots (int64_t block)
+{
+    for (const auto& event : events)
+    {
+        if (event.block != block || event.command != ScriptEvent::Command::closeSlot)
+            continue;
+        const auto found = std::find_if (renderSlots.begin(), renderSlots.end(), [&event] (const HostSlot* s) {
+            return s->GetNumber() == event.first;
+        });
+        if (found == renderSlots.end())
+            continue;
+        auto* slot = *found;
+        renderSlots.erase (found);
+        slot->capture.Finish();
+        slot->SetRendered (false);
+    }
+}
+
+/** Render thread, with the handshake lock held: takes on the slots the main
+    thread opened while it waited. True when there were any. */
+bool HostRun::TakeOnOpenedSlots()
+{
+    if (handshake.opened.empty())
+        return false;
+    for (auto* slot : handshake.opened)
+    {
+        slot->SetRendered (true);
+        renderSlots.push_back (slot);
+    }
+    handshake.opened.clear();
+    return true;
 }
 
 void HostRun::PrintSlot (HostSlot& slot)
@@ -480,7 +619,7 @@ void HostRun::ApplyRenderEvents (int64_t block)
             case C::locate: transport->Locate (event.number); break;
             case C::control:
             case C::bypass:
-                for (auto& slot : slots)
+                for (auto* slot : renderSlots)
                     if (AppliesTo (event, *slot))
                     {
                         const auto index = event.command == C::bypass ? R().GetMasterBypassControlIndex (slot->process) : event.first;
@@ -499,6 +638,16 @@ void HostRun::RunMainEvents (int64_t block)
         if (event.block != block || ! event.onMainThread)
             continue;
         using C = ScriptEvent::Command;
+        if (event.command == C::openSlot)
+        {
+            OpenSlotDuringRun (block);
+            continue;
+        }
+        if (event.command == C::closeSlot)
+        {
+            CloseSlotDuringRun (event.first, block);
+            continue;
+        }
         if (event.command == C::pump)
         {
             const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (event.first);
@@ -604,14 +753,14 @@ void HostRun::DrainOutput()
             Fail (error);
     }
 
-    for (size_t i = 0; i < slots.size(); ++i)
-        if (printedPrepared[i] == 0)
+    for (auto& slot : slots)
+        if (! slot->preparedPrinted)
         {
             PlugInProcessStatus s;
-            if (R().GetProcessStatus (slots[i]->process, &s) == kPlugInOk && s.prepared == 1)
+            if (R().GetProcessStatus (slot->process, &s) == kPlugInOk && s.prepared == 1)
             {
-                printedPrepared[i] = 1;
-                std::cout << "lifecycle slot=" << slots[i]->GetNumber() << " prepared rate=" << s.sampleRate
+                slot->preparedPrinted = true;
+                std::cout << "lifecycle slot=" << slot->GetNumber() << " prepared rate=" << s.sampleRate
                           << " block=" << s.blockSize << " after-renders=" << s.renderCalls << std::endl;
             }
         }
@@ -627,17 +776,22 @@ void HostRun::RenderThread()
         const bool mainEvents = std::any_of (events.begin(), events.end(), [block] (const ScriptEvent& e) {
             return e.block == block && e.onMainThread;
         });
+        // Slot closes are main-thread events: the slots are let go here,
+        // before the main thread is asked to destroy them.
+        ReleaseClosingSlots (block);
+        bool tookOn = false;
         if (mainEvents)
         {
             std::unique_lock<std::mutex> guard (handshake.lock);
             handshake.request = Handshake::Request::mainEvents;
             handshake.block = block;
             handshake.changed.wait (guard, [this] { return handshake.request == Handshake::Request::none; });
+            tookOn = TakeOnOpenedSlots();
         }
 
         ApplyRenderEvents (block);
 
-        for (auto& slot : slots)
+        for (auto* slot : renderSlots)
         {
             slot->SetRunningTime (start);
             auto* const* inputs = slot->GetInputBuffers();
@@ -654,7 +808,8 @@ void HostRun::RenderThread()
         }
         transport->Advance (frames);
 
-        if (block == 0 && options.waitForPrepare)
+        // The first render of a slot asks for its prepare, as at the start.
+        if ((block == 0 || tookOn) && options.waitForPrepare)
         {
             std::unique_lock<std::mutex> guard (handshake.lock);
             handshake.request = Handshake::Request::waitPrepared;
@@ -662,7 +817,7 @@ void HostRun::RenderThread()
         }
     }
 
-    for (auto& slot : slots)
+    for (auto* slot : renderSlots)
         slot->capture.Finish();
 
     std::lock_guard<std::mutex> guard (handshake.lock);
@@ -703,6 +858,7 @@ void HostRun::MainLoop()
             {
                 handshake.request = Handshake::Request::none;
                 handshake.changed.notify_all();
+                prepareDeadline = std::chrono::steady_clock::time_point::max();
             }
         }
         if (handshake.renderFinished)
@@ -732,12 +888,7 @@ void HostRun::Finish()
             SaveState (*slot, options.saveState);
 
     for (auto& slot : slots)
-        if (slot->process != nullptr)
-        {
-            R().DestroyProcess (slot->process);
-            slot->process = nullptr;
-            std::cout << "lifecycle slot=" << slot->GetNumber() << " destroyed" << std::endl;
-        }
+        DestroySlot (*slot);
     slots.clear();
     loader.Close();
     std::cout << "lifecycle library-closed" << std::endl;
@@ -753,6 +904,7 @@ int HostRun::Run()
                               return LoadState (*slot, options.loadState);
                           })))
     {
+        PrepareRenderList();
         platform::PlatformThread renderThread ("vexel-host render");
         if (! renderThread.Start ([this] { RenderThread(); }, platform::ThreadPriority::highest))
             Fail ("cannot start the render thread");

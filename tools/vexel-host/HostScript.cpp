@@ -213,6 +213,17 @@ bool HostScript::ParseLine (const std::string& rawLine, int lineNumber, std::str
         event.first = (int32_t) value;
         event.onMainThread = true;
     }
+    else if (command == "open-slot" || command == "close-slot")
+    {
+        // The slot is the command's own object, not a slot it is sent to.
+        if (event.slot != 0)
+            return fail (command + " takes no slot prefix");
+        if (command == "open-slot" ? ! needArgs (0, 0) : ! needArgs (1, 1) || ! ToInteger (args[0], 1, 4096, value))
+            return fail (command == "open-slot" ? std::string ("open-slot takes no argument") : std::string ("close-slot takes a slot number"));
+        event.command = command == "open-slot" ? C::openSlot : C::closeSlot;
+        event.first = command == "open-slot" ? 0 : (int32_t) value;
+        event.onMainThread = true;
+    }
     else
     {
         return fail ("unknown command '" + command + "'");
@@ -243,6 +254,11 @@ std::vector<ScriptEvent> HostScript::GetSortedEvents() const
     auto sorted = events;
     std::stable_sort (sorted.begin(), sorted.end(), [] (const ScriptEvent& a, const ScriptEvent& b) { return a.block < b.block; });
     return sorted;
+}
+
+int HostScript::CountOpenedSlots() const noexcept
+{
+    return (int) std::count_if (events.begin(), events.end(), [] (const ScriptEvent& e) { return e.command == ScriptEvent::Command::openSlot; });
 }
 
 } // namespace vexel_host

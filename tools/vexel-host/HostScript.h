@@ -20,6 +20,10 @@ namespace vexel_host
     Main thread, while the render thread waits before the block:
     save-state FILE, load-state FILE, open-view, close-view, pump MS, status,
     controls (every control's value and text).
+    Slots, on the main thread while the render thread waits before the block:
+    open-slot (a new slot, numbered after the last one made, rendered from this
+    block on), close-slot N (slot N leaves the render thread, then is
+    destroyed). Neither takes a slot prefix.
     Lines starting with # and empty lines are ignored; slot 0 or no slot means
     every slot. */
 struct ScriptEvent
@@ -40,7 +44,9 @@ struct ScriptEvent
         closeView,
         pump,
         status,
-        controls
+        controls,
+        openSlot,
+        closeSlot
     };
 
     int64_t block = 0;
@@ -49,7 +55,7 @@ struct ScriptEvent
     Command command = Command::status;
     bool onMainThread = false;
     double number = 0.0;
-    int32_t first = 0;
+    int32_t first = 0; // also the slot of close-slot
     int32_t second = 0;
     uint8_t bytes[4] {};
     int byteCount = 0;
@@ -69,6 +75,9 @@ public:
 
     /** The events in block order, lines of one block in the order given. */
     std::vector<ScriptEvent> GetSortedEvents() const;
+
+    /** How many open-slot lines the script has. */
+    int CountOpenedSlots() const noexcept;
 
 private:
     std::vector<ScriptEvent> events;

@@ -44,6 +44,14 @@ public:
     MidiSchedule midi;
     OutputCapture capture;
     int numOutputs = 0;
+    /** Main thread: the prepare has been printed. */
+    bool preparedPrinted = false;
+
+    /** Whether the render thread holds this slot. The render thread sets it
+        when it takes the slot on and clears it when it lets the slot go; the
+        main thread destroys only a slot that has been let go. */
+    bool IsRendered() const noexcept { return rendered.load (std::memory_order_acquire); }
+    void SetRendered (bool on) noexcept { rendered.store (on, std::memory_order_release); }
 
     /** Render thread: the running time of the next render call. */
     void SetRunningTime (int64_t time) noexcept { runningTime = time; }
@@ -71,6 +79,7 @@ private:
     PlugInHostServices services {};
     int64_t runningTime = 0;
     std::atomic<int64_t> midiReads { 0 }, midiWrites { 0 };
+    std::atomic<bool> rendered { false };
     std::vector<std::vector<float>> inputs, outputs;
     float* inputPointers[numInputs] {};
     float* outputPointers[maxOutputs] {};

@@ -1,6 +1,6 @@
-// vexel-host run as a program on the test plug-in library: slots, block
-// sizes, state files, refusals, bypass, the view, and allocation on the
-// render thread.
+// vexel-host run as a program on the test plug-in library: slots (also
+// opened and closed during a run), block sizes, state files, refusals,
+// bypass, the view, and allocation on the render thread.
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -131,6 +131,74 @@ TEST_F (VexelHostTest, FiveInstancesAreCreatedAndNumbered)
         EXPECT_EQ (Field (run.Line ("summary slot=" + std::to_string (k)), "renders"), "4");
     }
     EXPECT_FALSE (run.Line ("lifecycle library-closed").empty());
+}
+
+TEST_F (VexelHostTest, SlotsOpenedAndClosedDuringARunRenderOnlyWhileOpen)
+{
+    const auto run = Host ({ "--instances", "2", "--blocks", "10", "--block-size", "64", "--input", "ramp", "--output-dir", "out",
+                             "--save-state", "state%d.bin", "--at", "2 note-on 1 40 1", "--at", "4 close-slot 1", "--at", "4 open-slot",
+                             "--at", "5 slot 3 note-on 1 36 100", "--at", "6 slot 3 control 2 0.5", "--at", "7 open-slot",
+                             "--at", "7 close-slot 4", "--at", "8 note-on 1 41 2" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+
+    // Slot 1 rendered blocks 0 to 3, slot 3 blocks 4 to 9, slot 4 never.
+    const struct { int slot; int firstBlock; int blocks; } rendered[] = { { 1, 0, 4 }, { 2, 0, 10 }, { 3, 4, 6 }, { 4, 7, 0 } };
+    for (const auto& r : rendered)
+    {
+        const auto name = "slot" + std::to_string (r.slot);
+        const auto summaries = run.Lines ("summary slot=" + std::to_string (r.slot));
+        ASSERT_EQ (summaries.size(), 1u) << name;
+        EXPECT_EQ (Field (summaries[0], "renders"), std::to_string (r.blocks)) << name;
+        EXPECT_EQ (run.Lines ("lifecycle slot=" + std::to_string (r.slot) + " destroyed").size(), 1u) << name;
+
+        // Each slot hears the timeline from its first block; on slot 3 the
+        // gain set at block 6 halves the main pair from there.
+        const auto wav = ReadWav ("out/" + name + "-main.wav");
+        ASSERT_EQ (wav.getNumSamples(), r.blocks * 64) << name;
+        for (int i = 0; i < wav.getNumSamples(); ++i)
+        {
+            const auto t = r.firstBlock * 64 + i;
+            const auto gain = r.slot == 3 && t >= 6 * 64 ? 0.5f : 1.0f;
+            ASSERT_EQ (wav.getSample (0, i), Ramp (t, 0) * gain) << name << " frame " << i;
+        }
+    }
+    EXPECT_EQ (Field (run.Line ("lifecycle slot=3 opening"), "block"), "4");
+    EXPECT_EQ (Field (run.Line ("lifecycle slot=1 closing"), "block"), "4");
+    EXPECT_FALSE (run.Line ("lifecycle slot=3 prepared").empty());
+
+    // MIDI due before a slot opened never reaches it.
+    EXPECT_EQ (Field (run.Line ("summary slot=3"), "midi-in"), "2/2");
+    EXPECT_EQ (Field (run.Line ("summary slot=2"), "midi-in"), "2/2");
+    EXPECT_EQ (run.Lines ("event slot=3").size(), 2u);
+
+    // The state saved at the end comes from the slots still open.
+    EXPECT_FALSE (run.Line ("state saved slot=2").empty());
+    EXPECT_FALSE (run.Line ("state saved slot=3").empty());
+    EXPECT_TRUE (run.Line ("state saved slot=1").empty());
+
+    // A slot that is not open: an error, and the run goes on.
+    const auto missing = Host ({ "--blocks", "6", "--at", "2 close-slot 1", "--at", "4 close-slot 1", "--at", "4 close-slot 7" });
+    EXPECT_EQ (missing.exitCode, 3);
+    EXPECT_NE (missing.err.find ("close-slot 1 at block 4: no open slot has that number"), std::string::npos) << missing.err;
+    EXPECT_NE (missing.err.find ("close-slot 7 at block 4"), std::string::npos) << missing.err;
+    EXPECT_EQ (Field (missing.Line ("summary slot=1"), "renders"), "2");
+    EXPECT_FALSE (missing.Line ("lifecycle library-closed").empty());
+
+    const struct { std::vector<std::string> args; const char* message; } refused[] = {
+        { { "--at", "3 slot 2 close-slot 1" }, "close-slot takes no slot prefix" },
+        { { "--at", "3 slot 1 open-slot" }, "open-slot takes no slot prefix" },
+        { { "--at", "3 close-slot" }, "close-slot takes a slot number" },
+        { { "--at", "3 close-slot 0" }, "close-slot takes a slot number" },
+        { { "--at", "3 close-slot two" }, "close-slot takes a slot number" },
+        { { "--at", "3 open-slot 2" }, "open-slot takes no argument" },
+        { { "--at", "3 open-slot", "--save-state", "one.bin" }, "needs %d" },
+    };
+    for (const auto& r : refused)
+    {
+        const auto bad = Host (r.args);
+        EXPECT_EQ (bad.exitCode, 2) << r.message;
+        EXPECT_NE (bad.err.find (r.message), std::string::npos) << bad.err;
+    }
 }
 
 TEST_F (VexelHostTest, EveryBlockSizeDeliversTheWholeSignal)
@@ -411,7 +479,8 @@ TEST_F (VexelHostTest, HelpNamesEveryOption)
                                 "--seconds", "--input", "--no-prepare-wait", "--pump-ms", "--midi-file", "--no-midi",
                                 "--script", "--at", "--load-state", "--save-state", "--output-dir", "--all-outputs",
                                 "--list-controls", "--control-name-length", "--quiet-controls", "--frame-rate-code",
-                                "--frame-offset", "--help", "open-view", "save-state", "locate", "bypass" })
+                                "--frame-offset", "--help", "open-view", "save-state", "locate", "bypass", "open-slot",
+                                "close-slot N" })
         EXPECT_NE (run.out.find (option), std::string::npos) << option;
 }
 

@@ -1,12 +1,16 @@
 // vexel-host run on the plug-in itself (vexel-rtas): instance numbers and
-// audio paths, the process-wide objects, the render before the prepare,
-// bypass, state chunks between runs, and allocation on the render thread.
+// audio paths, slots closed and opened during a run, the process-wide
+// objects, the render before the prepare, bypass, state chunks between runs
+// and damaged ones, and allocation on the render thread.
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -112,8 +116,59 @@ protected:
 
     static float Ramp (int i, int channel) { return (channel == 0 ? 1.0f : -1.0f) * float (i % 1000) / 1000.0f; }
 
+    void Write (const std::string& name, const std::string& bytes)
+    {
+        std::ofstream (folder / name, std::ios::binary) << bytes;
+    }
+
     fs::path folder;
 };
+
+/** What the traced process-wide objects did, in order. */
+std::vector<std::string> ProcessObjectSteps (const HostRun& run)
+{
+    std::vector<std::string> steps;
+    for (const auto& line : run.Lines ("process-object "))
+        steps.push_back (line.substr (std::string ("process-object ").size()));
+    return steps;
+}
+
+const std::vector<std::string> processObjectsMade = {
+    "create folder-finder", "create midi-inputs", "create controller-mapper", "create look-and-feel",
+    "create mixer-look-and-feel", "create dialog-look-and-feel", "create folder-finder-look-and-feel",
+    "create shared-empty-object", "create preset-manager", "create image-registry", "create stream-server",
+};
+const std::vector<std::string> processObjectsDeleted = {
+    "delete midi-inputs", "delete controller-mapper", "delete shared-empty-object", "delete look-and-feel",
+    "delete mixer-look-and-feel", "delete folder-finder-look-and-feel", "delete dialog-look-and-feel",
+    "delete preset-manager", "delete image-registry", "delete stream-server", "delete folder-finder",
+};
+
+std::vector<std::string> Concatenated (std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const auto& part : parts)
+        all.insert (all.end(), part.begin(), part.end());
+    return all;
+}
+
+/** A state chunk with the header of `chunk` around another body. */
+std::string WithBody (const std::string& chunk, const std::string& body)
+{
+    auto bytes = chunk.substr (0, 56) + body;
+    const auto size = (int32_t) bytes.size();
+    std::memcpy (bytes.data(), &size, sizeof (size)); // the header's whole-chunk size, host byte order
+    return bytes;
+}
+
+std::string Inflated (const std::string& compressed)
+{
+    juce::MemoryInputStream source (compressed.data(), compressed.size(), false);
+    juce::GZIPDecompressorInputStream inflater (&source, false, juce::GZIPDecompressorInputStream::zlibFormat);
+    juce::MemoryOutputStream plain;
+    plain.writeFromInputStream (inflater, -1);
+    return std::string (static_cast<const char*> (plain.getData()), plain.getDataSize());
+}
 } // namespace
 
 TEST_F (VexelRtasHostTest, FiveInstancesAreNumberedAndTheFifthHasNoAudioPath)
@@ -130,23 +185,72 @@ TEST_F (VexelRtasHostTest, FiveInstancesAreNumberedAndTheFifthHasNoAudioPath)
     }
 
     // The process-wide objects: made once with the first instance, deleted with the last.
-    std::vector<std::string> steps;
-    for (const auto& line : run.Lines ("process-object "))
-        steps.push_back (line.substr (std::string ("process-object ").size()));
-    const std::vector<std::string> expected = {
-        "create folder-finder", "create midi-inputs", "create controller-mapper", "create look-and-feel",
-        "create mixer-look-and-feel", "create dialog-look-and-feel", "create folder-finder-look-and-feel",
-        "create shared-empty-object", "create preset-manager", "create image-registry", "create stream-server",
-        "delete midi-inputs", "delete controller-mapper", "delete shared-empty-object", "delete look-and-feel",
-        "delete mixer-look-and-feel", "delete folder-finder-look-and-feel", "delete dialog-look-and-feel",
-        "delete preset-manager", "delete image-registry", "delete stream-server", "delete folder-finder",
-    };
-    EXPECT_EQ (steps, expected);
+    EXPECT_EQ (ProcessObjectSteps (run), Concatenated ({ processObjectsMade, processObjectsDeleted }));
 
     // They go only after the first four slots are gone, before the last one is.
     const auto position = [&run] (const std::string& text) { return run.out.find (text); };
     EXPECT_LT (position ("lifecycle slot=4 destroyed"), position ("process-object delete midi-inputs"));
     EXPECT_LT (position ("process-object delete folder-finder"), position ("lifecycle slot=5 destroyed"));
+}
+
+TEST_F (VexelRtasHostTest, ASlotClosedAndAnotherOpenedDuringARunIsNumberedByTheLiveCount)
+{
+    // Whichever of the five goes, the new one is counted fifth and renders
+    // nothing; the process-wide objects stay until the last slot goes.
+    for (const int closed : { 1, 3, 5 })
+    {
+        const auto run = Host ({ "--instances", "5", "--blocks", "8", "--block-size", "40", "--at", "3 close-slot " + std::to_string (closed),
+                                 "--at", "3 open-slot", "--at", "5 status" },
+                               VEXEL_HOST_PATH, "VEXEL_TRACE_PROCESS_OBJECTS=1");
+        ASSERT_EQ (run.exitCode, 0) << closed << run.err;
+        for (int k = 1; k <= 5; ++k)
+        {
+            const auto line = run.Line ("lifecycle slot=" + std::to_string (k) + " initialised");
+            EXPECT_EQ (Field (line, "instance-number"), std::to_string (k)) << closed;
+            EXPECT_EQ (Field (line, "audio-path"), k <= 4 ? "1" : "0") << closed;
+        }
+
+        const auto opened = run.Line ("lifecycle slot=6 initialised");
+        EXPECT_EQ (Field (opened, "instance-number"), "5") << closed;
+        EXPECT_EQ (Field (opened, "audio-path"), "0") << closed;
+        EXPECT_EQ (Field (run.Line ("status slot=6"), "instance-number"), "5") << closed;
+        EXPECT_FALSE (run.Line ("lifecycle slot=6 prepared").empty()) << closed;
+
+        // The closed slot rendered blocks 0 to 2 and was destroyed before the
+        // new one was made; the new one renders from block 3 on.
+        const auto at = [&run] (const std::string& text) { return run.out.find (text); };
+        const auto closedName = "slot=" + std::to_string (closed);
+        EXPECT_EQ (Field (run.Line ("summary " + closedName), "renders"), "3") << closed;
+        EXPECT_EQ (run.Lines ("summary " + closedName).size(), 1u) << closed;
+        EXPECT_LT (at ("lifecycle " + closedName + " destroyed"), at ("lifecycle slot=6 created")) << closed;
+        EXPECT_EQ (Field (run.Line ("summary slot=6"), "renders"), "5") << closed;
+        EXPECT_TRUE (run.Line ("status " + closedName).empty()) << closed;
+        for (int k = 1; k <= 5; ++k)
+        {
+            if (k == closed)
+                continue;
+            EXPECT_EQ (Field (run.Line ("summary slot=" + std::to_string (k)), "renders"), "8") << closed << " " << k;
+        }
+
+        EXPECT_EQ (ProcessObjectSteps (run), Concatenated ({ processObjectsMade, processObjectsDeleted })) << closed;
+        const auto firstDelete = at ("process-object delete");
+        for (int k = 1; k <= 5; ++k)
+            EXPECT_LT (at ("lifecycle slot=" + std::to_string (k) + " destroyed"), firstDelete) << closed << " " << k;
+        EXPECT_LT (at ("process-object delete folder-finder"), at ("lifecycle slot=6 destroyed")) << closed;
+    }
+
+    // The only slot taken out and another inserted: the objects go with the
+    // first and are made again for the second, which is counted first.
+    const auto alone = Host ({ "--blocks", "6", "--block-size", "40", "--at", "2 close-slot 1", "--at", "2 open-slot" },
+                             VEXEL_HOST_PATH, "VEXEL_TRACE_PROCESS_OBJECTS=1");
+    ASSERT_EQ (alone.exitCode, 0) << alone.err;
+    EXPECT_EQ (ProcessObjectSteps (alone),
+               Concatenated ({ processObjectsMade, processObjectsDeleted, processObjectsMade, processObjectsDeleted }));
+    const auto second = alone.Line ("lifecycle slot=2 initialised");
+    EXPECT_EQ (Field (second, "instance-number"), "1");
+    EXPECT_EQ (Field (second, "audio-path"), "1");
+    EXPECT_EQ (Field (alone.Line ("summary slot=2"), "renders"), "4");
+    EXPECT_GE (std::stoi (Field (alone.Line ("summary slot=2"), "processor-renders")), 1);
 }
 
 TEST_F (VexelRtasHostTest, TheRenderBeforeThePrepareAndTheBypassPassTheInputsThrough)
@@ -219,6 +323,67 @@ TEST_F (VexelRtasHostTest, AStateSavedByOneRunRestoresTheParametersInAnother)
     EXPECT_EQ (Field (bad.Line ("control slot=1 index=2"), "text"), "\"0.50\"");
 }
 
+TEST_F (VexelRtasHostTest, DamagedStateFilesLeaveTheInstanceAsItWasAndTheRunGoesOn)
+{
+    const auto first = Host ({ "--blocks", "3", "--at", "1 control 2 0.25", "--at", "1 control 60 0.75", "--at", "2 controls",
+                               "--at", "2 save-state saved.bin" });
+    ASSERT_EQ (first.exitCode, 0) << first.err;
+    const auto savedPan = Field (first.Line ("control slot=1 index=60"), "text");
+    ASSERT_FALSE (savedPan.empty());
+    const auto chunk = Read ("saved.bin");
+    ASSERT_GT (chunk.size(), 58u);
+    const auto body = chunk.substr (56);
+    const auto plain = Inflated (body);
+    ASSERT_GT (plain.size(), body.size()) << "the saved body is compressed";
+
+    std::string garbage;
+    for (int i = 0; i < 300; ++i)
+        garbage += (char) ((i * 37 + 11) & 0xFF);
+
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        bool loads;
+        int exitCode;
+        const char* message; // on the error stream
+    } cases[] = {
+        { "saved", chunk, true, 0, nullptr },
+        { "uncompressed body", WithBody (chunk, plain), true, 0, nullptr },
+        { "truncated stream", WithBody (chunk, body.substr (0, body.size() / 2)), false, 0, "the saved state cannot be read" },
+        { "truncated uncompressed body", WithBody (chunk, plain.substr (0, plain.size() / 2)), false, 0, "the saved state cannot be read" },
+        { "garbage body", WithBody (chunk, garbage), false, 0, "the saved state cannot be read" },
+        { "header only", WithBody (chunk, {}), false, 0, nullptr },
+        { "file cut short", chunk.substr (0, chunk.size() - 10), false, 3, "refused by the plug-in" },
+        { "shorter than a header", chunk.substr (0, 30), false, 3, "is not a state chunk" },
+    };
+    for (const auto& c : cases)
+    {
+        Write ("load.bin", c.bytes);
+        const auto run = Host ({ "--blocks", "6", "--at", "0 control 2 0.5", "--at", "2 load-state load.bin", "--at", "3 controls" });
+        EXPECT_EQ (run.exitCode, c.exitCode) << c.what << ": " << run.err;
+        EXPECT_EQ (Field (run.Line ("control slot=1 index=2"), "text"), c.loads ? "\"0.25\"" : "\"0.50\"") << c.what;
+        const auto pan = Field (run.Line ("control slot=1 index=60"), "text");
+        EXPECT_EQ (pan == savedPan, c.loads) << c.what << ": " << pan;
+        if (c.message != nullptr)
+        {
+            EXPECT_NE (run.err.find (c.message), std::string::npos) << c.what << ": " << run.err;
+            if (c.exitCode == 0)
+            {
+                EXPECT_NE (run.err.find ("the instance keeps its current state"), std::string::npos) << c.what << ": " << run.err;
+            }
+        }
+        else
+        {
+            EXPECT_EQ (run.err.find ("cannot be read"), std::string::npos) << c.what << ": " << run.err;
+        }
+
+        // The run goes on to its end either way.
+        EXPECT_EQ (Field (run.Line ("summary slot=1"), "renders"), "6") << c.what;
+        EXPECT_FALSE (run.Line ("lifecycle library-closed").empty()) << c.what;
+    }
+}
+
 TEST_F (VexelRtasHostTest, TheRenderThreadAllocatesNothing)
 {
     const auto run = Host ({ "--blocks", "400", "--block-size", "random:1:1024", "--seed", "5", "--instances", "2",
@@ -231,4 +396,17 @@ TEST_F (VexelRtasHostTest, TheRenderThreadAllocatesNothing)
     ASSERT_FALSE (line.empty()) << run.out;
     EXPECT_EQ (Field (line, "allocations"), "0");
     EXPECT_EQ (Field (line, "releases"), "0");
+
+    // Nor while slots are taken out and inserted: 2 slots for blocks 0-49,
+    // 2 for 50-119, 3 for 120-149, 2 for 150-199.
+    const auto changing = Host ({ "--blocks", "200", "--block-size", "random:1:1024", "--seed", "9", "--instances", "2",
+                                  "--quiet-controls", "--at", "0 play", "--at", "2 note-on 1 36 100", "--at", "50 close-slot 1",
+                                  "--at", "50 open-slot", "--at", "52 slot 3 note-on 1 38 90", "--at", "120 open-slot",
+                                  "--at", "121 control 3 0.5", "--at", "150 close-slot 2", "--at", "160 cc 1 7 64" },
+                                VEXEL_COUNTING_HOST_PATH);
+    ASSERT_EQ (changing.exitCode, 0) << changing.err;
+    const auto counted = changing.Line ("render-allocations");
+    EXPECT_EQ (Field (counted, "render-calls"), std::to_string (2 * 50 + 2 * 70 + 3 * 30 + 2 * 50));
+    EXPECT_EQ (Field (counted, "allocations"), "0");
+    EXPECT_EQ (Field (counted, "releases"), "0");
 }
