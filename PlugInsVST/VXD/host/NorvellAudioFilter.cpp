@@ -1,0 +1,71 @@
+#include "NorvellAudioFilter.h"
+
+#include "VXDProcessWideObjects.h"
+
+#include "VXD/kernel/VXDSoftwareKernel.h"
+#include "VXD/storage/NorvellFindFolder.h"
+
+#include <cstdio>
+#include <new>
+
+namespace NORVELL_VEXEL
+{
+int NorvellAudioFilter::liveInstanceCount = 0;
+
+NorvellAudioFilter::NorvellAudioFilter (int parameterCount)
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::discreteChannels (maxOutputChannels), true)),
+      hostParameterCount (parameterCount),
+      instanceNumber (++liveInstanceCount) // the live count right after this instance is counted
+{
+    if (liveInstanceCount == 1)
+        VXDProcessWideObjects::CreateFolderFinder();
+}
+
+NorvellAudioFilter::~NorvellAudioFilter()
+{
+    // The drum-machine kernel's stop hook does nothing; the kernel goes last
+    // of the instance's objects.
+    kernel.reset();
+    if (auto* folders = NorvellFindFolder::GetExistingInstance())
+        if (! midiManager.WriteMapping (folders->GetMidiPrefsFile()))
+            std::fprintf (stderr, "Vexel: the MIDI mapping could not be saved to \"midi.prefs\"\n");
+    if (liveInstanceCount == 1)
+        VXDProcessWideObjects::DestroyFolderFinder();
+    --liveInstanceCount;
+}
+
+std::unique_ptr<VXDSoftwareKernel> NorvellAudioFilter::CreateKernel()
+{
+    try
+    {
+        // One large object; operator new honours its 16-byte alignment.
+        return std::unique_ptr<VXDSoftwareKernel> (new (std::nothrow) VXDSoftwareKernel());
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+bool NorvellAudioFilter::Initialise()
+{
+    const juce::File mapping = NorvellFindFolder::GetInstance()->GetMidiPrefsFile();
+    if (! midiManager.ReadMapping (mapping))
+        MappingReadFailed();
+
+    kernel = CreateKernel();
+    if (kernel == nullptr)
+        return false;
+    kernel->Start();
+    return true;
+}
+
+void NorvellAudioFilter::EditorClosed()
+{
+    if (kernel != nullptr)
+        kernel->SetGuiEcho (false);
+}
+
+} // namespace NORVELL_VEXEL

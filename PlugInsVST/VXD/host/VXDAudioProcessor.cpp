@@ -1,0 +1,1095 @@
+#include "VXDAudioProcessor.h"
+
+#include "ParameterId.h"
+#include "VXDParameterHandler.h"
+#include "VXDProcessWideObjects.h"
+
+#include "controller/ControllerEvent.h"
+#include "controller/VXDHWMapper.h"
+#include "controller/VXDHWMsgManager.h"
+#include "controller/VXDMidiClockInManager.h"
+#include "controller/VXDMidiInputs.h"
+#include "controller/VXDTimer.h"
+#include "VXD/commands/VXDKernelEventDispatcher.h"
+#include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/kernel/VXDSoftwareKernel.h"
+#include "VXD/storage/NorvellFindFolder.h"
+#include "VXD/storage/NorvellPreset.h"
+#include "VXD/storage/UIToUICmdSender.h"
+#include "VXD/storage/VXDPresetChunkManager.h"
+#include "VXD/storage/VXDPresetFilterManager.h"
+#include "VXD/storage/VXDPresetManager.h"
+#include "VXD/storage/VXDSettingsFile.h"
+#include "VXD/storage/ZlibBlock.h"
+
+#include "platform/win/ScopedFlushToZero.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace NORVELL_VEXEL
+{
+namespace
+{
+namespace P = ParameterIds;
+
+// Ids the processor reads or writes that the id table does not name.
+constexpr int sendMidiFromSequencer = 2985;
+constexpr int sendMidiFromPads = 2994;
+constexpr int followHostTransport = 3016;
+constexpr int followHostTempo = 3017;
+constexpr int controllerGuiChoice = 3037;
+constexpr int shiftParameter = 3124;
+constexpr int rollerBypass = 3152;
+constexpr int assignMode = 3781;
+constexpr int midiClockTransport = 3831;
+constexpr int midiClockMode = 1;
+
+constexpr const char* filterStateKey = "filterState";
+constexpr const char* lastControllerKey = "last_controller";
+
+constexpr int padSourceMidiMapping = 3;
+
+ParameterSetFlags Flags (bool gui, bool kernel, bool controller, bool host, bool record, bool force, bool assign,
+                         bool kernelArgument, bool undo) noexcept
+{
+    return ParameterSetFlags { gui, kernel, controller, host, record, force, assign, kernelArgument, undo };
+}
+
+float FloatFromBits (int32_t bits) noexcept
+{
+    float value;
+    std::memcpy (&value, &bits, sizeof (value));
+    return value;
+}
+
+uint32_t BitsOf (float value) noexcept
+{
+    uint32_t bits;
+    std::memcpy (&bits, &value, sizeof (bits));
+    return bits;
+}
+
+NorvellAudioFilter::PlayPosition ToRecord (const juce::AudioPlayHead::PositionInfo& info) noexcept
+{
+    NorvellAudioFilter::PlayPosition record;
+    record.bpm = info.getBpm().orFallback (120.0);
+    const auto meter = info.getTimeSignature().orFallback (juce::AudioPlayHead::TimeSignature {});
+    record.timeSigNumerator = meter.numerator;
+    record.timeSigDenominator = meter.denominator;
+    record.timeInSeconds = info.getTimeInSeconds().orFallback (0.0);
+    record.editOriginTime = info.getEditOriginTime().orFallback (0.0);
+    record.ppqPosition = info.getPpqPosition().orFallback (0.0);
+    record.ppqPositionOfLastBarStart = info.getPpqPositionOfLastBarStart().orFallback (0.0);
+    record.frameRate = (int) info.getFrameRate().orFallback (juce::AudioPlayHead::FrameRate {}).getType();
+    record.isPlaying = info.getIsPlaying();
+    record.isRecording = info.getIsRecording();
+    return record;
+}
+} // namespace
+
+//==============================================================================
+VXDAudioProcessor* VXDAudioProcessor::Create (bool isStandalone)
+{
+    auto processor = std::make_unique<VXDAudioProcessor>();
+    processor->standalone = isStandalone;
+    if (! processor->Initialise())
+        return nullptr;
+    return processor.release();
+}
+
+VXDAudioProcessor::VXDAudioProcessor()
+    : NorvellAudioFilter (hostParameterCount),
+      lastFeedbackTimes (new int32_t[parameterCount] {}),
+      hostNotificationPending (new uint8_t[parameterCount] {}),
+      controllerFlags (new uint8_t[parameterCount] {}),
+      controllerEvents (ControllerEvent::queueCapacity, ControllerEvent::recordSize, ControllerEvent::emptyMarker),
+      undoManager (100, 10)
+{
+    clock.Start();
+    setPlayConfigDetails (inputChannelCount, outputChannelCount, 44100.0, 512);
+
+    if (GetLiveInstanceCount() == 1)
+        VXDProcessWideObjects::Create();
+    else if (GetLiveInstanceCount() > maxLiveInstancesWithAudio)
+        audioPathEnabled = false; // the fifth and every further open instance renders nothing
+
+    // Track mutes and solos, and the loop mode, are shown on the controller
+    // when the host automates them.
+    for (int id = P::trackMute; id < P::trackSolo + P::trackCount; ++id)
+        controllerFlags[(size_t) id] = 1;
+    controllerFlags[(size_t) P::loopMode] = 1;
+
+    for (int c = 0; c < maxOutputChannels; ++c)
+    {
+        renderRows[c] = renderBuffer + c * subBlockFrames;
+        leftoverRows[c] = leftoverBuffer + c * subBlockFrames;
+    }
+}
+
+VXDAudioProcessor::~VXDAudioProcessor()
+{
+    clockInManager.reset();
+    if (eventManager != nullptr)
+        eventManager->StopAudioExporter();
+    if (! standalone)
+        StoreCurrentPreset();
+
+    blinkTimer.reset();
+    hwMessageManager.reset();
+    eventManager.reset();
+    if (kernel != nullptr)
+        kernel->SetParameterReader (nullptr);
+    chunkManager.reset();
+    commandSender.reset();
+    parameterHandler.reset();
+    eventDispatcher.reset();
+    filterManager0.reset();
+    filterManager1.reset();
+
+    if (GetLiveInstanceCount() == 1)
+        VXDProcessWideObjects::Destroy();
+    outputSelectorListeners.clear();
+    // The clock-out manager, the record manager, the undo manager and the
+    // event queue follow as members; the base then deletes the kernel.
+}
+
+//==============================================================================
+bool VXDAudioProcessor::Initialise()
+{
+    if (! NorvellAudioFilter::Initialise())
+        return false;
+
+    // 2.
+    engineData = &kernel->GetEngineData();
+    recordManager.Bind (this, kernel.get());
+    outputSelectorListeners.push_back (&recordManager);
+
+    // 3. The parameter mapper and the controller edit state are made and
+    // handed to the kernel here once they exist.
+    kernel->BindProcessor (this, this);
+    kernel->SetMidiRecordManager (&recordManager);
+
+    // 4. The store keeps the instance number as parameter 3833.
+    parameterHandler = std::make_unique<VXDParameterHandler> (GetInstanceNumber());
+
+    // 5 to 8.
+    presetManager = VXDPresetManager::GetInstance();
+    chunkManager = std::make_unique<VXDPresetChunkManager> (*parameterHandler);
+    filterManager0 = std::make_unique<VXDPresetFilterManager>();
+    filterManager0->Init (chunkManager.get(), presetManager, 0, nullptr);
+    filterManager1 = std::make_unique<VXDPresetFilterManager>();
+    filterManager1->Init (chunkManager.get(), presetManager, 1, nullptr);
+
+    // 9 to 12.
+    commandSender = std::make_unique<UIToUICmdSender>();
+    eventManager = std::make_unique<VXDUIEventManager> (*this, kernel->GetProxy(), nullptr, *chunkManager, presetManager,
+                                                        *filterManager0, *filterManager1, *commandSender, midiManager,
+                                                        *parameterHandler, *engineData);
+    eventDispatcher = std::make_unique<VXDKernelEventDispatcher> (kernel->GetProxy(), *commandSender, *eventManager, *this);
+    patternReader = &chunkManager->GetPatternReader();
+
+    // 13.
+    ApplyControllerModel();
+
+    // 14 to 17.
+    hwMessageManager = std::make_unique<VXDHWMsgManager> (*this, GetHWMapper());
+    blinkTimer = std::make_unique<VXDTimer>();
+    blinkTimer->startTimer (VXDTimer::periodMs);
+    clockInManager = std::make_unique<VXDMidiClockInManager> (VXDMidiInputs::GetInstance());
+    clockInManager->SetParameterSource (eventManager.get());
+    clockOutManager.Init (this, engineData);
+    outputSelectorListeners.push_back (&clockOutManager);
+    engineData->clockOutput = &clockOutManager;
+
+    // 18.
+    if (! standalone)
+        SelectStartPreset();
+
+    // 19.
+    clock.Start();
+    return true;
+}
+
+void VXDAudioProcessor::ApplyControllerModel()
+{
+    const VXDSettingsFile settings (NorvellFindFolder::GetInstance()->GetLastControllerPrefsFile());
+    const int stored = settings.GetIntValue (lastControllerKey, 0);
+    const int choice = (int) GetParameter (controllerGuiChoice);
+    SetParameterWithFlags (P::controllerModel, (float) (choice == 2 ? stored : choice),
+                           Flags (true, false, false, false, false, false, true, true, true));
+}
+
+void VXDAudioProcessor::SelectStartPreset()
+{
+    lastPresetSettings = std::make_unique<VXDSettingsFile> (NorvellFindFolder::GetInstance()->GetLastPresetPrefsFile());
+    NorvellPreset* preset = nullptr;
+
+    juce::MemoryOutputStream decoded;
+    const juce::String encoded = lastPresetSettings->GetValue (filterStateKey);
+    if (encoded.isNotEmpty() && juce::Base64::convertFromBase64 (decoded, encoded) && decoded.getDataSize() > 0)
+    {
+        juce::MemoryInputStream in (decoded.getData(), decoded.getDataSize(), false);
+        const juce::String id = in.readString();
+        if (presetManager != nullptr && id.isNotEmpty())
+            preset = presetManager->FindInLibrary (id);
+    }
+    if (preset == nullptr && presetManager != nullptr)
+        preset = presetManager->GetPreferedPreset (chunkManager.get());
+
+    filterManager0->MakeCurrentPreset (preset);
+    currentPreset = filterManager0->GetCurrentPreset();
+}
+
+void VXDAudioProcessor::StoreCurrentPreset()
+{
+    if (filterManager0 == nullptr || lastPresetSettings == nullptr)
+        return;
+    NorvellPreset* current = filterManager0->GetCurrentPreset();
+    if (current == nullptr)
+        return;
+    juce::MemoryOutputStream block;
+    block.writeString (current->GetId());
+    const juce::String encoded = juce::Base64::toBase64 (block.getData(), block.getDataSize());
+    if (! lastPresetSettings->SetValue (filterStateKey, encoded))
+        std::fprintf (stderr, "Vexel: the current project could not be stored in \"last_preset.prefs\"\n");
+    lastPresetSettings.reset();
+}
+
+//==============================================================================
+juce::AudioProcessorEditor* VXDAudioProcessor::createEditor()
+{
+    // The editor comes with the editor shell; until then there is none, the
+    // kernel's editor-open flag stays clear and nothing is mirrored to a GUI.
+    return nullptr;
+}
+
+void VXDAudioProcessor::EditorClosed()
+{
+    editorOpen = false;
+    NorvellAudioFilter::EditorClosed();
+}
+
+void VXDAudioProcessor::BindKernelReaders()
+{
+    kernel->SetPatternReader (patternReader);
+    kernel->SetParameterReader (eventManager.get());
+}
+
+//==============================================================================
+// Parameters and names.
+
+float VXDAudioProcessor::GetParameter (int id)
+{
+    return eventManager != nullptr ? eventManager->GetParameter (id) : 0.0f;
+}
+
+// Names come from the parameter handler; value texts are the plain value
+// until the parameter mapper gives every parameter its display value and unit.
+const juce::String VXDAudioProcessor::getParameterName (int index)
+{
+    return parameterHandler != nullptr ? parameterHandler->GetParameterNameString (index) : juce::String();
+}
+
+const juce::String VXDAudioProcessor::getParameterText (int index)
+{
+    return GetParameterTextForValue (index, GetParameter (index));
+}
+
+juce::String VXDAudioProcessor::GetParameterTextForValue (int, float value)
+{
+    return juce::String (value, 2);
+}
+
+juce::String VXDAudioProcessor::GetParameterNameText (int id)
+{
+    return getParameterName (id);
+}
+
+juce::String VXDAudioProcessor::GetParameterValueText (int id)
+{
+    return getParameterText (id);
+}
+
+void VXDAudioProcessor::GetParameterNameChars (int id, char* buffer, int* length)
+{
+    if (buffer != nullptr && parameterHandler != nullptr)
+        parameterHandler->GetName (id, buffer, length);
+}
+
+void VXDAudioProcessor::setParameter (int index, float value)
+{
+    if (index >= 0 && index < hostParameterCount)
+    {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+        {
+            // Host changes on the message thread take the GUI road through the
+            // open editor; with no editor open they are dropped.
+            return;
+        }
+        const bool echo = kernel != nullptr && kernel->GetGuiEcho();
+        SetParameterWithFlags (index, value,
+                               Flags (echo, true, controllerFlags[(size_t) index] != 0, false, false, false, true, true, true));
+    }
+    else if (index == P::syncMode)
+    {
+        SetParameterWithFlags (index, value, Flags (true, true, true, false, false, false, true, true, true));
+    }
+}
+
+void VXDAudioProcessor::SetParameterWithFlags (int id, float value, const ParameterSetFlags& flags)
+{
+    if (id < 0 || id >= parameterCount || eventManager == nullptr)
+        return;
+    // Capture by the controller's assign mode comes with the controller edit state.
+
+    const float old = GetParameter (id);
+    eventManager->SetParameter (id, value, false, true, false, false, false, false, false);
+
+    if (flags.controller)
+        NotifyControllerParameter (id, value);
+
+    if (flags.kernel && kernel != nullptr)
+        kernel->ApplyParameter (id, value, flags.kernelArgument);
+
+    const bool host = flags.host && id < hostParameterCount;
+    if (kernel != nullptr && hostNotificationPending[(size_t) id] == 0 && (host || (flags.undo && IsUndoableParameter (id))))
+        if (KernelMessage* message = kernel->AllocOutgoing (24))
+        {
+            message->words[0] = 24;
+            message->words[1] = VXDSoftwareKernel::parameterChangeEvent;
+            message->words[2] = (uint32_t) id;
+            message->words[3] = BitsOf (old);
+            message->words[4] = BitsOf (value);
+            message->words[5] = host ? 1u : 0u;
+            hostNotificationPending[(size_t) id] = 1;
+        }
+
+    if ((flags.gui || host) && kernel != nullptr)
+    {
+        const auto now = (int32_t) kernel->GetSubBlockCounter();
+        const auto window = (int32_t) (20.0f * engineData->framesPerMillisecond);
+        if (flags.force || now > lastFeedbackTimes[(size_t) id] + window)
+        {
+            lastFeedbackTimes[(size_t) id] = now;
+            if (KernelMessage* message = kernel->AllocOutgoing (12))
+            {
+                const uint32_t echoFlags = (flags.gui ? 1u : 0u) | (host ? 2u : 0u);
+                message->words[0] = 12;
+                message->words[1] = (((echoFlags << 16) | ((uint32_t) id & 0xffffu)) << 8) | 12u;
+                message->words[2] = BitsOf (value);
+            }
+        }
+    }
+    // Recording into the current step's automation comes with the sequencer.
+}
+
+bool VXDAudioProcessor::IsHostNotificationPending (int id) const noexcept
+{
+    return id >= 0 && id < parameterCount && hostNotificationPending[(size_t) id] != 0;
+}
+
+void VXDAudioProcessor::ClearHostNotificationPending (int id)
+{
+    if (id >= 0 && id < parameterCount)
+        hostNotificationPending[(size_t) id] = 0;
+}
+
+void VXDAudioProcessor::NotifyHostParameterChanged (int id, float value)
+{
+    if (id >= 0 && id < hostParameterCount)
+        sendParamChangeMessageToListeners (id, value);
+}
+
+void VXDAudioProcessor::NotifyControllerParameter (int id, float value)
+{
+    if (hwMessageManager == nullptr)
+        return;
+    hwMessageManager->OnParameterChanged (id, value);
+    if (GetParameter (P::browserOpen) == 0.0f && IsShownOnControllerScreen (id))
+    {
+        // The name is composed as a text, which the audio thread must not do:
+        // the feedback thread drops the display of an id without a name.
+        hwMessageManager->PushParameterDisplay (id);
+        MarkScreenTextTime();
+    }
+}
+
+bool VXDAudioProcessor::IsPerformanceEffectParameter (int id) noexcept
+{
+    return id == 3 || id == 4 || id == 6 || id == 109 || id == 110;
+}
+
+bool VXDAudioProcessor::IsUndoableParameter (int id) noexcept
+{
+    auto in = [id] (int first, int last) { return id >= first && id <= last; };
+    return in (0, 2) || in (7, 104) || id == 110 || in (143, 238) || in (287, 768) || in (770, 817) || in (834, 869)
+           || in (1635, 1637) || in (1735, 1750) || in (2984, 3037) || in (3039, 3078) || id == 3798 || id == 3806;
+}
+
+bool VXDAudioProcessor::IsShownOnControllerScreen (int id) noexcept
+{
+    auto in = [id] (int first, int last) { return id >= first && id <= last; };
+    return ! (in (6, 38) || id == 110 || in (112, 142) || in (239, 286));
+}
+
+//==============================================================================
+// Control events.
+
+void VXDAudioProcessor::Toggle (int id, bool notifyHost)
+{
+    const float next = 1.0f - (float) (int) GetParameter (id);
+    SetParameterWithFlags (id, next, Flags (true, true, true, notifyHost, false, false, true, true, true));
+}
+
+void VXDAudioProcessor::HandleControlEvent (int id, int status, int data1, int data2, int32_t time, int32_t offset, int source)
+{
+    const bool noteOn = (status & 0xf0) == 0x90;
+    const bool press = noteOn && data2 != 0;
+
+    if (id >= P::pad && id < P::pad + padCount)
+    {
+        HandlePadEvent (id - P::pad, status, data1, data2, time, offset, source);
+        return;
+    }
+    if ((id >= P::trackMute && id < P::trackSolo + P::trackCount) || id == P::loopMode || id == P::loopMoveMode)
+    {
+        if (press)
+            Toggle (id, true);
+        return;
+    }
+    switch (id)
+    {
+        case P::selectedDrum:
+            if (press)
+                SetParameterWithFlags (id, (float) data1 / 15.0f, Flags (true, true, true, false, false, false, true, true, true));
+            return;
+        case P::shownInstrumentHalf:
+        case P::accentMode:
+        case 3143:
+        case P::songMode:
+        case P::record:
+            if (press)
+                Toggle (id, false);
+            return;
+        case 3148:
+        case 3149:
+            if (press)
+                SetParameterWithFlags (id, 1.0f, Flags (false, true, false, false, false, false, true, true, true));
+            return;
+        default:
+            // Banks, patterns, shift, step buttons, assign mode, live effects and
+            // the jog wheel come with the parameter model's control events.
+            return;
+    }
+}
+
+void VXDAudioProcessor::HandlePadEvent (int track, int status, int, int data2, int32_t time, int32_t offset, int source)
+{
+    // The assign mode's capture and tune mode's keyboard come with the
+    // controller edit state.
+    const bool noteOn = (status & 0xf0) == 0x90;
+    const auto eventStatus = (uint8_t) (noteOn ? 0x90 : 0x80); // MIDI channel 1
+    const auto note = (uint8_t) (padNoteBase + track);
+    const auto velocity = (uint8_t) (data2 & 0x7f);
+    PendingPadMessage& pending = pendingPads[track];
+
+    if (! noteOn)
+    {
+        // A release right after its press waits, so the press is heard.
+        if ((pending.bytes[0] & 0xf0) == 0x90 && pending.time >= time - 32 && pending.time < time)
+        {
+            pending = PendingPadMessage { { eventStatus, note, velocity }, time };
+            return;
+        }
+    }
+    else
+    {
+        pending = PendingPadMessage { { eventStatus, note, velocity }, time };
+    }
+
+    const juce::MidiMessage message (eventStatus, note, velocity);
+    switch (source)
+    {
+        case padSourceMidiMapping:
+            HandleMidiEvent (message, time - offset);
+            break;
+        case 0:
+            kernel->GetProxy().SendControlEvent92 (eventStatus, note, velocity);
+            break;
+        default:
+            // Sources 1, 2 and 4 also go to the MIDI output once the record manager writes it.
+            kernel->GetProxy().SendControlEvent91 (eventStatus, note, velocity);
+            break;
+    }
+    ShowMidiEventInGui (message);
+
+    const bool secondHalf = GetParameter (P::shownInstrumentHalf) != 0.0f;
+    if (secondHalf ? track >= 8 : track < 8)
+        SetControllerLed (secondHalf ? track + 45 : track + 53, noteOn ? 1 : 0, false, true);
+}
+
+void VXDAudioProcessor::FlushPendingNoteOffs (int32_t time)
+{
+    for (auto& pending : pendingPads)
+        if ((pending.bytes[0] & 0xf0) == 0x80)
+        {
+            HandleMidiEvent (juce::MidiMessage (pending.bytes[0], pending.bytes[1], pending.bytes[2]), time);
+            pending = PendingPadMessage { { 0xF0, 0x00, 0x00 }, time };
+        }
+}
+
+//==============================================================================
+// Services to the kernel and the controller link.
+
+void VXDAudioProcessor::PostToGui (uint32_t eventWord, int byteCount, const void* bytes) noexcept
+{
+    if (kernel != nullptr)
+        kernel->GetProxy().PostEvent (eventWord, byteCount, bytes);
+}
+
+void VXDAudioProcessor::SetControllerLed (int item, int state, bool mirrorToGui, bool wake)
+{
+    if (hwMessageManager != nullptr)
+        hwMessageManager->PushLed (item, state);
+    if (wake && hwMessageManager != nullptr)
+        hwMessageManager->Wake();
+    if (mirrorToGui)
+        PostToGui (lightMirrorEvent | ((uint32_t) item & 0xff) << 16 | ((uint32_t) state & 0xff) << 24, 0, nullptr);
+}
+
+void VXDAudioProcessor::SendControllerText (const char* bytes, int length, bool mirrorToGui, bool touchEditState, bool force,
+                                            bool requestLedRefresh, int a, int b)
+{
+    if (length > 0 && bytes != nullptr && (force || GetParameter (P::browserOpen) == 0.0f))
+    {
+        if (touchEditState)
+            MarkScreenTextTime();
+        if (hwMessageManager != nullptr)
+            hwMessageManager->PushScreenText (bytes, length, a, b);
+        if (mirrorToGui)
+            PostToGui (screenTextMirrorEvent | (uint32_t) std::min (length, 255) << 16, std::min (length, 255), bytes);
+    }
+    if (requestLedRefresh && hwMessageManager != nullptr)
+        hwMessageManager->RequestLedRefresh();
+}
+
+void VXDAudioProcessor::ShowLoadedNotice (int kind)
+{
+    static constexpr const char* names[] = { "", "Project", "Kit", "Drum", "Seq", "Pattern", "Bank" };
+    if (kind < 1 || kind > 6)
+        return;
+    if (kind == 1 && hwMessageManager != nullptr)
+        hwMessageManager->RefreshAllLeds();
+    char text[33] {};
+    const int length = std::snprintf (text, sizeof (text), "%s Loaded", names[kind]);
+    SendControllerText (text, std::min (length, 32), true, true, false, false, 0, 0);
+}
+
+void VXDAudioProcessor::ToggleControllerBinding()
+{
+    if (hwMessageManager == nullptr || hwMessageManager->IsSearching())
+        return;
+    if (GetParameter (P::controllerState) == 0.0f)
+    {
+        hwMessageManager->RequestBind();
+        return;
+    }
+    hwMessageManager->Unbind();
+    SetParameterWithFlags (P::controllerState, 0.0f, Flags (false, false, false, false, false, false, true, true, true));
+}
+
+void VXDAudioProcessor::BeatNotice()
+{
+    if (hwMessageManager != nullptr)
+        hwMessageManager->SetBeatFlag();
+}
+
+void VXDAudioProcessor::ResendLaneParameter (int, int)
+{
+    // The lane's host parameter is found with the automation-lane table of the
+    // parameter model and applied again there.
+}
+
+void VXDAudioProcessor::ReloadState()
+{
+    suspendProcessing (true);
+    while (blockInProgress.load())
+        std::this_thread::sleep_for (std::chrono::milliseconds (reloadWaitMs));
+    juce::MemoryBlock state;
+    getStateInformation (state);
+    setStateInformation (state.getData(), (int) state.getSize());
+    suspendProcessing (false);
+}
+
+void VXDAudioProcessor::Undo()
+{
+    if (! undoManager.undo() && eventManager != nullptr)
+        eventManager->ShowStatus ("Nothing to undo", true, false, 0, 0);
+}
+
+void VXDAudioProcessor::Redo()
+{
+    if (! undoManager.redo() && eventManager != nullptr)
+        eventManager->ShowStatus ("Nothing to redo", true, false, 0, 0);
+}
+
+void VXDAudioProcessor::ClearUndoHistory()
+{
+    undoManager.clearUndoHistory();
+}
+
+int VXDAudioProcessor::PopTestEvent (uint32_t* words, int capacity)
+{
+    return eventDispatcher != nullptr ? eventDispatcher->PopDeliveredEvent (words, capacity) : 0;
+}
+
+//==============================================================================
+// Controller events.
+
+bool VXDAudioProcessor::PostControllerEvent (int kind, int target, int value, int flags)
+{
+    if (exportRunning.load())
+        return false;
+    const int32_t record[ControllerEvent::recordSize] = { kind, target, value, flags };
+    return controllerEvents.Push (record);
+}
+
+void VXDAudioProcessor::DrainControllerEvents()
+{
+    int32_t record[ControllerEvent::recordSize];
+    while (controllerEvents.Pop (record))
+    {
+        const int kind = record[0];
+        const int id = record[1];
+        const int32_t word = record[2];
+        const int flags = record[3];
+        switch (kind)
+        {
+            case ControllerEvent::absoluteFloat:
+            case ControllerEvent::absoluteInteger:
+            case ControllerEvent::relativeFloat:
+            {
+                float value = kind == ControllerEvent::absoluteFloat ? FloatFromBits (word) : (float) word;
+                if (kind == ControllerEvent::relativeFloat)
+                    value = juce::jlimit (0.0f, 1.0f, GetParameter (id) + FloatFromBits (word));
+                MarkScreenTextTime();
+                SetParameterWithFlags (id, value,
+                                       Flags ((flags & ControllerEvent::flagGui) != 0, (flags & ControllerEvent::flagKernel) != 0,
+                                              (flags & ControllerEvent::flagController) != 0, (flags & ControllerEvent::flagHost) != 0,
+                                              (flags & ControllerEvent::flagRecord) != 0, false, true, true, true));
+                break;
+            }
+            case ControllerEvent::controlEvent:
+                MarkScreenTextTime();
+                HandleControlEvent (id, word & 0xff, (word >> 8) & 0xff, (word >> 16) & 0xff, 0, 0, 4);
+                break;
+            case ControllerEvent::padPressure:
+            {
+                const int note = (id + padNoteBase) % 256;
+                const int pressure = word & 0xff;
+                recordManager.PolyphonicAftertouch (note, pressure);
+                if (GetParameter (rollerBypass) == 0.0f)
+                    HandleMidiEvent (juce::MidiMessage::aftertouchChange (1, note & 0x7f, pressure & 0x7f), 0);
+                break;
+            }
+            default:
+                break; // negative or unknown kinds are ignored
+        }
+    }
+}
+
+void VXDAudioProcessor::ProcessControllerQueues()
+{
+    DrainControllerEvents();
+    if (hwMessageManager == nullptr)
+        return;
+    hwMessageManager->Tick();
+    int32_t record[VXDHWMsgManager::mirrorRecordSize] {};
+    while (hwMessageManager->PopKernelCommand (record))
+    {
+        PostToGui (screenTextMirrorEvent | (uint32_t) VXDHWMsgManager::mirrorRecordBytes << 16, VXDHWMsgManager::mirrorRecordBytes, record);
+        std::fill (std::begin (record), std::end (record), 0);
+    }
+}
+
+//==============================================================================
+// Block processing.
+
+void VXDAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
+{
+    setPlayConfigDetails (getTotalNumInputChannels(), getTotalNumOutputChannels(), sampleRate, blockSize);
+    kernel->SetSampleRate (sampleRate, blockSize);
+    leftoverCount = 0;
+    BindKernelReaders();
+    parameterHandler->SetValue (P::sampleRate, (float) sampleRate);
+}
+
+void VXDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    if (isSuspended())
+        return;
+
+    ++blockCount;
+    kernel->SetHostBlockCount (blockCount);
+    audioThreadId.store (juce::Thread::getCurrentThreadId());
+    blockInProgress.store (true);
+
+    const int transport = ProcessPlayPos();
+    const int64_t subBlockAtStart = kernel->GetSubBlockCounter();
+    const int leftoverAtStart = leftoverCount;
+    const bool sendMidi = GetParameter (sendMidiFromSequencer) != 0.0f || GetParameter (sendMidiFromPads) != 0.0f;
+    if (sendMidi)
+        recordManager.TransportChanged (transport);
+
+    if (audioPathEnabled)
+        RenderSubBlocks (buffer, midi);
+
+    clockOutManager.NotifyThread();
+    if (sendMidi)
+        recordManager.WriteQueuedNotes (midi, subBlockAtStart, leftoverAtStart);
+    blockInProgress.store (false);
+}
+
+void VXDAudioProcessor::DispatchSlice (const juce::MidiBuffer& midi, int start, int end)
+{
+    for (auto it = midi.findNextSamplePosition (start); it != midi.cend(); ++it)
+    {
+        const auto event = *it;
+        if (event.samplePosition >= end)
+            break;
+        HandleHostMidiEvent (event.getMessage(), event.samplePosition, start);
+    }
+}
+
+void VXDAudioProcessor::RenderSubBlocks (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // Twice, restored in reverse order, so the caller's control word comes back exactly.
+    const platform::ScopedFlushToZero outerFlush;
+    const platform::ScopedFlushToZero innerFlush;
+    const double startMs = juce::Time::getMillisecondCounterHiRes();
+
+    const int frames = buffer.getNumSamples();
+    const int channels = std::min ({ buffer.getNumChannels(), getTotalNumOutputChannels(), (int) maxOutputChannels });
+    float* const* out = buffer.getArrayOfWritePointers();
+
+    // A call without frames renders nothing and keeps the leftover for the next one.
+    if (frames > 0)
+    {
+        int position = 0;
+        int remaining = frames;
+        bool render = true;
+        if (leftoverCount > 0)
+        {
+            const int delivered = std::min (leftoverCount, frames);
+            for (int c = 0; c < channels; ++c)
+                std::memcpy (out[c], leftoverRows[c] + (subBlockFrames - leftoverCount), (size_t) delivered * sizeof (float));
+            if (frames <= leftoverCount)
+            {
+                DispatchSlice (midi, 0, frames);
+                leftoverCount -= frames;
+                render = false;
+            }
+            else
+            {
+                remaining = frames - leftoverCount;
+                position = leftoverCount;
+            }
+        }
+
+        if (render)
+        {
+            const int subBlocks = (remaining + subBlockFrames - 1) / subBlockFrames;
+            if (position > 0)
+                DispatchSlice (midi, 0, position);
+
+            for (int k = 0; k < subBlocks - 1; ++k)
+            {
+                DispatchSlice (midi, position, position + subBlockFrames);
+                kernel->Process (nullptr, 0, channels, renderRows, subBlockFrames);
+                for (int c = 0; c < channels; ++c)
+                    std::memcpy (out[c] + position, renderRows[c], subBlockFrames * sizeof (float));
+                position += subBlockFrames;
+            }
+
+            DispatchSlice (midi, position, position + subBlockFrames);
+            std::fill (leftoverBuffer, leftoverBuffer + channels * subBlockFrames, 0.0f);
+            leftoverCount = subBlocks * subBlockFrames - remaining;
+            kernel->Process (nullptr, 0, channels, leftoverRows, subBlockFrames);
+            for (int c = 0; c < channels; ++c)
+                std::memcpy (out[c] + position, leftoverRows[c], (size_t) (subBlockFrames - leftoverCount) * sizeof (float));
+        }
+    }
+
+    midi.clear();
+    blockCounter = (blockCounter + 1) % activeSensingInterval;
+    if (blockCounter == 0)
+    {
+        const uint8_t sensing = activeSensing;
+        midi.addEvent (&sensing, 1, 0);
+    }
+
+    if (frames > 0)
+    {
+        const auto elapsedMs = (float) (juce::Time::getMillisecondCounterHiRes() - startMs);
+        const auto rate = (float) getSampleRate();
+        cpuLoad = (int) (elapsedMs * 0.001f * 100.0f * (rate / (float) frames) * 0.2f + (float) cpuLoad * 0.8f);
+    }
+}
+
+//==============================================================================
+// MIDI.
+
+void VXDAudioProcessor::HandleHostMidiEvent (const juce::MidiMessage& message, int position, int sliceStart)
+{
+    const bool echo = kernel->GetGuiEcho();
+    if (message.isController())
+    {
+        if (midiManager.GetPendingControllerLearn() != NorvellMidiManager::noLearn)
+        {
+            if (echo && learnControllerNoticeSent == 0)
+                learnControllerNoticeSent = kernel->GetProxy().PostControllerAction (learnNoticeAction, 0, message.getControllerNumber()) ? 1 : 0;
+        }
+        else
+        {
+            learnControllerNoticeSent = 0;
+            midiManager.ApplyControllerValue (*this, message.getControllerNumber(), message.getControllerValue());
+        }
+    }
+    else if (message.isNoteOnOrOff())
+    {
+        if (midiManager.GetPendingNoteLearn() != NorvellMidiManager::noLearn)
+        {
+            if (echo && learnNoteNoticeSent == 0)
+                learnNoteNoticeSent = kernel->GetProxy().PostControllerAction (learnNoticeAction, 1, message.getNoteNumber()) ? 1 : 0;
+        }
+        else
+        {
+            learnNoteNoticeSent = 0;
+            midiManager.ApplyNote (*this, message, position, sliceStart);
+        }
+    }
+
+    const bool transport = message.isMidiStart() || message.isMidiContinue() || message.isMidiStop();
+    if (transport || message.isAftertouch() || message.isChannelPressure())
+        HandleMidiEvent (message, position - sliceStart);
+    if (transport)
+        ShowMidiEventInGui (message);
+}
+
+void VXDAudioProcessor::HandleMidiEvent (const juce::MidiMessage& message, int)
+{
+    const uint8_t* raw = message.getRawData();
+    const int size = message.getRawDataSize();
+    auto byte = [&] (int i) { return i < size ? (int) raw[i] : 0; };
+
+    if (message.isAftertouch() || message.isChannelPressure() || message.isNoteOnOrOff())
+    {
+        kernel->GetProxy().SendMidiEvent (byte (0), byte (1), byte (2));
+        return;
+    }
+    if (message.isPitchWheel() || message.isAllNotesOff())
+        return; // the drum machine has no pitch wheel and no all-notes-off of its own
+    if (message.isMidiStart())
+    {
+        kernel->PlayStop (true);
+        kernel->Locate (0.0);
+    }
+    else if (message.isMidiContinue())
+    {
+        kernel->Locate (-1.0);
+    }
+    else if (message.isMidiStop())
+    {
+        kernel->PlayStop (false);
+    }
+}
+
+void VXDAudioProcessor::ShowMidiEventInGui (const juce::MidiMessage& message)
+{
+    if (! kernel->GetGuiEcho())
+        return;
+    const uint8_t* raw = message.getRawData();
+    const int size = message.getRawDataSize();
+    kernel->GetProxy().PostGuiMidiEvent (size > 0 ? raw[0] : 0, size > 1 ? raw[1] : 0, size > 2 ? raw[2] : 0);
+}
+
+//==============================================================================
+// Play position.
+
+int VXDAudioProcessor::ProcessPlayPos()
+{
+    return (int) GetParameter (P::syncMode) == midiClockMode ? ProcessClockPosition() : ProcessHostPosition();
+}
+
+int VXDAudioProcessor::ProcessClockPosition()
+{
+    int result = transportUnchanged;
+    if (exportRunning.load())
+    {
+        clockInManager->DiscardEvents();
+    }
+    else if (GetParameter (midiClockTransport) != 1.0f)
+    {
+        result = kernel->IsPlaying() ? transportStarted : transportStopped;
+    }
+    else
+    {
+        const double now = clock.ElapsedMs();
+        int kind = 0;
+        double position = 0.0, tempo = 0.0;
+        bool beat = false, first = false;
+        while (clockInManager->PopEvent (kind, position, tempo, beat, first))
+        {
+            switch (kind)
+            {
+                case VXDMidiClockInManager::clockEvent:
+                    // The clock trace of this step is dropped: the audio thread prints nothing.
+                    lastClockTime = now;
+                    clockBytes[0] = beat ? 1 : 0;
+                    clockBytes[1] = first ? 1 : 0;
+                    kernel->SetClockBytes (clockBytes[0], clockBytes[1]);
+                    engineData->tempo = (float) tempo;
+                    kernel->SetPosition (position, clockBytes[0] != 0);
+                    if (clockBytes[0] != 0)
+                        PostToGui (clockQuarterEvent, 0, nullptr);
+                    break;
+                case VXDMidiClockInManager::startEvent:
+                    kernel->PlayStop (true);
+                    kernel->Locate (-0.000001);
+                    result = transportStarted;
+                    break;
+                case VXDMidiClockInManager::stopEvent:
+                    kernel->PlayStop (false);
+                    result = transportStopped;
+                    break;
+                case VXDMidiClockInManager::continueEvent:
+                    kernel->Locate (position);
+                    result = transportStarted;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    playPosition = PlayPosition();
+    playPosition.bpm = kernel->GetTempo();
+    return result;
+}
+
+int VXDAudioProcessor::ProcessHostPosition()
+{
+    int result = transportUnchanged;
+    const bool exporting = exportRunning.load();
+    if (auto* head = getPlayHead())
+    {
+        if (const auto info = head->getPosition())
+        {
+            PlayPosition fresh = ToRecord (*info);
+            if (! (fresh == playPosition))
+            {
+                const double oldPosition = playPosition.ppqPosition;
+                const double newPosition = fresh.ppqPosition;
+                const bool positionChanged = newPosition != oldPosition;
+                if (GetParameter (followHostTransport) != 0.0f)
+                {
+                    const bool followTempo = GetParameter (followHostTempo) != 0.0f;
+                    bool playing = fresh.isPlaying;
+                    if (playing && newPosition < 0.0 && followTempo)
+                    {
+                        // A pre-roll counts as stopped, and is kept as stopped, so
+                        // that the engine starts when the host passes zero.
+                        playing = false;
+                        fresh.isPlaying = false;
+                    }
+                    if (playing)
+                    {
+                        if (! playPosition.isPlaying)
+                        {
+                            kernel->Locate (newPosition);
+                            result = transportStarted;
+                        }
+                    }
+                    else
+                    {
+                        const bool rewind = positionChanged && newPosition == 0.0;
+                        if (playPosition.isPlaying || rewind)
+                        {
+                            kernel->PlayStop (rewind);
+                            result = transportStopped;
+                        }
+                    }
+                    if (! exporting && (playing != playPosition.isPlaying || followTempo) && (positionChanged || playing))
+                        kernel->SetPosition (newPosition, false);
+                }
+                playPosition = fresh;
+            }
+        }
+    }
+    if (! exporting && GetParameter (followHostTempo) != 0.0f)
+        kernel->SetTempo ((float) playPosition.bpm);
+    return result;
+}
+
+//==============================================================================
+// State.
+
+void VXDAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    juce::MemoryOutputStream body (256);
+    if (filterManager0 == nullptr || ! filterManager0->WriteHostChunk (body))
+        std::fprintf (stderr, "Vexel: the state has no current project to save\n");
+    juce::MemoryOutputStream compressed (256);
+    ZlibBlock::Deflate (body.getData(), body.getDataSize(), compressed);
+    destination.setSize (compressed.getDataSize(), true);
+    destination.copyFrom (compressed.getData(), 0, compressed.getDataSize());
+}
+
+bool VXDAudioProcessor::ReadStateBody (const void* data, size_t size, juce::String& error)
+{
+    juce::MemoryInputStream body (data, size, false);
+    return filterManager0->ReadHostChunk (body, &error);
+}
+
+void VXDAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0 || filterManager0 == nullptr)
+    {
+        std::fprintf (stderr, "Vexel: an empty state was given; the instance keeps its current state\n");
+        return;
+    }
+
+    // A block that inflates whole is a compressed state; anything else is read
+    // as an uncompressed body.
+    juce::MemoryInputStream raw (data, (size_t) sizeInBytes, false);
+    juce::MemoryBlock inflated;
+    const auto inflation = ZlibBlock::Inflate (raw, inflated, maxStateBytes);
+    juce::String error;
+    const bool read = inflation == ZlibBlock::Result::ok
+                          ? ReadStateBody (inflated.getData(), inflated.getSize(), error)
+                          : ReadStateBody (data, (size_t) sizeInBytes, error);
+    if (! read)
+    {
+        juce::String how;
+        if (inflation == ZlibBlock::Result::notCompressed)
+            how = "; read as an uncompressed body";
+        else if (inflation != ZlibBlock::Result::ok)
+            how = juce::String ("; the compressed stream is ") + ZlibBlock::Describe (inflation) + ", read as an uncompressed body";
+        std::fprintf (stderr, "Vexel: the saved state cannot be read (%s%s); the instance keeps its current state\n",
+                      error.toRawUTF8(), how.toRawUTF8());
+        return;
+    }
+    currentPreset = filterManager0->GetCurrentPreset();
+    lastStateLoadTime = juce::Time::getCurrentTime();
+}
+
+} // namespace NORVELL_VEXEL
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return NORVELL_VEXEL::VXDAudioProcessor::Create (false);
+}

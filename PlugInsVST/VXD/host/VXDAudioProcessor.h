@@ -1,0 +1,281 @@
+#pragma once
+
+#include "HiResClock.h"
+#include "HostTestProbe.h"
+#include "NorvellAudioFilter.h"
+#include "VXDMidiRecordManager.h"
+
+#include "controller/CALockFreeQueueExt.h"
+#include "controller/VXDHWClient.h"
+#include "controller/VXDMidiClockOutManager.h"
+#include "controller/VXDTimerListener.h"
+#include "VXD/kernel/VXDKernelHost.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace NORVELL_VEXEL
+{
+class NorvellPreset;
+class UIToUICmdSender;
+class VXDHWMsgManager;
+class VXDKernelEventDispatcher;
+class VXDMidiClockInManager;
+class VXDParameterHandler;
+class VXDPatternRecallInfoReader;
+class VXDPresetChunkManager;
+class VXDPresetFilterManager;
+class VXDPresetManager;
+class VXDSettingsFile;
+class VXDTimer;
+class VXDUIEventManager;
+
+/** The audio processor of one plug-in instance: it owns every per-instance
+    object (kernel, parameter handler and mapper, chunk manager, filter
+    managers, GUI event manager, kernel event dispatcher, controller message
+    manager, undo manager, MIDI record and clock managers), makes the
+    process-wide objects with the first live instance, renders in 32-frame
+    sub-blocks, answers the host's parameter and state calls and serves the
+    kernel and the controller link.
+
+    An instance constructed while four others are alive keeps all its objects
+    but renders nothing: its audio path stays off for its whole life.
+
+    The editor does not exist yet: createEditor gives none and hasEditor is
+    false, so host changes on the message thread are dropped as they are
+    while no editor is open. */
+class VXDAudioProcessor : public NorvellAudioFilter,
+                          public VXDHWClient,
+                          public VXDKernelHost,
+                          public VXDTimerListener,
+                          public HostTestProbe
+{
+public:
+    static constexpr int hostParameterCount = 769;
+    static constexpr int parameterCount = 4483;
+    static constexpr int inputChannelCount = 2;
+    static constexpr int outputChannelCount = 34;
+    static constexpr int maxLiveInstancesWithAudio = 4;
+    static constexpr int activeSensingInterval = 50;
+    static constexpr uint8_t activeSensing = 0xFE;
+    static constexpr int padCount = 16;
+    static constexpr int padNoteBase = 60;
+    static constexpr int reloadWaitMs = 50;
+    static constexpr size_t maxStateBytes = (size_t) 512 << 20;
+
+    // Event words of queue C posted by the processor.
+    static constexpr uint32_t lightMirrorEvent = 0x253;
+    static constexpr uint32_t screenTextMirrorEvent = 0x353;
+    static constexpr uint32_t clockQuarterEvent = 11859;
+    static constexpr int learnNoticeAction = 24;
+
+    /** Change codes of ProcessPlayPos. */
+    enum TransportChange
+    {
+        transportUnchanged = 0,
+        transportStarted = 2,
+        transportStopped = 4
+    };
+
+    /** Constructs and initialises a processor; null when initialisation fails. */
+    static VXDAudioProcessor* Create (bool standalone);
+
+    VXDAudioProcessor();
+    ~VXDAudioProcessor() override;
+
+    //==========================================================================
+    // The toolkit's processor.
+    const juce::String getName() const override { return "Vexel"; }
+    void prepareToPlay (double sampleRate, int blockSize) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+    void reset() override {}
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return false; }
+
+    int getNumPrograms() override { return 0; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destination) override { getStateInformation (destination); }
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override { setStateInformation (data, sizeInBytes); }
+
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    int getNumParameters() override { return hostParameterCount; }
+    const juce::String getParameterName (int index) override;
+    float getParameter (int index) override { return GetParameter (index); }
+    const juce::String getParameterText (int index) override;
+    void setParameter (int index, float value) override;
+    bool isParameterAutomatable (int) const override { return true; }
+    bool isMetaParameter (int) const override { return false; }
+    const juce::String getInputChannelName (int channel) const override { return juce::String (channel + 1); }
+    const juce::String getOutputChannelName (int channel) const override { return juce::String (channel + 1); }
+    bool isInputChannelStereoPair (int) const override { return true; }
+    bool isOutputChannelStereoPair (int) const override { return true; }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    //==========================================================================
+    // The processor base's operations.
+    bool Initialise() override;
+    void EditorClosed() override;
+    bool IsNotShiftParameter (int id) const override { return id != 3124; }
+    juce::String GetParameterTextForValue (int id, float value) override;
+    VXDMidiClockInManager* GetMidiClockInManager() override { return clockInManager.get(); }
+    virtual void HandleMidiEvent (const juce::MidiMessage& message, int offset);
+    virtual void ShowMidiEventInGui (const juce::MidiMessage& message);
+    virtual void HandleHostMidiEvent (const juce::MidiMessage& message, int position, int sliceStart);
+    virtual void FlushPendingNoteOffs (int32_t time);
+    virtual int ProcessPlayPos();
+    /** The handler's host name of the id into a buffer of 256 characters;
+        `*length` is set to its length, left alone when the id has no name. */
+    virtual void GetParameterNameChars (int id, char* buffer, int* length);
+
+    //==========================================================================
+    // AudioProcessorInterface (audio thread).
+    void SetParameterWithFlags (int id, float value, const ParameterSetFlags& flags) override;
+    void HandleControlEvent (int id, int status, int data1, int data2, int32_t time, int32_t offset, int source) override;
+    float GetParameter (int id) override;
+
+    // VXDHWClient.
+    bool PostControllerEvent (int kind, int target, int value, int flags) override;
+    void SetControllerLed (int item, int state, bool mirrorToGui, bool wake) override;
+    juce::String GetParameterNameText (int id) override;
+    juce::String GetParameterValueText (int id) override;
+    void SetClockOutputFlag (bool on) override { clockOutputFlag.store (on); }
+    bool GetClockOutputFlag() const override { return clockOutputFlag.load(); }
+
+    // VXDKernelHost.
+    void SendControllerText (const char* bytes, int length, bool mirrorToGui, bool touchEditState, bool force,
+                             bool requestLedRefresh, int a, int b) override;
+    void ShowLoadedNotice (int kind) override;
+    void ToggleControllerBinding() override;
+    void BeatNotice() override;
+    void ReloadState() override;
+    void ProcessControllerQueues() override;
+    void ResendLaneParameter (int track, int lane) override;
+    void ClearHostNotificationPending (int id) override;
+
+    // VXDTimerListener.
+    void BlinkTick (int, bool) override {}
+
+    // HostTestProbe.
+    int GetInstanceNumber() const override { return NorvellAudioFilter::GetInstanceNumber(); }
+    bool IsAudioPathEnabled() const override { return audioPathEnabled; }
+    int PopTestEvent (uint32_t* words, int capacity) override;
+
+    //==========================================================================
+    // Further services.
+    virtual void NotifyControllerParameter (int id, float value);
+    /** Host ids (0 to 768) reach the host's control; other ids do nothing. Message thread. */
+    void NotifyHostParameterChanged (int id, float value);
+    void DrainControllerEvents();
+    bool IsEditorOpen() const noexcept { return editorOpen; }
+    void Undo();
+    void Redo();
+    void ClearUndoHistory();
+
+    static bool IsPerformanceEffectParameter (int id) noexcept;
+    static bool IsUndoableParameter (int id) noexcept;
+    static bool IsShownOnControllerScreen (int id) noexcept;
+
+    // Objects of the instance (message thread).
+    VXDUIEventManager* GetUIEventManager() const noexcept { return eventManager.get(); }
+    VXDPresetFilterManager* GetFilterManager (int kind) const noexcept { return kind == 0 ? filterManager0.get() : filterManager1.get(); }
+    VXDPresetChunkManager* GetChunkManager() const noexcept { return chunkManager.get(); }
+    VXDParameterHandler* GetParameterHandler() const noexcept { return parameterHandler.get(); }
+    VXDHWMsgManager* GetControllerMessageManager() const noexcept { return hwMessageManager.get(); }
+    VXDKernelEventDispatcher* GetKernelEventDispatcher() const noexcept { return eventDispatcher.get(); }
+    VXDMidiRecordManager& GetMidiRecordManager() noexcept { return recordManager; }
+    VXDMidiClockOutManager& GetClockOutManager() noexcept { return clockOutManager; }
+    juce::UndoManager& GetUndoManager() noexcept { return undoManager; }
+    int64_t GetScreenTextMarks() const noexcept { return screenTextMarks; }
+    NorvellPreset* GetCurrentPreset() const noexcept { return currentPreset; }
+    VXDTimer* GetBlinkTimer() const noexcept { return blinkTimer.get(); }
+    int32_t GetBlockCount() const noexcept { return blockCount; }
+    bool IsBlockInProgress() const noexcept { return blockInProgress.load(); }
+    juce::Time GetLastStateLoadTime() const noexcept { return lastStateLoadTime; }
+    bool IsStandalone() const noexcept { return standalone; }
+    void SetExportRunning (bool running) noexcept { exportRunning.store (running); }
+    bool IsExportRunning() const noexcept { return exportRunning.load(); }
+    bool IsHostNotificationPending (int id) const noexcept;
+
+private:
+    struct PendingPadMessage
+    {
+        uint8_t bytes[3] { 0xF0, 0x00, 0x00 };
+        int32_t time = 0;
+    };
+
+    void RenderSubBlocks (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void DispatchSlice (const juce::MidiBuffer& midi, int start, int end);
+    int ProcessClockPosition();
+    int ProcessHostPosition();
+    void BindKernelReaders();
+    void SelectStartPreset();
+    void StoreCurrentPreset();
+    void ApplyControllerModel();
+    void HandlePadEvent (int track, int status, int data1, int data2, int32_t time, int32_t offset, int source);
+    void Toggle (int id, bool notifyHost);
+    void PostToGui (uint32_t eventWord, int byteCount, const void* bytes) noexcept;
+    /** A screen text was just shown: the controller edit state's own texts wait. */
+    void MarkScreenTextTime() noexcept { ++screenTextMarks; }
+    bool ReadStateBody (const void* data, size_t size, juce::String& error);
+
+    // Per-instance objects, in their order of creation.
+    bool editorOpen = false;
+    std::unique_ptr<VXDUIEventManager> eventManager;
+    VXDPresetManager* presetManager = nullptr;
+    std::unique_ptr<VXDPresetFilterManager> filterManager0;
+    std::unique_ptr<VXDPresetFilterManager> filterManager1;
+    std::unique_ptr<VXDKernelEventDispatcher> eventDispatcher;
+    std::unique_ptr<UIToUICmdSender> commandSender;
+    std::unique_ptr<VXDPresetChunkManager> chunkManager;
+    NorvellPreset* currentPreset = nullptr;
+    std::unique_ptr<VXDTimer> blinkTimer;
+    VXDPatternRecallInfoReader* patternReader = nullptr;
+    std::unique_ptr<VXDParameterHandler> parameterHandler;
+    uint8_t learnControllerNoticeSent = 0;
+    uint8_t learnNoteNoticeSent = 0;
+    PendingPadMessage pendingPads[padCount];
+    int64_t screenTextMarks = 0; // the controller edit state's screen-text time, until it exists
+    juce::Time lastStateLoadTime;
+    std::unique_ptr<VXDHWMsgManager> hwMessageManager;
+    std::atomic<bool> blockInProgress { false };
+    std::atomic<juce::Thread::ThreadID> audioThreadId { nullptr };
+    std::atomic<bool> exportRunning { false };
+    std::unique_ptr<VXDSettingsFile> lastPresetSettings;
+    std::unique_ptr<int32_t[]> lastFeedbackTimes;
+    std::unique_ptr<uint8_t[]> hostNotificationPending;
+    std::unique_ptr<uint8_t[]> controllerFlags;
+    bool standalone = false;
+    int32_t blockCount = 0;
+    HiResClock clock;
+    double lastClockTime = 0.0;
+    uint8_t clockBytes[2] {};
+    std::unique_ptr<VXDMidiClockInManager> clockInManager;
+    std::vector<VXDMidiOutputSelectorListener*> outputSelectorListeners;
+    bool audioPathEnabled = true;
+    std::atomic<bool> clockOutputFlag { false };
+
+    // Embedded objects, destroyed in the reverse order: the clock-out manager
+    // first, then the record manager, the undo manager and the event queue.
+    CALockFreeQueueExt controllerEvents;
+    juce::UndoManager undoManager;
+    VXDMidiRecordManager recordManager;
+    VXDMidiClockOutManager clockOutManager;
+
+    // Sub-block render buffer of the kernel (one row per output channel).
+    alignas (16) float renderBuffer[maxOutputChannels * subBlockFrames] {};
+    float* renderRows[maxOutputChannels] {};
+    float* leftoverRows[maxOutputChannels] {};
+};
+
+} // namespace NORVELL_VEXEL

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+namespace juce
+{
+class LookAndFeel;
+}
+
+namespace NORVELL_VEXEL
+{
+/** Where the plug-in keeps its files: the data folder with the settings
+    files, the resources folder, the user effect presets, a temporary folder
+    and the library folder named by the registry value LIB_PATH. One per
+    process, created with the first plug-in instance and deleted with the last.
+
+    The temporary folder lies inside the process's private temporary folder,
+    so no other process's files are ever deleted with it. */
+class NorvellFindFolder
+{
+public:
+    static constexpr const char* makerName = "Norvell";
+    static constexpr const char* productName = "Vexel";
+    static constexpr const char* registryKeyPath = "HKEY_CURRENT_USER\\SOFTWARE\\Norvell\\Vexel";
+    static constexpr const char* libraryPathValue = "LIB_PATH";
+
+    /** What the library folder search does when the folder is missing: it is
+        given the missing folder and returns the folder the user located, or
+        nothing to give up. The default asks no one and gives up (the alert
+        and the folder chooser come with the editor's dialog service). */
+    using MissingLibraryPrompt = std::function<juce::File (const juce::File& missingFolder)>;
+
+    static NorvellFindFolder* CreateInstance();
+    /** The singleton, created on first use; never null. */
+    static NorvellFindFolder* GetInstance();
+    static NorvellFindFolder* GetExistingInstance() noexcept { return instance; }
+    static void DeleteInstance();
+
+    NorvellFindFolder();
+    virtual ~NorvellFindFolder();
+
+    NorvellFindFolder (const NorvellFindFolder&) = delete;
+    NorvellFindFolder& operator= (const NorvellFindFolder&) = delete;
+
+    /** The library folder: cached, else the registry value, else "Vexel
+        Library" in the data folder; a missing folder goes to the prompt. The
+        result may not exist. */
+    virtual juce::File GetLibraryFolder();
+    /** Writes the registry value and forgets the cached folder; false when it
+        could not be written. */
+    virtual bool SetLibraryFolder (const juce::File& folder);
+
+    virtual juce::File GetStandalonePrefsFile() const { return dataFolder.getChildFile ("standalone.prefs"); }
+    virtual juce::File GetLastPresetPrefsFile() const { return dataFolder.getChildFile ("last_preset.prefs"); }
+    virtual juce::File GetLastControllerPrefsFile() const { return dataFolder.getChildFile ("last_controller.prefs"); }
+    virtual juce::File GetSampleBrowserPrefsFile() const { return dataFolder.getChildFile ("sample_browser.prefs"); }
+    virtual juce::File GetPluginPrefsFile() const { return dataFolder.getChildFile ("plugin.prefs"); }
+    virtual juce::File GetMidiPrefsFile() const { return dataFolder.getChildFile ("midi.prefs"); }
+    virtual juce::File GetPresetEditPrefsFile() const { return dataFolder.getChildFile ("preset_edit.prefs"); }
+    virtual juce::File GetDataFolder() const { return dataFolder; }
+    virtual juce::File GetResourcesFolder() const { return dataFolder.getChildFile ("Resources"); }
+    virtual juce::File GetTempFolder() const { return tempFolder; }
+    virtual juce::File GetFxPresetsFile() const { return dataFolder.getChildFile ("Fx").getChildFile ("presets.fx"); }
+
+    void SetMissingLibraryPrompt (MissingLibraryPrompt prompt) { missingLibraryPrompt = std::move (prompt); }
+
+    /** The look and feel of the folder finder's alert (not owned). */
+    void SetDialogLookAndFeel (juce::LookAndFeel* lookAndFeel) noexcept { dialogLookAndFeel = lookAndFeel; }
+    juce::LookAndFeel* GetDialogLookAndFeel() const noexcept { return dialogLookAndFeel; }
+
+private:
+    juce::File cachedLibraryFolder;
+    juce::File dataFolder;
+    juce::File tempFolder;
+    juce::LookAndFeel* dialogLookAndFeel = nullptr;
+    MissingLibraryPrompt missingLibraryPrompt;
+
+    static NorvellFindFolder* instance;
+};
+
+} // namespace NORVELL_VEXEL

@@ -1,0 +1,299 @@
+#include "VXDPresetFilterManager.h"
+
+#include "NorvellPresetManager.h"
+#include "VXDPreset.h"
+#include "VXDPresetChunkInterface.h"
+#include "VXDPresetChunkManager.h"
+#include "platform/folders/PropertiesXml.h"
+
+#include <vector>
+
+namespace NORVELL_VEXEL
+{
+namespace
+{
+struct FilterEventMessage : public juce::Message
+{
+    FilterEventMessage (int t, int x, int y, NorvellPreset* p) : type (t), a (x), b (y), preset (p) {}
+    const int type, a, b;
+    NorvellPreset* const preset;
+};
+
+/** A zero-terminated UTF-8 text of at most `limit` bytes; false when the
+    stream ends first, the text is too long or is not UTF-8. */
+bool ReadText (juce::InputStream& stream, juce::String& text, int limit)
+{
+    juce::MemoryOutputStream bytes;
+    for (int i = 0; i <= limit; ++i)
+    {
+        char c = 0;
+        if (stream.read (&c, 1) != 1)
+            return false;
+        if (c == 0)
+        {
+            const auto* data = static_cast<const char*> (bytes.getData());
+            if (! platform::PropertiesXml::IsStrictUtf8 (data, (size_t) bytes.getDataSize()))
+                return false;
+            text = juce::String::fromUTF8 (data, (int) bytes.getDataSize());
+            return true;
+        }
+        bytes.writeByte (c);
+    }
+    return false;
+}
+
+bool ReadInt32 (juce::InputStream& stream, int32_t& value)
+{
+    char bytes[4];
+    if (stream.read (bytes, 4) != 4)
+        return false;
+    value = (int32_t) juce::ByteOrder::littleEndianInt (bytes);
+    return true;
+}
+} // namespace
+
+VXDPresetFilterManager::VXDPresetFilterManager() = default;
+
+VXDPresetFilterManager::~VXDPresetFilterManager()
+{
+    if (presetManager != nullptr)
+        presetManager->RemoveListener (this);
+}
+
+void VXDPresetFilterManager::Init (VXDPresetChunkInterface* chunk, NorvellPresetManager* manager, int managerKind, NorvellPreset* preset)
+{
+    chunkInterface = chunk;
+    presetManager = manager;
+    kind = managerKind;
+    if (presetManager == nullptr)
+        return;
+    presetManager->AddListener (this);
+    presetManager->GetDefaultPreset (chunkInterface); // so that it exists
+    if (preset != nullptr)
+    {
+        if (kind == 0)
+            ReplaceOwnedCurrent (preset->Clone());
+        else
+            currentPreset = preset;
+    }
+}
+
+NorvellPreset* VXDPresetFilterManager::FindPreset (const juce::String& id)
+{
+    return presetManager != nullptr ? presetManager->GetPresetById (id, chunkInterface) : nullptr;
+}
+
+NorvellPreset* VXDPresetFilterManager::GetCurrentPreset()
+{
+    if (currentPreset != nullptr)
+        return currentPreset;
+    return presetManager != nullptr ? presetManager->GetDefaultPreset (chunkInterface) : nullptr;
+}
+
+void VXDPresetFilterManager::ReplaceOwnedCurrent (std::unique_ptr<NorvellPreset> copy)
+{
+    const juce::ScopedLock scope (lock);
+    currentPreset = copy.get();
+    ownedCurrent = std::move (copy); // the previous copy goes here
+}
+
+void VXDPresetFilterManager::MakeCurrentPreset (NorvellPreset* preset)
+{
+    if (preset == nullptr)
+        return;
+    {
+        const juce::ScopedLock scope (lock);
+        if (kind == 0)
+        {
+            auto copy = preset->Clone();
+            // The project's file is read into the instance; a missing or
+            // damaged file leaves the instance's data as it is.
+            if (juce::FileInputStream in (copy->GetFile()); in.openedOk())
+                copy->ReadFromStream (chunkInterface, in);
+            ReplaceOwnedCurrent (std::move (copy));
+        }
+        else
+        {
+            currentPreset = preset;
+        }
+    }
+    PostEvent (NorvellPresetFilterManagerListener::currentProjectReplaced, 0, 0, currentPreset);
+    PostEvent (NorvellPresetFilterManagerListener::dataLoaded, kind, 0, currentPreset);
+}
+
+void VXDPresetFilterManager::SetCurrentPreset (NorvellPreset* preset)
+{
+    const juce::ScopedLock scope (lock);
+    currentPreset = preset;
+}
+
+bool VXDPresetFilterManager::TryLock (bool acquire)
+{
+    if (! acquire)
+    {
+        lock.exit();
+        return true;
+    }
+    return lock.tryEnter();
+}
+
+const VXDProjectAttributes* VXDPresetFilterManager::GetCurrentProject() const
+{
+    return dynamic_cast<const VXDPreset*> (currentPreset);
+}
+
+//==============================================================================
+bool VXDPresetFilterManager::WriteHostChunk (juce::OutputStream& stream)
+{
+    NorvellPreset* current = currentPreset;
+    if (current == nullptr)
+        return false;
+    stream.writeString (current->GetId());
+    stream.writeShort (hostChunkVersion);
+    if (! current->WriteToStream (chunkInterface, stream))
+        return false;
+    stream.writeInt ((int) filterSettings.size());
+    for (const auto& [column, setting] : filterSettings)
+    {
+        stream.writeInt (column);
+        stream.writeString (setting.first);
+        stream.writeInt (setting.second.size());
+        for (const auto& value : setting.second)
+            stream.writeString (value);
+    }
+    return true;
+}
+
+bool VXDPresetFilterManager::ReadHostChunk (juce::InputStream& stream, juce::String* error)
+{
+    auto fail = [error] (const juce::String& reason) {
+        if (error != nullptr)
+            *error = reason;
+        return false;
+    };
+
+    // Read and check the whole body first.
+    juce::String id;
+    if (! ReadText (stream, id, maxIdentifierBytes))
+        return fail ("the project identifier cannot be read");
+
+    const juce::int64 versionPosition = stream.getPosition();
+    char versionBytes[2];
+    if (stream.read (versionBytes, 2) != 2)
+        return fail ("the body ends before its version");
+    const auto version = (int16_t) juce::ByteOrder::littleEndianShort (versionBytes);
+
+    NorvellPreset::FileImage image;
+    juce::MemoryBlock olderDataPart;
+    std::map<int, FilterSetting> settings;
+    if (version < hostChunkVersion)
+    {
+        stream.setPosition (versionPosition);
+        stream.readIntoMemoryBlock (olderDataPart, (juce::int64) VXDPresetChunkManager::maxDataPartBytes);
+        VXDPresetChunkManager::ParsedDataPart parsed;
+        juce::String reason;
+        if (! VXDPresetChunkManager::ParseDataPart (olderDataPart.getData(), olderDataPart.getSize(), parsed, reason))
+            return fail (reason);
+    }
+    else
+    {
+        juce::String reason;
+        if (! NorvellPreset::ReadFileImage (stream, image, reason))
+            return fail (reason);
+        if (image.header == nullptr || ! image.hasDataPart)
+            return fail ("the embedded project has no header or no data part");
+        VXDPresetChunkManager::ParsedDataPart parsed;
+        if (! VXDPresetChunkManager::ParseDataPart (image.dataPart.getData(), image.dataPart.getSize(), parsed, reason))
+            return fail (reason);
+
+        int32_t count = 0;
+        if (! ReadInt32 (stream, count) || count < 0 || count > maxFilterSettings)
+            return fail ("the filter settings are damaged");
+        for (int i = 0; i < count; ++i)
+        {
+            int32_t column = 0, valueCount = 0;
+            juce::String key;
+            if (! ReadInt32 (stream, column) || ! ReadText (stream, key, maxIdentifierBytes) || ! ReadInt32 (stream, valueCount)
+                || valueCount < 0 || valueCount > maxFilterValues)
+                return fail ("the filter settings are damaged");
+            FilterSetting setting { key, {} };
+            for (int v = 0; v < valueCount; ++v)
+            {
+                juce::String value;
+                if (! ReadText (stream, value, maxIdentifierBytes))
+                    return fail ("the filter settings are damaged");
+                setting.second.add (value);
+            }
+            settings[column] = std::move (setting);
+        }
+    }
+
+    // Then apply it.
+    NorvellPreset* record = FindPreset (id);
+    if (dynamic_cast<VXDPreset*> (record) == nullptr)
+        return fail ("the body names no project");
+    auto named = record->Clone();
+
+    if (version < hostChunkVersion)
+    {
+        juce::MemoryInputStream data (olderDataPart, false);
+        if (chunkInterface == nullptr || ! chunkInterface->ReadDataPart (&data, named.get()))
+            return fail ("the data part cannot be read");
+        chunkPreset = std::move (named);
+        return true;
+    }
+
+    named->ApplyHeader (*image.header);
+    juce::MemoryInputStream data (image.dataPart, false);
+    if (chunkInterface == nullptr || ! chunkInterface->ReadDataPart (&data, named.get()))
+        return fail ("the data part cannot be read");
+    named->SetModified (false);
+    chunkPreset = std::move (named);
+    ReplaceOwnedCurrent (chunkPreset->Clone());
+
+    filterSettings.clear();
+    for (const auto& [column, setting] : settings)
+    {
+        SetFilterKey (column, setting.first);
+        if (! setting.second.isEmpty())
+            SetFilterValues (column, setting.second);
+    }
+    PostEvent (NorvellPresetFilterManagerListener::currentProjectReplaced, 0, 0, currentPreset);
+    return true;
+}
+
+void VXDPresetFilterManager::SetFilterKey (int column, const juce::String& key)
+{
+    filterSettings[column].first = key;
+    PostEvent (NorvellPresetFilterManagerListener::filterKeySet, column, 0, nullptr);
+}
+
+void VXDPresetFilterManager::SetFilterValues (int column, const juce::StringArray& values)
+{
+    filterSettings[column].second = values;
+    PostEvent (NorvellPresetFilterManagerListener::criteriaChanged, column, 0, nullptr);
+}
+
+//==============================================================================
+void VXDPresetFilterManager::HandlePresetManagerEvent (int type, int a, int b, NorvellPreset* preset)
+{
+    PostEvent (type, a, b, preset);
+}
+
+void VXDPresetFilterManager::PostEvent (int type, int a, int b, NorvellPreset* preset)
+{
+    postMessage (new FilterEventMessage (type, a, b, preset));
+}
+
+void VXDPresetFilterManager::handleMessage (const juce::Message& message)
+{
+    if (const auto* event = dynamic_cast<const FilterEventMessage*> (&message))
+    {
+        const std::vector<NorvellPresetFilterManagerListener*> receivers (listeners.begin(), listeners.end());
+        for (auto* listener : receivers)
+            if (listeners.count (listener) != 0)
+                listener->HandleFilterManagerEvent (event->type, event->a, event->b, event->preset);
+    }
+}
+
+} // namespace NORVELL_VEXEL

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "NorvellPresetFilterManagerListener.h"
+#include "NorvellPresetManagerListener.h"
+
+#include "VXD/host/VXDCurrentProjectSource.h"
+
+#include <juce_events/juce_events.h>
+
+#include <map>
+#include <memory>
+#include <set>
+
+namespace NORVELL_VEXEL
+{
+class NorvellPreset;
+class NorvellPresetManager;
+class VXDPreset;
+class VXDPresetChunkInterface;
+
+/** One editing context's view of the project library. Kind 0 holds the
+    instance's current project (its own copy of a library record) and reads
+    and writes the host state chunk; kind 1 serves the library browser.
+
+    What is here so far: the current project with its lock, preset lookup,
+    the host chunk body (version 4: the project's identifier, the project's
+    preset file, the browser's filter settings; older bodies hold a bare data
+    part) and the filter settings as the chunk carries them. Not here yet:
+    the criteria and result lists of the browsers, sorting, instrument lists,
+    data loads from other projects, instrument copies, saving, export and
+    import.
+
+    A host chunk body is read and checked whole before anything changes: a
+    body that cannot be read leaves the current project as it was. */
+class VXDPresetFilterManager : public juce::MessageListener,
+                               public NorvellPresetManagerListener,
+                               public VXDCurrentProjectSource
+{
+public:
+    static constexpr int16_t hostChunkVersion = 4;
+    static constexpr int maxIdentifierBytes = 4096;
+    static constexpr int maxFilterSettings = 1024;
+    static constexpr int maxFilterValues = 65536;
+
+    using FilterSetting = std::pair<juce::String, juce::StringArray>;
+
+    VXDPresetFilterManager();
+    ~VXDPresetFilterManager() override;
+
+    VXDPresetFilterManager (const VXDPresetFilterManager&) = delete;
+    VXDPresetFilterManager& operator= (const VXDPresetFilterManager&) = delete;
+
+    /** Binds the manager: kind 0 the current project, 1 the browser's filter.
+        With a preset, kind 0 keeps a copy of it as the current project. */
+    void Init (VXDPresetChunkInterface* chunk, NorvellPresetManager* manager, int kind, NorvellPreset* preset);
+    int GetKind() const noexcept { return kind; }
+
+    void AddListener (NorvellPresetFilterManagerListener* listener) { listeners.insert (listener); }
+    void RemoveListener (NorvellPresetFilterManagerListener* listener) { listeners.erase (listener); }
+
+    /** The library record of `id`, or the default project. */
+    NorvellPreset* FindPreset (const juce::String& id);
+    /** The current project, or the default project when none is set. */
+    NorvellPreset* GetCurrentPreset();
+    /** Under the lock: kind 0 keeps a copy and loads the project's file into
+        the instance; other kinds keep the pointer. Posts event 9, then 4. */
+    void MakeCurrentPreset (NorvellPreset* preset);
+    /** Points at a project without loading, copying or notifying. */
+    void SetCurrentPreset (NorvellPreset* preset);
+
+    // Host chunk body.
+    /** Writes the body; false (nothing written) without a current project. */
+    bool WriteHostChunk (juce::OutputStream& stream);
+    /** Reads a body and makes it the instance's state; false with `error` set,
+        and nothing changed, when it cannot be read. */
+    bool ReadHostChunk (juce::InputStream& stream, juce::String* error = nullptr);
+
+    // Filter settings of the browser's columns.
+    void SetFilterKey (int column, const juce::String& key);
+    void SetFilterValues (int column, const juce::StringArray& values);
+    const std::map<int, FilterSetting>& GetFilterSettings() const noexcept { return filterSettings; }
+
+    // VXDCurrentProjectSource.
+    bool TryLock (bool acquire) override;
+    const VXDProjectAttributes* GetCurrentProject() const override;
+
+    // Preset manager events, posted again to this manager's listeners.
+    void HandlePresetManagerEvent (int type, int a, int b, NorvellPreset* preset) override;
+    void handleMessage (const juce::Message& message) override;
+
+private:
+    void PostEvent (int type, int a, int b, NorvellPreset* preset);
+    void ReplaceOwnedCurrent (std::unique_ptr<NorvellPreset> copy);
+
+    VXDPresetChunkInterface* chunkInterface = nullptr;
+    NorvellPresetManager* presetManager = nullptr;
+    int kind = -1;
+    NorvellPreset* currentPreset = nullptr;
+    std::unique_ptr<NorvellPreset> ownedCurrent;  // kind 0: its own copy
+    std::unique_ptr<NorvellPreset> chunkPreset;   // the record the last host chunk named
+    std::map<int, FilterSetting> filterSettings;
+    std::set<NorvellPresetFilterManagerListener*> listeners;
+    juce::CriticalSection lock;
+};
+
+} // namespace NORVELL_VEXEL

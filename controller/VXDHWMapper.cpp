@@ -1,0 +1,136 @@
+#include "VXDHWMapper.h"
+
+#include "ControllerEvent.h"
+#include "VXDHWClient.h"
+
+namespace NORVELL_VEXEL
+{
+namespace
+{
+VXDHWMapper* processMapper = nullptr;
+} // namespace
+
+VXDHWMapper* CreateHWMapper()
+{
+    if (processMapper == nullptr)
+        processMapper = new VXDHWMapper();
+    return processMapper;
+}
+
+VXDHWMapper* GetHWMapper() noexcept
+{
+    return processMapper;
+}
+
+void DeleteHWMapper()
+{
+    delete processMapper;
+    processMapper = nullptr;
+}
+
+//==============================================================================
+VXDHWMapper::VXDHWMapper() = default;
+VXDHWMapper::~VXDHWMapper() = default;
+
+void VXDHWMapper::QueueVersion (VXDHWClient* processor, uint32_t version)
+{
+    for (int i = 0; i < 4; ++i)
+        processor->PostControllerEvent (ControllerEvent::absoluteInteger, firstVersionParameter + i,
+                                        (int) ((version >> (8 * i)) & 0xffu), 0);
+}
+
+void VXDHWMapper::Bind (VXDHWClient* processor)
+{
+    if (! connected.load())
+    {
+        bound.store (nullptr);
+        pending.store (processor);
+        // The controller manager's search (one second later) starts here once it exists.
+        return;
+    }
+
+    VXDHWClient* const old = bound.load();
+    if (processor == nullptr)
+    {
+        firmwareVersion = 0;
+        if (old != nullptr)
+            QueueVersion (old, 0);
+        bound.store (nullptr);
+        connected.store (false); // the manager leaves the controller without searching again
+        return;
+    }
+    if (old == processor)
+        return;
+
+    ParameterSetFlags flags;
+    flags.gui = flags.controller = true;
+    float state = 0.0f;
+    if (old != nullptr)
+    {
+        state = old->GetParameter (linkStateParameter);
+        old->SetParameterWithFlags (linkStateParameter, 0.0f, flags);
+        QueueVersion (old, 0);
+    }
+    bound.store (processor);
+    processor->SetParameterWithFlags (linkStateParameter, state, flags);
+    QueueVersion (processor, firmwareVersion);
+}
+
+void VXDHWMapper::ConnectModel (int linkState, uint32_t version)
+{
+    // The model's item mapping is created here once the mappings exist.
+    VXDHWClient* const processor = pending.exchange (nullptr);
+    connected.store (true);
+    firmwareVersion = version;
+    bound.store (processor);
+    if (processor == nullptr)
+        return;
+    QueueVersion (processor, version);
+    processor->PostControllerEvent (ControllerEvent::absoluteInteger, linkStateParameter, linkState, 7);
+}
+
+void VXDHWMapper::HandleHardwareEvent (int event, int a, int b)
+{
+    switch (event)
+    {
+        case connectedFullSize:      ConnectModel (1, (uint32_t) b); break;
+        case connectedFullSizeMidiMode: ConnectModel (2, (uint32_t) b); break;
+        case connectedSmall:         ConnectModel (3, (uint32_t) b); break;
+        case connectedSmallMidiMode: ConnectModel (4, (uint32_t) b); break;
+
+        case controllerLeft:
+            if (auto* processor = bound.load())
+                processor->PostControllerEvent (ControllerEvent::absoluteInteger, linkStateParameter, 0, 5);
+            break;
+
+        case nothingFound:
+            if (auto* processor = pending.exchange (nullptr))
+                processor->PostControllerEvent (ControllerEvent::absoluteInteger, linkStateParameter, 0, 1);
+            break;
+
+        case commandReply:
+            if (a == heldSettingCommand)
+                if (auto* processor = bound.load())
+                    processor->PostControllerEvent (ControllerEvent::absoluteInteger, heldSettingParameter, b, 1);
+            break;
+
+        default:
+            // Control changes, notes and pressure need the model's item mapping.
+            break;
+    }
+}
+
+void VXDHWMapper::SetLed (int, bool, VXDHWClient*) {}
+void VXDHWMapper::SetScreenLines (const juce::String&, const juce::String&) {}
+void VXDHWMapper::SetScreenText (const juce::String&, bool) {}
+void VXDHWMapper::SendCommand (int, const uint8_t*, int) {}
+
+void VXDHWMapper::Forget (VXDHWClient* processor) noexcept
+{
+    VXDHWClient* expected = processor;
+    bound.compare_exchange_strong (expected, nullptr);
+    expected = processor;
+    pending.compare_exchange_strong (expected, nullptr);
+}
+
+} // namespace NORVELL_VEXEL

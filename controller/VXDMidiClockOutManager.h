@@ -1,0 +1,60 @@
+#pragma once
+
+#include "MidiClockOutput.h"
+#include "VXDMidiClockOutThread.h"
+#include "VXDMidiOutputSelectorListener.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace NORVELL_VEXEL
+{
+class KernelGlobals;
+class VXDHWClient;
+
+/** The MIDI clock output of one instance: the audio thread queues real-time
+    bytes (clock, start, stop, continue), the "MidiClock Output" thread sends
+    them on the output the preferences chose. Embedded in the processor. */
+class VXDMidiClockOutManager : public MidiClockOutput, public VXDMidiOutputSelectorListener
+{
+public:
+    static constexpr int queueRecords = 64;
+    static constexpr uint8_t clockByte = 0xF8;
+    static constexpr uint8_t startByte = 0xFA;
+    static constexpr uint8_t stopByte = 0xFC;
+    static constexpr uint8_t continueByte = 0xFB;
+
+    VXDMidiClockOutManager();
+    ~VXDMidiClockOutManager() override;
+
+    /** The instance's processor (its clock-out flag) and engine data. */
+    void Init (VXDHWClient* processor, KernelGlobals* engineData) noexcept;
+
+    // Audio thread.
+    bool SendClock() override { return Send (clockByte); }
+    bool SendStart() override { return Send (startByte); }
+    bool SendStop() override { return Send (stopByte); }
+    bool SendContinue() override { return Send (continueByte); }
+    /** Wakes the clock thread; called after every audio block. */
+    void NotifyThread() noexcept { thread.Notify(); }
+
+    // Message thread.
+    void OutputSelected (MidiOutputPort* output) override;
+    /** Forgets both outputs at the next request (the chosen device went away). */
+    void RequestReset() noexcept { resetRequested.store (true); }
+
+    VXDMidiClockOutThread& GetThread() noexcept { return thread; }
+
+private:
+    bool Send (uint8_t byte) noexcept;
+
+    VXDHWClient* processor = nullptr;
+    KernelGlobals* engineData = nullptr;
+    std::atomic<MidiOutputPort*> currentOutput { nullptr };
+    std::atomic<MidiOutputPort*> pendingOutput { nullptr };
+    std::atomic<bool> resetRequested { false };
+    VXDMidiClockOutThread::RequestQueue requests { queueRecords };
+    VXDMidiClockOutThread thread { requests };
+};
+
+} // namespace NORVELL_VEXEL

@@ -1,0 +1,111 @@
+#include "ProcessorTestSupport.h"
+
+#include "platform/win/ScopedFlushToZero.h"
+
+#include <cstdlib>
+
+using namespace NORVELL_VEXEL;
+
+namespace vexel_test
+{
+void ScheduleKernel::Process (const float* const* inputs, int inputCount, int outputChannels, float* const* outputs, int frameCount)
+{
+    ++processCalls;
+    lastControlWord = platform::ScopedFlushToZero::ReadControlWord();
+    VXDSoftwareKernel::Process (inputs, inputCount, outputChannels, outputs, frameCount);
+}
+
+void ScheduleKernel::WriteOutputs (int channelCount, float* const* outputs, int frameCount)
+{
+    for (int c = 0; c < channelCount; ++c)
+        for (int i = 0; i < frameCount; ++i)
+            outputs[c][i] = Expected (framesWritten + i, c);
+    framesWritten += frameCount;
+}
+
+bool ScheduleKernel::InterceptNote (int b1, int b2, int b3, int opcode)
+{
+    if (arrivalCount < maxArrivals)
+        arrivals[(size_t) arrivalCount++] = Arrival { processCalls, b1, b2, b3, opcode };
+    return false;
+}
+
+std::unique_ptr<VXDSoftwareKernel> TestProcessor::CreateKernel()
+{
+    if (failKernel)
+        return nullptr;
+    return std::make_unique<ScheduleKernel>();
+}
+
+void TestProcessor::NotifyControllerParameter (int id, float value)
+{
+    controllerNotified.push_back (id);
+    VXDAudioProcessor::NotifyControllerParameter (id, value);
+}
+
+//==============================================================================
+ProcessorTest::ProcessorTest()
+{
+    // A folder of its own per test, so settings files never leak between tests.
+    const juce::File root (juce::SystemStats::getEnvironmentVariable ("VEXEL_TEST_ROOT", juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName()));
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const juce::File folder = root.getChildFile ("processor").getChildFile (juce::String (info->test_suite_name()) + "." + info->name());
+    folder.deleteRecursively();
+    dataFolder = folder.getChildFile ("data");
+    configFolder = folder.getChildFile ("config");
+    dataFolder.createDirectory();
+    configFolder.createDirectory();
+    savedData = juce::SystemStats::getEnvironmentVariable ("VEXEL_DATA_DIR", {});
+    savedConfig = juce::SystemStats::getEnvironmentVariable ("VEXEL_CONFIG_DIR", {});
+    setenv ("VEXEL_DATA_DIR", dataFolder.getFullPathName().toRawUTF8(), 1);
+    setenv ("VEXEL_CONFIG_DIR", configFolder.getFullPathName().toRawUTF8(), 1);
+
+    StreamingService::StreamServerConfig server;
+    server.blockCount = 8;
+    VXDProcessWideObjects::SetStreamServerConfig (server);
+    VXDProcessWideObjects::SetObserver ([] (VXDProcessWideObjects::Step, const char*) {});
+}
+
+ProcessorTest::~ProcessorTest()
+{
+    VXDProcessWideObjects::SetObserver (nullptr);
+    setenv ("VEXEL_DATA_DIR", savedData.toRawUTF8(), 1);
+    setenv ("VEXEL_CONFIG_DIR", savedConfig.toRawUTF8(), 1);
+}
+
+std::unique_ptr<TestProcessor> ProcessorTest::Open (bool failKernel)
+{
+    auto processor = std::make_unique<TestProcessor>();
+    processor->failKernel = failKernel;
+    if (! processor->Initialise())
+        return nullptr;
+    return processor;
+}
+
+std::unique_ptr<TestProcessor> ProcessorTest::OpenPrepared (int blockSize)
+{
+    auto processor = Open();
+    if (processor != nullptr)
+        processor->prepareToPlay (44100.0, blockSize);
+    return processor;
+}
+
+void ProcessorTest::Render (VXDAudioProcessor& processor, int frames, juce::MidiBuffer& midi)
+{
+    buffer.setSize (34, frames, false, false, true);
+    processor.processBlock (buffer, midi);
+}
+
+void ProcessorTest::Render (VXDAudioProcessor& processor, int frames)
+{
+    juce::MidiBuffer midi;
+    Render (processor, frames, midi);
+}
+
+void AddMidi (juce::MidiBuffer& midi, int frame, uint8_t status, uint8_t data1, uint8_t data2)
+{
+    const uint8_t bytes[3] = { status, data1, data2 };
+    midi.addEvent (bytes, 3, frame);
+}
+
+} // namespace vexel_test

@@ -1,0 +1,242 @@
+#include "ProcessorTestSupport.h"
+
+#include "controller/VXDHWMapper.h"
+#include "controller/VXDMidiInputs.h"
+#include "VXD/gui/shell/ImageRegistry.h"
+#include "VXD/gui/shell/VXDDialogLookAndFeel.h"
+#include "VXD/host/ParameterId.h"
+#include "VXD/host/VXDParameterHandler.h"
+#include "VXD/storage/NorvellFindFolder.h"
+#include "VXD/storage/VXDPreset.h"
+#include "VXD/storage/VXDPresetChunkManager.h"
+#include "VXD/storage/VXDPresetFilterManager.h"
+#include "VXD/storage/VXDPresetManager.h"
+#include "VXD/storage/VXDSettingsFile.h"
+#include "VXD/streaming/StreamServer.h"
+
+#include "platform/folders/RegistryKey.h"
+
+using namespace NORVELL_VEXEL;
+using namespace vexel_test;
+
+namespace
+{
+class ProcessorLifecycleTest : public ProcessorTest
+{
+};
+
+std::string StepName (VXDProcessWideObjects::Step step, const char* object)
+{
+    return std::string (step == VXDProcessWideObjects::Step::create ? "+" : "-") + object;
+}
+} // namespace
+
+TEST_F (ProcessorLifecycleTest, InstanceNumbersCountLiveInstancesAndTheFifthHasNoAudioPath)
+{
+    std::vector<std::unique_ptr<TestProcessor>> open;
+    for (int i = 0; i < 5; ++i)
+        open.push_back (Open());
+
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ (open[(size_t) i]->GetInstanceNumber(), i + 1);
+        EXPECT_EQ (open[(size_t) i]->IsAudioPathEnabled(), i < 4) << "instance " << i + 1;
+        EXPECT_EQ (open[(size_t) i]->GetParameter (ParameterIds::instanceNumber), (float) (i + 1));
+    }
+
+    // Closing one of the first four and opening another makes the count 5 again.
+    open.erase (open.begin() + 1);
+    open.push_back (Open());
+    EXPECT_EQ (open.back()->GetInstanceNumber(), 5);
+    EXPECT_FALSE (open.back()->IsAudioPathEnabled());
+
+    // A disabled instance stays disabled when others close.
+    TestProcessor* disabled = open[3].get();
+    open.erase (open.begin(), open.begin() + 2);
+    EXPECT_FALSE (disabled->IsAudioPathEnabled());
+
+    // Three others alive: the new one renders.
+    open.push_back (Open());
+    EXPECT_EQ (NorvellAudioFilter::GetLiveInstanceCount(), 4);
+    EXPECT_TRUE (open.back()->IsAudioPathEnabled());
+}
+
+TEST_F (ProcessorLifecycleTest, ADisabledInstanceLeavesTheBufferAsGivenAndTheKernelIdle)
+{
+    std::vector<std::unique_ptr<TestProcessor>> open;
+    for (int i = 0; i < 5; ++i)
+        open.push_back (OpenPrepared (32));
+    TestProcessor& fifth = *open.back();
+
+    for (int c = 0; c < 34; ++c)
+        buffer.getWritePointer (c)[0] = 0.5f;
+    buffer.setSize (34, 32, true, false, true);
+    juce::MidiBuffer midi;
+    fifth.processBlock (buffer, midi);
+    EXPECT_EQ (fifth.Kernel().processCalls, 0);
+    EXPECT_EQ (buffer.getSample (0, 0), 0.5f);
+    EXPECT_EQ (buffer.getSample (33, 0), 0.5f);
+}
+
+TEST_F (ProcessorLifecycleTest, ProcessWideObjectsComeWithTheFirstInstanceAndGoWithTheLastInOrder)
+{
+    std::vector<std::string> steps;
+    VXDProcessWideObjects::SetObserver ([&steps] (VXDProcessWideObjects::Step step, const char* object) { steps.push_back (StepName (step, object)); });
+
+    const std::vector<std::string> created = {
+        "+folder-finder", "+midi-inputs", "+controller-mapper", "+look-and-feel", "+mixer-look-and-feel", "+dialog-look-and-feel",
+        "+folder-finder-look-and-feel", "+shared-empty-object", "+preset-manager", "+image-registry", "+stream-server",
+    };
+    const std::vector<std::string> destroyed = {
+        "-midi-inputs", "-controller-mapper", "-shared-empty-object", "-look-and-feel", "-mixer-look-and-feel",
+        "-folder-finder-look-and-feel", "-dialog-look-and-feel", "-preset-manager", "-image-registry", "-stream-server",
+        "-folder-finder",
+    };
+
+    for (int round = 0; round < 2; ++round)
+    {
+        steps.clear();
+        auto first = Open();
+        EXPECT_EQ (steps, created) << "round " << round;
+        EXPECT_EQ (VXDMidiInputs::GetReferenceCount(), 1);
+        EXPECT_NE (GetHWMapper(), nullptr);
+        EXPECT_NE (StreamingService::StreamServer::GetInstance(), nullptr);
+        EXPECT_EQ (NorvellFindFolder::GetInstance()->GetDialogLookAndFeel(), VXDDialogLookAndFeel::GetInstance());
+
+        auto second = Open();
+        EXPECT_EQ (steps.size(), created.size()) << "a second instance makes nothing process-wide";
+
+        steps.clear();
+        first.reset();
+        EXPECT_TRUE (steps.empty()) << "the last instance, not the first, deletes them";
+        second.reset();
+        EXPECT_EQ (steps, destroyed) << "round " << round;
+        EXPECT_EQ (VXDMidiInputs::GetInstance(), nullptr);
+        EXPECT_EQ (GetHWMapper(), nullptr);
+        EXPECT_EQ (VXDPresetManager::GetInstance(), nullptr);
+        EXPECT_EQ (ImageRegistry::GetExistingInstance(), nullptr);
+        EXPECT_EQ (StreamingService::StreamServer::GetInstance(), nullptr);
+        EXPECT_EQ (NorvellFindFolder::GetExistingInstance(), nullptr);
+    }
+}
+
+TEST_F (ProcessorLifecycleTest, AnInstanceWhoseKernelCannotBeMadeIsRefusedAndLeavesNothingBehind)
+{
+    EXPECT_EQ (Open (true), nullptr);
+    EXPECT_EQ (NorvellAudioFilter::GetLiveInstanceCount(), 0);
+    EXPECT_EQ (StreamingService::StreamServer::GetInstance(), nullptr);
+
+    auto processor = Open();
+    ASSERT_NE (processor, nullptr);
+    EXPECT_EQ (processor->GetInstanceNumber(), 1);
+}
+
+TEST_F (ProcessorLifecycleTest, TheFactoryGivesAnInitialisedProcessor)
+{
+    std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+    ASSERT_NE (processor, nullptr);
+    auto* vexel = dynamic_cast<VXDAudioProcessor*> (processor.get());
+    ASSERT_NE (vexel, nullptr);
+    EXPECT_FALSE (vexel->IsStandalone());
+    EXPECT_NE (vexel->GetUIEventManager(), nullptr);
+    EXPECT_EQ (processor->getName(), "Vexel");
+    EXPECT_EQ (processor->getTotalNumInputChannels(), 2);
+    EXPECT_EQ (processor->getTotalNumOutputChannels(), 34);
+    EXPECT_EQ (processor->createEditor(), nullptr) << "no editor yet";
+}
+
+//==============================================================================
+// Files the processor keeps.
+
+TEST_F (ProcessorLifecycleTest, DestructionStoresTheCurrentPresetAndTheMidiMappingWithoutAnEditor)
+{
+    juce::String id;
+    {
+        auto processor = Open();
+        processor->GetMidiManager().MapControllerToParameter (7, 0);
+        id = processor->GetFilterManager (0)->GetCurrentPreset()->GetId();
+    }
+    EXPECT_EQ (id, VXDPresetManager::defaultProjectId);
+
+    const juce::File data = DataFolder().getChildFile ("Norvell").getChildFile ("Vexel");
+    const VXDSettingsFile lastPreset (data.getChildFile ("last_preset.prefs"));
+    juce::MemoryOutputStream decoded;
+    ASSERT_TRUE (juce::Base64::convertFromBase64 (decoded, lastPreset.GetValue ("filterState")));
+    juce::MemoryInputStream in (decoded.getData(), decoded.getDataSize(), false);
+    EXPECT_EQ (in.readString(), id);
+
+    NorvellMidiManager reread;
+    ASSERT_TRUE (reread.ReadMapping (data.getChildFile ("midi.prefs")));
+    EXPECT_EQ (reread.FindController (0), 7);
+
+    // The next instance reads the mapping back.
+    auto next = Open();
+    EXPECT_EQ (next->GetMidiManager().FindController (0), 7);
+}
+
+TEST_F (ProcessorLifecycleTest, TheStoredProjectIsChosenAgainAndAMissingOneFallsBackToThePreferredPreset)
+{
+    // A library with one project.
+    const juce::File library = DataFolder().getChildFile ("Library");
+    ASSERT_TRUE (platform::RegistryKey (NorvellFindFolder::registryKeyPath).SetStringValue ("LIB_PATH", library.getFullPathName()));
+    const juce::File file = library.getChildFile ("User").getChildFile ("Groove").getChildFile ("Groove.dat");
+    {
+        VXDPreset project (nullptr, library);
+        project.SetId ("U_42");
+        project.Rename ("Groove");
+        ASSERT_TRUE (project.SaveAs (nullptr, file));
+    }
+
+    auto storeId = [this] (const juce::String& id) {
+        juce::MemoryOutputStream block;
+        block.writeString (id);
+        VXDSettingsFile settings (DataFolder().getChildFile ("Norvell").getChildFile ("Vexel").getChildFile ("last_preset.prefs"));
+        settings.SetValue ("filterState", juce::Base64::toBase64 (block.getData(), block.getDataSize()));
+    };
+
+    struct Case
+    {
+        const char* stored;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "U_42", "U_42" },
+        { "U_gone", VXDPresetManager::defaultProjectId },
+        { "", VXDPresetManager::defaultProjectId },
+    };
+    for (const auto& c : cases)
+    {
+        storeId (c.stored);
+        auto processor = Open();
+        EXPECT_EQ (processor->GetCurrentPreset()->GetId(), c.expected) << "stored " << c.stored;
+        processor.reset();
+    }
+
+    // Undecodable text also falls back.
+    VXDSettingsFile settings (DataFolder().getChildFile ("Norvell").getChildFile ("Vexel").getChildFile ("last_preset.prefs"));
+    settings.SetValue ("filterState", "%%% not base64 %%%");
+    auto processor = Open();
+    EXPECT_EQ (processor->GetCurrentPreset()->GetId(), VXDPresetManager::defaultProjectId);
+}
+
+TEST_F (ProcessorLifecycleTest, TheControllerModelFollowsTheGuiChoiceOrTheLastIdentifiedController)
+{
+    const juce::File lastController = DataFolder().getChildFile ("Norvell").getChildFile ("Vexel").getChildFile ("last_controller.prefs");
+    VXDSettingsFile (lastController).SetValue ("last_controller", "1");
+
+    struct Case
+    {
+        float choice;
+        float model;
+    };
+    for (const Case c : { Case { 2.0f, 1.0f }, Case { 0.0f, 0.0f }, Case { 1.0f, 1.0f } })
+    {
+        {
+            // The choice is a global setting: it is saved with the instance and read by the next.
+            auto writer = Open();
+            writer->GetParameterHandler()->SetValue (3037, c.choice);
+        }
+        auto processor = Open();
+        EXPECT_EQ (processor->GetParameter (ParameterIds::controllerModel), c.model) << "choice " << c.choice;
+    }
+}

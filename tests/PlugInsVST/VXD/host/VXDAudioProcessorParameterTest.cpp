@@ -1,0 +1,183 @@
+#include "ProcessorTestSupport.h"
+
+#include "controller/ControllerEvent.h"
+#include "VXD/host/ParameterId.h"
+#include "VXD/host/VXDParameterHandler.h"
+
+#include <cstring>
+#include <thread>
+
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+using namespace NORVELL_VEXEL;
+using namespace vexel_test;
+
+namespace
+{
+class ProcessorParameterTest : public ProcessorTest
+{
+protected:
+    void SetUp() override { processor = OpenPrepared (64); }
+
+    /** Runs `work` on a thread that is not the message thread, as host automation does. */
+    template <typename Work>
+    void OnAudioThread (Work&& work)
+    {
+        std::thread thread (std::forward<Work> (work));
+        thread.join();
+    }
+
+    int32_t FloatBits (float value)
+    {
+        int32_t bits;
+        std::memcpy (&bits, &value, sizeof (bits));
+        return bits;
+    }
+
+    std::unique_ptr<TestProcessor> processor;
+};
+} // namespace
+
+TEST_F (ProcessorParameterTest, TheHostSeesItsParametersAndChannels)
+{
+    EXPECT_EQ (processor->getNumParameters(), 769);
+    EXPECT_EQ (processor->getOutputChannelName (0), "1");
+    EXPECT_EQ (processor->getOutputChannelName (33), "34");
+    EXPECT_EQ (processor->getInputChannelName (1), "2");
+    EXPECT_TRUE (processor->isOutputChannelStereoPair (5));
+    EXPECT_TRUE (processor->isParameterAutomatable (768));
+    EXPECT_FALSE (processor->isMetaParameter (0));
+    EXPECT_EQ (processor->getNumPrograms(), 0);
+    EXPECT_TRUE (processor->acceptsMidi());
+    EXPECT_TRUE (processor->producesMidi());
+    EXPECT_FALSE (processor->IsNotShiftParameter (3124));
+    EXPECT_TRUE (processor->IsNotShiftParameter (3123));
+
+    // Names are the parameter handler's host names.
+    const juce::String name = processor->getParameterName (0);
+    EXPECT_TRUE (name.isNotEmpty());
+    EXPECT_EQ (name, processor->GetParameterHandler()->GetParameterNameString (0));
+}
+
+TEST_F (ProcessorParameterTest, HostAutomationOnTheAudioThreadReachesTheFlaggedSetter)
+{
+    OnAudioThread ([this] {
+        processor->setParameter (0, 0.25f);  // main volume
+        processor->setParameter (7, 1.0f);   // mute of track 1
+        processor->setParameter (3780, 4.0f); // the binding's synchronisation mode
+        processor->setParameter (3781, 1.0f); // not a host parameter: ignored
+    });
+    EXPECT_EQ (processor->getParameter (0), 0.25f);
+    EXPECT_EQ (processor->GetParameter (7), 1.0f);
+    EXPECT_EQ (processor->GetParameter (3780), 4.0f);
+    EXPECT_EQ (processor->GetParameter (3781), 0.0f);
+
+    // The controller flag: set for the mutes (and 105), clear for the main volume; always for 3780.
+    const auto& notified = processor->controllerNotified;
+    EXPECT_EQ (std::count (notified.begin(), notified.end(), 0), 0);
+    EXPECT_EQ (std::count (notified.begin(), notified.end(), 7), 1);
+    EXPECT_EQ (std::count (notified.begin(), notified.end(), 3780), 1);
+}
+
+TEST_F (ProcessorParameterTest, HostChangesOnTheMessageThreadNeedAnOpenEditor)
+{
+    processor->setParameter (0, 0.75f);
+    EXPECT_NE (processor->getParameter (0), 0.75f) << "dropped while no editor is open";
+    processor->setParameter (3780, 1.0f);
+    EXPECT_EQ (processor->GetParameter (3780), 1.0f) << "3780 is stored from any thread";
+}
+
+TEST_F (ProcessorParameterTest, AHostChangeIsAnnouncedOncePerPendingChange)
+{
+    auto staged8787 = [this] {
+        int count = 0;
+        for (int i = 0; i < processor->Kernel().GetStagedCount(); ++i)
+            if (processor->Kernel().GetStagedMessage (i).words[1] == VXDSoftwareKernel::parameterChangeEvent)
+                ++count;
+        return count;
+    };
+    ParameterSetFlags host;
+    host.host = true;
+    processor->SetParameterWithFlags (1, 0.2f, host);
+    processor->SetParameterWithFlags (1, 0.3f, host);
+    EXPECT_EQ (staged8787(), 1);
+    EXPECT_TRUE (processor->IsHostNotificationPending (1));
+
+    processor->ClearHostNotificationPending (1); // the kernel's confirmation after the gesture
+    processor->SetParameterWithFlags (1, 0.4f, host);
+    EXPECT_EQ (staged8787(), 2);
+
+    // Ids of 769 and above never notify the host; undoable ones still announce the change.
+    ParameterSetFlags plain;
+    processor->SetParameterWithFlags (3000, 0.5f, plain);
+    EXPECT_EQ (staged8787(), 2);
+}
+
+//==============================================================================
+// Controller events.
+
+TEST_F (ProcessorParameterTest, ControllerEventsApplyByKindAndAreRefusedWhenTheyCannotBeQueued)
+{
+    constexpr int gk = ControllerEvent::flagGui | ControllerEvent::flagKernel;
+    struct Case
+    {
+        const char* name;
+        int kind, id;
+        float start;
+        int32_t value;
+        float expected;
+    };
+    const Case cases[] = {
+        { "float bits", ControllerEvent::absoluteFloat, 40, 0.0f, FloatBits (0.625f), 0.625f },
+        { "integer", ControllerEvent::absoluteInteger, 3793, 0.0f, 3, 3.0f },
+        { "relative", ControllerEvent::relativeFloat, 41, 0.5f, FloatBits (0.25f), 0.75f },
+        { "relative clamped above", ControllerEvent::relativeFloat, 42, 0.9f, FloatBits (0.5f), 1.0f },
+        { "relative clamped below", ControllerEvent::relativeFloat, 43, 0.1f, FloatBits (-0.5f), 0.0f },
+        { "unknown kind ignored", 9, 44, 0.3f, FloatBits (0.9f), 0.3f },
+        { "negative kind ignored", -2, 45, 0.3f, FloatBits (0.9f), 0.3f },
+    };
+    for (const auto& c : cases)
+    {
+        processor->GetParameterHandler()->SetValue (c.id, c.start);
+        ASSERT_TRUE (processor->PostControllerEvent (c.kind, c.id, c.value, gk)) << c.name;
+        processor->DrainControllerEvents();
+        EXPECT_FLOAT_EQ (processor->GetParameter (c.id), c.expected) << c.name;
+    }
+
+    EXPECT_FALSE (processor->PostControllerEvent (ControllerEvent::absoluteInteger, 40, -1, gk)) << "a word holding the marker";
+    processor->SetExportRunning (true);
+    EXPECT_FALSE (processor->PostControllerEvent (ControllerEvent::absoluteInteger, 40, 1, gk)) << "refused while exporting";
+    processor->SetExportRunning (false);
+
+    int accepted = 0;
+    while (processor->PostControllerEvent (ControllerEvent::absoluteInteger, 40, 1, gk))
+        ++accepted;
+    EXPECT_EQ (accepted, ControllerEvent::queueCapacity / ControllerEvent::recordSize) << "a full queue refuses";
+    processor->DrainControllerEvents();
+    EXPECT_TRUE (processor->PostControllerEvent (ControllerEvent::absoluteInteger, 40, 1, gk));
+}
+
+TEST_F (ProcessorParameterTest, ControlEventsAndPadPressureTakeTheirOwnRoads)
+{
+    // Kind 2: a press on the mute of track 3 toggles it.
+    ASSERT_TRUE (processor->PostControllerEvent (ControllerEvent::controlEvent, 9, 0x90 | 1 << 8 | 100 << 16, 0));
+    processor->DrainControllerEvents();
+    EXPECT_EQ (processor->GetParameter (9), 1.0f);
+
+    // Kind 3: pad pressure becomes aftertouch on note 60 + pad for the engine and the record manager.
+    processor->GetParameterHandler()->SetValue (3152, 0.0f);
+    ASSERT_TRUE (processor->PostControllerEvent (ControllerEvent::padPressure, 5, 77, 0));
+    Render (*processor, 32);
+    EXPECT_EQ (processor->GetMidiRecordManager().GetLastAftertouchNote(), 65);
+    ScheduleKernel& kernel = processor->Kernel();
+    ASSERT_EQ (kernel.arrivalCount, 1);
+    EXPECT_EQ (kernel.arrivals[0].status, 0xA0);
+    EXPECT_EQ (kernel.arrivals[0].data1, 65);
+    EXPECT_EQ (kernel.arrivals[0].data2, 77);
+
+    // Only while the roller's bypass (3152) is 0 does the pressure reach the engine.
+    processor->GetParameterHandler()->SetValue (3152, 1.0f);
+    ASSERT_TRUE (processor->PostControllerEvent (ControllerEvent::padPressure, 5, 70, 0));
+    Render (*processor, 32);
+    EXPECT_EQ (kernel.arrivalCount, 1);
+}

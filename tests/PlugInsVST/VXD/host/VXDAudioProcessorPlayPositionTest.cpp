@@ -1,0 +1,150 @@
+#include "ProcessorTestSupport.h"
+
+#include "controller/VXDMidiClockInManager.h"
+#include "VXD/host/ParameterId.h"
+#include "VXD/host/VXDParameterHandler.h"
+
+using namespace NORVELL_VEXEL;
+using namespace vexel_test;
+
+namespace
+{
+constexpr int followTransport = 3016;
+constexpr int followTempo = 3017;
+constexpr int clockTransport = 3831;
+
+class ProcessorPlayPositionTest : public ProcessorTest
+{
+protected:
+    void SetUp() override
+    {
+        processor = OpenPrepared (64);
+        processor->setPlayHead (&head);
+        Set (followTransport, 1.0f);
+    }
+    void TearDown() override { processor->setPlayHead (nullptr); }
+
+    void Set (int id, float value) { processor->GetParameterHandler()->SetValue (id, value); }
+    float Transport() { return processor->GetParameter (ParameterIds::play); }
+
+    /** One host block at the head's position; the result of ProcessPlayPos. */
+    int Step (double ppq, bool playing, double bpm = 120.0)
+    {
+        head.Set (ppq, playing, bpm);
+        return processor->ProcessPlayPos();
+    }
+
+    TestPlayHead head;
+    std::unique_ptr<TestProcessor> processor;
+};
+} // namespace
+
+TEST_F (ProcessorPlayPositionTest, TheHostTransportStartsPausesAndStopsTheEngine)
+{
+    Set (followTempo, 0.0f);
+    EXPECT_EQ (Step (4.0, true), VXDAudioProcessor::transportStarted);
+    EXPECT_EQ (Transport(), 1.0f) << "play requested";
+    EXPECT_TRUE (processor->Kernel().IsPlaying());
+    EXPECT_EQ (processor->Kernel().GetPosition(), 4.0) << "the locate is applied with the play";
+
+    EXPECT_EQ (Step (5.0, true), VXDAudioProcessor::transportUnchanged) << "still playing";
+    EXPECT_EQ (processor->Kernel().GetPosition(), 4.0) << "the sequencer runs on; only tempo following moves it";
+
+    // Stopped where it is: pause.
+    EXPECT_EQ (Step (5.0, false), VXDAudioProcessor::transportStopped);
+    EXPECT_EQ (Transport(), 2.0f);
+
+    // Back to the start while stopped: stop.
+    EXPECT_EQ (Step (0.0, false), VXDAudioProcessor::transportStopped);
+    EXPECT_EQ (Transport(), 0.0f);
+
+    // Any other move while stopped changes nothing in the transport.
+    Set (ParameterIds::play, 5.0f);
+    EXPECT_EQ (Step (3.0, false), VXDAudioProcessor::transportUnchanged);
+    EXPECT_EQ (Transport(), 5.0f);
+}
+
+TEST_F (ProcessorPlayPositionTest, StoppingWithThePositionResetToZeroStops)
+{
+    Set (followTempo, 0.0f);
+    Step (8.0, true);
+    EXPECT_EQ (Step (0.0, false), VXDAudioProcessor::transportStopped);
+    EXPECT_EQ (Transport(), 0.0f) << "PlayStop (true)";
+}
+
+TEST_F (ProcessorPlayPositionTest, WithoutTransportFollowingOnlyThePositionRecordChanges)
+{
+    Set (followTransport, 0.0f);
+    EXPECT_EQ (Step (4.0, true), VXDAudioProcessor::transportUnchanged);
+    EXPECT_FALSE (processor->Kernel().IsPlaying());
+    EXPECT_EQ (processor->GetPlayPosition().ppqPosition, 4.0);
+}
+
+TEST_F (ProcessorPlayPositionTest, APreRollCountsAsStoppedWhileFollowingTheTempo)
+{
+    Set (followTempo, 1.0f);
+    EXPECT_EQ (Step (-1.0, true, 90.0), VXDAudioProcessor::transportUnchanged);
+    EXPECT_FALSE (processor->Kernel().IsPlaying());
+    EXPECT_EQ (processor->Kernel().GetTempo(), 90.0f) << "the tempo follows the host";
+
+    EXPECT_EQ (Step (0.5, true, 91.0), VXDAudioProcessor::transportStarted);
+    EXPECT_EQ (processor->Kernel().GetTempo(), 91.0f);
+}
+
+TEST_F (ProcessorPlayPositionTest, TheTempoIsLeftAloneWithoutTempoFollowing)
+{
+    Set (followTempo, 0.0f);
+    processor->Kernel().SetTempo (133.0f);
+    Step (1.0, true, 90.0);
+    EXPECT_EQ (processor->Kernel().GetTempo(), 133.0f);
+}
+
+TEST_F (ProcessorPlayPositionTest, TheReceivedMidiClockDrivesTheTransportInClockMode)
+{
+    Set (ParameterIds::syncMode, 1.0f);
+    Set (clockTransport, 1.0f);
+    Set (VXDMidiClockInManager::syncModeParameter, 1.0f);
+    VXDMidiClockInManager& clock = *processor->GetMidiClockInManager();
+
+    clock.HandleRealtimeByte (0xFA, 1.0);
+    EXPECT_EQ (processor->ProcessPlayPos(), VXDAudioProcessor::transportStarted);
+    EXPECT_TRUE (processor->Kernel().IsPlaying());
+    EXPECT_EQ (processor->Kernel().GetPosition(), -0.000001);
+
+    // Clocks at 120 beats per minute, one per block: the position runs in
+    // 24ths of a quarter and the first clock is a beat.
+    for (int tick = 0; tick < 24; ++tick)
+    {
+        clock.HandleRealtimeByte (0xF8, 1.0 + tick * 60.0 / (120.0 * 24.0));
+        EXPECT_EQ (processor->ProcessPlayPos(), VXDAudioProcessor::transportUnchanged);
+        EXPECT_NEAR (processor->Kernel().GetPosition(), tick / 24.0, 1e-9) << "tick " << tick;
+    }
+    EXPECT_NEAR (processor->GetEngineData()->tempo, 120.0f, 0.01f);
+    EXPECT_EQ (processor->GetPlayPosition().timeSigNumerator, 4);
+
+    clock.HandleRealtimeByte (0xFC, 2.0);
+    EXPECT_EQ (processor->ProcessPlayPos(), VXDAudioProcessor::transportStopped);
+    EXPECT_EQ (Transport(), 2.0f) << "a clock stop pauses";
+}
+
+TEST_F (ProcessorPlayPositionTest, ClockModeWithoutClockTransportReportsThePlayState)
+{
+    Set (ParameterIds::syncMode, 1.0f);
+    Set (clockTransport, 0.0f);
+    EXPECT_EQ (processor->ProcessPlayPos(), VXDAudioProcessor::transportStopped);
+    processor->Kernel().Locate (0.0);
+    EXPECT_EQ (processor->ProcessPlayPos(), VXDAudioProcessor::transportStarted);
+}
+
+TEST_F (ProcessorPlayPositionTest, AnAudioExportDropsTheQueuedClockEvents)
+{
+    Set (ParameterIds::syncMode, 1.0f);
+    Set (clockTransport, 1.0f);
+    Set (VXDMidiClockInManager::syncModeParameter, 1.0f);
+    processor->GetMidiClockInManager()->HandleRealtimeByte (0xFA, 1.0);
+    processor->SetExportRunning (true);
+    EXPECT_EQ (processor->ProcessPlayPos(), VXDAudioProcessor::transportUnchanged);
+    processor->SetExportRunning (false);
+    EXPECT_EQ (processor->ProcessPlayPos(), VXDAudioProcessor::transportUnchanged) << "the start was dropped";
+    EXPECT_FALSE (processor->Kernel().IsPlaying());
+}

@@ -1,0 +1,163 @@
+#include "ProcessorTestSupport.h"
+
+#include "VXD/host/VXDParameterHandler.h"
+#include "VXD/storage/NorvellPreset.h"
+#include "VXD/storage/VXDPresetManager.h"
+#include "VXD/storage/ZlibBlock.h"
+
+#include <random>
+
+using namespace NORVELL_VEXEL;
+using namespace vexel_test;
+
+namespace
+{
+class ProcessorStateTest : public ProcessorTest
+{
+protected:
+    juce::MemoryBlock StateOf (VXDAudioProcessor& processor)
+    {
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        return state;
+    }
+
+    juce::MemoryBlock Inflate (const juce::MemoryBlock& state)
+    {
+        juce::MemoryInputStream in (state, false);
+        juce::MemoryBlock body;
+        EXPECT_EQ (ZlibBlock::Inflate (in, body, 1 << 28), ZlibBlock::Result::ok);
+        return body;
+    }
+
+    static void SetValues (TestProcessor& processor, const std::vector<std::pair<int, float>>& values)
+    {
+        for (const auto& [id, value] : values)
+            processor.GetParameterHandler()->SetValue (id, value);
+    }
+
+    const std::vector<std::pair<int, float>> saved { { 0, 0.3f }, { 100, 0.7f }, { 2000, 0.9f }, { 2982, 0.125f } };
+};
+} // namespace
+
+TEST_F (ProcessorStateTest, TheStateIsALevelNineZlibStreamOfTheBodyOfTheCurrentProject)
+{
+    auto processor = OpenPrepared();
+    const juce::MemoryBlock state = StateOf (*processor);
+    ASSERT_GE (state.getSize(), 2u);
+    EXPECT_EQ ((uint8_t) state[0], 0x78);
+    EXPECT_EQ ((uint8_t) state[1], 0xDA);
+
+    const juce::MemoryBlock body = Inflate (state);
+    juce::MemoryInputStream in (body, false);
+    EXPECT_EQ (in.readString(), processor->GetCurrentPreset()->GetId());
+    EXPECT_EQ (in.readShort(), 4);
+}
+
+TEST_F (ProcessorStateTest, AStateSavedByOneInstanceRestoresTheParametersInAnother)
+{
+    juce::MemoryBlock state;
+    {
+        auto first = OpenPrepared();
+        SetValues (*first, saved);
+        first->GetParameterHandler()->SetValue (767, 0.5f); // a command, not stored
+        state = StateOf (*first);
+    }
+    for (const bool compressed : { true, false })
+    {
+        auto second = OpenPrepared();
+        const juce::MemoryBlock given = compressed ? state : Inflate (state);
+        second->setStateInformation (given.getData(), (int) given.getSize());
+        for (const auto& [id, value] : saved)
+            EXPECT_EQ (second->GetParameter (id), value) << "id " << id << (compressed ? " compressed" : " uncompressed");
+        EXPECT_EQ (second->GetParameter (767), 0.0f);
+        EXPECT_NE (second->GetLastStateLoadTime(), juce::Time());
+    }
+}
+
+TEST_F (ProcessorStateTest, AStateThatCannotBeReadLeavesTheInstanceAsItWas)
+{
+    juce::MemoryBlock good;
+    {
+        auto source = OpenPrepared();
+        SetValues (*source, saved);
+        good = StateOf (*source);
+    }
+    const juce::MemoryBlock body = Inflate (good);
+
+    std::mt19937 random (11);
+    juce::MemoryBlock garbage (4096);
+    for (size_t i = 0; i < garbage.getSize(); ++i)
+        garbage[i] = (char) random();
+
+    juce::MemoryOutputStream compressedGarbage;
+    ZlibBlock::Deflate (garbage.getData(), garbage.getSize(), compressedGarbage);
+
+    auto cut = [] (const juce::MemoryBlock& block, size_t size) { return juce::MemoryBlock (block.getData(), std::min (size, block.getSize())); };
+    juce::MemoryBlock flipped = good;
+    flipped[flipped.getSize() / 2] = (char) (flipped[flipped.getSize() / 2] ^ 0x5a);
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock state;
+    };
+    const Case cases[] = {
+        { "truncated compressed state", cut (good, good.getSize() / 2) },
+        { "compressed state with a damaged byte", flipped },
+        { "garbage", garbage },
+        { "compressed garbage", juce::MemoryBlock (compressedGarbage.getData(), compressedGarbage.getDataSize()) },
+        { "body cut inside the embedded project", cut (body, body.getSize() - 200) },
+        { "body cut inside the filter settings", cut (body, body.getSize() - 2) },
+        { "only an identifier", juce::MemoryBlock ("New Project", 12) },
+    };
+    for (const auto& c : cases)
+    {
+        auto processor = OpenPrepared();
+        SetValues (*processor, { { 0, 0.5f }, { 100, 0.5f } });
+        const NorvellPreset* before = processor->GetCurrentPreset();
+        processor->setStateInformation (c.state.getData(), (int) c.state.getSize());
+        EXPECT_EQ (processor->GetParameter (0), 0.5f) << c.name;
+        EXPECT_EQ (processor->GetParameter (100), 0.5f) << c.name;
+        EXPECT_EQ (processor->GetCurrentPreset(), before) << c.name;
+        EXPECT_EQ (processor->GetLastStateLoadTime(), juce::Time()) << c.name;
+    }
+
+    auto processor = OpenPrepared();
+    processor->setStateInformation (nullptr, 0);
+    processor->setStateInformation (good.getData(), -5);
+    EXPECT_EQ (processor->GetLastStateLoadTime(), juce::Time());
+}
+
+TEST_F (ProcessorStateTest, AnOlderBodyRestoresItsDataPartAndKeepsTheCurrentProject)
+{
+    // Version 3: the identifier, then a data part without sample paths.
+    juce::MemoryOutputStream body;
+    body.writeString ("Somewhere Else");
+    body.writeShort (3);
+    body.writeInt (0); // project blob
+    for (int program = 0; program < 16; ++program)
+        body.writeInt (0);
+    body.writeString ("<VstParams><VstParam id=\"5\" value=\"0.5\"/><VstParam id=\"6\"/><VstParam value=\"0.9\"/></VstParams>");
+
+    auto processor = OpenPrepared();
+    const NorvellPreset* before = processor->GetCurrentPreset();
+    processor->GetParameterHandler()->SetValue (6, 0.8f);
+    processor->setStateInformation (body.getData(), (int) body.getDataSize());
+    EXPECT_EQ (processor->GetParameter (5), 0.5f);
+    EXPECT_EQ (processor->GetParameter (6), 0.0f) << "a value without \"value\" applies 0";
+    EXPECT_EQ (processor->GetCurrentPreset(), before);
+}
+
+TEST_F (ProcessorStateTest, ARateChangeReloadsTheStateAroundTheEnginesRateChange)
+{
+    auto processor = OpenPrepared();
+    SetValues (*processor, saved);
+    processor->prepareToPlay (48000.0, 128);
+    EXPECT_FALSE (processor->isSuspended());
+    EXPECT_NE (processor->GetLastStateLoadTime(), juce::Time()) << "the state went out and back";
+    EXPECT_EQ (processor->GetEngineData()->sampleRate, 48000.0f);
+    EXPECT_EQ (processor->GetParameter (4482), 48000.0f);
+    for (const auto& [id, value] : saved)
+        EXPECT_EQ (processor->GetParameter (id), value) << "id " << id;
+}

@@ -1,0 +1,230 @@
+// vexel-host run on the plug-in itself (vexel-rtas): instance numbers and
+// audio paths, the process-wide objects, the render before the prepare,
+// bypass, state chunks between runs, and allocation on the render thread.
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+struct HostRun
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+
+    std::vector<std::string> Lines (const std::string& prefix) const
+    {
+        std::vector<std::string> found;
+        std::istringstream stream (out);
+        for (std::string line; std::getline (stream, line);)
+            if (line.rfind (prefix, 0) == 0)
+                found.push_back (line);
+        return found;
+    }
+
+    std::string Line (const std::string& prefix) const
+    {
+        const auto found = Lines (prefix);
+        return found.empty() ? std::string() : found.front();
+    }
+};
+
+std::string Field (const std::string& line, const std::string& key)
+{
+    const auto at = line.find (" " + key + "=");
+    if (at == std::string::npos)
+        return {};
+    const auto start = at + key.size() + 2;
+    return line.substr (start, line.find (' ', start) - start);
+}
+
+std::string Quote (const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string ("'\\''") : std::string (1, c);
+    return quoted + "'";
+}
+
+class VexelRtasHostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* root = std::getenv ("VEXEL_TEST_ROOT");
+        folder = fs::path (root != nullptr ? root : fs::temp_directory_path().c_str()) / "rtas"
+               / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all (folder);
+        fs::create_directories (folder / "data");
+        fs::create_directories (folder / "config");
+    }
+
+    /** vexel-host on vexel-rtas with the folders of this test. */
+    HostRun Host (const std::vector<std::string>& args, const std::string& program = VEXEL_HOST_PATH, const std::string& environment = {})
+    {
+        std::string command = "cd " + Quote (folder.string()) + " && env VEXEL_DATA_DIR=" + Quote ((folder / "data").string())
+                            + " VEXEL_CONFIG_DIR=" + Quote ((folder / "config").string()) + " " + environment + " " + Quote (program);
+        for (const auto& arg : args)
+            command += " " + Quote (arg);
+        command += " " + Quote (VEXEL_RTAS_PATH) + " > out.txt 2> err.txt";
+        HostRun run;
+        const auto status = std::system (command.c_str());
+        run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+        run.out = Read ("out.txt");
+        run.err = Read ("err.txt");
+        return run;
+    }
+
+    std::string Read (const std::string& name)
+    {
+        std::ifstream file (folder / name);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    juce::AudioBuffer<float> ReadWav (const std::string& name)
+    {
+        juce::WavAudioFormat format;
+        const juce::File file ((folder / name).string());
+        auto stream = file.createInputStream();
+        if (stream == nullptr)
+            return {};
+        std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.release(), true));
+        if (reader == nullptr)
+            return {};
+        juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, true);
+        return buffer;
+    }
+
+    static float Ramp (int i, int channel) { return (channel == 0 ? 1.0f : -1.0f) * float (i % 1000) / 1000.0f; }
+
+    fs::path folder;
+};
+} // namespace
+
+TEST_F (VexelRtasHostTest, FiveInstancesAreNumberedAndTheFifthHasNoAudioPath)
+{
+    const auto run = Host ({ "--instances", "5", "--blocks", "6", "--block-size", "40" }, VEXEL_HOST_PATH, "VEXEL_TRACE_PROCESS_OBJECTS=1");
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    for (int k = 1; k <= 5; ++k)
+    {
+        const auto line = run.Line ("lifecycle slot=" + std::to_string (k) + " initialised");
+        ASSERT_FALSE (line.empty()) << k;
+        EXPECT_EQ (Field (line, "instance-number"), std::to_string (k));
+        EXPECT_EQ (Field (line, "audio-path"), k <= 4 ? "1" : "0");
+        EXPECT_EQ (Field (line, "latency"), "0");
+    }
+
+    // The process-wide objects: made once with the first instance, deleted with the last.
+    std::vector<std::string> steps;
+    for (const auto& line : run.Lines ("process-object "))
+        steps.push_back (line.substr (std::string ("process-object ").size()));
+    const std::vector<std::string> expected = {
+        "create folder-finder", "create midi-inputs", "create controller-mapper", "create look-and-feel",
+        "create mixer-look-and-feel", "create dialog-look-and-feel", "create folder-finder-look-and-feel",
+        "create shared-empty-object", "create preset-manager", "create image-registry", "create stream-server",
+        "delete midi-inputs", "delete controller-mapper", "delete shared-empty-object", "delete look-and-feel",
+        "delete mixer-look-and-feel", "delete folder-finder-look-and-feel", "delete dialog-look-and-feel",
+        "delete preset-manager", "delete image-registry", "delete stream-server", "delete folder-finder",
+    };
+    EXPECT_EQ (steps, expected);
+
+    // They go only after the first four slots are gone, before the last one is.
+    const auto position = [&run] (const std::string& text) { return run.out.find (text); };
+    EXPECT_LT (position ("lifecycle slot=4 destroyed"), position ("process-object delete midi-inputs"));
+    EXPECT_LT (position ("process-object delete folder-finder"), position ("lifecycle slot=5 destroyed"));
+}
+
+TEST_F (VexelRtasHostTest, TheRenderBeforeThePrepareAndTheBypassPassTheInputsThrough)
+{
+    const auto run = Host ({ "--block-size", "100", "--blocks", "4", "--input", "ramp", "--output-dir", "out", "--all-outputs" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (Field (run.Line ("lifecycle slot=1 prepared"), "after-renders"), "1");
+    const auto main = ReadWav ("out/slot1-main.wav");
+    const auto aux = ReadWav ("out/slot1-aux01.wav");
+    ASSERT_EQ (main.getNumSamples(), 400);
+    for (int i = 0; i < 400; ++i)
+    {
+        // Block 0 carries the inputs; from the prepare on the engine renders (silence for now).
+        ASSERT_EQ (main.getSample (0, i), i < 100 ? Ramp (i, 0) : 0.0f) << i;
+        ASSERT_EQ (main.getSample (1, i), i < 100 ? Ramp (i, 1) : 0.0f) << i;
+        ASSERT_EQ (aux.getSample (0, i), 0.0f) << i;
+    }
+
+    const auto bypassed = Host ({ "--blocks", "10", "--block-size", "64", "--at", "0 bypass on", "--at", "2 note-on 1 36 100" });
+    ASSERT_EQ (bypassed.exitCode, 0) << bypassed.err;
+    EXPECT_EQ (Field (bypassed.Line ("summary slot=1"), "processor-renders"), "0");
+    EXPECT_EQ (Field (bypassed.Line ("summary slot=1"), "midi-out"), "0");
+}
+
+TEST_F (VexelRtasHostTest, EveryFiftiethBlockSendsActiveSensingToTheHost)
+{
+    // The first host block comes before the prepare; the processor's 50th and
+    // 100th blocks are host blocks 50 and 100 (counted from 0), at their frame 0.
+    const auto run = Host ({ "--blocks", "101", "--block-size", "32" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto out = run.Lines ("midi-out slot=1");
+    ASSERT_EQ (out.size(), 2u) << run.out;
+    EXPECT_EQ (Field (out[0], "time"), std::to_string (50 * 32));
+    EXPECT_EQ (Field (out[1], "time"), std::to_string (100 * 32));
+    for (const auto& line : out)
+        EXPECT_EQ (Field (line, "bytes"), "fe");
+}
+
+TEST_F (VexelRtasHostTest, AStateSavedByOneRunRestoresTheParametersInAnother)
+{
+    const auto first = Host ({ "--blocks", "3", "--at", "1 control 2 0.25", "--at", "1 control 60 0.75", "--save-state", "state.bin" });
+    ASSERT_EQ (first.exitCode, 0) << first.err;
+    ASSERT_TRUE (fs::exists (folder / "state.bin"));
+
+    // The chunk's data after the library's 56-byte header starts a level-9 zlib stream.
+    std::ifstream saved (folder / "state.bin", std::ios::binary);
+    const std::string chunk ((std::istreambuf_iterator<char> (saved)), std::istreambuf_iterator<char>());
+    const auto zlib = chunk.find ("\x78\xDA");
+    EXPECT_NE (zlib, std::string::npos);
+
+    const auto second = Host ({ "--blocks", "3", "--load-state", "state.bin", "--at", "1 controls" });
+    ASSERT_EQ (second.exitCode, 0) << second.err;
+    EXPECT_FALSE (second.Line ("state loaded slot=1").empty());
+    EXPECT_EQ (Field (second.Line ("control slot=1 index=2"), "text"), "\"0.25\"");
+    EXPECT_EQ (Field (second.Line ("control slot=1 index=60"), "text"), "\"0.75\"");
+    EXPECT_EQ (second.err.find ("cannot be read"), std::string::npos) << second.err;
+
+    // A chunk whose content is not a state: the instance keeps its state and says why.
+    std::string spoiled = chunk;
+    for (size_t i = zlib + 8; i < spoiled.size(); i += 7)
+        spoiled[i] = (char) (spoiled[i] ^ 0x33);
+    std::ofstream (folder / "bad.bin", std::ios::binary) << spoiled;
+    const auto bad = Host ({ "--blocks", "3", "--load-state", "bad.bin", "--at", "0 control 2 0.5", "--at", "1 controls" });
+    ASSERT_EQ (bad.exitCode, 0) << bad.err;
+    EXPECT_NE (bad.err.find ("the saved state cannot be read"), std::string::npos) << bad.err;
+    EXPECT_EQ (Field (bad.Line ("control slot=1 index=2"), "text"), "\"0.50\"");
+}
+
+TEST_F (VexelRtasHostTest, TheRenderThreadAllocatesNothing)
+{
+    const auto run = Host ({ "--blocks", "400", "--block-size", "random:1:1024", "--seed", "5", "--instances", "2",
+                             "--quiet-controls", "--at", "0 play", "--at", "2 note-on 1 36 100", "--at", "3 cc 1 7 64",
+                             "--at", "5 control 3 0.5", "--at", "9 control 9 1", "--at", "20 tempo 133", "--at", "40 locate 16",
+                             "--at", "50 stop", "--at", "60 midi 250", "--at", "61 midi 252", "--at", "62 midi 160 60 50" },
+                           VEXEL_COUNTING_HOST_PATH);
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto line = run.Line ("render-allocations");
+    ASSERT_FALSE (line.empty()) << run.out;
+    EXPECT_EQ (Field (line, "allocations"), "0");
+    EXPECT_EQ (Field (line, "releases"), "0");
+}
