@@ -36,10 +36,10 @@ bool VXDMetronome::LoadClick (int click, const juce::File& file)
     std::unique_ptr<juce::FileInputStream> stream = file.createInputStream();
     if (stream == nullptr)
         return false;
-    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.get(), true));
+    // The reader owns the stream from here, and deletes it itself when the file is no AIFF.
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.release(), true));
     if (reader == nullptr)
         return false;
-    stream.release(); // the reader owns it now
 
     const int64_t length = reader->lengthInSamples;
     const int channels = (int) reader->numChannels;

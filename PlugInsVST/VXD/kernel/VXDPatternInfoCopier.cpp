@@ -34,8 +34,14 @@ bool VXDPatternInfoCopier::RequestCopy (const uint8_t* store) noexcept
     int expected = idle;
     if (! state.compare_exchange_strong (expected, requested, std::memory_order_acq_rel))
         return false;
-    state.notify_one();
+    state.notify_all();
     return true;
+}
+
+void VXDPatternInfoCopier::WaitForCopy() const noexcept
+{
+    for (int current = state.load (std::memory_order_acquire); current == requested; current = state.load (std::memory_order_acquire))
+        state.wait (current, std::memory_order_acquire);
 }
 
 void VXDPatternInfoCopier::Run() noexcept
@@ -55,6 +61,7 @@ void VXDPatternInfoCopier::Run() noexcept
         }
         // Back to idle unless the owner asked the thread to end meanwhile.
         state.compare_exchange_strong (current, idle, std::memory_order_acq_rel);
+        state.notify_all();
     }
 }
 

@@ -35,6 +35,8 @@ public:
 
     /** True while a handed-over store has not been copied yet. */
     bool IsCopying() const noexcept { return state.load (std::memory_order_acquire) == requested; }
+    /** Not for the audio thread: returns once no handed-over store waits to be copied. */
+    void WaitForCopy() const noexcept;
     /** Copies finished so far. */
     int GetCopyCount() const noexcept { return copies.load (std::memory_order_acquire); }
     /** The last copy (valid once GetCopyCount has grown since the request). */

@@ -34,7 +34,7 @@ void FakeDrumProcessor::SetParameterWithFlags (int id, float value, const Parame
         return;
     values[(size_t) id] = value;
     if (writes.size() < writes.capacity())
-        writes.push_back ({ id, value, flags.kernel });
+        writes.push_back ({ id, value, flags.kernel, block });
     if (flags.kernel && kernel != nullptr)
         kernel->ApplyParameter (id, value, flags.kernelArgument);
 }
@@ -42,7 +42,7 @@ void FakeDrumProcessor::SetParameterWithFlags (int id, float value, const Parame
 void FakeDrumProcessor::HandleControlEvent (int id, int status, int data1, int data2, int32_t, int32_t, int source)
 {
     if (controls.size() < controls.capacity())
-        controls.push_back ({ id, status, data1, data2, source });
+        controls.push_back ({ id, status, data1, data2, source, block });
     if (kernel == nullptr || id < P::pad || id >= P::pad + P::trackCount)
         return;
     // As the processor plays a pad: note 60 + track on MIDI channel 1.
@@ -82,12 +82,14 @@ DrumKernelRig::DrumKernelRig (double rate, const juce::File& resources)
 
 void DrumKernelRig::RunBlock()
 {
+    processor.block = blocks;
     kernel->Process (nullptr, 0, channels, rows, frames);
     KernelMessage message;
     while (kernel->GetProxy().PopGuiMessage (message))
         if (events.size() < events.capacity())
             events.push_back (message);
     ++blocks;
+    processor.block = blocks;
 }
 
 void DrumKernelRig::RunBlocks (int count)

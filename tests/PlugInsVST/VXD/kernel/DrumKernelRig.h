@@ -31,10 +31,11 @@ public:
         int id;
         float value;
         bool kernel;
+        int block;
     };
     struct Control
     {
-        int id, status, data1, data2, source;
+        int id, status, data1, data2, source, block;
     };
 
     FakeDrumProcessor();
@@ -70,6 +71,8 @@ public:
     std::vector<Control> controls;
     NORVELL_VEXEL::VXDSoftwareKernel* kernel = nullptr;
     int beats = 0, leds = 0, texts = 0, reloads = 0, resentLanes = 0, clearedNotifications = 0;
+    /** The block the rig runs now; stamped on every write and control event. */
+    int block = 0;
 };
 
 /** A started drum-machine kernel bound to a fake processor and a pattern store,
