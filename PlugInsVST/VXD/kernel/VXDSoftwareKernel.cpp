@@ -69,6 +69,9 @@ constexpr int velocityLaneCode = 38;
 constexpr int laneCodeCount = 39;
 constexpr int allLanes = 39;
 
+/** The kernel's internal event that stops one voice (after this block's render). */
+constexpr uint32_t killVoiceEvent = 76;
+
 constexpr int padModePlay = 0;
 constexpr int padModeBanks = 1;
 constexpr int padModeMute = 2;
@@ -523,7 +526,9 @@ void VXDSoftwareKernel::ProcessTrackFilters()
     {
         trackRendered[s] = false;
         VXDProgram& program = programs[s];
-        if (! IsTrackPlayable (s) || ! program.IsRunning())
+        // A held track keeps sounding through its countdown, so that its fade-out is heard.
+        const bool held = GetTrackState (s) == trackHoldCountdown;
+        if (! (IsTrackPlayable (s) || held) || ! program.IsRunning())
             continue;
         const DualStereoFilterModule::UnitBuffers filtered
             = DualStereoFilterModule::GetUnitBuffers (globalInstances.GetTrackFilter (s / 2), s % 2);
@@ -791,9 +796,14 @@ void VXDSoftwareKernel::ChokeTracks (int note) noexcept
                 const int state = voice.GetState();
                 const bool sounding = state == Voice::stateGateOn || state == Voice::stateSounding
                                    || state == Voice::stateGateOff || state == Voice::stateReleasing;
-                // The gate goes off and the amplifiers fade within the voice's next block.
-                if (sounding && voice.GetTrack() == j && voice.GetNote() >= low && voice.GetNote() <= high)
-                    voice.Gate (voice.GetNote(), 0.0f);
+                if (! sounding || voice.GetTrack() != j || voice.GetNote() < low || voice.GetNote() > high)
+                    continue;
+                // The gate goes off, so the amplifiers fade this block out; a voice of
+                // another track then stops after the block. The playing track's own
+                // voice is taken over by the new note.
+                voice.Gate (voice.GetNote(), 0.0f);
+                if (j != i && GetEventStream().WriteWord (killVoiceEvent | ((uint32_t) GetKernelId() << 8) | ((uint32_t) v << 16)) >= 0)
+                    GetEventStream().Commit();
             }
         }
     }
