@@ -30,7 +30,13 @@ bool TrackProgramTransfer::IsReadyReport (const KernelMessage& message, int trac
 
 bool TrackProgramTransfer::OnKernelMessage (const KernelMessage& message)
 {
-    if (stage != Stage::waitingForReady || ! IsReadyReport (message, program.GetTrack()))
+    const uint32_t event = message.words[KernelMessage::headerWord];
+    return (event & 0xffu) == KernelEvent::programReady && OnTracksReady (event >> 8);
+}
+
+bool TrackProgramTransfer::OnTracksReady (uint32_t mask)
+{
+    if (stage != Stage::waitingForReady || (mask & (1u << (program.GetTrack() - 1))) == 0)
         return false;
     program.Send (proxy, sampleRate);
     proxy.SendTrackRelease (program.GetTrack());

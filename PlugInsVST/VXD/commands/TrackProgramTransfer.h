@@ -29,6 +29,9 @@ public:
     /** True when `message` was the ready report of this transfer's track; the
         program and the release have then been sent. */
     bool OnKernelMessage (const KernelMessage& message);
+    /** The same for the mask of tracks a ready report names (bit t - 1 for track t),
+        as the kernel event dispatcher hands it on. */
+    bool OnTracksReady (uint32_t mask);
 
     Stage GetStage() const noexcept { return stage; }
     bool IsSent() const noexcept { return stage == Stage::sent; }
