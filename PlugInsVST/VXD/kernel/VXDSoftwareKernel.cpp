@@ -360,12 +360,11 @@ void VXDSoftwareKernel::SetPosition (double newPosition, bool quarterFlag)
 void VXDSoftwareKernel::ResetEffects() noexcept
 {
     globalInstances.ResetEffects (*engineData);
+    // Each insert starts again from its record (its Init lets the old effect go
+    // first); the track's sample records stay as they are.
     for (VXDProgram& program : programs)
         if (program.IsRunning())
-        {
-            program.ResetEffects();
             program.InitEffects();
-        }
 }
 
 void VXDSoftwareKernel::PrepareForRender (bool stopAtEnd) noexcept
@@ -1062,7 +1061,13 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
             return;
 
         case stepEdit:
-            if (value == 0.0f)
+            // The step buttons edit the pattern's length while it is on.
+            if (editState != nullptr)
+                editState->ShowPatternLength (value != 0.0f);
+            if (value != 0.0f)
+                selectedStep = patternReader != nullptr
+                             ? patternReader->GetPatternLength ((uint8_t) lastLaneBank, (uint8_t) lastLanePattern) : 1;
+            else
                 sequencer.RecomputeLoop (CurrentBank(), CurrentPattern(), false);
             return;
 
@@ -1106,9 +1111,18 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
 
         case selectedSteps:
             if (ReadParameter (stepEdit) == 0.0f)
+            {
                 SendControlEvent (selectedSteps, 128, 17, ToInt (value));
+            }
             else
+            {
+                // The pressed button of the selected step's page is the new length.
+                const int pageBase = std::max (0, selectedStep - 1) / 16 * 16;
+                selectedStep = std::clamp (pageBase + ToInt (value) + 1, 1, (int) PatternHeader::maxLength);
+                if (editState != nullptr)
+                    editState->SetNewLength (selectedStep);
                 SetKernelParameter (stepEdit, 0.0f);
+            }
             SetStoredParameter (selectedSteps, 0.0f);
             return;
 
@@ -1128,6 +1142,8 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
                 }
                 sequencer.ClearEraseFlags();
             }
+            if (editState != nullptr)
+                editState->BeginCopyErase (ToInt (value));
             return;
 
         case 3790:

@@ -314,6 +314,8 @@ private:
     bool solosSaved = false;
     bool mutesSaved = false;
     int barsOnEntry = 1;
+    /** The step whose button was pressed last while the pattern length is edited (1-based). */
+    int selectedStep = 1;
     int lastLaneBank = 0;
     int lastLanePattern = 0;
     float laneSnapshot[trackCount][snapshotLaneCount] {};
