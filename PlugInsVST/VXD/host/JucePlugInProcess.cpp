@@ -318,6 +318,15 @@ PlugInResult JucePlugInProcess::SetChunk (platform::OSType type, const PlugInChu
     chunkBlock.reset();
     if (chunk->size > chunkHeaderSize)
         processor->setStateInformation (reinterpret_cast<const char*> (chunk) + chunkHeaderSize, chunk->size - chunkHeaderSize);
+
+    // The host shows the restored values: every control whose parameter the
+    // state changed is told its new value.
+    for (int i = 0; i < processor->getNumParameters(); ++i)
+    {
+        const auto value = HostControlValue::FromParameter (processor->getParameter (i));
+        if (auto* control = GetControl (firstParameterControl + i); control != nullptr && control->GetValue() != value)
+            SetControlValueInHost (firstParameterControl + i, value);
+    }
     return kPlugInOk;
 }
 

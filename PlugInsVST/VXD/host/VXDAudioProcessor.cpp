@@ -463,7 +463,8 @@ void VXDAudioProcessor::SetParameterWithFlags (int id, float value, const Parame
             }
         }
     }
-    // Recording into the current step's automation comes with the sequencer.
+    if (flags.record && kernel != nullptr)
+        kernel->RecordAutomation (id, value);
 }
 
 bool VXDAudioProcessor::IsHostNotificationPending (int id) const noexcept

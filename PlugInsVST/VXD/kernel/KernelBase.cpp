@@ -58,6 +58,8 @@ constexpr int lastSampleKind = 103;
 /** Words of the global kernel settings record that the kernel follows. */
 constexpr int settingsTempoWord = 6;
 constexpr int settingsTempoSourceWord = 10;
+/** Byte of a record chunk's wire header that holds the record format version. */
+constexpr int recordVersionByte = 11;
 /** The instance word of command 86, a byte offset in the DSP block. */
 constexpr int moduleDspWordOffset = 28;
 
@@ -875,6 +877,10 @@ int KernelBase::ExecuteRecordChunk (uint32_t word) noexcept
         savedIn = record->connectionsIn;
         savedOut = record->connectionsOut;
         record->Init (chunk.track, chunk.instance, globals);
+        // The header stays the kernel's own, but for the record format version in its byte 11:
+        // the handlers that read the DSP block need it (an older record leaves some values out).
+        if (chunk.chunkIndex == 0 && chunk.byteCount > recordVersionByte)
+            record->clearedByte = chunk.bytes[recordVersionByte];
     }
 
     if (TakeRecordChunk (chunk))

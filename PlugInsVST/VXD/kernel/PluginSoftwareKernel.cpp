@@ -188,8 +188,8 @@ void PluginSoftwareKernel::Process (const float* const*, int, int outputChannelC
     // 6, 7. The track programs.
     BeforeProgramsHook();
     for (int s = 0; s < trackCount; ++s)
-        if (Program* program = GetTrackProgram (s); program != nullptr && IsTrackPlayable (s))
-            program->Process (1, GetSlot (s).outputArea, GetTrackSends (s));
+        if (GetTrackProgram (s) != nullptr && IsTrackPlayable (s))
+            ProcessTrackProgram (s);
     if (stopped())
         return;
 
@@ -219,6 +219,12 @@ void PluginSoftwareKernel::Process (const float* const*, int, int outputChannelC
     FillFreeResources();
     delayMemory.Transfer();
     FlushOutgoing();
+}
+
+void PluginSoftwareKernel::ProcessTrackProgram (int s)
+{
+    if (Program* program = GetTrackProgram (s))
+        program->Process (1, GetSlot (s).outputArea, GetTrackSends (s));
 }
 
 void PluginSoftwareKernel::RenderFilterInputs()

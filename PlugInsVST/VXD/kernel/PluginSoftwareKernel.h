@@ -65,6 +65,10 @@ public:
     virtual void SetPosition (double position, bool quarterFlag) {}
     /** Runs the sounding voices into their tracks' send entries. */
     virtual void RenderFilterInputs();
+    /** The program process of one playable track before the render stages (phase 1
+        with the track's output area and sends). A kernel whose programs run after
+        its own render stages instead overrides it to do nothing. */
+    virtual void ProcessTrackProgram (int trackSlot);
 
     /** Set by the processor while its editor is open (message thread). */
     void SetGuiEcho (bool on) noexcept { guiEcho.store (on ? 1 : 0, std::memory_order_relaxed); }

@@ -214,6 +214,8 @@ protected:
     /** Recomputes the modules' view of the connection table. */
     void SyncModuleView() noexcept;
     void RaiseFatal (int first, int second) noexcept;
+    /** The fade-out of a hold: the fade gain falls by fadeStep before every frame of the pair. */
+    void ApplyFade (PortBuffer* left, PortBuffer* right) noexcept;
 
     KernelGlobals* globals = nullptr;
     ModuleStatePools* pools = nullptr;
@@ -236,7 +238,6 @@ private:
     void MonophonicNoteOff (int mode, int note) noexcept;
     void SetNoteOn (NoteList::Entry& entry, int note, int velocity) noexcept;
     void AttachConnectionList() noexcept;
-    void ApplyFade (PortBuffer* left, PortBuffer* right) noexcept;
     void SmoothInputs() noexcept;
 
     uint32_t flagWord;

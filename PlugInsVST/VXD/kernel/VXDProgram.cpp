@@ -183,6 +183,9 @@ void VXDProgram::Process (int phase, float*, PortBuffer* const* inputPair) noexc
     RunInsert (0, inputPair);
     PortBuffer* chain[2] = { &insertOutputs[0], &insertOutputs[1] };
     RunInsert (1, chain);
+    // A held track fades out over the blocks before its voices are stopped.
+    if (IsFadeOutRequested())
+        ApplyFade (&trackOutputs[0], &trackOutputs[1]);
 }
 
 float VXDProgram::GetNoteLevel (int note) const noexcept

@@ -7,6 +7,7 @@
 #include "filters/StereoFilterModule.h"
 #include "inputs/KeyTriggModule.h"
 #include "inputs/ProgInputsModule.h"
+#include "mixers/Mixer20Module.h"
 #include "voice/BandLimitedStepTable.h"
 #include "voice/EnvelopeModule.h"
 #include "voice/KeyboardModule.h"
@@ -40,6 +41,7 @@ bool ModuleLibrary::RegisterModuleKinds (ModuleDispatchTable& table, const Modul
         { ModuleKinds::progInputs, ProgInputsModule::GetFunctions() },
         { ModuleKinds::stereoFilter, StereoFilterModule::GetFunctions() },
         { ModuleKinds::beatRepeater, BeatRepeaterModule::GetFunctions() },
+        { ModuleKinds::mixer20, Mixer20Module::GetFunctions() },
     };
     for (const Kind& kind : kinds)
         if (! table.Register (kind.code, kind.functions, catalogue))

@@ -22,6 +22,11 @@ namespace
 {
 namespace fs = std::filesystem;
 
+// The host's 32-bit control values of the normalised 0.25 and 0.5 (the texts
+// follow the mapper's display laws, the values are what a state must restore).
+const std::string quarterControlValue = "-1073741824";
+const std::string halfControlValue = "0";
+
 struct HostRun
 {
     int exitCode = -1;
@@ -307,7 +312,7 @@ TEST_F (VexelRtasHostTest, AStateSavedByOneRunRestoresTheParametersInAnother)
     const auto second = Host ({ "--blocks", "3", "--load-state", "state.bin", "--at", "1 controls" });
     ASSERT_EQ (second.exitCode, 0) << second.err;
     EXPECT_FALSE (second.Line ("state loaded slot=1").empty());
-    EXPECT_EQ (Field (second.Line ("control slot=1 index=2"), "text"), "\"0.25\"");
+    EXPECT_EQ (Field (second.Line ("control slot=1 index=2"), "value"), quarterControlValue);
     EXPECT_EQ (Field (second.Line ("control slot=1 index=60"), "text"), panText);
     EXPECT_NE (Field (second.Line ("control slot=1 index=61"), "text"), panText) << "a pan left at its default";
     EXPECT_EQ (second.err.find ("cannot be read"), std::string::npos) << second.err;
@@ -320,7 +325,7 @@ TEST_F (VexelRtasHostTest, AStateSavedByOneRunRestoresTheParametersInAnother)
     const auto bad = Host ({ "--blocks", "3", "--load-state", "bad.bin", "--at", "0 control 2 0.5", "--at", "1 controls" });
     ASSERT_EQ (bad.exitCode, 0) << bad.err;
     EXPECT_NE (bad.err.find ("the saved state cannot be read"), std::string::npos) << bad.err;
-    EXPECT_EQ (Field (bad.Line ("control slot=1 index=2"), "text"), "\"0.50\"");
+    EXPECT_EQ (Field (bad.Line ("control slot=1 index=2"), "value"), halfControlValue);
 }
 
 TEST_F (VexelRtasHostTest, DamagedStateFilesLeaveTheInstanceAsItWasAndTheRunGoesOn)
@@ -362,7 +367,7 @@ TEST_F (VexelRtasHostTest, DamagedStateFilesLeaveTheInstanceAsItWasAndTheRunGoes
         Write ("load.bin", c.bytes);
         const auto run = Host ({ "--blocks", "6", "--at", "0 control 2 0.5", "--at", "2 load-state load.bin", "--at", "3 controls" });
         EXPECT_EQ (run.exitCode, c.exitCode) << c.what << ": " << run.err;
-        EXPECT_EQ (Field (run.Line ("control slot=1 index=2"), "text"), c.loads ? "\"0.25\"" : "\"0.50\"") << c.what;
+        EXPECT_EQ (Field (run.Line ("control slot=1 index=2"), "value"), c.loads ? quarterControlValue : halfControlValue) << c.what;
         const auto pan = Field (run.Line ("control slot=1 index=60"), "text");
         EXPECT_EQ (pan == savedPan, c.loads) << c.what << ": " << pan;
         if (c.message != nullptr)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace NORVELL_VEXEL
 {
@@ -33,7 +34,21 @@ ModuleStateWords ValuesOf (const ModuleSlot& instance) noexcept
 
 int PartWord (int unit, int field) noexcept { return DualStereoFilterWords::PartWord (unit) + field; }
 
-constexpr int UnitOfLane (int lane) noexcept { return lane / 2; }
+bool IsAtRest (const LadderChannel& channel) noexcept
+{
+    for (int k = 0; k < LadderChannel::stageCount; ++k)
+        if (channel.stages[k] != 0.0f || channel.stageInputs[k] != 0.0f)
+            return false;
+    return channel.feedback == 0.0f;
+}
+
+bool IsSilent (const DualStereoFilterInput& input, int firstLane) noexcept
+{
+    for (const auto& frame : input.frames)
+        if (frame[firstLane] != 0.0f || frame[firstLane + 1] != 0.0f)
+            return false;
+    return true;
+}
 } // namespace
 
 ModuleKindFunctions DualStereoFilterModule::GetFunctions() noexcept
@@ -102,17 +117,29 @@ void DualStereoFilterModule::ProcessBlock (ModuleSlot& instance, const DualStere
         state.previousCoefficient[unit] = coefficient;
     }
 
-    for (int i = 0; i < frameCount; ++i)
+    for (int unit = 0; unit < unitCount; ++unit)
     {
-        for (int lane = 0; lane < laneCount; ++lane)
+        const int firstLane = 2 * unit;
+        // A unit at rest that gets silence stays at rest and gives silence: the
+        // ladder's arithmetic would give exactly the same zeros, at the cost of
+        // a tanh per sample. Most track pairs are silent most of the time.
+        if (IsAtRest (state.lanes[firstLane]) && IsAtRest (state.lanes[firstLane + 1]) && IsSilent (input, firstLane))
         {
-            const int unit = UnitOfLane (lane);
-            LadderChannel& channel = state.lanes[lane];
+            std::fill (std::begin (state.outputs[firstLane]), std::end (state.outputs[firstLane]), 0.0f);
+            std::fill (std::begin (state.outputs[firstLane + 1]), std::end (state.outputs[firstLane + 1]), 0.0f);
+            continue;
+        }
+        for (int i = 0; i < frameCount; ++i)
+        {
             const float w = previousW[unit] + (float) i * step[unit];
-            channel.feedback = DenormalGuard (channel.feedback);
-            const float drive = input.frames[i][lane] - state.resonance[unit] * channel.feedback * compensation[unit];
-            const float u = (float) std::tanh ((double) drive);
-            state.outputs[lane][i] = channel.Step (u, w, taps[unit]);
+            for (int lane = firstLane; lane < firstLane + 2; ++lane)
+            {
+                LadderChannel& channel = state.lanes[lane];
+                channel.feedback = DenormalGuard (channel.feedback);
+                const float drive = input.frames[i][lane] - state.resonance[unit] * channel.feedback * compensation[unit];
+                const float u = (float) std::tanh ((double) drive);
+                state.outputs[lane][i] = channel.Step (u, w, taps[unit]);
+            }
         }
     }
 }

@@ -67,6 +67,7 @@ ModuleKindFunctions EnvelopeModule::GetFunctions() noexcept
     ModuleKindFunctions functions;
     functions.init = &Init;
     functions.voice = &Process;
+    functions.isRunning = &IsRunning;
     functions.stateSize = (uint32_t) sizeof (EnvelopeState);
     functions.portTableOffset = (uint32_t) (reinterpret_cast<uint8_t*> (probe.ports) - reinterpret_cast<uint8_t*> (&probe));
     return functions;
@@ -75,6 +76,11 @@ ModuleKindFunctions EnvelopeModule::GetFunctions() noexcept
 int EnvelopeModule::GetStage (const ModuleSlot& slot) noexcept
 {
     return static_cast<const EnvelopeState&> (slot).stage;
+}
+
+bool EnvelopeModule::IsRunning (const ModuleSlot& slot) noexcept
+{
+    return GetStage (slot) != idle;
 }
 
 int EnvelopeModule::Init (ModuleSlot& slot, ModuleInstance* record, int voice, KernelGlobals& globals) noexcept

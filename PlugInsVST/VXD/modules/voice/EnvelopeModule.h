@@ -54,6 +54,8 @@ public:
 
     /** The stage of an envelope state (idle after Init). */
     static int GetStage (const ModuleSlot& slot) noexcept;
+    /** Running while the stage is not idle: a voice whose envelopes all stand still has ended. */
+    static bool IsRunning (const ModuleSlot& slot) noexcept;
 
     EnvelopeModule() = delete;
 };

@@ -16,6 +16,15 @@ namespace
 {
 KeyboardState& StateOf (ModuleSlot& slot) noexcept { return static_cast<KeyboardState&> (slot); }
 
+/** The voices' note entry: a note with or without a new velocity. */
+void SetVoiceNote (ModuleSlot& slot, int note, int velocity, bool withVelocity) noexcept
+{
+    if (withVelocity)
+        KeyboardModule::SetNoteAndVelocity (slot, note, velocity);
+    else
+        KeyboardModule::SetNote (slot, note);
+}
+
 constexpr float pitchScale = 1.0f / 48.0f;      // one semitone on a pitch output
 constexpr float velocityScale = 0.007874f;
 constexpr float kneeHalfWidth = 9.0f;
@@ -74,6 +83,8 @@ ModuleKindFunctions KeyboardModule::GetFunctions() noexcept
     functions.init = &Init;
     functions.voice = &Process;
     functions.release = &Release;
+    functions.setNote = &SetVoiceNote;
+    functions.setRangedOutputs = &SetRangedOutputs;
     functions.stateSize = (uint32_t) sizeof (KeyboardState);
     functions.portTableOffset = (uint32_t) (reinterpret_cast<uint8_t*> (probe.ports) - reinterpret_cast<uint8_t*> (&probe));
     return functions;

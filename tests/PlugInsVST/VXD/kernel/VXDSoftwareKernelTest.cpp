@@ -146,6 +146,8 @@ TEST_F (VXDSoftwareKernelTest, TheTransportOperationsSetThePlayParameter)
     EXPECT_EQ (processor.values[VXDSoftwareKernel::transportParameter], 1.0f);
     EXPECT_TRUE (kernel->IsPlaying());
     EXPECT_EQ (kernel->GetPosition(), 8.0) << "applying play takes the pending position";
+    kernel->SetPosition (3.5, false);
+    EXPECT_EQ (kernel->GetSequencer().GetRunningPosition(), 3.5) << "a playing sequencer follows the host's position";
 
     kernel->PlayStop (false);
     EXPECT_EQ (processor.values[VXDSoftwareKernel::transportParameter], 2.0f) << "pause";
@@ -153,10 +155,10 @@ TEST_F (VXDSoftwareKernelTest, TheTransportOperationsSetThePlayParameter)
     kernel->PlayStop (true);
     EXPECT_EQ (processor.values[VXDSoftwareKernel::transportParameter], 0.0f) << "stop";
 
-    kernel->SetPosition (3.5, false);
-    EXPECT_EQ (*kernel->GetEngineData().GetRunningPosition(), 3.5);
+    kernel->SetPosition (5.0, false);
+    EXPECT_EQ (kernel->GetSequencer().GetRunningPosition(), 3.5) << "a stopped sequencer ignores it";
     kernel->Locate (VXDSoftwareKernel::noPendingLocate);
-    EXPECT_EQ (kernel->GetPosition(), 3.5) << "a continue goes on from where it is";
+    EXPECT_EQ (kernel->GetSequencer().GetRunningPosition(), 3.5) << "a continue goes on from where it is";
 }
 
 TEST_F (VXDSoftwareKernelTest, GuiParameterCommandsReachTheProcessorsSetter)

@@ -248,3 +248,51 @@ TEST (DualStereoFilterModule, InitStartsCleanAndUnitsOutsideThePairReadSilence)
     EXPECT_EQ (input.frames[7][2], 2.0f * in[7]);
     EXPECT_EQ (input.frames[7][0], 0.0f);
 }
+
+TEST (DualStereoFilterModule, AResonantUnitRingsOnIntoSilenceAndRestsAtExactZero)
+{
+    // A unit fed silence only skips its ladder once every value has decayed to
+    // zero: a burst must ring out first, and the other unit is untouched.
+    const platform::ScopedFlushToZero flushToZero;
+    DualRig rig;
+    rig.SetUnit (0, 0.5f, 0.9f, 0);
+    rig.SetUnit (1, 0.5f, 0.9f, 0);
+    rig.Init();
+    SineSource sine (900.0, 44100.0, 0.8f);
+    float burst[frames];
+    const float silence[frames] {};
+    sine.Fill (burst);
+    rig.Block (0, burst, burst, burst);
+
+    auto energy = [&] (int unit)
+    {
+        const auto out = DualStereoFilterModule::GetUnitBuffers (rig.state, unit);
+        float sum = 0.0f;
+        for (int i = 0; i < frames; ++i)
+            sum += out.left[i] * out.left[i] + out.right[i] * out.right[i];
+        return sum;
+    };
+    rig.Block (0, silence, silence, silence);
+    EXPECT_GT (energy (0), 0.0f) << "the first silent block still rings";
+    EXPECT_GT (energy (1), 0.0f);
+
+    int restBlock = -1;
+    for (int block = 1; block < 4000 && restBlock < 0; ++block)
+    {
+        rig.Block (0, silence, silence, silence);
+        if (energy (0) == 0.0f && energy (1) == 0.0f)
+            restBlock = block;
+    }
+    ASSERT_GT (restBlock, 1) << "a resonant ladder takes time to ring out";
+    for (int block = 0; block < 10; ++block)
+    {
+        rig.Block (0, silence, silence, silence);
+        ASSERT_EQ (energy (0) + energy (1), 0.0f);
+    }
+
+    // A new signal on unit 2 leaves resting unit 1 silent and sounds at once.
+    sine.Fill (burst);
+    rig.Block (1, burst, burst);
+    EXPECT_EQ (energy (0), 0.0f);
+    EXPECT_GT (energy (1), 0.0f);
+}

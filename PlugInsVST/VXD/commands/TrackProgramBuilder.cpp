@@ -1,0 +1,164 @@
+#include "TrackProgramBuilder.h"
+
+#include "VXD/kernel/AudioKernelProxy.h"
+#include "VXD/kernel/ProgramImage.h"
+#include "VXD/modules/ModuleInstanceTable.h"
+#include "VXD/modules/ModuleKind.h"
+#include "VXD/modules/ModuleKindTable.h"
+#include "VXD/modules/ModuleRecordHeader.h"
+#include "VXD/modules/connections/ConnectionManager.h"
+#include "VXD/modules/handlers/ModuleHandlerContext.h"
+#include "VXD/modules/handlers/ModuleParameterHandlers.h"
+#include "VXD/modules/handlers/ModuleStateWords.h"
+#include "VXD/storage/ModuleRecordDefaults.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace NORVELL_VEXEL
+{
+namespace
+{
+constexpr int headerBytes = ModuleStateWords::headerBytes;
+constexpr int notPresent = -1;
+constexpr int validColumn = 3;
+// Program header columns of the note range.
+constexpr int lowNoteColumn = 25;
+constexpr int highNoteColumn = 26;
+constexpr int maxRecordWords = 512;
+
+void PutByte (std::vector<int16_t>& words, int byte, int value)
+{
+    auto* bytes = reinterpret_cast<uint8_t*> (words.data());
+    bytes[byte] = (uint8_t) value;
+}
+} // namespace
+
+TrackProgramBuilder::TrackProgramBuilder (int trackNumber)
+    : track (trackNumber >= 1 && trackNumber <= 16 ? trackNumber : 1),
+      connections (std::make_unique<ConnectionManager>())
+{
+    if (std::vector<int16_t>* header = Record (programHeaderInstance))
+    {
+        const int note = firstPadNote + track - 1;
+        (*header)[lowNoteColumn] = (int16_t) note;
+        (*header)[highNoteColumn] = (int16_t) note;
+    }
+}
+
+TrackProgramBuilder::~TrackProgramBuilder() = default;
+TrackProgramBuilder::TrackProgramBuilder (TrackProgramBuilder&&) noexcept = default;
+TrackProgramBuilder& TrackProgramBuilder::operator= (TrackProgramBuilder&&) noexcept = default;
+
+std::vector<int16_t>* TrackProgramBuilder::Record (int instance)
+{
+    if (instance < 0 || instance > lastProgramInstance || instance == connectionsInstance)
+        return nullptr;
+    if (auto found = records.find (instance); found != records.end())
+        return &found->second;
+    std::vector<int16_t> record ((size_t) maxRecordWords, 0);
+    const int words = ModuleRecordDefaults::WriteForInstance (instance, record);
+    if (words <= 0)
+        return nullptr;
+    record.resize ((size_t) words);
+    // Word 3 of -1 marks an instance that is not there.
+    if (! ModuleRecordHeader::IsLong (record.data()) && words > validColumn && record[validColumn] == notPresent)
+        record[validColumn] = 0;
+    return &records.emplace (instance, std::move (record)).first->second;
+}
+
+bool TrackProgramBuilder::SetColumn (int instance, int column, int value)
+{
+    std::vector<int16_t>* record = Record (instance);
+    if (record == nullptr || column < ModuleRecordHeader::shortHeaderWords || column >= (int) record->size())
+        return false;
+    (*record)[(size_t) column] = (int16_t) value;
+    return true;
+}
+
+bool TrackProgramBuilder::SetRecord (std::span<const int16_t> stored)
+{
+    if (stored.size() < (size_t) ModuleRecordHeader::shortHeaderWords
+        || stored.size() < (size_t) ModuleRecordHeader::GetHeaderWords (stored.data()))
+        return false;
+    const int instance = ModuleInstanceTable::FindInstance (ModuleRecordHeader::GetLevel (stored.data()),
+                                                            ModuleRecordHeader::GetKind (stored.data()),
+                                                            ModuleRecordHeader::GetInstance (stored.data()));
+    if (instance < 0 || instance > lastProgramInstance || instance == connectionsInstance)
+        return false;
+    records[instance] = std::vector<int16_t> (stored.begin(), stored.end());
+    return true;
+}
+
+bool TrackProgramBuilder::Connect (int source, int sourcePort, int destination, int destinationPort, int amount, int mode)
+{
+    PortKind kind {};
+    if (! ModuleKindTable::GetOutputPortKind (ModuleInstanceTable::GetKind (source), sourcePort, kind))
+        return false;
+    return connections->AddConnection ((int) kind, source, sourcePort, 0, destination, destinationPort, amount, 0, mode) >= 0;
+}
+
+int TrackProgramBuilder::GetConnectionCount() const noexcept { return connections->GetConnectionCount(); }
+const ConnectionEntry* TrackProgramBuilder::GetConnections() const noexcept { return connections->GetEntries(); }
+
+std::vector<int16_t> TrackProgramBuilder::MakeEngineImage (std::span<const int16_t> stored, float sampleRate, int dspBytes)
+{
+    if (stored.size() < (size_t) ModuleRecordHeader::shortHeaderWords
+        || stored.size() < (size_t) ModuleRecordHeader::GetHeaderWords (stored.data()))
+        return {};
+    const int kind = ModuleRecordHeader::GetKind (stored.data());
+    const int stateWords = ModuleParameterHandlers::GetStateWordCount (kind);
+    int bytes = std::max (0, stateWords - ModuleStateWords::firstWord) * 4;
+    if (dspBytes > 0)
+        bytes = std::min (bytes, dspBytes);
+    if (bytes <= 0 || ! ModuleParameterHandlers::HasLoadHandler (kind))
+        return {};
+
+    std::vector<int16_t> image ((size_t) (headerBytes + bytes) / 2, 0);
+    auto* raw = reinterpret_cast<uint8_t*> (image.data());
+    ModuleStateWords values = ModuleStateWords::OfImage (raw, (size_t) (headerBytes + bytes));
+    if (! ModuleParameterHandlers::Load (kind, stored.data(), (int) stored.size(), values,
+                                         ModuleHandlerContext::ForRate (sampleRate)))
+        return {};
+    // The header's kind, version, number and level, as the kernel's own header keeps them.
+    PutByte (image, 10, kind);
+    PutByte (image, ModuleStateWords::versionByteOffset, ModuleRecordHeader::GetVersion (stored.data()));
+    const int number = ModuleRecordHeader::GetInstance (stored.data());
+    PutByte (image, 12, number & 0xff);
+    PutByte (image, 13, (number >> 8) & 0xff);
+    PutByte (image, 15, ModuleRecordHeader::GetLevel (stored.data()));
+    return image;
+}
+
+std::vector<int16_t> TrackProgramBuilder::MakeConnectionImage() const
+{
+    const int count = connections->GetConnectionCount();
+    std::vector<int16_t> image ((size_t) (connectionHeadBytes + count * (int) sizeof (ConnectionEntry)) / 2, 0);
+    if (count > 0)
+        std::memcpy (reinterpret_cast<uint8_t*> (image.data()) + connectionHeadBytes, connections->GetEntries(),
+                     (size_t) count * sizeof (ConnectionEntry));
+    return image;
+}
+
+bool TrackProgramBuilder::Send (AudioKernelProxy& proxy, float sampleRate) const
+{
+    bool complete = true;
+    for (const auto& [instance, stored] : records)
+    {
+        const int dspBytes = ProgramImage::GetRecordBytes (instance) - headerBytes;
+        const std::vector<int16_t> image = MakeEngineImage (stored, sampleRate, dspBytes);
+        if (image.empty())
+        {
+            complete = false;
+            continue;
+        }
+        proxy.SendSampleData (ModuleInstanceTable::GetKind (instance), ModuleInstanceTable::GetLevel (instance), track,
+                              ModuleInstanceTable::GetNumber (instance), image.data(), (int) image.size() * 2, false);
+    }
+    const std::vector<int16_t> list = MakeConnectionImage();
+    proxy.SendSampleData (ModuleKinds::connections, ModuleInstanceTable::GetLevel (connectionsInstance), track, 0,
+                          list.data(), (int) list.size() * 2, false);
+    return complete;
+}
+
+} // namespace NORVELL_VEXEL

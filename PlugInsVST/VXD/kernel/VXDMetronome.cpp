@@ -1,0 +1,105 @@
+#include "VXDMetronome.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <algorithm>
+#include <bit>
+#include <memory>
+
+namespace NORVELL_VEXEL
+{
+namespace
+{
+/** Integer samples are full-scale 32-bit values. */
+constexpr float integerScale = 1.0f / 2147483648.0f;
+} // namespace
+
+void VXDMetronome::Load (const juce::File& resourcesFolder)
+{
+    const juce::File audio = resourcesFolder.getChildFile (audioFolderName);
+    LoadClick (highClick, audio.getChildFile (highClickFileName));
+    LoadClick (lowClick, audio.getChildFile (lowClickFileName));
+}
+
+bool VXDMetronome::LoadClick (int click, const juce::File& file)
+{
+    if (click < 0 || click >= clickCount)
+        return false;
+    std::vector<float>& target = samples[click];
+    target.clear();
+    if (playing == click)
+        playing = -1;
+    if (! file.existsAsFile())
+        return false;
+
+    juce::AiffAudioFormat format;
+    std::unique_ptr<juce::FileInputStream> stream = file.createInputStream();
+    if (stream == nullptr)
+        return false;
+    // The reader owns the stream from here, and deletes it itself when the file is no AIFF.
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.release(), true));
+    if (reader == nullptr)
+        return false;
+
+    const int64_t length = reader->lengthInSamples;
+    const int channels = (int) reader->numChannels;
+    if (length <= 0 || channels <= 0)
+        return false;
+    const int frames = (int) std::min<int64_t> (length, maxFrames);
+
+    // The first channel is the one that plays; the integer read gives the same
+    // scale for every stored bit depth.
+    std::vector<int> first ((size_t) frames, 0);
+    int* destinations[1] = { first.data() };
+    if (! reader->read (destinations, 1, 0, frames, false))
+        return false;
+    if (reader->usesFloatingPointData)
+    {
+        target.resize ((size_t) frames);
+        for (int i = 0; i < frames; ++i)
+            target[(size_t) i] = juce::jlimit (-1.0f, 1.0f, std::bit_cast<float> (first[(size_t) i]));
+        return true;
+    }
+    target.resize ((size_t) frames);
+    for (int i = 0; i < frames; ++i)
+        target[(size_t) i] = (float) first[(size_t) i] * integerScale;
+    return true;
+}
+
+void VXDMetronome::Trigger (int click) noexcept
+{
+    if (click < 0 || click >= clickCount || samples[click].empty())
+    {
+        playing = -1;
+        return;
+    }
+    playing = click;
+    position = 0;
+}
+
+bool VXDMetronome::Render (float volume, float* left, float* right) noexcept
+{
+    if (playing < 0 || left == nullptr || right == nullptr)
+        return false;
+    const std::vector<float>& click = samples[playing];
+    const int available = (int) click.size() - position;
+    const int count = std::clamp (available, 0, blockFrames);
+    for (int i = 0; i < count; ++i)
+        left[i] = right[i] = click[(size_t) (position + i)] * volume;
+    for (int i = count; i < blockFrames; ++i)
+        left[i] = right[i] = 0.0f;
+    position += count;
+    if (position >= (int) click.size())
+    {
+        position = 0;
+        playing = -1;
+    }
+    return true;
+}
+
+int VXDMetronome::GetFrameCount (int click) const noexcept
+{
+    return click >= 0 && click < clickCount ? (int) samples[click].size() : 0;
+}
+
+} // namespace NORVELL_VEXEL

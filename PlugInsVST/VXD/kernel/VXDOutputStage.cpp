@@ -1,0 +1,81 @@
+#include "VXDOutputStage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace NORVELL_VEXEL
+{
+namespace
+{
+constexpr float softRise = 0.05f;
+constexpr float softFall = 0.001f;
+constexpr float clampFall = 0.005f;
+constexpr float limiterAttack = 0.7f;
+constexpr float limiterRelease = 0.05f;
+constexpr float limiterKnee = 6.0f;
+
+float Decibels (float magnitude) noexcept
+{
+    return magnitude > 0.0f ? 20.0f * std::log10 (magnitude) : VXDOutputStage::silentLevel;
+}
+} // namespace
+
+void VXDOutputStage::Reset() noexcept
+{
+    gain = 1.0f;
+    follower = 0.0f;
+    limiter = 0.0f;
+    clip = false;
+    std::fill (std::begin (frameGains), std::end (frameGains), 1.0f);
+}
+
+void VXDOutputStage::Process (float* left, float* right, float masterLevel, bool softClip) noexcept
+{
+    for (int i = 0; i < blockFrames; ++i)
+    {
+        gain += (masterLevel - gain) * gainSmoothing;
+        frameGains[i] = gain;
+        left[i] *= 2.0f * gain;
+        right[i] *= 2.0f * gain;
+    }
+
+    for (int i = 0; i < blockFrames; ++i)
+    {
+        float l = left[i];
+        float r = right[i];
+        if (softClip)
+        {
+            const float level = Decibels (std::sqrt (std::max (l * l, r * r)));
+            follower += (level - follower) * (level > follower ? softRise : softFall);
+            const float over = follower + limiterHeadroom;
+            // Above the knee the reduction bends the level towards 6 dB below full
+            // scale; below it the limiter lets go at its release speed.
+            const float target = over > 0.0f ? (1.0f - std::exp (-over / limiterKnee)) * limiterKnee - over : 0.0f;
+            limiter += (target - limiter) * (limiter > target ? limiterAttack : limiterRelease);
+            const float reduction = std::pow (10.0f, limiter * 0.05f);
+            l *= reduction;
+            r *= reduction;
+        }
+        else
+        {
+            const float level = Decibels (std::max (std::fabs (l), std::fabs (r)));
+            follower += (level - follower) * (level > follower ? softRise : clampFall);
+        }
+        if (follower > 0.0f)
+            clip = true;
+        // The follower needs a few frames to reach a sudden peak: the limiter's
+        // output is held within full scale as the clamp's is.
+        left[i] = std::clamp (l, -1.0f, 1.0f);
+        right[i] = std::clamp (r, -1.0f, 1.0f);
+    }
+}
+
+bool VXDOutputStage::TakeClipFlag() noexcept
+{
+    const bool was = clip;
+    clip = false;
+    return was;
+}
+
+} // namespace NORVELL_VEXEL

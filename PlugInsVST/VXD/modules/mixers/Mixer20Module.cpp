@@ -1,0 +1,189 @@
+#include "Mixer20Module.h"
+
+#include "VXD/kernel/ModuleInstance.h"
+#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/handlers/ModuleStateWords.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+namespace NORVELL_VEXEL
+{
+namespace
+{
+constexpr int frames = Mixer20State::frameCount;
+
+Mixer20State& StateOf (ModuleSlot& instance) noexcept { return static_cast<Mixer20State&> (instance); }
+
+float* Writable (PortBuffer* buffer) noexcept
+{
+    return buffer != nullptr && ! IsSilentBuffer (buffer) ? buffer->values : nullptr;
+}
+
+void AccumulatePeak (float (&meter)[2], const float* left, const float* right) noexcept
+{
+    float peakLeft = meter[0];
+    float peakRight = meter[1];
+    for (int i = 0; i < frames; ++i)
+    {
+        peakLeft = std::max (peakLeft, std::fabs (left[i]));
+        peakRight = std::max (peakRight, std::fabs (right[i]));
+    }
+    meter[0] = peakLeft;
+    meter[1] = peakRight;
+}
+} // namespace
+
+ModuleKindFunctions Mixer20Module::GetFunctions() noexcept
+{
+    Mixer20State probe;
+    ModuleKindFunctions functions;
+    functions.init = &Init;
+    functions.voice = &Process;
+    functions.stateSize = (uint32_t) sizeof (Mixer20State);
+    functions.portTableOffset = (uint32_t) (reinterpret_cast<uint8_t*> (probe.ports) - reinterpret_cast<uint8_t*> (&probe));
+    return functions;
+}
+
+int Mixer20Module::Init (ModuleSlot& instance, ModuleInstance* record, int voice, KernelGlobals& globals) noexcept
+{
+    Mixer20State& state = StateOf (instance);
+    state.Attach (record, voice, kind, &globals);
+    std::fill (std::begin (state.gains), std::end (state.gains), 0.0f);
+    for (auto& meter : state.meters)
+        meter[0] = meter[1] = 0.0f;
+    for (auto& bus : state.buses)
+        for (PortBuffer& side : bus)
+            side = PortBuffer (PortBuffer::layoutBlock);
+    state.smoothedMaster = 0.0f;
+    state.meterReset = 0;
+    state.clearedWord = 0;
+    return 0;
+}
+
+void Mixer20Module::Process (ModuleSlot& instance, const ModuleConnectionEntry*, PortBuffer* const*, const uint8_t*) noexcept
+{
+    Mixer20State& state = StateOf (instance);
+    for (PortBuffer* port : state.ports)
+        if (float* out = Writable (port))
+            std::fill (out, out + frames, 0.0f);
+}
+
+void Mixer20Module::ProcessBlock (ModuleSlot& instance, const Input* inputs, const float* inputGains, float masterLevel) noexcept
+{
+    using namespace Mixer20Words;
+    Mixer20State& state = StateOf (instance);
+    const ModuleStateWords values = state.record != nullptr ? ModuleStateWords (*state.record) : ModuleStateWords();
+
+    // A mixer without an output buffer of its own still fills its buses.
+    alignas (16) float scratch[2][frames];
+    float* mainLeft = Writable (state.ports[0]);
+    float* mainRight = Writable (state.ports[1]);
+    if (mainLeft == nullptr)
+        mainLeft = scratch[0];
+    if (mainRight == nullptr)
+        mainRight = scratch[1];
+    std::fill (mainLeft, mainLeft + frames, 0.0f);
+    std::fill (mainRight, mainRight + frames, 0.0f);
+    for (auto& bus : state.buses)
+        for (PortBuffer& side : bus)
+            std::fill (std::begin (side.values), std::end (side.values), 0.0f);
+
+    if (state.meterReset != 0)
+    {
+        for (auto& meter : state.meters)
+            meter[0] = meter[1] = 0.0f;
+        state.meterReset = 0;
+    }
+
+    const bool metering = values.GetInt (computePeak) != 0;
+    bool anySolo = false;
+    for (int k = 0; k < Mixer20State::inputCount; ++k)
+        anySolo = anySolo || values.GetInt (Solo (k)) != 0;
+
+    for (int k = 0; k < Mixer20State::inputCount; ++k)
+    {
+        const bool exempt = values.GetInt (Solo (k)) != 0 || k >= firstExemptInput;
+        const bool muted = values.GetInt (Mute (k)) != 0 && ! exempt;
+        float target = 0.0f;
+        if (muted)
+        {
+            state.meters[k][0] = 0.0f;
+            state.meters[k][1] = 0.0f;
+        }
+        else
+        {
+            const float factor = inputGains != nullptr ? inputGains[k] : 1.0f;
+            target = factor * values.GetFloat (Gain (k));
+        }
+
+        float& current = state.gains[k];
+        if (! (target > 0.0f) && ! (current > 0.0f))
+            continue;
+        if (anySolo && ! exempt)
+            continue;
+
+        const float next = current + (target - current) * gainSmoothing;
+        const float step = (next - current) * (1.0f / (float) frames);
+
+        const int output = values.GetInt (Output (k));
+        float* outLeft = mainLeft;
+        float* outRight = mainRight;
+        if (output >= 1 && output <= Mixer20State::busCount)
+        {
+            outLeft = state.buses[output - 1][0].values;
+            outRight = state.buses[output - 1][1].values;
+        }
+
+        const float* inLeft = inputs != nullptr && inputs[k].left != nullptr ? inputs[k].left : SilentSamples();
+        const float* inRight = inputs != nullptr && inputs[k].right != nullptr ? inputs[k].right : SilentSamples();
+        float peakLeft = state.meters[k][0];
+        float peakRight = state.meters[k][1];
+        for (int i = 0; i < frames; ++i)
+        {
+            const float gain = current + step * (float) i;
+            const float left = inLeft[i] * gain;
+            const float right = inRight[i] * gain;
+            outLeft[i] += left;
+            outRight[i] += right;
+            if (metering && ! muted)
+            {
+                peakLeft = std::max (peakLeft, std::fabs (left));
+                peakRight = std::max (peakRight, std::fabs (right));
+            }
+        }
+        state.meters[k][0] = peakLeft;
+        state.meters[k][1] = peakRight;
+        current = next;
+    }
+
+    state.smoothedMaster += (masterLevel - state.smoothedMaster) * masterSmoothing;
+    if (metering)
+    {
+        alignas (16) float scaled[2][frames];
+        for (int i = 0; i < frames; ++i)
+        {
+            scaled[0][i] = mainLeft[i] * state.smoothedMaster;
+            scaled[1][i] = mainRight[i] * state.smoothedMaster;
+        }
+        AccumulatePeak (state.meters[Mixer20State::mainMeter], scaled[0], scaled[1]);
+    }
+}
+
+const float (*Mixer20Module::GetMeters (ModuleSlot& instance) noexcept)[2]
+{
+    Mixer20State& state = StateOf (instance);
+    state.meterReset = 1;
+    return state.meters;
+}
+
+PortBuffer* Mixer20Module::GetBus (ModuleSlot& instance, int bus, int side) noexcept
+{
+    if (bus < 0 || bus >= Mixer20State::busCount || side < 0 || side > 1)
+        return nullptr;
+    return &StateOf (instance).buses[bus][side];
+}
+
+} // namespace NORVELL_VEXEL

@@ -1,0 +1,166 @@
+#include "DrumKernelRig.h"
+
+#include "VXD/commands/DrumVoiceRecipes.h"
+#include "VXD/host/ParameterId.h"
+#include "VXD/kernel/VXDPatternInfoCopier.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace NORVELL_VEXEL;
+using namespace vexel_test;
+namespace P = ParameterIds;
+
+namespace
+{
+/** Writes a click file of `frames` frames holding `level` throughout. */
+void WriteClick (const juce::File& file, float level, int frames)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::AiffAudioFormat format;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        format.createWriterFor (file.createOutputStream().release(), 44100.0, 1, 24, {}, 0));
+    ASSERT_NE (writer, nullptr);
+    juce::AudioBuffer<float> buffer (1, frames);
+    for (int i = 0; i < frames; ++i)
+        buffer.setSample (0, i, level);
+    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, frames));
+}
+
+juce::File ClickFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vexel-clicks-" + juce::String (juce::Time::getMillisecondCounter()));
+}
+} // namespace
+
+TEST (DrumKernelSequencer, ThePatternsNotesReachTheVoicesInTheBlocksTheSequencerPlaysThem)
+{
+    DrumKernelRig rig;
+    ASSERT_TRUE (rig.Load (DrumVoiceRecipes::Kick (1)));
+    for (int step : { 0, 4, 8, 12 })
+        rig.patterns->SetStepTrig (0, 0, (uint8_t) step, 0, 100, 128);
+    rig.Set (P::play, 1.0f);
+    ASSERT_TRUE (rig.kernel->IsPlaying());
+
+    std::vector<int> onsets;
+    float previous = 0.0f;
+    float loudest = 0.0f;
+    for (int block = 0; block < 6000; ++block)
+    {
+        rig.RunBlock();
+        const float gate = rig.kernel->GetProgram (0).GetNoteLevel (VXDSoftwareKernel::firstPadNote);
+        if (gate > 0.0f && previous <= 0.0f)
+            onsets.push_back (rig.blocks - 1);
+        previous = gate;
+        for (float v : rig.output[0])
+            loudest = std::max (loudest, std::fabs (v));
+    }
+
+    std::vector<int> played;
+    for (const auto& control : rig.processor.controls)
+        if (control.source == 0 && control.id == P::pad && (control.status & 0xf0) == 0x90)
+            played.push_back (control.block);
+    ASSERT_GE (played.size(), 8u) << "two bars at 120 BPM";
+    EXPECT_EQ (onsets, played) << "each note sounds in the block it was played";
+
+    // One note every 4 steps (4 x 172 blocks at 120 BPM, 16ths).
+    for (size_t i = 1; i < played.size(); ++i)
+        EXPECT_NEAR (played[i] - played[i - 1], 4 * 44100.0 * 0.125 / 32.0, 1.5);
+    EXPECT_GT (DrumKernelRig::Decibels (loudest), -40.0f);
+
+    // Each note is played at the step's grid point, which the kernel reports as the play position.
+    const auto positions = rig.processor.WritesOf (P::playPosition);
+    EXPECT_GE (positions.size(), 16u);
+}
+
+TEST (DrumKernelSequencer, TheMetronomeClicksHighOnTheFirstStepAndLowOnTheOtherBeats)
+{
+    const juce::File resources = ClickFolder();
+    WriteClick (resources.getChildFile ("Audio/ClickHigh.aif"), 0.5f, 64);
+    WriteClick (resources.getChildFile ("Audio/ClickLow.aif"), 0.25f, 64);
+    for (bool metronome : { true, false })
+    {
+        SCOPED_TRACE (metronome ? "metronome on" : "metronome off");
+        DrumKernelRig rig (44100.0, resources);
+        ASSERT_EQ (rig.kernel->GetMetronome().GetFrameCount (VXDMetronome::highClick), 64);
+        rig.Set (P::metronome, metronome ? 1.0f : 0.0f);
+        rig.Set (3011, 0.5f);   // click volume
+        rig.Set (P::play, 1.0f);
+
+        std::vector<float> clicks;
+        for (int block = 0; block < 6000; ++block)
+        {
+            rig.RunBlock();
+            if (rig.output[0][0] != 0.0f)
+                clicks.push_back (rig.output[0][0]);
+        }
+        EXPECT_GE (rig.processor.beats, 6) << "the beat notice reaches the processor either way";
+        if (! metronome)
+        {
+            EXPECT_TRUE (clicks.empty());
+            continue;
+        }
+        // Each click spans two blocks; the pattern of 16 steps has four beats.
+        ASSERT_GE (clicks.size(), 12u);
+        EXPECT_NEAR (clicks[0], 0.25f, 1e-4f) << "high click at step 0, at half volume";
+        EXPECT_NEAR (clicks[2], 0.125f, 1e-4f) << "low click on the next beat";
+        EXPECT_NEAR (clicks[8], 0.25f, 1e-4f) << "high again at the next bar";
+    }
+    resources.deleteRecursively();
+}
+
+TEST (DrumKernelSequencer, AMissingClickFileLeavesTheMetronomeSilent)
+{
+    const juce::File resources = ClickFolder();
+    resources.getChildFile ("Audio").createDirectory();
+    resources.getChildFile ("Audio/ClickHigh.aif").replaceWithText ("not a sound");
+    DrumKernelRig rig (44100.0, resources);
+    EXPECT_EQ (rig.kernel->GetMetronome().GetFrameCount (VXDMetronome::highClick), 0);
+    EXPECT_EQ (rig.kernel->GetMetronome().GetFrameCount (VXDMetronome::lowClick), 0);
+    rig.Set (P::metronome, 1.0f);
+    rig.Set (P::play, 1.0f);
+    EXPECT_LT (rig.PeakOver (0, 1000), 1e-9f);
+    resources.deleteRecursively();
+}
+
+TEST (DrumKernelSequencer, PlayStopAndLocateSetTheTransportParameter)
+{
+    DrumKernelRig rig;
+    struct Case { const char* what; int expected; };
+    rig.kernel->Locate (2.0);
+    EXPECT_EQ (rig.processor.GetParameter (P::play), 1.0f) << "locate requests play";
+    EXPECT_TRUE (rig.kernel->IsPlaying());
+    EXPECT_EQ (rig.kernel->GetPendingLocate(), VXDSoftwareKernel::noPendingLocate) << "taken by the play";
+    rig.kernel->PlayStop (false);
+    EXPECT_EQ (rig.processor.GetParameter (P::play), 2.0f) << "false pauses";
+    rig.kernel->PlayStop (true);
+    EXPECT_EQ (rig.processor.GetParameter (P::play), 0.0f) << "true stops";
+    EXPECT_FALSE (rig.kernel->IsPlaying());
+}
+
+TEST (DrumKernelSequencer, RecordingWhilePlayingSnapshotsThePatternStore)
+{
+    DrumKernelRig rig;
+    rig.patterns->SetStepTrig (2, 5, 7, 3, 99, 128);
+    const VXDPatternInfoCopier& copier = rig.kernel->GetPatternInfoCopier();
+    const int copiesBefore = copier.GetCopyCount();
+
+    rig.Set (P::record, 1.0f);
+    rig.RunBlock();
+    EXPECT_EQ (rig.CountEvents (VXDSoftwareKernel::recordingStartedEvent), 0) << "not while stopped";
+
+    rig.Set (P::play, 1.0f);
+    rig.RunBlock();
+    EXPECT_EQ (rig.CountEvents (VXDSoftwareKernel::recordingStartedEvent), 1) << "play while armed starts it";
+    copier.WaitForCopy();
+    ASSERT_EQ (copier.GetCopyCount(), copiesBefore + 1);
+    EXPECT_EQ (std::memcmp (copier.GetSnapshot(), rig.patterns->GetData(), VXDPatternInfoCopier::storeBytes), 0);
+
+    rig.Set (P::play, 0.0f);
+    EXPECT_EQ (rig.processor.GetParameter (P::record), 0.0f) << "stopping ends the recording";
+}

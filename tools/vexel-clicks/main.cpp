@@ -1,0 +1,88 @@
+// vexel-clicks: writes the metronome's click sounds "ClickHigh.aif" and
+// "ClickLow.aif" into an "Audio" folder, where the kernel reads them.
+//
+//   vexel-clicks --output <folder>   into <folder>/Audio
+//   vexel-clicks --install           into the data folder's Resources/Audio
+//   vexel-clicks ... --verify        and read both back with the toolkit's AIFF reader
+
+#include "ClickSound.h"
+
+#include "platform/folders/AtomicFileWriter.h"
+#include "platform/folders/SystemFolders.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace
+{
+struct Click
+{
+    const char* fileName;
+    vexel_tools::ClickSound::Pitch pitch;
+};
+
+constexpr Click clicks[] = {
+    { "ClickHigh.aif", vexel_tools::ClickSound::Pitch::high },
+    { "ClickLow.aif", vexel_tools::ClickSound::Pitch::low },
+};
+
+bool Verify (const juce::File& file, size_t expectedFrames)
+{
+    juce::AiffAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (file.createInputStream().release(), true));
+    if (reader == nullptr || reader->numChannels != 1 || (size_t) reader->lengthInSamples != expectedFrames
+        || reader->sampleRate != vexel_tools::ClickSound::sampleRate)
+        return false;
+    juce::AudioBuffer<float> buffer (1, (int) expectedFrames);
+    reader->read (&buffer, 0, (int) expectedFrames, 0, true, false);
+    const float peak = buffer.getMagnitude (0, 0, (int) expectedFrames);
+    return peak > 0.5f && peak <= 1.0f;
+}
+
+int Usage()
+{
+    std::fprintf (stderr, "usage: vexel-clicks (--output <folder> | --install) [--verify]\n");
+    return 2;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::File folder;
+    bool verify = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp (argv[i], "--output") == 0 && i + 1 < argc)
+            folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[++i]));
+        else if (std::strcmp (argv[i], "--install") == 0)
+            folder = platform::SystemFolders::GetDataFolder ("Norvell", "Vexel").getChildFile ("Resources");
+        else if (std::strcmp (argv[i], "--verify") == 0)
+            verify = true;
+        else
+            return Usage();
+    }
+    if (folder == juce::File())
+        return Usage();
+
+    const juce::File audio = folder.getChildFile ("Audio");
+    for (const Click& click : clicks)
+    {
+        const std::vector<float> samples = vexel_tools::ClickSound::Synthesize (click.pitch);
+        const std::vector<uint8_t> bytes = vexel_tools::ClickSound::EncodeAiff (samples, vexel_tools::ClickSound::sampleRate);
+        const juce::File target = audio.getChildFile (click.fileName);
+        if (! platform::AtomicFileWriter::Replace (target, bytes.data(), bytes.size()))
+        {
+            std::fprintf (stderr, "vexel-clicks: %s could not be written\n", target.getFullPathName().toRawUTF8());
+            return 1;
+        }
+        if (verify && ! Verify (target, samples.size()))
+        {
+            std::fprintf (stderr, "vexel-clicks: %s does not read back\n", target.getFullPathName().toRawUTF8());
+            return 1;
+        }
+    }
+    return 0;
+}
