@@ -27,6 +27,7 @@
 #include "VXD/storage/VXDSettingsFile.h"
 #include "VXD/storage/ZlibBlock.h"
 
+#include "platform/folders/StrictUtf8.h"
 #include "platform/win/ScopedFlushToZero.h"
 
 #include <algorithm>
@@ -229,23 +230,49 @@ void VXDAudioProcessor::ApplyControllerModel()
 void VXDAudioProcessor::SelectStartPreset()
 {
     lastPresetSettings = std::make_unique<VXDSettingsFile> (NorvellFindFolder::GetInstance()->GetLastPresetPrefsFile());
-    NorvellPreset* preset = nullptr;
 
     juce::MemoryOutputStream decoded;
     const juce::String encoded = lastPresetSettings->GetValue (filterStateKey);
-    if (encoded.isNotEmpty() && juce::Base64::convertFromBase64 (decoded, encoded) && decoded.getDataSize() > 0)
+    const bool restored = encoded.isNotEmpty() && juce::Base64::convertFromBase64 (decoded, encoded)
+                          && RestorePresetFromState (decoded.getMemoryBlock());
+    if (! restored)
     {
-        juce::MemoryInputStream in (decoded.getData(), decoded.getDataSize(), false);
-        const juce::String id = in.readString();
-        if (presetManager != nullptr && id.isNotEmpty())
-            preset = presetManager->FindInLibrary (id);
+        NorvellPreset* preset = presetManager != nullptr ? presetManager->GetPreferedPreset (chunkManager.get()) : nullptr;
+        filterManager0->MakeCurrentPreset (preset);
+        currentPreset = filterManager0->GetCurrentPreset();
+        RefreshPresetTexts();
     }
-    if (preset == nullptr && presetManager != nullptr)
-        preset = presetManager->GetPreferedPreset (chunkManager.get());
+}
 
+void VXDAudioProcessor::WritePresetIdentifier (juce::MemoryBlock& block)
+{
+    block.reset();
+    NorvellPreset* current = filterManager0 != nullptr ? filterManager0->GetCurrentPreset() : nullptr;
+    if (current == nullptr)
+        return;
+    juce::MemoryOutputStream out (block, false);
+    out.writeString (current->GetId());
+}
+
+bool VXDAudioProcessor::RestorePresetFromState (const juce::MemoryBlock& block)
+{
+    // The block comes from a settings file: the identifier must end inside it
+    // and be UTF-8 before it becomes a string.
+    const auto* bytes = static_cast<const char*> (block.getData());
+    const size_t size = block.getSize();
+    const void* end = size > 0 ? std::memchr (bytes, 0, size) : nullptr;
+    if (end == nullptr || presetManager == nullptr || filterManager0 == nullptr)
+        return false;
+    const auto length = (size_t) (static_cast<const char*> (end) - bytes);
+    if (length == 0 || ! platform::StrictUtf8::IsValid (bytes, length))
+        return false;
+    NorvellPreset* preset = presetManager->FindInLibrary (juce::String::fromUTF8 (bytes, (int) length));
+    if (preset == nullptr)
+        return false;
     filterManager0->MakeCurrentPreset (preset);
     currentPreset = filterManager0->GetCurrentPreset();
     RefreshPresetTexts();
+    return true;
 }
 
 void VXDAudioProcessor::StoreCurrentPreset()
@@ -255,9 +282,9 @@ void VXDAudioProcessor::StoreCurrentPreset()
     NorvellPreset* current = filterManager0->GetCurrentPreset();
     if (current == nullptr)
         return;
-    juce::MemoryOutputStream block;
-    block.writeString (current->GetId());
-    const juce::String encoded = juce::Base64::toBase64 (block.getData(), block.getDataSize());
+    juce::MemoryBlock block;
+    WritePresetIdentifier (block);
+    const juce::String encoded = juce::Base64::toBase64 (block.getData(), block.getSize());
     if (! lastPresetSettings->SetValue (filterStateKey, encoded))
         std::fprintf (stderr, "Vexel: the current project could not be stored in \"last_preset.prefs\"\n");
     lastPresetSettings.reset();

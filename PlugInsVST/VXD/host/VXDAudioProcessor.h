@@ -236,6 +236,14 @@ public:
     void Undo();
     void Redo();
     void ClearUndoHistory();
+    /** Message thread: the current preset's identifier as a stream text
+        (UTF-8, null-terminated) into the block; the block is left empty when
+        there is no current preset. */
+    void WritePresetIdentifier (juce::MemoryBlock& block);
+    /** Message thread: the preset whose identifier the block holds becomes the
+        current one when the library has it. False, changing nothing, when it
+        does not, or when the block holds no terminated UTF-8 text. */
+    bool RestorePresetFromState (const juce::MemoryBlock& block);
 
     static bool IsPerformanceEffectParameter (int id) noexcept;
     static bool IsUndoableParameter (int id) noexcept;
