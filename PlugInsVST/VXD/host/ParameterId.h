@@ -160,6 +160,32 @@ namespace ParameterIds
     inline constexpr ParameterId clockOutputOffset = 3843;  // samples
     inline constexpr ParameterId touchLatchMode = 3845;     // + 0..5
     inline constexpr ParameterId trackVelocity = 4464;
+
+    // The controller's buttons, modes and live effects, as the control events use them.
+    inline constexpr ParameterId sendMidiFromSequencer = 2985;
+    inline constexpr ParameterId sendMidiFromPads = 2994;
+    inline constexpr ParameterId selectionSwitchMode = 3020;  // 0: a bank choice also selects its pattern
+    inline constexpr ParameterId customVelocityOn = 3025;     // steps and tune keys use customVelocity
+    inline constexpr ParameterId customVelocity = 3026;       // velocity / 127
+    inline constexpr ParameterId tuneKeysOnPads = 3031;       // tune mode's keyboard: pads (1) or step buttons (0)
+    inline constexpr ParameterId shift = 3124;                // pad function: 0 play, 1 bank and pattern, 2 mute, 3 solo
+    inline constexpr ParameterId stepEdit = 3143;
+    inline constexpr ParameterId playPauseButton = 3148;
+    inline constexpr ParameterId stopButton = 3149;
+    inline constexpr ParameterId heldSteps = 3764;            // bit y: step button y held, as a float
+    inline constexpr ParameterId jogWheelPush = 3791;
+    inline constexpr ParameterId tapTempo = 3792;
+    inline constexpr ParameterId xyPadTouched = 3800;
+    inline constexpr ParameterId jogWheelMode = 3801;         // 0..2
+    inline constexpr ParameterId pageLeft = 3803;
+    inline constexpr ParameterId pageRight = 3804;
+    inline constexpr ParameterId screenRequest = 3825;        // 0..7
+    inline constexpr ParameterId panelHelp = 3830;
+    inline constexpr ParameterId heldLiveEffect = 3840;       // live effect button held, -1 none
+    inline constexpr ParameterId xyPadUsed = 3842;            // the XY pad moved while a live effect button was held
+    inline constexpr ParameterId stepKeyMode = 3844;          // the small controller's step-key mode
+    inline constexpr ParameterId selectedLiveEffect = 3863;   // 0 filter, 1 slicer, 2 roller, 3..5 touch modes
+    inline constexpr ParameterId lanePreview = 3872;          // + track: previewed lane code, -1 none
     inline constexpr ParameterId controllerModel = 4480;
     inline constexpr ParameterId sampleRate = 4482;
     inline constexpr ParameterId last = count - 1;

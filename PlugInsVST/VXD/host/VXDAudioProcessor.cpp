@@ -1,10 +1,12 @@
 #include "VXDAudioProcessor.h"
 
 #include "ParameterId.h"
+#include "VXDControlEventHandler.h"
 #include "VXDControllerEditState.h"
 #include "VXDMillisecondClock.h"
 #include "VXDParameterHandler.h"
 #include "VXDParameterMapper.h"
+#include "VXDParameterSetter.h"
 #include "VXDProcessWideObjects.h"
 
 #include "controller/ControllerEvent.h"
@@ -25,6 +27,7 @@
 #include "VXD/storage/VXDSettingsFile.h"
 #include "VXD/storage/ZlibBlock.h"
 
+#include "platform/folders/StrictUtf8.h"
 #include "platform/win/ScopedFlushToZero.h"
 
 #include <algorithm>
@@ -40,21 +43,14 @@ namespace
 namespace P = ParameterIds;
 
 // Ids the processor reads or writes that the id table does not name.
-constexpr int sendMidiFromSequencer = 2985;
-constexpr int sendMidiFromPads = 2994;
 constexpr int followHostTransport = 3016;
 constexpr int followHostTempo = 3017;
 constexpr int controllerGuiChoice = 3037;
-constexpr int shiftParameter = 3124;
-constexpr int rollerBypass = 3152;
-constexpr int assignMode = 3781;
 constexpr int midiClockTransport = 3831;
 constexpr int midiClockMode = 1;
 
 constexpr const char* filterStateKey = "filterState";
 constexpr const char* lastControllerKey = "last_controller";
-
-constexpr int padSourceMidiMapping = 3;
 
 ParameterSetFlags Flags (bool gui, bool kernel, bool controller, bool host, bool record, bool force, bool assign,
                          bool kernelArgument, bool undo) noexcept
@@ -67,13 +63,6 @@ float FloatFromBits (int32_t bits) noexcept
     float value;
     std::memcpy (&value, &bits, sizeof (value));
     return value;
-}
-
-uint32_t BitsOf (float value) noexcept
-{
-    uint32_t bits;
-    std::memcpy (&bits, &value, sizeof (bits));
-    return bits;
 }
 
 NorvellAudioFilter::PlayPosition ToRecord (const juce::AudioPlayHead::PositionInfo& info) noexcept
@@ -106,15 +95,14 @@ VXDAudioProcessor* VXDAudioProcessor::Create (bool isStandalone)
 
 VXDAudioProcessor::VXDAudioProcessor()
     : NorvellAudioFilter (hostParameterCount),
-      lastFeedbackTimes (new int32_t[parameterCount]),
-      hostNotificationPending (new uint8_t[parameterCount] {}),
+      parameterSetter (std::make_unique<VXDParameterSetter> (*this)),
+      controlEvents (std::make_unique<VXDControlEventHandler> (*this, *this)),
       controllerFlags (new uint8_t[parameterCount] {}),
       controllerEvents (ControllerEvent::queueCapacity, ControllerEvent::recordSize, ControllerEvent::emptyMarker),
       undoManager (100, 10)
 {
     clock.Start();
     setPlayConfigDetails (inputChannelCount, outputChannelCount, 44100.0, 512);
-    std::fill (lastFeedbackTimes.get(), lastFeedbackTimes.get() + parameterCount, neverEchoed);
 
     if (GetLiveInstanceCount() == 1)
         VXDProcessWideObjects::Create();
@@ -242,23 +230,49 @@ void VXDAudioProcessor::ApplyControllerModel()
 void VXDAudioProcessor::SelectStartPreset()
 {
     lastPresetSettings = std::make_unique<VXDSettingsFile> (NorvellFindFolder::GetInstance()->GetLastPresetPrefsFile());
-    NorvellPreset* preset = nullptr;
 
     juce::MemoryOutputStream decoded;
     const juce::String encoded = lastPresetSettings->GetValue (filterStateKey);
-    if (encoded.isNotEmpty() && juce::Base64::convertFromBase64 (decoded, encoded) && decoded.getDataSize() > 0)
+    const bool restored = encoded.isNotEmpty() && juce::Base64::convertFromBase64 (decoded, encoded)
+                          && RestorePresetFromState (decoded.getMemoryBlock());
+    if (! restored)
     {
-        juce::MemoryInputStream in (decoded.getData(), decoded.getDataSize(), false);
-        const juce::String id = in.readString();
-        if (presetManager != nullptr && id.isNotEmpty())
-            preset = presetManager->FindInLibrary (id);
+        NorvellPreset* preset = presetManager != nullptr ? presetManager->GetPreferedPreset (chunkManager.get()) : nullptr;
+        filterManager0->MakeCurrentPreset (preset);
+        currentPreset = filterManager0->GetCurrentPreset();
+        RefreshPresetTexts();
     }
-    if (preset == nullptr && presetManager != nullptr)
-        preset = presetManager->GetPreferedPreset (chunkManager.get());
+}
 
+void VXDAudioProcessor::WritePresetIdentifier (juce::MemoryBlock& block)
+{
+    block.reset();
+    NorvellPreset* current = filterManager0 != nullptr ? filterManager0->GetCurrentPreset() : nullptr;
+    if (current == nullptr)
+        return;
+    juce::MemoryOutputStream out (block, false);
+    out.writeString (current->GetId());
+}
+
+bool VXDAudioProcessor::RestorePresetFromState (const juce::MemoryBlock& block)
+{
+    // The block comes from a settings file: the identifier must end inside it
+    // and be UTF-8 before it becomes a string.
+    const auto* bytes = static_cast<const char*> (block.getData());
+    const size_t size = block.getSize();
+    const void* end = size > 0 ? std::memchr (bytes, 0, size) : nullptr;
+    if (end == nullptr || presetManager == nullptr || filterManager0 == nullptr)
+        return false;
+    const auto length = (size_t) (static_cast<const char*> (end) - bytes);
+    if (length == 0 || ! platform::StrictUtf8::IsValid (bytes, length))
+        return false;
+    NorvellPreset* preset = presetManager->FindInLibrary (juce::String::fromUTF8 (bytes, (int) length));
+    if (preset == nullptr)
+        return false;
     filterManager0->MakeCurrentPreset (preset);
     currentPreset = filterManager0->GetCurrentPreset();
     RefreshPresetTexts();
+    return true;
 }
 
 void VXDAudioProcessor::StoreCurrentPreset()
@@ -268,9 +282,9 @@ void VXDAudioProcessor::StoreCurrentPreset()
     NorvellPreset* current = filterManager0->GetCurrentPreset();
     if (current == nullptr)
         return;
-    juce::MemoryOutputStream block;
-    block.writeString (current->GetId());
-    const juce::String encoded = juce::Base64::toBase64 (block.getData(), block.getDataSize());
+    juce::MemoryBlock block;
+    WritePresetIdentifier (block);
+    const juce::String encoded = juce::Base64::toBase64 (block.getData(), block.getSize());
     if (! lastPresetSettings->SetValue (filterStateKey, encoded))
         std::fprintf (stderr, "Vexel: the current project could not be stored in \"last_preset.prefs\"\n");
     lastPresetSettings.reset();
@@ -403,8 +417,12 @@ void VXDAudioProcessor::setParameter (int index, float value)
     {
         if (juce::MessageManager::existsAndIsCurrentThread())
         {
-            // Host changes on the message thread take the GUI road through the
-            // open editor; with no editor open they are dropped.
+            // Host changes on the message thread take the GUI road: stored at
+            // once and sent to the kernel, which applies them in its next
+            // block. Without an editor there is no GUI echo to ask for.
+            if (eventManager != nullptr)
+                eventManager->SetParameter (index, value, true, true, true, controllerFlags[(size_t) index] != 0,
+                                            kernel != nullptr && kernel->GetGuiEcho(), false, false);
             return;
         }
         const bool echo = kernel != nullptr && kernel->GetGuiEcho();
@@ -417,65 +435,74 @@ void VXDAudioProcessor::setParameter (int index, float value)
     }
 }
 
+//==============================================================================
+// The flagged setter and what it reaches.
+
 void VXDAudioProcessor::SetParameterWithFlags (int id, float value, const ParameterSetFlags& flags)
 {
-    if (id < 0 || id >= parameterCount || eventManager == nullptr)
-        return;
-    // Capture by the controller's assign mode comes with the controller edit state.
+    parameterSetter->SetParameterWithFlags (id, value, flags);
+}
 
-    const float old = GetParameter (id);
-    eventManager->SetParameter (id, value, false, true, false, false, false, false, false);
+void VXDAudioProcessor::StoreParameter (int id, float value)
+{
+    if (eventManager != nullptr)
+        eventManager->SetParameter (id, value, false, true, false, false, false, false, false);
+}
 
-    if (flags.controller)
-        NotifyControllerParameter (id, value);
+void VXDAudioProcessor::OfferAssignEntry (int type, int value)
+{
+    if (editState != nullptr)
+        editState->AddAssignEntry (type, value);
+}
 
-    if (flags.kernel && kernel != nullptr)
-        kernel->ApplyParameter (id, value, flags.kernelArgument);
+void VXDAudioProcessor::ApplyKernelParameter (int id, float value, bool argument)
+{
+    if (kernel != nullptr)
+        kernel->ApplyParameter (id, value, argument);
+}
 
-    const bool host = flags.host && id < hostParameterCount;
-    if (kernel != nullptr && hostNotificationPending[(size_t) id] == 0 && (host || (flags.undo && IsUndoableParameter (id))))
-        if (KernelMessage* message = kernel->AllocOutgoing (24))
-        {
-            message->words[0] = 24;
-            message->words[1] = VXDSoftwareKernel::parameterChangeEvent;
-            message->words[2] = (uint32_t) id;
-            message->words[3] = BitsOf (old);
-            message->words[4] = BitsOf (value);
-            message->words[5] = host ? 1u : 0u;
-            hostNotificationPending[(size_t) id] = 1;
-        }
-
-    if ((flags.gui || host) && kernel != nullptr)
-    {
-        // At most one echo of an id per 20 ms, counted in sub-blocks; the
-        // first echo of an id always goes.
-        const auto now = (int32_t) kernel->GetSubBlockCounter();
-        const auto window = (int32_t) (echoIntervalMs * engineData->framesPerMillisecond / (float) subBlockFrames);
-        if (flags.force || now > lastFeedbackTimes[(size_t) id] + window)
-        {
-            lastFeedbackTimes[(size_t) id] = now;
-            if (KernelMessage* message = kernel->AllocOutgoing (12))
-            {
-                const uint32_t echoFlags = (flags.gui ? 1u : 0u) | (host ? 2u : 0u);
-                message->words[0] = 12;
-                message->words[1] = (((echoFlags << 16) | ((uint32_t) id & 0xffffu)) << 8) | 12u;
-                message->words[2] = BitsOf (value);
-            }
-        }
-    }
-    if (flags.record && kernel != nullptr)
+void VXDAudioProcessor::RecordLaneAutomation (int id, float value)
+{
+    if (kernel != nullptr)
         kernel->RecordAutomation (id, value);
+}
+
+void VXDAudioProcessor::SuspendLane (int id)
+{
+    if (kernel != nullptr)
+        kernel->AddSuspendedLane (id);
+}
+
+uint64_t VXDAudioProcessor::GetCurrentStepLaneMask (int track)
+{
+    // The lane mask of the step last reported as playing (3137) of the current
+    // pattern; the kernel's sequencer will answer this itself once it has one.
+    const int bank = VXDControlEventHandler::IntOf (GetParameter (P::currentBank), -1);
+    const int pattern = VXDControlEventHandler::IntOf (GetParameter (P::currentPattern), -1);
+    const int step = std::max (VXDControlEventHandler::IntOf (GetParameter (P::playPosition), 0), 0);
+    if (patternReader == nullptr || bank < 0 || bank > 3 || pattern < 0 || pattern > 15 || track < 0 || track > 15 || step > 63)
+        return 0;
+    return patternReader->GetPatternStore().GetStep ((uint8_t) bank, (uint8_t) pattern, (uint8_t) track, (uint8_t) step).GetLaneMask();
+}
+
+int64_t VXDAudioProcessor::GetSubBlockCounter()
+{
+    return kernel != nullptr ? kernel->GetSubBlockCounter() : 0;
+}
+
+float VXDAudioProcessor::GetFramesPerMillisecond()
+{
+    return engineData != nullptr ? engineData->framesPerMillisecond : 0.0f;
 }
 
 bool VXDAudioProcessor::IsHostNotificationPending (int id) const noexcept
 {
-    return id >= 0 && id < parameterCount && hostNotificationPending[(size_t) id] != 0;
+    return parameterSetter->IsHostNotificationPending (id);
 }
 
 void VXDAudioProcessor::ClearHostNotificationPending (int id)
 {
-    if (id >= 0 && id < parameterCount)
-        hostNotificationPending[(size_t) id] = 0;
+    parameterSetter->ClearHostNotificationPending (id);
 }
 
 void VXDAudioProcessor::NotifyHostParameterChanged (int id, float value)
@@ -500,126 +527,76 @@ void VXDAudioProcessor::NotifyControllerParameter (int id, float value)
 
 bool VXDAudioProcessor::IsPerformanceEffectParameter (int id) noexcept
 {
-    return id == 3 || id == 4 || id == 6 || id == 109 || id == 110;
+    return VXDParameterSetter::IsPerformanceEffectParameter (id);
 }
 
 bool VXDAudioProcessor::IsUndoableParameter (int id) noexcept
 {
-    auto in = [id] (int first, int last) { return id >= first && id <= last; };
-    return in (0, 2) || in (7, 104) || id == 110 || in (143, 238) || in (287, 768) || in (770, 817) || in (834, 869)
-           || in (1635, 1637) || in (1735, 1750) || in (2984, 3037) || in (3039, 3078) || id == 3798 || id == 3806;
+    return VXDParameterSetter::IsUndoableParameter (id);
 }
 
 bool VXDAudioProcessor::IsShownOnControllerScreen (int id) noexcept
 {
-    auto in = [id] (int first, int last) { return id >= first && id <= last; };
-    return ! (in (6, 38) || id == 110 || in (112, 142) || in (239, 286));
+    return VXDParameterSetter::IsShownOnControllerScreen (id);
 }
+
+//==============================================================================
+// Automation lanes.
+
+bool VXDAudioProcessor::GetAutomationLane (int id, AutomationLane& lane) noexcept { return parameterSetter->GetAutomationLane (id, lane); }
+void VXDAudioProcessor::SetLaneAutomationEnabled (int id, bool enabled) noexcept { parameterSetter->SetLaneAutomationEnabled (id, enabled); }
+bool VXDAudioProcessor::IsLaneAutomationEnabled (int id) noexcept { return parameterSetter->IsLaneAutomationEnabled (id); }
+bool VXDAudioProcessor::IsLaneAutomated (int track, int lane) noexcept { return parameterSetter->IsLaneAutomated (track, lane); }
+void VXDAudioProcessor::SuspendLaneAutomation (int id) noexcept { parameterSetter->SuspendLaneAutomation (id); }
+void VXDAudioProcessor::ResendLaneParameter (int track, int lane) { parameterSetter->ResendLaneParameter (track, lane); }
 
 //==============================================================================
 // Control events.
 
-void VXDAudioProcessor::Toggle (int id, bool notifyHost)
-{
-    const float next = 1.0f - (float) (int) GetParameter (id);
-    SetParameterWithFlags (id, next, Flags (true, true, true, notifyHost, false, false, true, true, true));
-}
-
 void VXDAudioProcessor::HandleControlEvent (int id, int status, int data1, int data2, int32_t time, int32_t offset, int source)
 {
-    const bool noteOn = (status & 0xf0) == 0x90;
-    const bool press = noteOn && data2 != 0;
-
-    if (id >= P::pad && id < P::pad + padCount)
-    {
-        HandlePadEvent (id - P::pad, status, data1, data2, time, offset, source);
-        return;
-    }
-    if ((id >= P::trackMute && id < P::trackSolo + P::trackCount) || id == P::loopMode || id == P::loopMoveMode)
-    {
-        if (press)
-            Toggle (id, true);
-        return;
-    }
-    switch (id)
-    {
-        case P::selectedDrum:
-            if (press)
-                SetParameterWithFlags (id, (float) data1 / 15.0f, Flags (true, true, true, false, false, false, true, true, true));
-            return;
-        case P::shownInstrumentHalf:
-        case P::accentMode:
-        case 3143:
-        case P::songMode:
-        case P::record:
-            if (press)
-                Toggle (id, false);
-            return;
-        case 3148:
-        case 3149:
-            if (press)
-                SetParameterWithFlags (id, 1.0f, Flags (false, true, false, false, false, false, true, true, true));
-            return;
-        default:
-            // Banks, patterns, shift, step buttons, assign mode, live effects and
-            // the jog wheel come with the parameter model's control events.
-            return;
-    }
-}
-
-void VXDAudioProcessor::HandlePadEvent (int track, int status, int, int data2, int32_t time, int32_t offset, int source)
-{
-    // The assign mode's capture and tune mode's keyboard come with the
-    // controller edit state.
-    const bool noteOn = (status & 0xf0) == 0x90;
-    const auto eventStatus = (uint8_t) (noteOn ? 0x90 : 0x80); // MIDI channel 1
-    const auto note = (uint8_t) (padNoteBase + track);
-    const auto velocity = (uint8_t) (data2 & 0x7f);
-    PendingPadMessage& pending = pendingPads[track];
-
-    if (! noteOn)
-    {
-        // A release right after its press waits, so the press is heard.
-        if ((pending.bytes[0] & 0xf0) == 0x90 && pending.time >= time - 32 && pending.time < time)
-        {
-            pending = PendingPadMessage { { eventStatus, note, velocity }, time };
-            return;
-        }
-    }
-    else
-    {
-        pending = PendingPadMessage { { eventStatus, note, velocity }, time };
-    }
-
-    const juce::MidiMessage message (eventStatus, note, velocity);
-    switch (source)
-    {
-        case padSourceMidiMapping:
-            HandleMidiEvent (message, time - offset);
-            break;
-        case 0:
-            kernel->GetProxy().SendControlEvent92 (eventStatus, note, velocity);
-            break;
-        default:
-            // Sources 1, 2 and 4 also go to the MIDI output once the record manager writes it.
-            kernel->GetProxy().SendControlEvent91 (eventStatus, note, velocity);
-            break;
-    }
-    ShowMidiEventInGui (message);
-
-    const bool secondHalf = GetParameter (P::shownInstrumentHalf) != 0.0f;
-    if (secondHalf ? track >= 8 : track < 8)
-        SetControllerLed (secondHalf ? track + 45 : track + 53, noteOn ? 1 : 0, false, true);
+    controlEvents->HandleControlEvent (id, status, data1, data2, time, offset, source);
 }
 
 void VXDAudioProcessor::FlushPendingNoteOffs (int32_t time)
 {
-    for (auto& pending : pendingPads)
-        if ((pending.bytes[0] & 0xf0) == 0x80)
-        {
-            HandleMidiEvent (juce::MidiMessage (pending.bytes[0], pending.bytes[1], pending.bytes[2]), time);
-            pending = PendingPadMessage { { 0xF0, 0x00, 0x00 }, time };
-        }
+    controlEvents->FlushPendingNoteOffs (time);
+}
+
+void VXDAudioProcessor::ToggleStep (int button, bool onlySet) noexcept { controlEvents->ToggleStep (button, onlySet); }
+int VXDAudioProcessor::GetCurrentPatternLength() noexcept { return controlEvents->GetCurrentPatternLength(); }
+int VXDAudioProcessor::GetRollerEffectChoiceCount() noexcept { return controlEvents->GetRollerEffectChoiceCount(); }
+
+void VXDAudioProcessor::SendControlToMidiOutput (int id, int status, int velocity)
+{
+    // The note of the MIDI mapping's target, read the way the audio thread reads the mapping.
+    int note = -1;
+    {
+        const NorvellMidiManager::Reader mapping (midiManager);
+        for (const auto& [mappedNote, target] : mapping->notes)
+            if (target == id)
+            {
+                note = mappedNote;
+                break;
+            }
+    }
+    if (note >= 0 && note < 128)
+        recordManager.PadEvent (status, note, velocity);
+}
+
+void VXDAudioProcessor::SendKernelNote (int opcode, int status, int note, int velocity)
+{
+    if (kernel == nullptr)
+        return;
+    if (opcode == VXDControlEventHandler::sequencerNoteOpcode)
+        kernel->GetProxy().SendControlEvent92 (status, note, velocity);
+    else
+        kernel->GetProxy().SendControlEvent91 (status, note, velocity);
+}
+
+const PatternInfoReader* VXDAudioProcessor::GetPatternStore()
+{
+    return patternReader;
 }
 
 //==============================================================================
@@ -686,12 +663,6 @@ void VXDAudioProcessor::BeatNotice()
 {
     if (hwMessageManager != nullptr)
         hwMessageManager->SetBeatFlag();
-}
-
-void VXDAudioProcessor::ResendLaneParameter (int, int)
-{
-    // The lane's host parameter is found with the automation-lane table of the
-    // parameter model and applied again there.
 }
 
 void VXDAudioProcessor::ReloadState()
@@ -772,7 +743,7 @@ void VXDAudioProcessor::DrainControllerEvents()
                 const int note = (id + padNoteBase) % 256;
                 const int pressure = word & 0xff;
                 recordManager.PolyphonicAftertouch (note, pressure);
-                if (GetParameter (rollerBypass) == 0.0f)
+                if (GetParameter (P::rollerOff) == 0.0f)
                     HandleMidiEvent (juce::MidiMessage::aftertouchChange (1, note & 0x7f, pressure & 0x7f), 0);
                 break;
             }
@@ -821,7 +792,7 @@ void VXDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     const int transport = ProcessPlayPos();
     const int64_t subBlockAtStart = kernel->GetSubBlockCounter();
     const int leftoverAtStart = leftoverCount;
-    const bool sendMidi = GetParameter (sendMidiFromSequencer) != 0.0f || GetParameter (sendMidiFromPads) != 0.0f;
+    const bool sendMidi = GetParameter (P::sendMidiFromSequencer) != 0.0f || GetParameter (P::sendMidiFromPads) != 0.0f;
     if (sendMidi)
         recordManager.TransportChanged (transport);
 
@@ -893,6 +864,8 @@ void VXDAudioProcessor::RenderSubBlocks (juce::AudioBuffer<float>& buffer, juce:
                 for (int c = 0; c < channels; ++c)
                     std::memcpy (out[c] + position, renderRows[c], subBlockFrames * sizeof (float));
                 position += subBlockFrames;
+                // Pad releases held back in this sub-block reach the kernel in the next.
+                FlushPendingNoteOffs (position);
             }
 
             DispatchSlice (midi, position, position + subBlockFrames);
@@ -901,6 +874,7 @@ void VXDAudioProcessor::RenderSubBlocks (juce::AudioBuffer<float>& buffer, juce:
             kernel->Process (nullptr, 0, channels, leftoverRows, subBlockFrames);
             for (int c = 0; c < channels; ++c)
                 std::memcpy (out[c] + position, leftoverRows[c], (size_t) (subBlockFrames - leftoverCount) * sizeof (float));
+            FlushPendingNoteOffs (position + subBlockFrames);
         }
     }
 

@@ -3,8 +3,11 @@
 #include "HiResClock.h"
 #include "HostTestProbe.h"
 #include "NorvellAudioFilter.h"
+#include "VXDAutomationLanes.h"
+#include "VXDControlEventHost.h"
 #include "VXDControllerEditHost.h"
 #include "VXDMidiRecordManager.h"
+#include "VXDParameterSetterHost.h"
 
 #include "controller/CALockFreeQueueExt.h"
 #include "controller/VXDHWClient.h"
@@ -20,12 +23,14 @@ namespace NORVELL_VEXEL
 {
 class NorvellPreset;
 class UIToUICmdSender;
+class VXDControlEventHandler;
 class VXDControllerEditState;
 class VXDHWMsgManager;
 class VXDKernelEventDispatcher;
 class VXDMidiClockInManager;
 class VXDParameterHandler;
 class VXDParameterMapper;
+class VXDParameterSetter;
 class VXDPatternRecallInfoReader;
 class VXDPresetChunkManager;
 class VXDPresetFilterManager;
@@ -45,13 +50,20 @@ class VXDUIEventManager;
     An instance constructed while four others are alive keeps all its objects
     but renders nothing: its audio path stays off for its whole life.
 
+    Parameter changes go through the flagged setter (VXDParameterSetter) and
+    button, pad and step presses through the control-event table
+    (VXDControlEventHandler); the processor only wires them to the kernel, the
+    stored state and the controller.
+
     The editor does not exist yet: createEditor gives none and hasEditor is
-    false, so host changes on the message thread are dropped as they are
-    while no editor is open. */
+    false. Host changes on the message thread take the GUI road without it:
+    they are stored and sent to the kernel through the GUI event manager. */
 class VXDAudioProcessor : public NorvellAudioFilter,
                           public VXDHWClient,
                           public VXDKernelHost,
                           public VXDControllerEditHost,
+                          public VXDParameterSetterHost,
+                          public VXDControlEventHost,
                           public VXDTimerListener,
                           public HostTestProbe
 {
@@ -67,8 +79,6 @@ public:
     static constexpr int padNoteBase = 60;
     static constexpr int reloadWaitMs = 50;
     static constexpr size_t maxStateBytes = (size_t) 512 << 20;
-    static constexpr float echoIntervalMs = 20.0f;
-    static constexpr int32_t neverEchoed = INT32_MIN / 2;
 
     // Event words of queue C posted by the processor.
     static constexpr uint32_t lightMirrorEvent = 0x253;
@@ -135,8 +145,8 @@ public:
     bool IsNotShiftParameter (int id) const override { return id != 3124; }
     juce::String GetParameterTextForValue (int id, float value) override;
     VXDMidiClockInManager* GetMidiClockInManager() override { return clockInManager.get(); }
-    virtual void HandleMidiEvent (const juce::MidiMessage& message, int offset);
-    virtual void ShowMidiEventInGui (const juce::MidiMessage& message);
+    void HandleMidiEvent (const juce::MidiMessage& message, int offset) override;
+    void ShowMidiEventInGui (const juce::MidiMessage& message) override;
     virtual void HandleHostMidiEvent (const juce::MidiMessage& message, int position, int sliceStart);
     virtual void FlushPendingNoteOffs (int32_t time);
     virtual int ProcessPlayPos();
@@ -176,6 +186,21 @@ public:
     void SetPatternLength (int bank, int pattern, int length) override;
     KernelMessage* AllocOutgoing (int bytes) override;
 
+    // VXDParameterSetterHost (audio thread).
+    void StoreParameter (int id, float value) override;
+    void OfferAssignEntry (int type, int value) override;
+    void ApplyKernelParameter (int id, float value, bool argument) override;
+    void RecordLaneAutomation (int id, float value) override;
+    void SuspendLane (int enableId) override;
+    uint64_t GetCurrentStepLaneMask (int track) override;
+    int64_t GetSubBlockCounter() override;
+    float GetFramesPerMillisecond() override;
+
+    // VXDControlEventHost (audio thread).
+    void SendControlToMidiOutput (int id, int status, int velocity) override;
+    void SendKernelNote (int opcode, int status, int note, int velocity) override;
+    const PatternInfoReader* GetPatternStore() override;
+
     // VXDTimerListener.
     void BlinkTick (int, bool) override {}
 
@@ -185,8 +210,25 @@ public:
     int PopTestEvent (uint32_t* words, int capacity) override;
 
     //==========================================================================
+    //==========================================================================
+    // Automation lanes, steps and the controller's choices (audio thread).
+    bool GetAutomationLane (int id, AutomationLane& lane) noexcept;
+    static ParameterId GetLaneParameterId (int lane, int track) noexcept { return VXDAutomationLanes::GetLaneParameterId (lane, track); }
+    static bool IsLaneParameterId (int id) noexcept { return VXDAutomationLanes::IsLaneParameterId (id); }
+    void SetLaneAutomationEnabled (int id, bool enabled) noexcept;
+    bool IsLaneAutomationEnabled (int id) noexcept;
+    bool IsLaneAutomated (int track, int lane) noexcept;
+    /** The lane-enable of the id's lane off until the next pattern start, when it is on. */
+    void SuspendLaneAutomation (int id) noexcept;
+    void ToggleStep (int button, bool onlySet) noexcept;
+    int GetCurrentPatternLength() noexcept;
+    int GetRollerEffectChoiceCount() noexcept;
+    VXDParameterSetter& GetParameterSetter() noexcept { return *parameterSetter; }
+    VXDControlEventHandler& GetControlEventHandler() noexcept { return *controlEvents; }
+
+    //==========================================================================
     // Further services.
-    virtual void NotifyControllerParameter (int id, float value);
+    void NotifyControllerParameter (int id, float value) override;
     /** Host ids (0 to 768) reach the host's control; other ids do nothing. Message thread. */
     void NotifyHostParameterChanged (int id, float value);
     void DrainControllerEvents();
@@ -194,6 +236,14 @@ public:
     void Undo();
     void Redo();
     void ClearUndoHistory();
+    /** Message thread: the current preset's identifier as a stream text
+        (UTF-8, null-terminated) into the block; the block is left empty when
+        there is no current preset. */
+    void WritePresetIdentifier (juce::MemoryBlock& block);
+    /** Message thread: the preset whose identifier the block holds becomes the
+        current one when the library has it. False, changing nothing, when it
+        does not, or when the block holds no terminated UTF-8 text. */
+    bool RestorePresetFromState (const juce::MemoryBlock& block);
 
     static bool IsPerformanceEffectParameter (int id) noexcept;
     static bool IsUndoableParameter (int id) noexcept;
@@ -222,12 +272,6 @@ public:
     bool IsHostNotificationPending (int id) const noexcept;
 
 private:
-    struct PendingPadMessage
-    {
-        uint8_t bytes[3] { 0xF0, 0x00, 0x00 };
-        int32_t time = 0;
-    };
-
     void RenderSubBlocks (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void DispatchSlice (const juce::MidiBuffer& midi, int start, int end);
     int ProcessClockPosition();
@@ -236,8 +280,6 @@ private:
     void SelectStartPreset();
     void StoreCurrentPreset();
     void ApplyControllerModel();
-    void HandlePadEvent (int track, int status, int data1, int data2, int32_t time, int32_t offset, int source);
-    void Toggle (int id, bool notifyHost);
     void PostToGui (uint32_t eventWord, int byteCount, const void* bytes) noexcept;
     /** A screen text was just shown: the controller edit state's own texts wait. */
     void MarkScreenTextTime() noexcept;
@@ -262,7 +304,6 @@ private:
     std::unique_ptr<VXDParameterHandler> parameterHandler;
     uint8_t learnControllerNoticeSent = 0;
     uint8_t learnNoteNoticeSent = 0;
-    PendingPadMessage pendingPads[padCount];
     std::unique_ptr<VXDControllerEditState> editState;
     // The current preset's display text (0) and name (1), double-buffered so
     // that the audio thread copies them without touching the preset.
@@ -275,8 +316,9 @@ private:
     std::atomic<juce::Thread::ThreadID> audioThreadId { nullptr };
     std::atomic<bool> exportRunning { false };
     std::unique_ptr<VXDSettingsFile> lastPresetSettings;
-    std::unique_ptr<int32_t[]> lastFeedbackTimes;
-    std::unique_ptr<uint8_t[]> hostNotificationPending;
+    // The pending notifications and last echo times, and the pending pad messages.
+    std::unique_ptr<VXDParameterSetter> parameterSetter;
+    std::unique_ptr<VXDControlEventHandler> controlEvents;
     std::unique_ptr<uint8_t[]> controllerFlags;
     bool standalone = false;
     int32_t blockCount = 0;

@@ -39,9 +39,19 @@ public:
         lastAftertouchNote = note;
         lastAftertouchPressure = pressure;
     }
+    /** A pad, bank or pattern press or release for the MIDI output (the
+        control events check "Send Midi from Pads" first). */
+    void PadEvent (int status, int data1, int data2) noexcept
+    {
+        ++padEventCount;
+        lastPadEvent = (status & 0xff) | (data1 & 0xff) << 8 | (data2 & 0xff) << 16;
+    }
 
     int GetLastTransportChange() const noexcept { return lastTransportChange; }
     int GetLastAftertouchNote() const noexcept { return lastAftertouchNote; }
+    int GetPadEventCount() const noexcept { return padEventCount; }
+    /** status | data1 << 8 | data2 << 16 of the last pad event. */
+    int GetLastPadEvent() const noexcept { return lastPadEvent; }
 
 private:
     VXDAudioProcessor* owner = nullptr;
@@ -50,6 +60,8 @@ private:
     int lastTransportChange = 0;
     int lastAftertouchNote = -1;
     int lastAftertouchPressure = 0;
+    int padEventCount = 0;
+    int lastPadEvent = 0;
 };
 
 } // namespace NORVELL_VEXEL

@@ -16,6 +16,9 @@
 
 #include "platform/folders/RegistryKey.h"
 
+#include <cstring>
+#include <string>
+
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
 
@@ -217,6 +220,46 @@ TEST_F (ProcessorLifecycleTest, TheStoredProjectIsChosenAgainAndAMissingOneFalls
     settings.SetValue ("filterState", "%%% not base64 %%%");
     auto processor = Open();
     EXPECT_EQ (processor->GetCurrentPreset()->GetId(), VXDPresetManager::defaultProjectId);
+}
+
+TEST_F (ProcessorLifecycleTest, APresetIdentifierIsRestoredOnlyFromAWholeUtf8Text)
+{
+    const juce::File library = DataFolder().getChildFile ("Library");
+    ASSERT_TRUE (platform::RegistryKey (NorvellFindFolder::registryKeyPath).SetStringValue ("LIB_PATH", library.getFullPathName()));
+    {
+        VXDPreset project (nullptr, library);
+        project.SetId ("U_42");
+        project.Rename ("Groove");
+        ASSERT_TRUE (project.SaveAs (nullptr, library.getChildFile ("User").getChildFile ("Groove").getChildFile ("Groove.dat")));
+    }
+    auto processor = Open();
+
+    juce::MemoryBlock written;
+    processor->WritePresetIdentifier (written);
+    ASSERT_EQ (written.getSize(), std::strlen (VXDPresetManager::defaultProjectId) + 1);
+    EXPECT_EQ (std::memcmp (written.getData(), VXDPresetManager::defaultProjectId, written.getSize()), 0);
+
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool restored;
+    };
+    const Case cases[] = {
+        { "unterminated", std::string ("U_42"), false },
+        { "truncated UTF-8", std::string ("U_4\xC3\0", 5), false },
+        { "not UTF-8", std::string ("U_\xFF" "42\0", 6), false },
+        { "empty text", std::string ("\0", 1), false },
+        { "empty block", std::string(), false },
+        { "unknown project", std::string ("U_gone\0", 7), false },
+        { "known project", std::string ("U_42\0trailing", 14), true },
+    };
+    for (const auto& c : cases)
+    {
+        const juce::MemoryBlock block (c.bytes.data(), c.bytes.size());
+        EXPECT_EQ (processor->RestorePresetFromState (block), c.restored) << c.name;
+        EXPECT_EQ (processor->GetCurrentPreset()->GetId(), c.restored ? "U_42" : VXDPresetManager::defaultProjectId) << c.name;
+    }
 }
 
 TEST_F (ProcessorLifecycleTest, TheControllerModelFollowsTheGuiChoiceOrTheLastIdentifiedController)

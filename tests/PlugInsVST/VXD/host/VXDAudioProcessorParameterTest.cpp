@@ -79,10 +79,21 @@ TEST_F (ProcessorParameterTest, HostAutomationOnTheAudioThreadReachesTheFlaggedS
     EXPECT_EQ (std::count (notified.begin(), notified.end(), 3780), 1);
 }
 
-TEST_F (ProcessorParameterTest, HostChangesOnTheMessageThreadNeedAnOpenEditor)
+TEST_F (ProcessorParameterTest, HostChangesOnTheMessageThreadAreStoredAndReachTheKernel)
 {
+    // No editor is open: the change takes the GUI road without it.
     processor->setParameter (0, 0.75f);
-    EXPECT_NE (processor->getParameter (0), 0.75f) << "dropped while no editor is open";
+    processor->setParameter (7, 1.0f);
+    EXPECT_EQ (processor->getParameter (0), 0.75f) << "stored at once";
+    EXPECT_EQ (processor->getParameter (7), 1.0f);
+    EXPECT_TRUE (processor->controllerNotified.empty()) << "the audio thread applies it";
+
+    Render (*processor, 64);
+    const auto& notified = processor->controllerNotified;
+    EXPECT_EQ (std::count (notified.begin(), notified.end(), 7), 1) << "applied by the kernel with the mute's controller flag";
+    EXPECT_EQ (std::count (notified.begin(), notified.end(), 0), 0);
+    EXPECT_EQ (processor->getParameter (0), 0.75f);
+
     processor->setParameter (3780, 1.0f);
     EXPECT_EQ (processor->GetParameter (3780), 1.0f) << "3780 is stored from any thread";
 }
