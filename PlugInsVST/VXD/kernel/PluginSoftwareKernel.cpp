@@ -227,20 +227,25 @@ void PluginSoftwareKernel::ProcessTrackProgram (int s)
         program->Process (1, GetSlot (s).outputArea, GetTrackSends (s));
 }
 
+bool PluginSoftwareKernel::IsRenderingVoice (const Voice& voice) noexcept
+{
+    const int state = voice.GetState();
+    const Program* program = voice.GetProgram();
+    return state >= Voice::stateGateOn && state <= Voice::stateReleasing && program != nullptr
+           && (program->GetFlagWord() & Program::runningBit) != 0 && voice.GetTrack() < trackCount;
+}
+
 void PluginSoftwareKernel::RenderFilterInputs()
 {
     int v = slotList.GetHead();
     for (int steps = 0; v >= 0 && v < voiceCount && steps < voiceCount; ++steps)
     {
         Voice& voice = voiceRecords[v];
-        const int state = voice.GetState();
-        Program* program = voice.GetProgram();
         const int track = voice.GetTrack();
-        if (state >= Voice::stateGateOn && state <= Voice::stateReleasing && program != nullptr
-            && (program->GetFlagWord() & Program::runningBit) != 0 && track < trackCount)
+        if (IsRenderingVoice (voice))
         {
             // The fade of this block ends the old note; the waiting one starts after it.
-            if (state == Voice::stateFastReleaseRequested)
+            if (voice.GetState() == Voice::stateFastReleaseRequested)
                 PostFastReleaseRestart (v);
             voice.Process (GetTrackSends (track));
         }

@@ -483,14 +483,11 @@ void VXDSoftwareKernel::RenderFilterInputs()
     for (int steps = 0; v >= 0 && v < voiceCount && steps < voiceCount; ++steps)
     {
         Voice& voice = voices[v];
-        const int state = voice.GetState();
-        Program* program = voice.GetProgram();
         const int track = voice.GetTrack();
-        if (state >= Voice::stateGateOn && state <= Voice::stateReleasing && program != nullptr
-            && (program->GetFlagWord() & Program::runningBit) != 0 && track < trackCount)
+        if (IsRenderingVoice (voice))
         {
             // The fade of this block ends the old note; the waiting one starts after it.
-            if (state == Voice::stateFastReleaseRequested)
+            if (voice.GetState() == Voice::stateFastReleaseRequested)
                 PostFastReleaseRestart (v);
             PortBuffer* const mix[2] = { &voiceMix[track][0], &voiceMix[track][1] };
             if (! trackHasVoices[track])

@@ -17,17 +17,6 @@ namespace P = ParameterIds;
 
 namespace
 {
-constexpr int sustainColumn = 11;
-constexpr int noSustainColumn = 18;
-
-TrackProgramBuilder HeldKick (int track)
-{
-    TrackProgramBuilder program = DrumVoiceRecipes::Kick (track);
-    program.SetColumn (DrumVoiceRecipes::firstEnvelope, sustainColumn, TrackProgramBuilder::fullAmount);
-    program.SetColumn (DrumVoiceRecipes::firstEnvelope, noSustainColumn, 0);
-    return program;
-}
-
 float TrackPeak (DrumKernelRig& rig, int slot)
 {
     float* left = nullptr;

@@ -1,5 +1,6 @@
 #include "DrumKernelRig.h"
 
+#include "VXD/commands/DrumVoiceRecipes.h"
 #include "VXD/commands/TrackProgramTransfer.h"
 #include "VXD/kernel/KernelCommands.h"
 
@@ -11,6 +12,14 @@ namespace P = ParameterIds;
 
 namespace vexel_test
 {
+TrackProgramBuilder HeldKick (int track)
+{
+    TrackProgramBuilder program = DrumVoiceRecipes::Kick (track);
+    program.SetColumn (DrumVoiceRecipes::firstEnvelope, envelopeSustainColumn, TrackProgramBuilder::fullAmount);
+    program.SetColumn (DrumVoiceRecipes::firstEnvelope, envelopeNoSustainColumn, 0);
+    return program;
+}
+
 FakeDrumProcessor::FakeDrumProcessor()
 {
     writes.reserve (1 << 16);

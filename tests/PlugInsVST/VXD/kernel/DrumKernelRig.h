@@ -16,6 +16,13 @@
 
 namespace vexel_test
 {
+/** Envelope columns the tests set to hold a voice while its pad is down. */
+constexpr int envelopeSustainColumn = 11;
+constexpr int envelopeNoSustainColumn = 18;
+
+/** The kick with its amplitude envelope held at full level while the pad is down. */
+NORVELL_VEXEL::TrackProgramBuilder HeldKick (int track);
+
 /** Stands in for the audio processor around a drum-machine kernel: it keeps
     every parameter, applies the changes flagged for the kernel, plays pads the
     way the processor does (note 60 + track, opcode 91, or 92 for the

@@ -16,26 +16,14 @@ namespace P = ParameterIds;
 
 namespace
 {
-constexpr int sustainColumn = 11;
-constexpr int noSustainColumn = 18;
-
-/** The kick with its amplitude envelope held at full level while the pad is down. */
-TrackProgramBuilder HeldKick (int track)
-{
-    TrackProgramBuilder program = DrumVoiceRecipes::Kick (track);
-    program.SetColumn (DrumVoiceRecipes::firstEnvelope, sustainColumn, TrackProgramBuilder::fullAmount);
-    program.SetColumn (DrumVoiceRecipes::firstEnvelope, noSustainColumn, 0);
-    return program;
-}
-
 /** The snare with both envelopes held. */
 TrackProgramBuilder HeldSnare (int track)
 {
     TrackProgramBuilder program = DrumVoiceRecipes::Snare (track);
     for (int envelope : { DrumVoiceRecipes::firstEnvelope, DrumVoiceRecipes::secondEnvelope })
     {
-        program.SetColumn (envelope, sustainColumn, TrackProgramBuilder::fullAmount);
-        program.SetColumn (envelope, noSustainColumn, 0);
+        program.SetColumn (envelope, envelopeSustainColumn, TrackProgramBuilder::fullAmount);
+        program.SetColumn (envelope, envelopeNoSustainColumn, 0);
     }
     return program;
 }
