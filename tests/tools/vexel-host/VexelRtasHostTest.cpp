@@ -264,14 +264,24 @@ TEST_F (VexelRtasHostTest, TheRenderBeforeThePrepareAndTheBypassPassTheInputsThr
     ASSERT_EQ (run.exitCode, 0) << run.err;
     EXPECT_EQ (Field (run.Line ("lifecycle slot=1 prepared"), "after-renders"), "1");
     const auto main = ReadWav ("out/slot1-main.wav");
-    const auto aux = ReadWav ("out/slot1-aux01.wav");
     ASSERT_EQ (main.getNumSamples(), 400);
     for (int i = 0; i < 400; ++i)
     {
         // Block 0 carries the inputs; from the prepare on the engine renders (silence for now).
         ASSERT_EQ (main.getSample (0, i), i < 100 ? Ramp (i, 0) : 0.0f) << i;
         ASSERT_EQ (main.getSample (1, i), i < 100 ? Ramp (i, 1) : 0.0f) << i;
-        ASSERT_EQ (aux.getSample (0, i), 0.0f) << i;
+    }
+
+    // Outputs 2 to 33 (the sixteen auxiliary pairs) are silent throughout.
+    for (int pair = 1; pair <= 16; ++pair)
+    {
+        const auto name = std::string ("out/slot1-aux") + (pair < 10 ? "0" : "") + std::to_string (pair) + ".wav";
+        const auto aux = ReadWav (name);
+        ASSERT_EQ (aux.getNumChannels(), 2) << name;
+        ASSERT_EQ (aux.getNumSamples(), 400) << name;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 400; ++i)
+                ASSERT_EQ (aux.getSample (channel, i), 0.0f) << name << " channel " << channel << " frame " << i;
     }
 
     const auto bypassed = Host ({ "--blocks", "10", "--block-size", "64", "--at", "0 bypass on", "--at", "2 note-on 1 36 100" });
@@ -307,7 +317,7 @@ TEST_F (VexelRtasHostTest, AStateSavedByOneRunRestoresTheParametersInAnother)
     std::ifstream saved (folder / "state.bin", std::ios::binary);
     const std::string chunk ((std::istreambuf_iterator<char> (saved)), std::istreambuf_iterator<char>());
     const auto zlib = chunk.find ("\x78\xDA");
-    EXPECT_NE (zlib, std::string::npos);
+    EXPECT_EQ (zlib, 56u) << "the body right behind the header is the zlib stream";
 
     const auto second = Host ({ "--blocks", "3", "--load-state", "state.bin", "--at", "1 controls" });
     ASSERT_EQ (second.exitCode, 0) << second.err;

@@ -164,3 +164,50 @@ TEST (DrumKernelSequencer, RecordingWhilePlayingSnapshotsThePatternStore)
     rig.Set (P::play, 0.0f);
     EXPECT_EQ (rig.processor.GetParameter (P::record), 0.0f) << "stopping ends the recording";
 }
+
+TEST (DrumKernelSequencer, SixteenStepsAt120BpmSoundWithinTheSubBlockOfTheirGridPoints)
+{
+    DrumKernelRig rig;
+    ASSERT_TRUE (rig.Load (DrumVoiceRecipes::Kick (1)));
+    for (int step = 0; step < 16; ++step)
+        rig.patterns->SetStepTrig (0, 0, (uint8_t) step, 0, 100, 128);
+    const int start = rig.blocks;
+    rig.Set (P::play, 1.0f);
+
+    std::vector<float> peaks;  // per block from the play on
+    for (int block = 0; block < 17 * 173; ++block)
+    {
+        rig.RunBlock();
+        float peak = 0.0f;
+        for (float v : rig.output[0])
+            peak = std::max (peak, std::fabs (v));
+        peaks.push_back (peak);
+    }
+
+    std::vector<int> played;
+    for (const auto& control : rig.processor.controls)
+        if (control.source == 0 && control.id == P::pad && (control.status & 0xf0) == 0x90)
+            played.push_back (control.block - start);
+    ASSERT_GE (played.size(), 17u) << "a bar of sixteen steps and the next bar's first";
+
+    // A step is 0.125 s = 5512.5 frames: each note falls in the sub-block of its
+    // grid point or the one before (the step's notes sit in the middle of its block period).
+    for (size_t k = 0; k < 17; ++k)
+    {
+        const double gridFrame = (double) k * 0.125 * 44100.0;
+        const double playedFrame = played[k] * 32.0;
+        EXPECT_LE (playedFrame, gridFrame) << "step " << k;
+        EXPECT_GT (playedFrame + 64.0, gridFrame) << "step " << k;
+    }
+
+    // The rendered sound: nothing before the first note, then a fresh attack
+    // right behind every played block (the oscillator reads its ring one sub-block late).
+    EXPECT_EQ (peaks[0], 0.0f);
+    for (size_t k = 0; k < 17; ++k)
+    {
+        const auto b = (size_t) played[k];
+        ASSERT_LT (b + 2, peaks.size());
+        const float before = k == 0 ? 0.0f : peaks[b - 1];
+        EXPECT_GT (std::max (peaks[b + 1], peaks[b + 2]), 1.25f * before + 0.01f) << "step " << k << " at block " << b;
+    }
+}

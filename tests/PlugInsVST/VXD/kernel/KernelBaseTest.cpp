@@ -5,6 +5,7 @@
 #include "VXD/kernel/ModuleInstance.h"
 #include "VXD/kernel/PortBuffer.h"
 #include "VXD/kernel/PortBufferPool.h"
+#include "VXD/kernel/VoiceSlotList.h"
 
 #include <gtest/gtest.h>
 
@@ -378,6 +379,43 @@ TEST_F (KernelBaseTest, AHeldTrackIsRebuiltAndReportsReadyThenPlayable)
     kernel->RunBlock();
     EXPECT_TRUE (DrainC().empty()) << "an unchanged playable mask is not reported again";
     EXPECT_EQ (pool.GetFreeCount (true), free - 2);
+    EXPECT_FALSE (kernel->IsStopped());
+}
+
+TEST_F (KernelBaseTest, AHeldTrackWaitsAfterItsCountdownUntilNoVoiceOfItIsLeft)
+{
+    kernel->LoadTrack (5);
+    ASSERT_TRUE (kernel->IsTrackPlayable (4));
+    ASSERT_TRUE (proxy.SendTrackHold (5));
+    kernel->RunBlock();
+
+    // A voice of the track that is still in the voice slot list when the countdown ends.
+    VoiceSlotList& voices = kernel->GetVoiceSlotList();
+    ASSERT_GE (voices.Insert (7, 4, VoiceSlotList::stateReleasing, false, 60, true, 0), 0);
+    ASSERT_NE (voices.GetTrackMask (4), 0);
+
+    std::vector<int> states;
+    for (int block = 0; block < 8; ++block)
+    {
+        kernel->RunBlock();
+        states.push_back (kernel->GetTrackState (4));
+    }
+    EXPECT_EQ (states, (std::vector<int> { 2, 2, 2, 3, 3, 3, 3, 3 }))
+        << "the countdown ends, then the track waits while a voice of it is left";
+    EXPECT_TRUE (DrainC().empty()) << "no ready report while it waits";
+
+    ASSERT_GE (voices.Remove (7), 0);
+    states.clear();
+    std::vector<uint32_t> events;
+    for (int block = 0; block < 3; ++block)
+    {
+        kernel->RunBlock();
+        states.push_back (kernel->GetTrackState (4));
+        for (const auto& message : DrainC())
+            events.push_back (message.words[1]);
+    }
+    EXPECT_EQ (states, (std::vector<int> { 4, 5, 5 }));
+    EXPECT_EQ (events, (std::vector<uint32_t> { (0x10u << 8) | KernelEvent::programReady }));
     EXPECT_FALSE (kernel->IsStopped());
 }
 

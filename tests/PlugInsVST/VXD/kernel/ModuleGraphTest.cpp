@@ -111,6 +111,36 @@ TEST_F (ModuleGraphTest, ConnectionsFromOneOutputShareOneBufferUntilTheLastOneGo
     EXPECT_FALSE (kernel->IsStopped());
 }
 
+TEST_F (ModuleGraphTest, RemovingTheLastConnectionOfAVoiceSourceReleasesItInEveryVoice)
+{
+    std::vector<Link> links = SimpleVoice();
+    links.push_back ({ 2, 0, 10, 0 });   // Oscillator 2 into Filter 1,
+    links.push_back ({ 10, 0, 21, 0 });  // which sounds through Vca 2
+    ASSERT_TRUE (kernel->LoadProgram (1, links));
+    kernel->Note (60, 100);
+    kernel->Note (64, 100);
+    kernel->RunBlock();
+    kernel->RunBlock();
+    ASSERT_EQ (kernel->CountVoices (0), 2);
+    EXPECT_EQ (TestVoiceModules::initCount[2], 2) << "one Oscillator 2 in each voice";
+
+    const int audioFree = kernel->GetPortBufferPool().GetFreeCount (true);
+    const int class0Free = kernel->GetModuleStatePools().GetFreeCount (0);
+    const int releases = TestVoiceModules::releaseCount[2];
+    RemoveLive (IndexOf (2, 0, 10, 0));
+    kernel->RunBlock();
+    EXPECT_EQ (TestVoiceModules::releaseCount[2], releases + 2) << "released in both voices";
+    EXPECT_EQ (kernel->GetModuleStatePools().GetFreeCount (0), class0Free + 2);
+    EXPECT_EQ (kernel->GetPortBufferPool().GetFreeCount (true), audioFree + 2) << "each voice's output buffer goes back";
+    EXPECT_EQ (kernel->programs[0].GetManager().GetOrderPosition (2), ConnectionManager::none);
+
+    const int processed = TestVoiceModules::processCount[2];
+    kernel->RunBlock();
+    EXPECT_EQ (TestVoiceModules::processCount[2], processed) << "no voice runs it any more";
+    EXPECT_EQ (kernel->CountVoices (0), 2) << "both voices play on";
+    EXPECT_FALSE (kernel->IsStopped());
+}
+
 TEST_F (ModuleGraphTest, ConnectionsInsertedAndRemovedWhileAVoicePlaysChangeItWithoutARestart)
 {
     std::vector<Link> links = SimpleVoice();
