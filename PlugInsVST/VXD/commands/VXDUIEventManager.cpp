@@ -188,13 +188,22 @@ void VXDUIEventManager::RequestProjectSend()
 
 bool VXDUIEventManager::CanHoldAllTracks() const noexcept
 {
-    // A hold must not reach the kernel before the releases of the last send
-    // have made every track playable again: it would find them mid-build.
-    return sendState == sendIdle && outbox.GetWaitingCount() == 0 && (! projectSent || allTracksHeld);
+    // A hold must not reach the kernel before it has taken the releases of
+    // the last send: it would find the tracks mid-build.
+    return sendState == sendIdle && outbox.GetWaitingCount() == 0 && ! awaitingRelease && (! projectSent || allTracksHeld);
 }
 
 void VXDUIEventManager::FinishPendingLoad()
 {
+    // The kernel's echo can be lost when its outgoing room is full: wait a while, not for ever.
+    if (awaitingRelease && ++releaseWaits > maxReleaseWaits)
+        awaitingRelease = false;
+    if (pendingKind == pendingNone)
+    {
+        if (awaitingRelease)
+            retryTimer.startTimer (retryMs);
+        return;
+    }
     if (! CanHoldAllTracks())
     {
         retryTimer.startTimer (retryMs);
@@ -214,8 +223,6 @@ void VXDUIEventManager::HoldAllTracks()
 {
     ClearTrackReady();
     sendState = sendingProject;
-    // Held tracks are not playable: the kernel's next report of all sixteen says the send is over.
-    allTracksHeld = false;
     kernelProxy.SendTrackHold (0);
 }
 
@@ -254,6 +261,11 @@ void VXDUIEventManager::SendWholeProject()
     projectSent = true;
     ResendStoredParameters();
     RefreshDisplayValues();
+    // The kernel echoes this unchanged value once it has taken everything before it.
+    awaitingRelease = true;
+    releaseWaits = 0;
+    kernelProxy.SendParameter (sendEndMarker, GetParameter (sendEndMarker), false, false, true, false, false);
+    retryTimer.startTimer (retryMs);
     loadBusy = 0;
 }
 

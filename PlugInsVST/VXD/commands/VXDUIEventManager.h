@@ -90,11 +90,22 @@ public:
     static constexpr int pendingNone = -1;
     static constexpr int pendingProject = 1;
     static constexpr int retryMs = 50;
+    /** Retries (of 50 ms) a new send waits for the kernel's answer to the last one's release. */
+    static constexpr int maxReleaseWaits = 40;
 
     // The track handshake reports (kernel events 93 and 90).
     void OnTracksHeld (uint32_t mask) noexcept { allTracksHeld = (mask & 0xffffu) == 0xffffu; }
     void OnTracksReady (uint32_t mask);
     void AbandonTrackSends() noexcept { abandonSend = true; }
+    /** A parameter echo from the kernel: the one asked for behind the releases
+        of a whole-project send says the kernel has taken them. */
+    void OnParameterEcho (int id) noexcept
+    {
+        if (id == sendEndMarker)
+            awaitingRelease = false;
+    }
+    /** The parameter whose echo marks the end of a send (rewritten with its own value). */
+    static constexpr int sendEndMarker = 0;
     void ClearBusy() noexcept { loadBusy = 0; }
     /** Sends the whole project to the kernel again: holds every track now when
         no send is under way (true), otherwise retries every 50 ms (false). */
@@ -118,11 +129,11 @@ public:
     int GetSendState() const noexcept { return sendState; }
     int GetLoadBusy() const noexcept { return loadBusy; }
     /** True while a send is under way, commands still wait for room in queue B
-        or the kernel has not yet reported every track playable after a send. */
+        or the kernel has not yet taken the releases that end a send. */
     bool IsSendPending() const noexcept
     {
         return sendState != sendIdle || loadBusy > 0 || pendingKind != pendingNone || outbox.GetWaitingCount() > 0
-            || (projectSent && ! allTracksHeld);
+            || awaitingRelease;
     }
     KernelCommandOutbox& GetOutbox() noexcept { return outbox; }
     /** The shown value and unit of every preset parameter (0 to 2982) again. */
@@ -171,6 +182,8 @@ private:
     bool allTracksHeld = false;
     bool abandonSend = false;
     bool projectSent = false;
+    bool awaitingRelease = false;
+    int releaseWaits = 0;
     int sendState = sendIdle;
     int loadBusy = 0;
     int pendingKind = pendingNone;
