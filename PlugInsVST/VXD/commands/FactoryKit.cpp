@@ -10,14 +10,14 @@ namespace
 {
 namespace P = ParameterIds;
 
-constexpr int piecesPerRow = 7;
+constexpr int drumsPerRow = 7;
 
 constexpr FactoryKit::Setting settings[] = {
     // Choke groups are stored as the group number 1 to 16 (0 none) of track t at 2375 + t.
     { P::chokeGroup + FactoryKit::closedHatTrack - 1, 1.0f },
     { P::chokeGroup + FactoryKit::openHatTrack - 1, 1.0f },
-    { P::chokeGroup + FactoryKit::closedHatTrack + piecesPerRow - 1, 2.0f },
-    { P::chokeGroup + FactoryKit::openHatTrack + piecesPerRow - 1, 2.0f },
+    { P::chokeGroup + FactoryKit::closedHatTrack + drumsPerRow - 1, 2.0f },
+    { P::chokeGroup + FactoryKit::openHatTrack + drumsPerRow - 1, 2.0f },
 };
 } // namespace
 
@@ -25,8 +25,8 @@ TrackProgramBuilder FactoryKit::ForTrack (int track)
 {
     if (track < 1 || track > trackCount)
         track = 1;
-    const int piece = (track - 1) % piecesPerRow + 1;
-    switch (piece)
+    const int drum = (track - 1) % drumsPerRow + 1;
+    switch (drum)
     {
         case snareTrack: return DrumVoiceRecipes::Snare (track);
         case closedHatTrack: return DrumVoiceRecipes::ClosedHat (track);

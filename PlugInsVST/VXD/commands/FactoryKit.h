@@ -7,7 +7,7 @@
 namespace NORVELL_VEXEL
 {
 /** The kit a fresh instance plays: kick, snare, closed and open hat, three
-    toms, then the same seven pieces again on tracks 8 to 14 and a second
+    toms, then the same seven drums again on tracks 8 to 14 and a second
     kick and snare on 15 and 16. Each open hat is choked by the closed hat
     next to it (they share a choke group). */
 class FactoryKit

@@ -68,7 +68,7 @@ Hit Play (DrumKernelRig& rig, int track, int blocks = 40 * 44100 / 32 / 40)
 }
 } // namespace
 
-TEST (FactoryKitSound, EachPieceSoundsLikeItsDrum)
+TEST (FactoryKitSound, EachDrumSoundsLikeItsKind)
 {
     // Pitch, brightness and length, read from one second of each hit.
     struct Case
@@ -152,7 +152,7 @@ TEST (FactoryKit, EveryTrackHasAProgramOnItsOwnPadNote)
     {
         ASSERT_GE (s.id, P::chokeGroup);
         ASSERT_LT (s.id, P::chokeGroup + P::trackCount);
-        const int piece = (s.id - P::chokeGroup) % 7 + 1;
-        EXPECT_TRUE (piece == FactoryKit::closedHatTrack || piece == FactoryKit::openHatTrack) << s.id;
+        const int drum = (s.id - P::chokeGroup) % 7 + 1;
+        EXPECT_TRUE (drum == FactoryKit::closedHatTrack || drum == FactoryKit::openHatTrack) << s.id;
     }
 }
