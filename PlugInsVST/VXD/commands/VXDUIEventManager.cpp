@@ -63,9 +63,10 @@ VXDUIEventManager::VXDUIEventManager (VXDAudioProcessor& owner, AudioKernelProxy
       parameterHandler (handler), engineData (data), outbox (proxy.GetQueueB())
 {
     kernelProxy.SetQueueBSink (&outbox);
-    kernelValues.resize ((size_t) VXDPresetChunkManager::presetParameterCount);
+    startValues.resize ((size_t) VXDPresetChunkManager::presetParameterCount);
+    kernelApplied = std::make_unique<std::atomic<uint8_t>[]> (startValues.size());
     for (int id = 0; id < VXDPresetChunkManager::presetParameterCount; ++id)
-        kernelValues[(size_t) id] = parameterHandler.GetValue (id);
+        startValues[(size_t) id] = parameterHandler.GetValue (id);
     currentProject.AddListener (this);
     if (parameterMapper != nullptr)
         parameterMapper->SetChunkManager (&chunkManager);
@@ -112,10 +113,7 @@ bool VXDUIEventManager::SetParameter (int id, float value, bool toKernel, bool s
     }
     if (! toKernel)
         return true;
-    const bool sent = kernelProxy.SendParameter (id, value, f0, f1, f2, f3, f4);
-    if (sent && f0 && id >= 0 && id < (int) kernelValues.size())
-        kernelValues[(size_t) id] = value;
-    return sent;
+    return kernelProxy.SendParameter (id, value, f0, f1, f2, f3, f4);
 }
 
 //==============================================================================
@@ -298,14 +296,14 @@ void VXDUIEventManager::ResendTrackLanes (int track)
 
 void VXDUIEventManager::ResendStoredParameters()
 {
-    // The kernel applies a value to the records it reaches (f0); values it
-    // already has are not sent again.
-    for (int id = 0; id < (int) kernelValues.size(); ++id)
+    // The kernel applies a value to the records it reaches (f0). A value it
+    // never applied and that is still its start value is not sent again.
+    for (int id = 0; id < (int) startValues.size(); ++id)
     {
         if (! IsResentValue (id))
             continue;
         const float value = GetParameter (id);
-        if (value != kernelValues[(size_t) id])
+        if (value != startValues[(size_t) id] || kernelApplied[(size_t) id].load (std::memory_order_relaxed) != 0)
             SetParameter (id, value, true, false, true, false, false, false, false);
     }
 }

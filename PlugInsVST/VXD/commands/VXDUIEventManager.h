@@ -8,7 +8,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace NORVELL_VEXEL
@@ -124,8 +126,15 @@ public:
     void SendGlobalRecords();
     /** The lane values and the pan of track 0 to 15, rewritten to the kernel. */
     void ResendTrackLanes (int track);
-    /** The stored preset values that differ from what the kernel was last told. */
+    /** The stored preset values the kernel may not have: those that differ
+        from its start values, and every one it has applied since. */
     void ResendStoredParameters();
+    /** Audio thread: the kernel applied the value of `id` (whatever sent it). */
+    void NoteKernelApplied (int id) noexcept
+    {
+        if (id >= 0 && id < (int) startValues.size())
+            kernelApplied[(size_t) id].store (1, std::memory_order_relaxed);
+    }
     int GetSendState() const noexcept { return sendState; }
     int GetLoadBusy() const noexcept { return loadBusy; }
     /** True while a send is under way, commands still wait for room in queue B
@@ -188,8 +197,9 @@ private:
     int loadBusy = 0;
     int pendingKind = pendingNone;
     int streamClient = -1;
-    /** The value of each preset parameter as the kernel last had it sent (its default at start). */
-    std::vector<float> kernelValues;
+    /** Each preset parameter's value when the kernel started, and whether it has applied one since. */
+    std::vector<float> startValues;
+    std::unique_ptr<std::atomic<uint8_t>[]> kernelApplied;
 };
 
 } // namespace NORVELL_VEXEL

@@ -122,6 +122,17 @@ TEST_F (FactoryProjectSendTest, StoredValuesReachTheKernelWithTheSend)
     Events().ReloadProject();
     ASSERT_TRUE (Settle());
     EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::kickTrack - 1), 1u << 4);
+
+    // A value the kernel applied on the audio thread (automation, the controller), then loaded
+    // back to the value the kernel started with, still reaches it.
+    const int snare = P::chokeGroup + FactoryKit::snareTrack - 1;
+    processor->SetParameterWithFlags (snare, 3.0f, ParameterSetFlags { false, true, false, false, false, false, false, false, false });
+    Render (*processor, 64);
+    ASSERT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::snareTrack - 1), 1u << 2);
+    processor->GetParameterHandler()->SetValue (snare, 0.0f);
+    Events().ReloadProject();
+    ASSERT_TRUE (Settle());
+    EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::snareTrack - 1), 0u);
 }
 
 TEST_F (FactoryProjectSendTest, TheFirstPatternHoldsTheGroove)
