@@ -116,6 +116,8 @@ public:
     virtual void DescribeStatus (PlugInProcessStatus& status) const {}
     /** Test events, see PlugInRoutines::PopTestEvent. */
     virtual int32_t PopTestEvent (uint32_t* words, int32_t capacity) { return 0; }
+    /** Test commands, see PlugInRoutines::TestCommand. */
+    virtual int32_t TestCommand (const int32_t*, int32_t) { return -1; }
 
     /** Frames of the current host call already rendered in earlier pieces. */
     int32_t GetPieceOffset() const noexcept { return pieceOffset; }

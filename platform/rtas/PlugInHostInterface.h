@@ -222,6 +222,14 @@ typedef struct PlugInProcessStatus
 
 typedef struct PlugInProcess PlugInProcess;
 
+/* Test commands (word 0 of PlugInRoutines::TestCommand). */
+enum
+{
+    kPlugInTestPad = 1,           /* track 0-15, velocity 0-127: a pad as the controller presses it */
+    kPlugInTestSetParameter = 2,  /* id, the float's bits: a value as the editor writes it */
+    kPlugInTestSendsPending = 3   /* 1 while the plug-in still sends its project to its engine */
+};
+
 /** Everything a host calls after the entry points. Calls other than
     RenderAudio and SetControlValue belong to the host's main thread, which is
     also the plug-in's message thread (see PumpMessages). */
@@ -274,6 +282,10 @@ typedef struct PlugInRoutines
     /** Test events a plug-in may expose (kernel-to-editor traffic): copies one
         event's words, returns their count, 0 when none is waiting. */
     int32_t (*PopTestEvent) (PlugInProcess* process, uint32_t* words, int32_t capacity);
+
+    /** A test command a plug-in may understand (word 0 names it); returns
+        its result, -1 when the plug-in does not know it. Main thread. */
+    int32_t (*TestCommand) (PlugInProcess* process, const int32_t* words, int32_t count);
 } PlugInRoutines;
 
 /* The exported entry points, in the order a host calls them. */

@@ -383,6 +383,13 @@ int32_t PopTestEvent (PlugInProcess* handle, uint32_t* words, int32_t capacity)
     return handle->process->PopTestEvent (words, capacity);
 }
 
+int32_t TestCommand (PlugInProcess* handle, const int32_t* words, int32_t count)
+{
+    if (handle == nullptr || words == nullptr || count <= 0)
+        return -1;
+    return handle->process->TestCommand (words, count);
+}
+
 const PlugInRoutines routines {
     sizeof (PlugInRoutines), PLUGIN_ABI_VERSION,
     GetIdentity, GetEffectTypeInfo,
@@ -395,7 +402,8 @@ const PlugInRoutines routines {
     GetProcessStatus,
     OpenView, CloseView,
     PumpMessages,
-    PopTestEvent
+    PopTestEvent,
+    TestCommand
 };
 } // namespace
 

@@ -28,6 +28,10 @@ Run:
   --seconds S              render this long instead of --blocks
   --input KIND             what the two inputs carry: silence, sine:HZ, ramp,
                            noise, or wav:FILE (default sine:440)
+  --settle N               before block 0, render up to N blocks (not
+                           captured, transport held, no MIDI) until every
+                           slot's plug-in reports it has nothing left to send
+                           to its engine
   --no-prepare-wait        render on while the plug-in prepares; by default
                            the render thread waits, after a render the plug-in
                            answered unprepared, until the prepare has run
@@ -49,6 +53,8 @@ State and output:
   --output-dir DIR         writes slotN-main.wav (32-bit float) per slot, from
                            the block the slot opens to the one it closes at
   --all-outputs            also writes slotN-auxKK.wav for the 16 aux pairs
+  --levels                 after writing, each file's path, length in seconds
+                           and frames, and peak and RMS in dBFS of its pair
 
 Printing:
   --list-controls          every control's id, name, value and text
@@ -65,6 +71,9 @@ Script lines ("at BLOCK[:FRAME] [slot N] COMMAND ..."; slot 0 or none = all):
   bypass on|off [audio|main]
   save-state FILE | load-state FILE | open-view | close-view | pump MS | status
   controls | open-slot | close-slot N
+  pad TRACK(1-16) VELOCITY(0-127) | parameter ID VALUE  (main thread, through
+  the plug-in's test commands: a pad pressed as the controller does, a value
+  written as the editor does)
 Transport and MIDI events and audio-thread controls happen on the render
 thread before the block; main-thread events happen on the main thread while
 the render thread waits before the block.
@@ -215,6 +224,14 @@ bool HostOptions::Parse (int argc, const char* const* argv, std::string& error)
         }
         else if (option == "--all-outputs")
             allOutputs = true;
+        else if (option == "--levels")
+            levels = true;
+        else if (option == "--settle")
+        {
+            if (! intOption (1, 1 << 20, value))
+                return false;
+            settleBlocks = (int) value;
+        }
         else if (option == "--no-midi")
             midi = false;
         else if (option == "--frame-rate-code")

@@ -26,6 +26,9 @@ struct HostOptions
     std::string saveState;
     std::string outputDir;
     bool allOutputs = false;
+    bool levels = false;
+    /** Blocks at most rendered, uncaptured and with the transport held, until the plug-in says it is ready. */
+    int settleBlocks = 0;
     bool midi = true;
     int frameRateCode = 0;
     int64_t frameOffset = 0;

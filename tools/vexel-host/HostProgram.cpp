@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -91,13 +92,15 @@ std::string SlotPath (const std::string& pattern, int slot)
     thread opened for the render thread to take on. */
 struct Handshake
 {
-    enum class Request { none, mainEvents, waitPrepared };
+    enum class Request { none, mainEvents, waitPrepared, settle };
 
     std::mutex lock;
     std::condition_variable changed;
     Request request = Request::none;
     int64_t block = 0;
     bool renderFinished = false;
+    /** The main thread's answer to a settle request: every slot is ready. */
+    bool settled = false;
     /** Filled by the main thread while the render thread waits; room for
         every open-slot is reserved before rendering starts. */
     std::vector<HostSlot*> opened;
@@ -125,6 +128,8 @@ private:
     void PrintControls (HostSlot& slot);
     void PrintStems (HostSlot& slot);
     void RenderThread();
+    void Settle();
+    bool AllSettled();
     void MainLoop();
     void RunMainEvents (int64_t block);
     void ApplyRenderEvents (int64_t block);
@@ -134,6 +139,7 @@ private:
     bool SaveState (HostSlot& slot, const std::string& pattern);
     bool LoadState (HostSlot& slot, const std::string& pattern);
     void Finish();
+    void PrintLevels (HostSlot& slot);
     bool AppliesTo (const ScriptEvent& event, const HostSlot& slot) const { return event.slot == 0 || event.slot == slot.GetNumber(); }
     void Fail (const std::string& message);
 
@@ -674,6 +680,23 @@ void HostRun::RunMainEvents (int64_t block)
                               << " thread=main result=" << result << std::endl;
                     break;
                 }
+                case C::pad:
+                {
+                    const int32_t words[3] = { kPlugInTestPad, event.first - 1, event.second };
+                    std::cout << "pad slot=" << n << " track=" << event.first << " velocity=" << event.second
+                              << " result=" << R().TestCommand (slot->process, words, 3) << std::endl;
+                    break;
+                }
+                case C::parameter:
+                {
+                    const auto value = (float) event.number;
+                    int32_t bits = 0;
+                    std::memcpy (&bits, &value, sizeof (bits));
+                    const int32_t words[3] = { kPlugInTestSetParameter, event.first, bits };
+                    std::cout << "parameter slot=" << n << " id=" << event.first << " value=" << value
+                              << " result=" << R().TestCommand (slot->process, words, 3) << std::endl;
+                    break;
+                }
                 case C::saveState: SaveState (*slot, event.text); break;
                 case C::loadState: LoadState (*slot, event.text); break;
                 case C::openView:
@@ -766,8 +789,55 @@ void HostRun::DrainOutput()
         }
 }
 
+bool HostRun::AllSettled()
+{
+    const int32_t query[1] = { kPlugInTestSendsPending };
+    for (auto& slot : slots)
+        if (R().TestCommand (slot->process, query, 1) == 1)
+            return false;
+    return AllPrepared();
+}
+
+/** Render thread, before block 0: renders uncaptured blocks, with the
+    transport held and no MIDI due, until every plug-in says it has sent all
+    it had to its engine (a project loads through the engine's own blocks). */
+void HostRun::Settle()
+{
+    const int frames = blockSizes.empty() ? maxBlock : blockSizes.front();
+    int64_t time = INT64_MIN / 2;
+    for (int n = 0; n < options.settleBlocks; ++n)
+    {
+        for (auto* slot : renderSlots)
+        {
+            slot->SetRunningTime (time);
+            auto* const* inputs = slot->GetInputBuffers();
+            std::fill (inputs[0], inputs[0] + frames, 0.0f);
+            std::fill (inputs[1], inputs[1] + frames, 0.0f);
+            if (probe != nullptr)
+                probe->BeginRender();
+            R().RenderAudio (slot->process, slot->GetInputs(), slot->GetOutputs(), frames);
+            if (probe != nullptr)
+                probe->EndRender();
+        }
+        time += frames;
+
+        std::unique_lock<std::mutex> guard (handshake.lock);
+        handshake.request = Handshake::Request::settle;
+        handshake.changed.wait (guard, [this] { return handshake.request == Handshake::Request::none; });
+        if (handshake.settled)
+        {
+            std::cout << "settled blocks=" << n + 1 << std::endl;
+            return;
+        }
+    }
+    std::cerr << "vexel-host: warning: the plug-in did not settle in " << options.settleBlocks << " blocks; rendering on" << std::endl;
+}
+
 void HostRun::RenderThread()
 {
+    if (options.settleBlocks > 0)
+        Settle();
+
     for (int64_t block = 0; block < (int64_t) blockSizes.size(); ++block)
     {
         const auto frames = blockSizes[size_t (block)];
@@ -844,6 +914,17 @@ void HostRun::MainLoop()
             handshake.request = Handshake::Request::none;
             handshake.changed.notify_all();
         }
+        else if (handshake.request == Handshake::Request::settle)
+        {
+            guard.unlock();
+            R().PumpMessages (options.pumpMs);
+            DrainOutput();
+            const bool settled = AllSettled();
+            guard.lock();
+            handshake.settled = settled;
+            handshake.request = Handshake::Request::none;
+            handshake.changed.notify_all();
+        }
         else if (handshake.request == Handshake::Request::waitPrepared)
         {
             if (prepareDeadline == std::chrono::steady_clock::time_point::max())
@@ -867,6 +948,19 @@ void HostRun::MainLoop()
     DrainOutput();
 }
 
+void HostRun::PrintLevels (HostSlot& slot)
+{
+    const auto decibels = [] (double x) { return x > 0.0 ? 20.0 * std::log10 (x) : -999.0; };
+    for (const auto& levels : slot.capture.GetLevels())
+    {
+        char text[160];
+        std::snprintf (text, sizeof (text), "seconds=%.3f frames=%lld peak-dbfs=%.2f rms-dbfs=%.2f",
+                       (double) levels.frames / options.sampleRate, (long long) levels.frames, decibels (levels.peak),
+                       decibels (levels.rms));
+        std::cout << "levels slot=" << slot.GetNumber() << " file=" << Quote (levels.path) << " " << text << std::endl;
+    }
+}
+
 void HostRun::Finish()
 {
     for (auto& slot : slots)
@@ -876,6 +970,8 @@ void HostRun::Finish()
             std::string error;
             if (! slot->capture.Close (error))
                 Fail (error);
+            else if (options.levels)
+                PrintLevels (*slot);
         }
     if (log.GetDropped() > 0)
         std::cout << "warning host-events-dropped=" << log.GetDropped() << std::endl;

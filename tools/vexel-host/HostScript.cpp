@@ -213,6 +213,25 @@ bool HostScript::ParseLine (const std::string& rawLine, int lineNumber, std::str
         event.first = (int32_t) value;
         event.onMainThread = true;
     }
+    else if (command == "pad")
+    {
+        int64_t track = 0, velocity = 0;
+        if (! needArgs (2, 2) || ! ToInteger (args[0], 1, 16, track) || ! ToInteger (args[1], 0, 127, velocity))
+            return fail ("pad takes TRACK(1-16) VELOCITY(0-127)");
+        event.command = C::pad;
+        event.first = (int32_t) track;
+        event.second = (int32_t) velocity;
+        event.onMainThread = true;
+    }
+    else if (command == "parameter")
+    {
+        int64_t id = 0;
+        if (! needArgs (2, 2) || ! ToInteger (args[0], 0, 65535, id) || ! ToNumber (args[1], event.number))
+            return fail ("parameter takes ID VALUE");
+        event.command = C::parameter;
+        event.first = (int32_t) id;
+        event.onMainThread = true;
+    }
     else if (command == "open-slot" || command == "close-slot")
     {
         // The slot is the command's own object, not a slot it is sent to.

@@ -24,6 +24,9 @@ namespace vexel_host
     open-slot (a new slot, numbered after the last one made, rendered from this
     block on), close-slot N (slot N leaves the render thread, then is
     destroyed). Neither takes a slot prefix.
+    Test commands of the plug-in, on the main thread: pad TRACK VELOCITY (a pad
+    pressed, or released with 0, as the controller does it), parameter ID VALUE
+    (a value written as the editor writes it).
     Lines starting with # and empty lines are ignored; slot 0 or no slot means
     every slot. */
 struct ScriptEvent
@@ -46,7 +49,9 @@ struct ScriptEvent
         status,
         controls,
         openSlot,
-        closeSlot
+        closeSlot,
+        pad,
+        parameter
     };
 
     int64_t block = 0;

@@ -3,6 +3,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace vexel_host
@@ -54,6 +55,10 @@ bool OutputCapture::Open (const std::string& directory, int slot, bool allOutput
         finalPaths.push_back (target.getFullPathName().toStdString());
     }
 
+    writtenPaths = finalPaths;
+    peaks.assign (finalPaths.size(), 0.0);
+    sumsOfSquares.assign (finalPaths.size(), 0.0);
+    framesWritten = 0;
     chunks.resize (chunkCount);
     for (auto& chunk : chunks)
         chunk.channels.assign (size_t (channelCount), std::vector<float> (chunkFrames));
@@ -111,7 +116,15 @@ bool OutputCapture::WriteChunk (Chunk& chunk, std::string& error)
             error = "writing '" + finalPaths[w] + "' failed";
             return false;
         }
+        for (const float* channel : pair)
+            for (int i = 0; i < chunk.frames; ++i)
+            {
+                const double x = channel[i];
+                peaks[w] = std::max (peaks[w], std::fabs (x));
+                sumsOfSquares[w] += x * x;
+            }
     }
+    framesWritten += chunk.frames;
     chunk.frames = 0;
     return true;
 }
@@ -139,6 +152,21 @@ bool OutputCapture::WriteReady (std::string& error)
         if (! ok)
             return false;
     }
+}
+
+std::vector<OutputCapture::Levels> OutputCapture::GetLevels() const
+{
+    std::vector<Levels> levels;
+    for (size_t w = 0; w < writtenPaths.size() && w < peaks.size(); ++w)
+    {
+        Levels l;
+        l.path = writtenPaths[w];
+        l.frames = framesWritten;
+        l.peak = peaks[w];
+        l.rms = framesWritten > 0 ? std::sqrt (sumsOfSquares[w] / (2.0 * (double) framesWritten)) : 0.0;
+        levels.push_back (l);
+    }
+    return levels;
 }
 
 bool OutputCapture::Close (std::string& error)

@@ -42,6 +42,17 @@ public:
     /** Main thread, after Finish: writes the rest and puts the files in place. */
     bool Close (std::string& error);
 
+    /** What one written file holds: its pair's largest magnitude and RMS over both channels. */
+    struct Levels
+    {
+        std::string path;
+        int64_t frames = 0;
+        double peak = 0.0;
+        double rms = 0.0;
+    };
+    /** Main thread: the levels of every file, as written so far. */
+    std::vector<Levels> GetLevels() const;
+
 private:
     struct Chunk
     {
@@ -61,6 +72,9 @@ private:
     std::condition_variable changed;
     std::vector<std::unique_ptr<juce::AudioFormatWriter>> writers;
     std::vector<std::string> temporaryPaths, finalPaths;
+    std::vector<std::string> writtenPaths;
+    std::vector<double> peaks, sumsOfSquares;
+    int64_t framesWritten = 0;
 };
 
 } // namespace vexel_host

@@ -63,7 +63,56 @@ void Vca (TrackProgramBuilder& program, int instance, int level, float gainDb)
     program.SetColumn (instance, VcaColumn::level, level);
     program.SetColumn (instance, VcaColumn::outputGain, centre + (int) (gainDb / 96.0f * (float) full));
 }
+/** Noise through the stereo filter's high-pass into the first amplifier, shaped by the first envelope. */
+TrackProgramBuilder Hat (int track, int decay, int cutoff, float gainDb)
+{
+    TrackProgramBuilder program (track);
+    Common (program, 0);
+    program.SetColumn (DrumVoiceRecipes::firstOscillator, OscillatorColumn::wave, whiteNoise);
+    program.SetColumn (DrumVoiceRecipes::firstOscillator, OscillatorColumn::on, 1);
+    program.SetColumn (DrumVoiceRecipes::stereoFilter, StereoFilterColumn::frequency, cutoff);
+    program.SetColumn (DrumVoiceRecipes::stereoFilter, StereoFilterColumn::resonance, 3000);
+    program.SetColumn (DrumVoiceRecipes::stereoFilter, StereoFilterColumn::type, 2);
+    Envelope (program, DrumVoiceRecipes::firstEnvelope, decay);
+    Vca (program, DrumVoiceRecipes::firstVca, full, gainDb);
+
+    program.Connect (DrumVoiceRecipes::keyboard, gateOutput, DrumVoiceRecipes::firstEnvelope, gateInput);
+    program.Connect (DrumVoiceRecipes::firstOscillator, 0, DrumVoiceRecipes::stereoFilter, 0);
+    program.Connect (DrumVoiceRecipes::firstOscillator, 0, DrumVoiceRecipes::stereoFilter, 1);
+    program.Connect (DrumVoiceRecipes::stereoFilter, 0, DrumVoiceRecipes::firstVca, audioInput);
+    program.Connect (DrumVoiceRecipes::firstEnvelope, 0, DrumVoiceRecipes::firstVca, amplitudeInput);
+    return program;
+}
 } // namespace
+
+TrackProgramBuilder DrumVoiceRecipes::ClosedHat (int track)
+{
+    return Hat (track, TimePoint (1.0f), 12000, 22.0f);
+}
+
+TrackProgramBuilder DrumVoiceRecipes::OpenHat (int track)
+{
+    return Hat (track, TimePoint (7.0f), 11800, 18.0f);
+}
+
+TrackProgramBuilder DrumVoiceRecipes::Tom (int track, int semitonesFromMiddleC)
+{
+    TrackProgramBuilder program (track);
+    Common (program, semitonesFromMiddleC);
+    program.SetColumn (firstOscillator, OscillatorColumn::wave, sine);
+    program.SetColumn (firstOscillator, OscillatorColumn::on, 1);
+    Envelope (program, firstEnvelope, TimePoint (4.5f));
+    Envelope (program, secondEnvelope, TimePoint (1.0f));
+    Vca (program, firstVca, full, 8.0f);
+
+    program.Connect (keyboard, gateOutput, firstEnvelope, gateInput);
+    program.Connect (keyboard, gateOutput, secondEnvelope, gateInput);
+    program.Connect (keyboard, pitchOutput, firstOscillator, pitchInput, full, TrackProgramBuilder::withoutBase);
+    program.Connect (secondEnvelope, 0, firstOscillator, pitchInput, 2500);
+    program.Connect (firstOscillator, 0, firstVca, audioInput);
+    program.Connect (firstEnvelope, 0, firstVca, amplitudeInput);
+    return program;
+}
 
 TrackProgramBuilder DrumVoiceRecipes::Kick (int track)
 {

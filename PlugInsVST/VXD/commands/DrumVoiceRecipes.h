@@ -4,10 +4,11 @@
 
 namespace NORVELL_VEXEL
 {
-/** Two small synthesized drum programs built from the voice modules: a kick
-    (a sine that falls in pitch, with a short decay) and a snare (high-passed
-    noise and a short tone). Each plays on its track's pad note. They serve the
-    tests, the benchmarks and as a starting point for built-in kits. */
+/** Small synthesized drum programs built from the voice modules: a kick (a
+    sine that falls in pitch, with a short decay), a snare (high-passed noise
+    and a short tone), closed and open hats (high-passed noise, short and long)
+    and toms (a sine that falls a little in pitch). Each plays on its track's
+    pad note. They make the factory kit and serve the tests and benchmarks. */
 class DrumVoiceRecipes
 {
 public:
@@ -25,6 +26,13 @@ public:
     static TrackProgramBuilder Kick (int track);
     /** A snare on track 1 to 16: noise through a high-pass filter and a tone of about 180 Hz. */
     static TrackProgramBuilder Snare (int track);
+    /** A closed hat: noise through a high-pass filter, about 45 ms to -30 dB. */
+    static TrackProgramBuilder ClosedHat (int track);
+    /** An open hat: the same noise ringing for about half a second. */
+    static TrackProgramBuilder OpenHat (int track);
+    /** A tom whose body sits `semitonesFromMiddleC` from middle C (-16 about
+        100 Hz, -9 about 150 Hz) after a short fall from above. */
+    static TrackProgramBuilder Tom (int track, int semitonesFromMiddleC);
 
     DrumVoiceRecipes() = delete;
 };

@@ -90,6 +90,7 @@ void VXDKernelEventDispatcher::Dispatch (const uint32_t* words, int wordCount)
         {
             const int id = (int) ((header >> 8) & 0xffff);
             const uint32_t flags = header >> 24;
+            eventManager.OnParameterEcho (id);
             float value;
             const uint32_t bits = word (1);
             std::memcpy (&value, &bits, sizeof (value));

@@ -1,14 +1,18 @@
 #include "VXDUIEventManager.h"
 
+#include "FactoryKit.h"
+
 #include "VXD/host/VXDAudioProcessor.h"
 #include "VXD/host/VXDParameterHandler.h"
 #include "VXD/host/VXDParameterMapper.h"
 #include "VXD/kernel/AudioKernelProxy.h"
 #include "VXD/kernel/KernelMessage.h"
+#include "VXD/kernel/VXDKernelGlobals.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/storage/VXDPresetFilterManager.h"
 #include "VXD/streaming/StreamFacade.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace NORVELL_VEXEL
@@ -25,6 +29,22 @@ constexpr int statusText = 3;
 constexpr int parameterSettled = 36;
 constexpr int padNoteBase = 60;
 
+// The lane values of a track (plus the track), in the order they are rewritten after its program.
+constexpr int laneParameterBases[] = { 143, 159, 175, 287, 303, 319, 191, 207, 223, 73, 89, 39 };
+constexpr int panBase = 57;
+
+/** Stored values that are not resent to the kernel: the live loop and slicer
+    states (a new project starts with them off) and the effect kinds, which
+    go with the effect records. */
+bool IsResentValue (int id) noexcept
+{
+    if (! VXDPresetChunkManager::IsPresetParameterId (id))
+        return false;
+    if (id >= 105 && id <= 111)
+        return false;
+    return id < 834 || id > 869;
+}
+
 uint32_t Bits (float value) noexcept
 {
     uint32_t bits;
@@ -40,8 +60,13 @@ VXDUIEventManager::VXDUIEventManager (VXDAudioProcessor& owner, AudioKernelProxy
                                       VXDKernelGlobals& data)
     : processor (owner), kernelProxy (proxy), parameterMapper (mapper), chunkManager (chunks), presetManager (presets),
       currentProject (project), libraryContext (library), commandSender (sender), midiManager (midi),
-      parameterHandler (handler), engineData (data)
+      parameterHandler (handler), engineData (data), outbox (proxy.GetQueueB())
 {
+    kernelProxy.SetQueueBSink (&outbox);
+    startValues.resize ((size_t) VXDPresetChunkManager::presetParameterCount);
+    kernelApplied = std::make_unique<std::atomic<uint8_t>[]> (startValues.size());
+    for (int id = 0; id < VXDPresetChunkManager::presetParameterCount; ++id)
+        startValues[(size_t) id] = parameterHandler.GetValue (id);
     currentProject.AddListener (this);
     if (parameterMapper != nullptr)
         parameterMapper->SetChunkManager (&chunkManager);
@@ -52,6 +77,8 @@ VXDUIEventManager::VXDUIEventManager (VXDAudioProcessor& owner, AudioKernelProxy
 
 VXDUIEventManager::~VXDUIEventManager()
 {
+    retryTimer.stopTimer();
+    kernelProxy.SetQueueBSink (nullptr);
     if (streamClient >= 0)
         StreamingService::StreamUnregisterClient (streamClient);
     currentProject.RemoveListener (this);
@@ -133,9 +160,152 @@ bool VXDUIEventManager::SendParameterSettled (int id, float value)
     return kernelProxy.PostPreparedCommand (message);
 }
 
-void VXDUIEventManager::ReloadProject()
+bool VXDUIEventManager::ReloadProject()
 {
+    // The shown values follow the loaded ones at once, not only when the send is over.
     RefreshDisplayValues();
+    loadBusy = 1;
+    pendingKind = pendingProject;
+    retryTimer.stopTimer();
+    if (CanHoldAllTracks())
+    {
+        pendingKind = pendingNone;
+        HoldAllTracks();
+        return true;
+    }
+    retryTimer.startTimer (retryMs);
+    return false;
+}
+
+void VXDUIEventManager::RequestProjectSend()
+{
+    loadBusy = 1;
+    pendingKind = pendingProject;
+    retryTimer.startTimer (retryMs);
+}
+
+bool VXDUIEventManager::CanHoldAllTracks() const noexcept
+{
+    // A hold must not reach the kernel before it has taken the releases of
+    // the last send: it would find the tracks mid-build.
+    return sendState == sendIdle && outbox.GetWaitingCount() == 0 && ! awaitingRelease && (! projectSent || allTracksHeld);
+}
+
+void VXDUIEventManager::FinishPendingLoad()
+{
+    // The kernel's echo can be lost when its outgoing room is full: wait a while, not for ever.
+    if (awaitingRelease && ++releaseWaits > maxReleaseWaits)
+        awaitingRelease = false;
+    if (pendingKind == pendingNone)
+    {
+        if (awaitingRelease)
+            retryTimer.startTimer (retryMs);
+        return;
+    }
+    if (! CanHoldAllTracks())
+    {
+        retryTimer.startTimer (retryMs);
+        return;
+    }
+    if (pendingKind == pendingProject)
+        HoldAllTracks();
+    pendingKind = pendingNone;
+}
+
+void VXDUIEventManager::ClearTrackReady() noexcept
+{
+    std::fill (std::begin (trackReady), std::end (trackReady), false);
+}
+
+void VXDUIEventManager::HoldAllTracks()
+{
+    ClearTrackReady();
+    sendState = sendingProject;
+    kernelProxy.SendTrackHold (0);
+}
+
+void VXDUIEventManager::OnTracksReady (uint32_t mask)
+{
+    for (int t = 0; t < 16; ++t)
+        if ((mask >> t) & 1u)
+            trackReady[t] = true;
+    if (sendState == sendingProject && std::all_of (std::begin (trackReady), std::end (trackReady), [] (bool b) { return b; }))
+    {
+        SendWholeProject();
+        sendState = sendIdle;
+    }
+    // One- and two-track sends come with the loader threads.
+}
+
+void VXDUIEventManager::SendWholeProject()
+{
+    // The outbox paces the burst into queue B, so nothing here waits for the kernel.
+    SendGlobalRecords();
+    for (int track = 1; track <= 16; ++track)
+    {
+        if (! abandonSend)
+        {
+            SendTrackRecords (track);
+            kernelProxy.SendTrackRelease (track);
+            ResendTrackLanes (track - 1);
+        }
+        else
+        {
+            kernelProxy.SendTrackRelease (track);
+        }
+    }
+    kernelProxy.SendTrackRelease (0);
+    abandonSend = false;
+    projectSent = true;
+    ResendStoredParameters();
+    RefreshDisplayValues();
+    // The kernel echoes this unchanged value once it has taken everything before it.
+    awaitingRelease = true;
+    releaseWaits = 0;
+    kernelProxy.SendParameter (sendEndMarker, GetParameter (sendEndMarker), false, false, true, false, false);
+    retryTimer.startTimer (retryMs);
+    loadBusy = 0;
+}
+
+bool VXDUIEventManager::SendTrackRecords (int track)
+{
+    if (track < 1 || track > 16)
+        return false;
+    trackReady[track - 1] = false;
+    // Projects do not carry their track programs yet: every project plays
+    // the factory kit built in code until the stored programs exist.
+    const TrackProgramBuilder program = FactoryKit::ForTrack (track);
+    return program.Send (kernelProxy, engineData.sampleRate);
+}
+
+void VXDUIEventManager::SendGlobalRecords()
+{
+    // The project blob does not hold its global records yet; the kernel keeps
+    // the defaults it made at start, and the stored values that reach them
+    // are resent by ResendStoredParameters.
+}
+
+void VXDUIEventManager::ResendTrackLanes (int track)
+{
+    if (track < 0 || track > 15)
+        return;
+    for (const int base : laneParameterBases)
+        SetParameter (base + track, GetParameter (base + track), true, true, false, false, false, false, true);
+    SetParameter (panBase + track, GetParameter (panBase + track), true, true, false, false, false, false, true);
+}
+
+void VXDUIEventManager::ResendStoredParameters()
+{
+    // The kernel applies a value to the records it reaches (f0). A value it
+    // never applied and that is still its start value is not sent again.
+    for (int id = 0; id < (int) startValues.size(); ++id)
+    {
+        if (! IsResentValue (id))
+            continue;
+        const float value = GetParameter (id);
+        if (value != startValues[(size_t) id] || kernelApplied[(size_t) id].load (std::memory_order_relaxed) != 0)
+            SetParameter (id, value, true, false, true, false, false, false, false);
+    }
 }
 
 void VXDUIEventManager::RefreshDisplayValues()
@@ -150,14 +320,6 @@ void VXDUIEventManager::RefreshDisplayValues()
         parameterMapper->ApplyModuleParameter (id, value, shown, unit);
         parameterMapper->StoreDisplayValue (id, shown, unit);
     }
-}
-
-void VXDUIEventManager::OnTracksReady (uint32_t mask) noexcept
-{
-    for (int t = 0; t < 16; ++t)
-        if ((mask >> t) & 1u)
-            trackReady[t] = true;
-    // The track programs are sent here once they exist.
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KernelCommandOutbox.h"
 #include "ParameterReaderInterface.h"
 
 #include "VXD/storage/NorvellPresetFilterManagerListener.h"
@@ -7,7 +8,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace NORVELL_VEXEL
 {
@@ -29,11 +33,15 @@ class VXDPresetManager;
     What is here so far: parameter reads and writes (stored, and sent to the
     kernel when asked), the small kernel commands (status text, pad notes,
     load finished, lane refresh, parameter settled), the reaction to a
-    replaced current project, the two track-handshake reports and the
-    stream-server registration. Not here yet: module, effect and connection
-    edits (they need the programs and the parameter model), loads and saves
-    on loader threads, the hold-and-release sends of track programs, sample
-    editing, previews, the browser window and the audio export. */
+    replaced current project, the stream-server registration and the
+    hold-and-release sends of the whole project after a load: every track
+    is held, and once the kernel reports them ready their programs go out,
+    each followed by its release and its lane values, then the stored values
+    the records do not carry. All queue B traffic goes through an outbox, so
+    a send larger than the ring waits instead of being lost.
+    Not here yet: module, effect and connection edits, loads and saves on
+    loader threads (so the one- and two-track sends), sample editing,
+    previews, the browser window and the audio export. */
 class VXDUIEventManager : public ParameterReaderInterface,
                           public NorvellPresetFilterManagerListener,
                           public StreamingService::Listener
@@ -72,14 +80,71 @@ public:
     bool SendKernelCommand33();
     bool SendLaneCommand (int track, int lane);
 
+    /** What the hold-and-release handshake waits for. */
+    enum SendState
+    {
+        sendIdle = 0,
+        sendingProject = 1,
+        sendingTrack = 2,
+        sendingTrackPair = 3,
+        sendingTypeReset = 4
+    };
+    static constexpr int pendingNone = -1;
+    static constexpr int pendingProject = 1;
+    static constexpr int retryMs = 50;
+    /** Retries (of 50 ms) a new send waits for the kernel's answer to the last one's release. */
+    static constexpr int maxReleaseWaits = 40;
+
     // The track handshake reports (kernel events 93 and 90).
     void OnTracksHeld (uint32_t mask) noexcept { allTracksHeld = (mask & 0xffffu) == 0xffffu; }
-    void OnTracksReady (uint32_t mask) noexcept;
+    void OnTracksReady (uint32_t mask);
     void AbandonTrackSends() noexcept { abandonSend = true; }
-    /** Sends the whole project to the kernel after a load. Until the track
-        programs and global records exist there is nothing to send: only the
-        shown values of the preset parameters are resolved again. */
-    void ReloadProject();
+    /** A parameter echo from the kernel: the one asked for behind the releases
+        of a whole-project send says the kernel has taken them. */
+    void OnParameterEcho (int id) noexcept
+    {
+        if (id == sendEndMarker)
+            awaitingRelease = false;
+    }
+    /** The parameter whose echo marks the end of a send (rewritten with its own value). */
+    static constexpr int sendEndMarker = 0;
+    void ClearBusy() noexcept { loadBusy = 0; }
+    /** Sends the whole project to the kernel again: holds every track now when
+        no send is under way (true), otherwise retries every 50 ms (false). */
+    bool ReloadProject();
+    /** A whole-project send once the message loop runs (50 ms from now). */
+    void RequestProjectSend();
+    /** Holds every track when nothing is being sent any more; else tries again in 50 ms. */
+    void FinishPendingLoad();
+    void HoldAllTracks();
+    /** Global records, then every track's records, release and lanes, then the stored values. */
+    void SendWholeProject();
+    /** The records of track 1 to 16 (its program and connection list). */
+    bool SendTrackRecords (int track);
+    /** The project's global records (kernel settings and levels, mixers,
+        track filters, global effects, repeater). */
+    void SendGlobalRecords();
+    /** The lane values and the pan of track 0 to 15, rewritten to the kernel. */
+    void ResendTrackLanes (int track);
+    /** The stored preset values the kernel may not have: those that differ
+        from its start values, and every one it has applied since. */
+    void ResendStoredParameters();
+    /** Audio thread: the kernel applied the value of `id` (whatever sent it). */
+    void NoteKernelApplied (int id) noexcept
+    {
+        if (id >= 0 && id < (int) startValues.size())
+            kernelApplied[(size_t) id].store (1, std::memory_order_relaxed);
+    }
+    int GetSendState() const noexcept { return sendState; }
+    int GetLoadBusy() const noexcept { return loadBusy; }
+    /** True while a send is under way, commands still wait for room in queue B
+        or the kernel has not yet taken the releases that end a send. */
+    bool IsSendPending() const noexcept
+    {
+        return sendState != sendIdle || loadBusy > 0 || pendingKind != pendingNone || outbox.GetWaitingCount() > 0
+            || awaitingRelease;
+    }
+    KernelCommandOutbox& GetOutbox() noexcept { return outbox; }
     /** The shown value and unit of every preset parameter (0 to 2982) again. */
     void RefreshDisplayValues();
     bool AreAllTracksHeld() const noexcept { return allTracksHeld; }
@@ -93,7 +158,20 @@ public:
     void HandleFilterManagerEvent (int type, int a, int b, NorvellPreset* preset) override;
 
 private:
+    struct RetryTimer : juce::Timer
+    {
+        explicit RetryTimer (VXDUIEventManager& m) : manager (m) {}
+        void timerCallback() override
+        {
+            stopTimer();
+            manager.FinishPendingLoad();
+        }
+        VXDUIEventManager& manager;
+    };
+
     bool PostShortCommand (int subKind, int b2, int b3);
+    bool CanHoldAllTracks() const noexcept;
+    void ClearTrackReady() noexcept;
 
     VXDAudioProcessor& processor;
     AudioKernelProxy& kernelProxy;
@@ -107,10 +185,21 @@ private:
     VXDParameterHandler& parameterHandler;
     VXDKernelGlobals& engineData;
 
+    KernelCommandOutbox outbox;
+    RetryTimer retryTimer { *this };
     bool trackReady[16] {};
     bool allTracksHeld = false;
     bool abandonSend = false;
+    bool projectSent = false;
+    bool awaitingRelease = false;
+    int releaseWaits = 0;
+    int sendState = sendIdle;
+    int loadBusy = 0;
+    int pendingKind = pendingNone;
     int streamClient = -1;
+    /** Each preset parameter's value when the kernel started, and whether it has applied one since. */
+    std::vector<float> startValues;
+    std::unique_ptr<std::atomic<uint8_t>[]> kernelApplied;
 };
 
 } // namespace NORVELL_VEXEL

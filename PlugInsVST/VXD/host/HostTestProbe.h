@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rtas/PlugInHostInterface.h"
+
 #include <cstdint>
 
 namespace NORVELL_VEXEL
@@ -17,6 +19,21 @@ public:
     /** Message thread: copies one waiting kernel-to-editor event (at most
         `capacity` words) and returns its word count; 0 when none waits. */
     virtual int PopTestEvent (uint32_t* words, int capacity) = 0;
+
+    /** Commands of the host stand-in's tests (message thread), word 0 the command. */
+    enum TestCommandKind
+    {
+        /** Words 1, 2: track 0 to 15 and velocity 0 to 127 (0 releases):
+            the pad pressed as the controller does it. 1 queued, 0 refused. */
+        testPad = kPlugInTestPad,
+        /** Words 1, 2: parameter id and the float's bits: stored and sent
+            to the kernel as the editor writes a value. 1 sent, 0 refused. */
+        testSetParameter = kPlugInTestSetParameter,
+        /** 1 while the instance still sends its project to the kernel, else 0. */
+        testSendsPending = kPlugInTestSendsPending
+    };
+    /** The result of the command; -1 for one the processor does not know or whose words do not fit. */
+    virtual int TestCommand (const int32_t*, int) { return -1; }
 };
 
 } // namespace NORVELL_VEXEL

@@ -357,6 +357,13 @@ int32_t JucePlugInProcess::PopTestEvent (uint32_t* words, int32_t capacity)
     return 0;
 }
 
+int32_t JucePlugInProcess::TestCommand (const int32_t* words, int32_t count)
+{
+    if (auto* probe = dynamic_cast<HostTestProbe*> (processor.get()))
+        return probe->TestCommand (words, count);
+    return -1;
+}
+
 void JucePlugInProcess::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value)
 {
     SetControlValueInHost (firstParameterControl + index, HostControlValue::FromParameter (value));

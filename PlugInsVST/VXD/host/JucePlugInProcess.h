@@ -81,6 +81,7 @@ public:
     void Idle() override;
     void DescribeStatus (PlugInProcessStatus& status) const override;
     int32_t PopTestEvent (uint32_t* words, int32_t capacity) override;
+    int32_t TestCommand (const int32_t* words, int32_t count) override;
 
     // The processor's listener: its changes reach the host's controls.
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override;

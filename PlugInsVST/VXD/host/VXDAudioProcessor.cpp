@@ -15,9 +15,11 @@
 #include "controller/VXDMidiClockInManager.h"
 #include "controller/VXDMidiInputs.h"
 #include "controller/VXDTimer.h"
+#include "VXD/commands/FactoryKit.h"
 #include "VXD/commands/VXDKernelEventDispatcher.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
+#include "VXD/storage/FactoryDemoPattern.h"
 #include "VXD/storage/NorvellFindFolder.h"
 #include "VXD/storage/NorvellPreset.h"
 #include "VXD/storage/UIToUICmdSender.h"
@@ -212,6 +214,7 @@ bool VXDAudioProcessor::Initialise()
     // 18.
     if (! standalone)
         SelectStartPreset();
+    ApplyFactoryContent();
 
     // 19.
     clock.Start();
@@ -242,6 +245,22 @@ void VXDAudioProcessor::SelectStartPreset()
         currentPreset = filterManager0->GetCurrentPreset();
         RefreshPresetTexts();
     }
+}
+
+void VXDAudioProcessor::ApplyFactoryContent()
+{
+    // Projects keep neither their patterns nor their track programs yet, so
+    // the instance starts with the factory kit's settings and the demo groove
+    // as its project's first pattern; a state loaded later brings its own values.
+    for (const FactoryKit::Setting& setting : FactoryKit::GetSettings())
+        eventManager->SetParameter (setting.id, setting.value, false, true, false, false, false, false, false);
+    for (const FactoryDemoPattern::Setting& setting : FactoryDemoPattern::GetSettings())
+        eventManager->SetParameter (setting.id, setting.value, false, true, false, false, false, false, false);
+    if (patternReader != nullptr && PatternStore::IsPatternEmpty (patternReader->GetPatternStore().GetPattern (0, 0)))
+        FactoryDemoPattern::Write (patternReader->GetPatternStore());
+    // The kit goes to the kernel as soon as the message loop runs (the
+    // replaced project's reload, when there is a project, takes this request over).
+    eventManager->RequestProjectSend();
 }
 
 void VXDAudioProcessor::WritePresetIdentifier (juce::MemoryBlock& block)
@@ -459,6 +478,9 @@ void VXDAudioProcessor::ApplyKernelParameter (int id, float value, bool argument
 {
     if (kernel != nullptr)
         kernel->ApplyParameter (id, value, argument);
+    // The next whole-project send rewrites it from the store, whichever path set it.
+    if (eventManager != nullptr)
+        eventManager->NoteKernelApplied (id);
 }
 
 void VXDAudioProcessor::RecordLaneAutomation (int id, float value)
@@ -691,6 +713,34 @@ void VXDAudioProcessor::Redo()
 void VXDAudioProcessor::ClearUndoHistory()
 {
     undoManager.clearUndoHistory();
+}
+
+int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
+{
+    if (words == nullptr || count < 1)
+        return -1;
+    switch (words[0])
+    {
+        case testPad:
+            // A pad press or release as the controller link queues it: a control event for 3040 + track.
+            if (count < 3 || words[1] < 0 || words[1] >= padCount || words[2] < 0 || words[2] > 127)
+                return -1;
+            return PostControllerEvent (ControllerEvent::controlEvent, P::pad + words[1],
+                                        (words[2] > 0 ? 0x90 : 0x80) | (words[2] << 16), 0) ? 1 : 0;
+        case testSetParameter:
+        {
+            if (count < 3 || words[1] < 0 || words[1] >= parameterCount || eventManager == nullptr)
+                return -1;
+            const float value = FloatFromBits (words[2]);
+            if (! std::isfinite (value))
+                return -1;
+            return eventManager->SetParameter (words[1], value, true, true, true, false, false, false, false) ? 1 : 0;
+        }
+        case testSendsPending:
+            return eventManager != nullptr && eventManager->IsSendPending() ? 1 : 0;
+        default:
+            return -1;
+    }
 }
 
 int VXDAudioProcessor::PopTestEvent (uint32_t* words, int capacity)

@@ -208,6 +208,7 @@ public:
     int GetInstanceNumber() const override { return NorvellAudioFilter::GetInstanceNumber(); }
     bool IsAudioPathEnabled() const override { return audioPathEnabled; }
     int PopTestEvent (uint32_t* words, int capacity) override;
+    int TestCommand (const int32_t* words, int count) override;
 
     //==========================================================================
     //==========================================================================
@@ -278,6 +279,7 @@ private:
     int ProcessHostPosition();
     void BindKernelReaders();
     void SelectStartPreset();
+    void ApplyFactoryContent();
     void StoreCurrentPreset();
     void ApplyControllerModel();
     void PostToGui (uint32_t eventWord, int byteCount, const void* bytes) noexcept;

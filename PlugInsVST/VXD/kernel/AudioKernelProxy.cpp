@@ -48,6 +48,17 @@ bool AudioKernelProxy::PushBytes (KernelMessageQueue& queue, uint32_t header, in
     return PushTo (queue, message);
 }
 
+bool AudioKernelProxy::PushB (const KernelMessage& message)
+{
+    QueueBSink* sink = queueBSink.load (std::memory_order_acquire);
+    return sink != nullptr ? sink->Push (message) : PushTo (queueB, message);
+}
+
+bool AudioKernelProxy::PushShortB (uint8_t opcode, int b1, int b2, int b3)
+{
+    return PushB (KernelMessage::MakeShort (opcode, (uint32_t) b1, (uint32_t) b2, (uint32_t) b3));
+}
+
 bool AudioKernelProxy::SendMidiEvent (int status, int data1, int data2)
 {
     return PushShort (queueA, KernelOpcode::midiEvent, status, data1, data2);
@@ -70,12 +81,12 @@ bool AudioKernelProxy::PostAudioCommand (uint32_t header, int byteCount, const v
 
 bool AudioKernelProxy::SendGuiControlEvent91 (int a, int b, int c)
 {
-    return PushShort (queueB, KernelOpcode::controlEvent, a, b, c);
+    return PushShortB (KernelOpcode::controlEvent, a, b, c);
 }
 
 bool AudioKernelProxy::SendModuleCommand16 (int track, int connectionIndex)
 {
-    return PushShort (queueB, KernelOpcode::connectionRemove, track, 0, connectionIndex);
+    return PushShortB (KernelOpcode::connectionRemove, track, 0, connectionIndex);
 }
 
 bool AudioKernelProxy::SendModuleInstance (int track, int level, int kind, int number)
@@ -97,17 +108,17 @@ bool AudioKernelProxy::SendModuleInstance (int track, int level, int kind, int n
             KernelMessage::MakeHeader (KernelOpcode::moduleInstance, (uint32_t) track, (uint32_t) level, (uint32_t) kind);
     }
     message.words[KernelMessage::firstPayloadWord] = (uint32_t) number;
-    return PushTo (queueB, message);
+    return PushB (message);
 }
 
 bool AudioKernelProxy::SendTrackHold (int track)
 {
-    return PushShort (queueB, KernelOpcode::trackHold, (int) ((uint32_t) track | trackFlag), 0, 0);
+    return PushShortB (KernelOpcode::trackHold, (int) ((uint32_t) track | trackFlag), 0, 0);
 }
 
 bool AudioKernelProxy::SendTrackRelease (int track)
 {
-    return PushShort (queueB, KernelOpcode::trackRelease, (int) ((uint32_t) track | trackFlag), 0, 0);
+    return PushShortB (KernelOpcode::trackRelease, (int) ((uint32_t) track | trackFlag), 0, 0);
 }
 
 bool AudioKernelProxy::SendParameter (int parameterId, float value, bool f0, bool f1, bool f2, bool f3, bool f4)
@@ -121,7 +132,7 @@ bool AudioKernelProxy::SendParameter (int parameterId, float value, bool f0, boo
     message.words[KernelMessage::headerWord] =
         KernelOpcode::Long (KernelOpcode::setParameter) | ((uint32_t) parameterId << 8) | (flags << 24);
     std::memcpy (&message.words[KernelMessage::firstPayloadWord], &value, sizeof (float));
-    return PushTo (queueB, message);
+    return PushB (message);
 }
 
 bool AudioKernelProxy::SendConnectionAmount (int track, int connectionIndex, int value)
@@ -131,7 +142,7 @@ bool AudioKernelProxy::SendConnectionAmount (int track, int connectionIndex, int
     message.words[KernelMessage::headerWord] =
         KernelMessage::MakeHeader (KernelOpcode::Long (KernelOpcode::connectionAmount), (uint32_t) track, 0, (uint32_t) connectionIndex);
     message.words[KernelMessage::firstPayloadWord] = (uint32_t) value;
-    return PushTo (queueB, message);
+    return PushB (message);
 }
 
 bool AudioKernelProxy::SendConnectionMode (int track, int connectionIndex, int value)
@@ -141,7 +152,7 @@ bool AudioKernelProxy::SendConnectionMode (int track, int connectionIndex, int v
     message.words[KernelMessage::headerWord] =
         KernelMessage::MakeHeader (KernelOpcode::Long (KernelOpcode::connectionMode), (uint32_t) track, 0, (uint32_t) connectionIndex);
     message.words[KernelMessage::firstPayloadWord] = (uint32_t) value;
-    return PushTo (queueB, message);
+    return PushB (message);
 }
 
 bool AudioKernelProxy::SendConnectionBlock (int track, int connectionIndex, const uint16_t values[8])
@@ -152,7 +163,7 @@ bool AudioKernelProxy::SendConnectionBlock (int track, int connectionIndex, cons
         KernelMessage::MakeHeader (KernelOpcode::Long (KernelOpcode::connectionInsert), (uint32_t) track, 0, (uint32_t) connectionIndex);
     for (int k = 0; k < 4; ++k)
         message.words[KernelMessage::firstPayloadWord + k] = (uint32_t) values[2 * k] | ((uint32_t) values[2 * k + 1] << 16);
-    return PushTo (queueB, message);
+    return PushB (message);
 }
 
 int AudioKernelProxy::SendTypedValue (int track, int instance, int parameter, const uint8_t* valueBytes, int valueByteCount)
@@ -170,7 +181,7 @@ int AudioKernelProxy::SendTypedValue (int track, int instance, int parameter, co
     message.words[KernelMessage::firstPayloadWord] = ((uint32_t) instance & 0xffff) | ((uint32_t) parameter << 16);
     if (valueByteCount > 0)
         std::memcpy (&message.words[KernelMessage::firstPayloadWord + 1], valueBytes, (size_t) valueByteCount);
-    return PushTo (queueB, message) ? 1 : 0;
+    return PushB (message) ? 1 : 0;
 }
 
 bool AudioKernelProxy::SendWordList (int track, int instance, const int* indexes, int indexCapacity, const uint32_t* values)
@@ -189,7 +200,7 @@ bool AudioKernelProxy::SendWordList (int track, int instance, const int* indexes
     message.words[KernelMessage::firstPayloadWord] = packed;
     for (int k = 0; k < count; ++k)
         message.words[KernelMessage::firstPayloadWord + 1 + k] = values[k];
-    return PushTo (queueB, message);
+    return PushB (message);
 }
 
 bool AudioKernelProxy::SendSampleData (int kind, int level, int track, int number, const int16_t* data, int byteCount, bool replace)
@@ -212,14 +223,14 @@ bool AudioKernelProxy::SendSampleData (int kind, int level, int track, int numbe
         message.words[KernelMessage::firstPayloadWord] =
             KernelMessage::MakeHeader ((uint32_t) number, (uint32_t) (words + 4), last ? 1u : 0u, (uint32_t) chunk);
         std::memcpy (&message.words[KernelMessage::firstPayloadWord + 1], data + first, (size_t) words * 2);
-        PushTo (queueB, message); // a refused chunk is lost; the record arrives incomplete
+        PushB (message); // a refused chunk is lost; the record arrives incomplete
     }
     return true;
 }
 
 bool AudioKernelProxy::PostPreparedCommand (const KernelMessage& message)
 {
-    return PushTo (queueB, message);
+    return PushB (message);
 }
 
 bool AudioKernelProxy::PostEvent (uint32_t eventId, int byteCount, const void* bytes)

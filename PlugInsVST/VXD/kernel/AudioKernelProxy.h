@@ -3,6 +3,7 @@
 #include "KernelMessage.h"
 #include "MessageQueueT.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace NORVELL_VEXEL
@@ -17,6 +18,17 @@ using KernelMessageQueue = MessageQueueT<KernelMessage::wordCount, 0xFAFAFAFAu>;
 class AudioKernelProxy
 {
 public:
+    /** Takes the GUI side's commands in place of queue B, e.g. to keep in
+        order what the ring refuses and hand it on once the kernel has made
+        room. Called on the one thread that produces into queue B. */
+    class QueueBSink
+    {
+    public:
+        virtual ~QueueBSink() = default;
+        /** False only for a command that can never be queued. */
+        virtual bool Push (const KernelMessage& message) = 0;
+    };
+
     static constexpr int defaultQueueASlots = 1024;
     static constexpr int defaultQueueBSlots = 1024;
     static constexpr int defaultQueueCSlots = 4096;
@@ -60,10 +72,14 @@ public:
     /** `indexes`: up to four word indexes ended by a 0 entry; `values` one per index. */
     bool SendWordList (int track, int instance, const int* indexes, int indexCapacity, const uint32_t* values);
     /** Sends a module engine record (or, for kind 50 with replace, a connection
-        list) in chunks of 128 words. Refused chunks are lost and the call still
+        list) in chunks of 128 words. Without a sink, refused chunks are lost and the call still
         succeeds; only a record too large for the chunk numbering is refused. */
     bool SendSampleData (int kind, int level, int track, int number, const int16_t* data, int byteCount, bool replace);
     bool PostPreparedCommand (const KernelMessage& message);
+
+    /** Every queue B builder above pushes through `sink` while one is set
+        (none: straight into the ring). The sink must outlive its use. */
+    void SetQueueBSink (QueueBSink* sink) noexcept { queueBSink.store (sink, std::memory_order_release); }
 
     // Queue C, audio thread.
     bool PostEvent (uint32_t eventId, int byteCount, const void* bytes);
@@ -84,6 +100,10 @@ private:
     static bool PushTo (KernelMessageQueue& queue, const KernelMessage& message) { return queue.Push (message.words); }
     static bool PushShort (KernelMessageQueue& queue, uint8_t opcode, int b1, int b2, int b3);
     static bool PushBytes (KernelMessageQueue& queue, uint32_t header, int byteCount, const void* bytes);
+    bool PushB (const KernelMessage& message);
+    bool PushShortB (uint8_t opcode, int b1, int b2, int b3);
+
+    std::atomic<QueueBSink*> queueBSink { nullptr };
 
     // Declared in the order A, B, C so that they are destroyed C, B, A.
     KernelMessageQueue queueA;

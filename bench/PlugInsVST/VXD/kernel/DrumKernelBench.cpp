@@ -1,9 +1,16 @@
-// One 32-frame block of the drum-machine kernel with 16 voices sounding: eight
-// kick and eight snare programs, one voice each, through the track filters,
-// the mixers, the master chain and the output stage. The counter "budget"
-// is the block's share of its real-time duration (32 frames at the rate).
+// One 32-frame block of the drum-machine kernel with 16 voices sounding, one
+// voice per track, through the track filters, the mixers, the master chain
+// and the output stage: eight kick and eight snare programs, and the factory
+// kit. The counter "budgetFraction" is the block's share of its real-time
+// duration (32 frames at the rate). The voice-module rows play 16 voices of
+// one small program each, growing by one module at a time: the difference
+// between two rows' "perVoiceUs" is that module's cost per voice and block.
+// The memory row reads the resident size from /proc/self/statm after
+// making one engine instance (the kernel with its pools, the factory kit and
+// a project's pattern store) and after making four.
 
 #include "VXD/commands/DrumVoiceRecipes.h"
+#include "VXD/commands/FactoryKit.h"
 #include "VXD/commands/ParameterReaderInterface.h"
 #include "VXD/commands/TrackProgramTransfer.h"
 #include "VXD/host/AudioProcessorInterface.h"
@@ -19,7 +26,11 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
 using namespace NORVELL_VEXEL;
 
@@ -55,11 +66,18 @@ public:
     std::array<float, ParameterIds::count> values {};
 };
 
+using Kit = std::function<TrackProgramBuilder (int track)>;
+
+TrackProgramBuilder KickAndSnare (int track)
+{
+    return track % 2 == 1 ? DrumVoiceRecipes::Kick (track) : DrumVoiceRecipes::Snare (track);
+}
+
 struct Engine
 {
     static constexpr int channels = VXDSoftwareKernel::outputChannelCount;
 
-    explicit Engine (double rate)
+    explicit Engine (double rate, const Kit& kit = KickAndSnare)
         : patterns (std::make_unique<VXDPatternRecallInfoReader>()), kernel (std::make_unique<VXDSoftwareKernel>())
     {
         for (int c = 0; c < channels; ++c)
@@ -71,7 +89,7 @@ struct Engine
         kernel->SetPatternReader (patterns.get());
         kernel->SetParameterReader (&processor);
         for (int track = 1; track <= 16; ++track)
-            Load (track % 2 == 1 ? DrumVoiceRecipes::Kick (track) : DrumVoiceRecipes::Snare (track), (float) rate);
+            Load (kit (track), (float) rate);
     }
 
     void Block()
@@ -129,10 +147,11 @@ struct Engine
     float* rows[channels] {};
 };
 
-void DrumKernelBlockWith16Voices (benchmark::State& state)
+/** 16 held voices of `kit`, one block per iteration. */
+void RunSixteenVoices (benchmark::State& state, const Kit& kit)
 {
     const double rate = (double) state.range (0);
-    Engine engine (rate);
+    Engine engine (rate, kit);
     engine.HitAll();
     if (engine.SoundingVoices() != 16)
         state.SkipWithError ("16 voices did not start");
@@ -155,6 +174,99 @@ void DrumKernelBlockWith16Voices (benchmark::State& state)
     state.counters["voices"] = engine.SoundingVoices();
     state.counters["budgetFraction"] = benchmark::Counter (blockSeconds, benchmark::Counter::kIsIterationInvariantRate
                                                                            | benchmark::Counter::kInvert);
+    // Inverted rates divide the time by value x iterations: 16e-6 gives microseconds per voice.
+    state.counters["perVoiceUs"] = benchmark::Counter (16.0 / 1e6, benchmark::Counter::kIsIterationInvariantRate
+                                                                    | benchmark::Counter::kInvert);
+}
+
+void DrumKernelBlockWith16Voices (benchmark::State& state)
+{
+    RunSixteenVoices (state, KickAndSnare);
+}
+
+void DrumKernelBlockWith16VoicesOfTheFactoryKit (benchmark::State& state)
+{
+    // Without the kit's choke groups, so that both hats of a pair keep sounding.
+    RunSixteenVoices (state, [] (int track) { return FactoryKit::ForTrack (track); });
+}
+
+/** The small programs of the voice-module rows, each one module more than the one before. */
+enum ModuleStep
+{
+    envelopeAndVca = 0,   // keyboard gate into an envelope that drives an amplifier with no input
+    sineOscillator = 1,   // + a sine into the amplifier
+    stereoFilter = 2,     // + the stereo filter between them
+    secondEnvelope = 3,   // + a second envelope sweeping the oscillator's pitch
+    noiseOscillator = 4   // step 2 with noise instead of the sine
+};
+
+TrackProgramBuilder ModuleProgram (int track, int step)
+{
+    constexpr int sine = 2, noise = 4, waveColumn = 12, onColumn = 16;
+    constexpr int levelColumn = 8, noSustainColumn = 18, sustainColumn = 11;
+    TrackProgramBuilder program (track);
+    program.SetColumn (DrumVoiceRecipes::firstEnvelope, sustainColumn, TrackProgramBuilder::fullAmount);
+    program.SetColumn (DrumVoiceRecipes::firstEnvelope, noSustainColumn, 0);
+    program.SetColumn (DrumVoiceRecipes::firstVca, levelColumn, TrackProgramBuilder::fullAmount);
+    program.Connect (DrumVoiceRecipes::keyboard, 0, DrumVoiceRecipes::firstEnvelope, 0);
+    program.Connect (DrumVoiceRecipes::firstEnvelope, 0, DrumVoiceRecipes::firstVca, 1);
+    if (step == envelopeAndVca)
+        return program;
+    program.SetColumn (DrumVoiceRecipes::firstOscillator, waveColumn, step == noiseOscillator ? noise : sine);
+    program.SetColumn (DrumVoiceRecipes::firstOscillator, onColumn, 1);
+    program.Connect (DrumVoiceRecipes::keyboard, 1, DrumVoiceRecipes::firstOscillator, 0, TrackProgramBuilder::fullAmount,
+                     TrackProgramBuilder::withoutBase);
+    if (step == sineOscillator)
+    {
+        program.Connect (DrumVoiceRecipes::firstOscillator, 0, DrumVoiceRecipes::firstVca, 0);
+        return program;
+    }
+    program.Connect (DrumVoiceRecipes::firstOscillator, 0, DrumVoiceRecipes::stereoFilter, 0);
+    program.Connect (DrumVoiceRecipes::firstOscillator, 0, DrumVoiceRecipes::stereoFilter, 1);
+    program.Connect (DrumVoiceRecipes::stereoFilter, 0, DrumVoiceRecipes::firstVca, 0);
+    if (step == secondEnvelope)
+    {
+        program.SetColumn (DrumVoiceRecipes::secondEnvelope, sustainColumn, TrackProgramBuilder::fullAmount);
+        program.SetColumn (DrumVoiceRecipes::secondEnvelope, noSustainColumn, 0);
+        program.Connect (DrumVoiceRecipes::keyboard, 0, DrumVoiceRecipes::secondEnvelope, 0);
+        program.Connect (DrumVoiceRecipes::secondEnvelope, 0, DrumVoiceRecipes::firstOscillator, 0, 3000);
+    }
+    return program;
+}
+
+void DrumKernelVoiceModules (benchmark::State& state)
+{
+    const int step = (int) state.range (1);
+    RunSixteenVoices (state, [step] (int track) { return ModuleProgram (track, step); });
+}
+
+long ResidentBytes()
+{
+    long size = 0, resident = 0;
+    if (FILE* statm = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (statm, "%ld %ld", &size, &resident) != 2)
+            resident = 0;
+        std::fclose (statm);
+    }
+    return resident * sysconf (_SC_PAGESIZE);
+}
+
+void DrumKernelResidentMemory (benchmark::State& state)
+{
+    double one = 0.0, four = 0.0;
+    for (auto _ : state)
+    {
+        const long before = ResidentBytes();
+        std::vector<std::unique_ptr<Engine>> engines;
+        engines.push_back (std::make_unique<Engine> (44100.0, [] (int track) { return FactoryKit::ForTrack (track); }));
+        one = (double) (ResidentBytes() - before);
+        for (int k = 1; k < 4; ++k)
+            engines.push_back (std::make_unique<Engine> (44100.0, [] (int track) { return FactoryKit::ForTrack (track); }));
+        four = (double) (ResidentBytes() - before);
+    }
+    state.counters["oneInstanceMB"] = one / (1 << 20);
+    state.counters["fourInstancesMB"] = four / (1 << 20);
 }
 
 void DrumKernelIdleBlock (benchmark::State& state)
@@ -171,4 +283,14 @@ void DrumKernelIdleBlock (benchmark::State& state)
 } // namespace
 
 BENCHMARK (DrumKernelBlockWith16Voices)->Arg (44100)->Arg (96000)->Unit (benchmark::kMicrosecond);
+BENCHMARK (DrumKernelBlockWith16VoicesOfTheFactoryKit)->Arg (44100)->Arg (96000)->Unit (benchmark::kMicrosecond);
+BENCHMARK (DrumKernelVoiceModules)
+    ->ArgNames ({ "rate", "step" })
+    ->Args ({ 44100, envelopeAndVca })
+    ->Args ({ 44100, sineOscillator })
+    ->Args ({ 44100, stereoFilter })
+    ->Args ({ 44100, secondEnvelope })
+    ->Args ({ 44100, noiseOscillator })
+    ->Unit (benchmark::kMicrosecond);
+BENCHMARK (DrumKernelResidentMemory)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (DrumKernelIdleBlock)->Arg (44100)->Arg (96000)->Unit (benchmark::kMicrosecond);

@@ -1,0 +1,175 @@
+#include "ProcessorTestSupport.h"
+
+#include "VXD/commands/FactoryKit.h"
+#include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/host/ParameterId.h"
+#include "VXD/host/VXDParameterHandler.h"
+#include "VXD/kernel/KernelBase.h"
+#include "VXD/storage/FactoryDemoPattern.h"
+#include "VXD/storage/VXDPresetChunkManager.h"
+
+#include "controller/ControllerEvent.h"
+
+#include <cmath>
+
+using namespace NORVELL_VEXEL;
+using namespace vexel_test;
+namespace P = ParameterIds;
+
+namespace
+{
+/** The processor with its own drum-machine kernel, rendered and pumped as a host does. */
+class FactoryProjectSendTest : public ProcessorTest
+{
+protected:
+    void SetUp() override
+    {
+        processor = std::make_unique<VXDAudioProcessor>();
+        ASSERT_TRUE (processor->Initialise());
+        processor->prepareToPlay (44100.0, 64);
+    }
+
+    VXDUIEventManager& Events() { return *processor->GetUIEventManager(); }
+
+    /** Blocks and message loop until the instance has nothing left to send; false when it never gets there. */
+    bool Settle (int maxBlocks = 3000)
+    {
+        for (int block = 0; block < maxBlocks; ++block)
+        {
+            Render (*processor, 64);
+            Pump (1);
+            if (! Events().IsSendPending())
+                return true;
+        }
+        return false;
+    }
+
+    bool AllTracksPlay()
+    {
+        for (int s = 0; s < 16; ++s)
+            if (processor->GetKernel()->GetTrackState (s) != KernelBase::trackPlayable)
+                return false;
+        return true;
+    }
+
+    float PeakOver (int blocks)
+    {
+        float peak = 0.0f;
+        for (int b = 0; b < blocks; ++b)
+        {
+            Render (*processor, 64);
+            peak = std::max ({ peak, buffer.getMagnitude (0, 0, 64), buffer.getMagnitude (1, 0, 64) });
+        }
+        return peak;
+    }
+
+    std::unique_ptr<VXDAudioProcessor> processor;
+};
+} // namespace
+
+TEST_F (FactoryProjectSendTest, TheKitReachesEveryTrackAtStartAndPlaysOnThePads)
+{
+    EXPECT_TRUE (Events().IsSendPending()) << "a send is due at start";
+    ASSERT_TRUE (Settle());
+    EXPECT_TRUE (AllTracksPlay());
+    EXPECT_FALSE (processor->GetKernel()->IsStopped());
+    EXPECT_EQ (Events().GetLoadBusy(), 0);
+
+    for (int track = 1; track <= 16; ++track)
+    {
+        SCOPED_TRACE (track);
+        ASSERT_TRUE (processor->PostControllerEvent (ControllerEvent::controlEvent, P::pad + track - 1, 0x90 | (110 << 16), 0));
+        EXPECT_GT (20.0f * std::log10 (std::max (PeakOver (40), 1e-9f)), -40.0f);
+        ASSERT_TRUE (processor->PostControllerEvent (ControllerEvent::controlEvent, P::pad + track - 1, 0x80, 0));
+        PeakOver (400); // rings out
+    }
+}
+
+TEST_F (FactoryProjectSendTest, AReloadDuringASendWaitsForItAndTheKernelNeverSeesAHoldMidBuild)
+{
+    ASSERT_TRUE (Settle());
+    EXPECT_TRUE (Events().ReloadProject()) << "nothing under way: the tracks are held at once";
+    EXPECT_EQ (Events().GetSendState(), VXDUIEventManager::sendingProject);
+    EXPECT_FALSE (Events().ReloadProject()) << "a send is under way: retried later";
+    ASSERT_TRUE (Settle());
+    EXPECT_TRUE (AllTracksPlay());
+    EXPECT_FALSE (processor->GetKernel()->IsStopped()) << "no hold arrived while the tracks were being built";
+
+    // Reloads one after the other as fast as the message loop delivers them.
+    for (int k = 0; k < 3; ++k)
+    {
+        Events().ReloadProject();
+        Render (*processor, 64);
+        Pump (1);
+    }
+    ASSERT_TRUE (Settle());
+    EXPECT_TRUE (AllTracksPlay());
+    EXPECT_FALSE (processor->GetKernel()->IsStopped());
+}
+
+TEST_F (FactoryProjectSendTest, StoredValuesReachTheKernelWithTheSend)
+{
+    ASSERT_TRUE (Settle());
+    // The kit's choke groups were only stored at start; the send resent them.
+    EXPECT_NE (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::closedHatTrack - 1), 0u);
+    EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::closedHatTrack - 1),
+               processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::openHatTrack - 1));
+    EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::kickTrack - 1), 0u);
+
+    // A value that only reaches the store (as a loaded state's does) follows with the next send.
+    processor->GetParameterHandler()->SetValue (P::chokeGroup + FactoryKit::kickTrack - 1, 5.0f);
+    EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::kickTrack - 1), 0u);
+    Events().ReloadProject();
+    ASSERT_TRUE (Settle());
+    EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::kickTrack - 1), 1u << 4);
+
+    // A value the kernel applied on the audio thread (automation, the controller), then loaded
+    // back to the value the kernel started with, still reaches it.
+    const int snare = P::chokeGroup + FactoryKit::snareTrack - 1;
+    processor->SetParameterWithFlags (snare, 3.0f, ParameterSetFlags { false, true, false, false, false, false, false, false, false });
+    Render (*processor, 64);
+    ASSERT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::snareTrack - 1), 1u << 2);
+    processor->GetParameterHandler()->SetValue (snare, 0.0f);
+    Events().ReloadProject();
+    ASSERT_TRUE (Settle());
+    EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::snareTrack - 1), 0u);
+}
+
+TEST_F (FactoryProjectSendTest, TheFirstPatternHoldsTheGroove)
+{
+    const PatternStore& store = processor->GetChunkManager()->GetPatternReader().GetPatternStore();
+    const Pattern& groove = store.GetPattern (FactoryDemoPattern::bank, FactoryDemoPattern::pattern);
+    EXPECT_EQ (groove.header.length, FactoryDemoPattern::length);
+    EXPECT_EQ (groove.header.resolution, PatternHeader::defaultResolution) << "sixteenths";
+    EXPECT_FALSE (PatternStore::IsTrackEmpty (groove, FactoryDemoPattern::kickTrack));
+    EXPECT_TRUE (PatternStore::IsTrackEmpty (groove, 7));
+    const PatternStep& ratchet = groove.steps[FactoryDemoPattern::closedHatTrack][FactoryDemoPattern::ratchetStep];
+    EXPECT_GT (ratchet.velocity, 0);
+    EXPECT_GT (ratchet.repeat, 0);
+    const PatternStep& ghost = groove.steps[FactoryDemoPattern::snareTrack][FactoryDemoPattern::shiftedStep];
+    EXPECT_EQ (ghost.shift, FactoryDemoPattern::shiftedPosition);
+    EXPECT_NE (groove.steps[FactoryDemoPattern::kickTrack][0].accent, 0);
+    int automated = 0;
+    for (int step = 0; step < FactoryDemoPattern::length; ++step)
+    {
+        const PatternStep& s = groove.steps[FactoryDemoPattern::closedHatTrack][step];
+        if ((s.GetLaneMask() >> FactoryDemoPattern::automatedLane) & 1u)
+        {
+            ++automated;
+            for (int sub = 0; sub < PatternStep::subStepCount; ++sub)
+            {
+                EXPECT_GE (s.GetValue (FactoryDemoPattern::automatedLane, sub), 0.0f);
+                EXPECT_LE (s.GetValue (FactoryDemoPattern::automatedLane, sub), 1.0f);
+            }
+        }
+    }
+    EXPECT_EQ (automated, FactoryDemoPattern::length);
+    // The store's own stream check accepts the pattern as written.
+    for (int track = 0; track < 16; ++track)
+        for (int step = 0; step < Pattern::stepCount; ++step)
+        {
+            PatternStep copy = groove.steps[track][step];
+            copy.Validate (false);
+            EXPECT_EQ (copy.GetLaneMask(), groove.steps[track][step].GetLaneMask()) << track << " " << step;
+        }
+}

@@ -1,0 +1,323 @@
+// vexel-host on the plug-in, listened to: pads and host notes, routing, solo
+// and mute, the soft clip, the factory groove played by the sequencer, host
+// automation of its sound and a saved state that sounds the same in another
+// run, and no allocation on the render thread while the groove plays.
+
+#include "RtasHostFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+using vexel_test::Field;
+using vexel_test::HostRun;
+namespace fs = std::filesystem;
+
+constexpr int rate = 44100;
+constexpr int blockFrames = 512;
+constexpr double framesPerStep = rate * 60.0 / 120.0 / 4.0; // sixteenths at 120 BPM
+
+double Decibels (double x)
+{
+    return x > 0.0 ? 20.0 * std::log10 (x) : -999.0;
+}
+
+double Peak (const juce::AudioBuffer<float>& b, int from = 0, int to = -1)
+{
+    to = to < 0 ? b.getNumSamples() : std::min (to, b.getNumSamples());
+    from = std::clamp (from, 0, to);
+    double peak = 0.0;
+    for (int c = 0; c < b.getNumChannels(); ++c)
+        peak = std::max (peak, (double) b.getMagnitude (c, from, to - from));
+    return peak;
+}
+
+double Rms (const juce::AudioBuffer<float>& b, int from = 0)
+{
+    double sum = 0.0;
+    for (int c = 0; c < b.getNumChannels(); ++c)
+        for (int i = from; i < b.getNumSamples(); ++i)
+            sum += (double) b.getSample (c, i) * b.getSample (c, i);
+    return std::sqrt (sum / std::max (1, b.getNumChannels() * (b.getNumSamples() - from)));
+}
+
+class VexelRtasSoundTest : public vexel_test::RtasHostFixture
+{
+protected:
+    /** A run that waits until the plug-in has sent its project to its engine, renders `seconds` and writes the WAVs. */
+    HostRun Render (double seconds, const std::vector<std::string>& lines, const std::vector<std::string>& extra = {},
+                    const std::string& program = VEXEL_HOST_PATH)
+    {
+        std::vector<std::string> args = { "--settle", "4000", "--block-size", std::to_string (blockFrames), "--seconds",
+                                          std::to_string (seconds), "--output-dir", "out", "--levels", "--quiet-controls" };
+        args.insert (args.end(), extra.begin(), extra.end());
+        for (const auto& line : lines)
+        {
+            args.push_back ("--at");
+            args.push_back (line);
+        }
+        auto run = Host (args, program);
+        EXPECT_FALSE (run.Line ("settled").empty()) << run.out << run.err;
+        return run;
+    }
+
+    /** The factory groove: the host transport plays at 120 BPM and the sequencer follows it. */
+    static std::vector<std::string> Groove (std::vector<std::string> more = {})
+    {
+        std::vector<std::string> lines = { "0 parameter 3016 1", "0 parameter 3017 1", "0 tempo 120", "0 play" };
+        lines.insert (lines.end(), more.begin(), more.end());
+        return lines;
+    }
+
+    juce::AudioBuffer<float> Main() { return ReadWav ("out/slot1-main.wav"); }
+
+    double AuxPeak (int except = -1)
+    {
+        double peak = 0.0;
+        for (int pair = 1; pair <= 16; ++pair)
+        {
+            if (pair == except)
+                continue;
+            char name[32];
+            std::snprintf (name, sizeof (name), "out/slot1-aux%02d.wav", pair);
+            const auto aux = ReadWav (name);
+            EXPECT_GT (aux.getNumSamples(), 0) << name;
+            peak = std::max (peak, Peak (aux));
+        }
+        return peak;
+    }
+};
+} // namespace
+
+TEST_F (VexelRtasSoundTest, APadAndAHostNoteSoundOnTheMainPairOnly)
+{
+    struct Case
+    {
+        const char* what;
+        std::string press;
+    };
+    // Host notes reach the pads through the MIDI learn mapping: note 60 plays pad 1.
+    fs::create_directories (folder / "data/Norvell/Vexel");
+    Write ("data/Norvell/Vexel/midi.prefs", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<NorvellMidiMapping channel=\"0\"><Note note_number=\"60\" prog_number=\"0\"/></NorvellMidiMapping>\n");
+    for (const Case& c : { Case { "pad through the controller queue", "0 pad 1 100" },
+                           Case { "host MIDI note", "0 note-on 1 60 100" } })
+    {
+        SCOPED_TRACE (c.what);
+        const auto silent = Render (0.5, {}, { "--all-outputs" });
+        ASSERT_EQ (silent.exitCode, 0) << silent.err;
+        EXPECT_EQ (Peak (Main()), 0.0) << "nothing plays by itself";
+
+        const auto run = Render (0.5, { c.press }, { "--all-outputs" });
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        EXPECT_GT (Decibels (Peak (Main())), -40.0);
+        EXPECT_EQ (AuxPeak(), 0.0) << "the auxiliary pairs stay silent";
+    }
+    // The levels line names each file with its length and levels.
+    const auto line = Render (0.5, { "0 pad 2 100" }).Line ("levels slot=1");
+    EXPECT_NE (line.find ("slot1-main.wav"), std::string::npos) << line;
+    EXPECT_EQ (Field (line, "frames"), std::to_string (44 * blockFrames)) << line; // whole blocks
+    EXPECT_EQ (Field (line, "seconds"), "0.511") << line;
+    EXPECT_GT (std::stod (Field (line, "peak-dbfs")), -40.0) << line;
+    EXPECT_LT (std::stod (Field (line, "rms-dbfs")), std::stod (Field (line, "peak-dbfs"))) << line;
+}
+
+TEST_F (VexelRtasSoundTest, ATrackRoutedToAnAuxiliaryPairIsHeardThereOnly)
+{
+    // Output value 2 puts track 1 on the second auxiliary pair (channels 4 and 5).
+    const auto run = Render (0.5, { "0 parameter 1735 2", "1 pad 1 110" }, { "--all-outputs" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_GT (Decibels (Peak (ReadWav ("out/slot1-aux02.wav"))), -40.0);
+    EXPECT_LT (Peak (Main()), 1e-4) << "gone from the main pair";
+    EXPECT_EQ (AuxPeak (2), 0.0) << "on no other pair";
+}
+
+TEST_F (VexelRtasSoundTest, SoloSilencesOtherTracksButNeverTheReturns)
+{
+    // Track 2 is soloed. Another track is silenced; track 2 itself, heard only
+    // through send 1 and return 1 (its direct level at 0), is not.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> lines;
+        bool heard;
+    };
+    const std::vector<Case> cases = {
+        { "another track", { "0 control 26 1", "2 pad 1 120" }, false },
+        { "the soloed track through the return", { "0 control 26 1", "0 control 42 0", "0 control 76 0.8", "2 pad 2 120" }, true },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto run = Render (0.5, c.lines);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        if (c.heard)
+            EXPECT_GT (Decibels (Peak (Main())), -40.0);
+        else
+            EXPECT_LT (Decibels (Peak (Main())), -80.0);
+    }
+}
+
+TEST_F (VexelRtasSoundTest, MutingFadesATrackOutWithoutAClick)
+{
+    // The mute comes with block 6, while the kick (track 1) sounds: compared with the same
+    // kick unmuted, its first 64 muted frames are not cut and it is gone 100 ms later.
+    const std::vector<std::string> kick = { "0 pad 1 120" };
+    ASSERT_EQ (Render (0.5, kick).exitCode, 0);
+    const auto open = Main();
+    auto muted = kick;
+    muted.push_back ("6 control 9 1");
+    ASSERT_EQ (Render (0.5, muted).exitCode, 0);
+    const auto faded = Main();
+
+    // Where the mute starts to show: the first frame from block 6 on where the two differ.
+    const int from = 6 * blockFrames;
+    int at = from;
+    while (at < faded.getNumSamples() && std::fabs (faded.getSample (0, at) - open.getSample (0, at)) < 1e-3f)
+        ++at;
+    ASSERT_LT (at, from + 4 * blockFrames) << "the mute shows within a few blocks";
+    EXPECT_NEAR (Peak (faded, 0, from) / Peak (open, 0, from), 1.0, 0.05) << "the same kick before the mute";
+    const double before = Peak (open, at, at + 64);
+    ASSERT_GT (before, 0.01);
+    EXPECT_GT (Peak (faded, at, at + 64), 0.2 * before) << "no cut to zero";
+    const int later = at + rate / 10;
+    EXPECT_LT (Peak (faded, later, later + 2048), 0.02 * Peak (open, later, later + 2048)) << "faded out";
+}
+
+TEST_F (VexelRtasSoundTest, SoftClipKeepsManyLoudVoicesAtOrBelowFullScale)
+{
+    // Sixteen voices at full velocity, every channel at +24 dB and the master
+    // at its top: without the soft clip the output is clamped most of the time.
+    auto fullScaleFrames = [] (const juce::AudioBuffer<float>& b) {
+        int count = 0;
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            count += std::fabs (b.getSample (0, i)) >= 0.999f ? 1 : 0;
+        return count;
+    };
+    int counted[2] {};
+    for (const int softClip : { 1, 0 })
+    {
+        SCOPED_TRACE (softClip != 0 ? "soft clip" : "clamp");
+        std::vector<std::string> lines = { "0 parameter 1637 " + std::to_string (softClip), "0 control 2 1" };
+        for (int track = 1; track <= 16; ++track)
+        {
+            lines.push_back ("0 control " + std::to_string (41 + track - 1) + " 1");
+            lines.push_back ("1 pad " + std::to_string (track) + " 127");
+        }
+        const auto run = Render (0.5, lines);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        const auto out = Main();
+        EXPECT_LE (Peak (out), 1.0) << "never above 0 dBFS";
+        EXPECT_GT (Decibels (Peak (out)), -6.0) << "loud";
+        counted[softClip] = fullScaleFrames (out);
+    }
+    EXPECT_GT (counted[0], 2000);
+    EXPECT_LT (counted[1], counted[0] / 20) << "the soft clip bends the peaks under full scale";
+}
+
+TEST_F (VexelRtasSoundTest, TheGroovePlaysThroughTheSequencer)
+{
+    // No MIDI reaches the plug-in: every onset comes from the first pattern.
+    const auto stopped = Render (2.0, { "0 parameter 3016 1", "0 parameter 3017 1", "0 tempo 120" });
+    ASSERT_EQ (stopped.exitCode, 0) << stopped.err;
+    EXPECT_EQ (Peak (Main()), 0.0) << "silent while the transport stands";
+
+    const auto run = Render (4.0, Groove());
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (Field (run.Line ("summary slot=1"), "midi-in"), "0/0");
+    const auto groove = Main();
+    ASSERT_EQ (groove.getNumSamples(), 345 * blockFrames); // whole blocks
+
+    // Onsets: a 2.5 ms window at least twice as loud as the four before it.
+    constexpr int window = 110;
+    std::vector<double> level;
+    for (int at = 0; at + window <= groove.getNumSamples(); at += window)
+        level.push_back (Peak (groove, at, at + window));
+    std::vector<double> onsets; // in steps
+    for (size_t i = 0; i < level.size(); ++i)
+    {
+        double before = 0.0;
+        for (size_t k = i >= 4 ? i - 4 : 0; k < i; ++k)
+            before = std::max (before, level[k]);
+        if (level[i] > 0.003 && level[i] > 2.0 * before)
+            onsets.push_back ((double) (i * window) / framesPerStep);
+    }
+    // An onset within a few milliseconds of the step (the engine starts notes on its 32-frame sub-blocks).
+    auto onsetAt = [&] (double step) {
+        return std::any_of (onsets.begin(), onsets.end(), [step] (double o) { return o > step - 0.05 && o < step + 0.1; });
+    };
+    struct Case
+    {
+        const char* what;
+        double step;
+        bool onset;
+    };
+    const std::vector<Case> cases = {
+        { "kick and hat on the one", 0.0, true },     { "snare on two", 4.0, true },
+        { "ratchet's repeat", 14.5, true },           { "late ghost snare", 15.1875, true },
+        { "no ghost on the grid", 15.0, false },      { "tom fill", 25.0, true },
+        { "tom fill", 27.0, true },                   { "second time round", 32.0, true },
+        { "nothing on the second sixteenth", 1.0, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ (onsetAt (c.step), c.onset) << c.what << " at step " << c.step << " (" << onsets.size() << " onsets)";
+}
+
+TEST_F (VexelRtasSoundTest, AutomationChangesTheGrooveAndAStateBringsItBackInAnotherRun)
+{
+    const auto plain = Render (4.0, Groove());
+    ASSERT_EQ (plain.exitCode, 0) << plain.err;
+    const double plainRms = Decibels (Rms (Main()));
+    const double plainSettledRms = Rms (Main(), rate);
+    ASSERT_GT (plainRms, -40.0);
+
+    // Each automation ends at `last`, which a run that sets it from the start sounds like.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> automation;
+        std::vector<std::string> last;
+    };
+    const std::vector<Case> cases = {
+        { "master volume", { "0 control 2 0.35", "20 control 2 0.2" }, { "0 control 2 0.2" } },
+        // The kick's and the snare's track filter cutoff (parameters 191 and 192) closed down.
+        { "track filter cutoff", { "0 control 193 0.3", "20 control 193 0.02", "20 control 194 0.02", "20 control 195 0.02" },
+          { "0 control 193 0.02", "0 control 194 0.02", "0 control 195 0.02" } },
+    };
+    // A value set at block 0 glides in over the first hits; a restored one is there from the start.
+    const int settledFrom = rate;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto automated = Render (4.0, Groove (c.automation), { "--save-state", "state.bin" });
+        ASSERT_EQ (automated.exitCode, 0) << automated.err;
+        const double automatedRms = Decibels (Rms (Main(), settledFrom));
+        EXPECT_GT (std::fabs (automatedRms - Decibels (plainSettledRms)), 3.0) << "audibly different";
+
+        // A new run loads the state before it renders: its last values sound the same from the start.
+        const auto held = Render (4.0, Groove (c.last));
+        ASSERT_EQ (held.exitCode, 0) << held.err;
+        const double heldRms = Decibels (Rms (Main(), settledFrom));
+        const auto restored = Render (4.0, Groove(), { "--load-state", "state.bin" });
+        ASSERT_EQ (restored.exitCode, 0) << restored.err;
+        EXPECT_FALSE (restored.Line ("state loaded slot=1").empty());
+        EXPECT_NEAR (Decibels (Rms (Main(), settledFrom)), heldRms, 0.3) << "restored";
+        EXPECT_GT (std::fabs (heldRms - Decibels (plainSettledRms)), 3.0);
+    }
+}
+
+TEST_F (VexelRtasSoundTest, TheRenderThreadAllocatesNothingWhileTheGroovePlays)
+{
+    const auto run = Render (4.0, Groove ({ "40 pad 5 100", "60 control 2 0.4" }), {}, VEXEL_COUNTING_HOST_PATH);
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto line = run.Line ("render-allocations");
+    ASSERT_FALSE (line.empty()) << run.out;
+    EXPECT_EQ (Field (line, "allocations"), "0");
+    EXPECT_EQ (Field (line, "releases"), "0");
+    EXPECT_GT (Decibels (Peak (Main())), -30.0);
+}
