@@ -63,6 +63,7 @@ void Vca (TrackProgramBuilder& program, int instance, int level, float gainDb)
     program.SetColumn (instance, VcaColumn::level, level);
     program.SetColumn (instance, VcaColumn::outputGain, centre + (int) (gainDb / 96.0f * (float) full));
 }
+
 /** Noise through the stereo filter's high-pass into the first amplifier, shaped by the first envelope. */
 TrackProgramBuilder Hat (int track, int decay, int cutoff, float gainDb)
 {
@@ -83,6 +84,29 @@ TrackProgramBuilder Hat (int track, int decay, int cutoff, float gainDb)
     program.Connect (DrumVoiceRecipes::firstEnvelope, 0, DrumVoiceRecipes::firstVca, amplitudeInput);
     return program;
 }
+
+/** A sine whose pitch falls from above its note by a short envelope (the
+    sweep amount), with its own amplitude decay: the kick and the toms. */
+TrackProgramBuilder SweptSine (int track, int semitonesFromMiddleC, int decay, int sweepDecay, float gainDb, int sweep)
+{
+    TrackProgramBuilder program (track);
+    Common (program, semitonesFromMiddleC);
+    program.SetColumn (DrumVoiceRecipes::firstOscillator, OscillatorColumn::wave, sine);
+    program.SetColumn (DrumVoiceRecipes::firstOscillator, OscillatorColumn::on, 1);
+    Envelope (program, DrumVoiceRecipes::firstEnvelope, decay);
+    Envelope (program, DrumVoiceRecipes::secondEnvelope, sweepDecay);
+    Vca (program, DrumVoiceRecipes::firstVca, full, gainDb);
+
+    using R = DrumVoiceRecipes;
+    program.Connect (R::keyboard, gateOutput, R::firstEnvelope, gateInput);
+    program.Connect (R::keyboard, gateOutput, R::secondEnvelope, gateInput);
+    program.Connect (R::keyboard, pitchOutput, R::firstOscillator, pitchInput, full, TrackProgramBuilder::withoutBase);
+    program.Connect (R::secondEnvelope, 0, R::firstOscillator, pitchInput, sweep);
+    program.Connect (R::firstOscillator, 0, R::firstVca, audioInput);
+    program.Connect (R::firstEnvelope, 0, R::firstVca, amplitudeInput);
+    return program;
+}
+
 } // namespace
 
 TrackProgramBuilder DrumVoiceRecipes::ClosedHat (int track)
@@ -97,40 +121,12 @@ TrackProgramBuilder DrumVoiceRecipes::OpenHat (int track)
 
 TrackProgramBuilder DrumVoiceRecipes::Tom (int track, int semitonesFromMiddleC)
 {
-    TrackProgramBuilder program (track);
-    Common (program, semitonesFromMiddleC);
-    program.SetColumn (firstOscillator, OscillatorColumn::wave, sine);
-    program.SetColumn (firstOscillator, OscillatorColumn::on, 1);
-    Envelope (program, firstEnvelope, TimePoint (4.5f));
-    Envelope (program, secondEnvelope, TimePoint (1.0f));
-    Vca (program, firstVca, full, 8.0f);
-
-    program.Connect (keyboard, gateOutput, firstEnvelope, gateInput);
-    program.Connect (keyboard, gateOutput, secondEnvelope, gateInput);
-    program.Connect (keyboard, pitchOutput, firstOscillator, pitchInput, full, TrackProgramBuilder::withoutBase);
-    program.Connect (secondEnvelope, 0, firstOscillator, pitchInput, 2500);
-    program.Connect (firstOscillator, 0, firstVca, audioInput);
-    program.Connect (firstEnvelope, 0, firstVca, amplitudeInput);
-    return program;
+    return SweptSine (track, semitonesFromMiddleC, TimePoint (4.5f), TimePoint (1.0f), 8.0f, 2500);
 }
 
 TrackProgramBuilder DrumVoiceRecipes::Kick (int track)
 {
-    TrackProgramBuilder program (track);
-    Common (program, -27);
-    program.SetColumn (firstOscillator, OscillatorColumn::wave, sine);
-    program.SetColumn (firstOscillator, OscillatorColumn::on, 1);
-    Envelope (program, firstEnvelope, TimePoint (6.0f));
-    Envelope (program, secondEnvelope, TimePoint (0.5f));
-    Vca (program, firstVca, full, 9.0f);
-
-    program.Connect (keyboard, gateOutput, firstEnvelope, gateInput);
-    program.Connect (keyboard, gateOutput, secondEnvelope, gateInput);
-    program.Connect (keyboard, pitchOutput, firstOscillator, pitchInput, full, TrackProgramBuilder::withoutBase);
-    program.Connect (secondEnvelope, 0, firstOscillator, pitchInput, 6000);
-    program.Connect (firstOscillator, 0, firstVca, audioInput);
-    program.Connect (firstEnvelope, 0, firstVca, amplitudeInput);
-    return program;
+    return SweptSine (track, -27, TimePoint (6.0f), TimePoint (0.5f), 9.0f, 6000);
 }
 
 TrackProgramBuilder DrumVoiceRecipes::Snare (int track)

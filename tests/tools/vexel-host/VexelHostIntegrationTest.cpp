@@ -2,117 +2,29 @@
 // opened and closed during a run), block sizes, state files, refusals,
 // bypass, the view, and allocation on the render thread.
 
-#include <juce_audio_formats/juce_audio_formats.h>
-
-#include <gtest/gtest.h>
+#include "HostRunFixture.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <sys/wait.h>
-#include <vector>
 
 namespace
 {
-namespace fs = std::filesystem;
+using namespace vexel_test;
 
-struct HostRun
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-
-    std::vector<std::string> Lines (const std::string& prefix) const
-    {
-        std::vector<std::string> found;
-        std::istringstream stream (out);
-        for (std::string line; std::getline (stream, line);)
-            if (line.rfind (prefix, 0) == 0)
-                found.push_back (line);
-        return found;
-    }
-
-    std::string Line (const std::string& prefix) const
-    {
-        const auto found = Lines (prefix);
-        return found.empty() ? std::string() : found.front();
-    }
-};
-
-/** The value of key=value in a line, up to the next space. */
-std::string Field (const std::string& line, const std::string& key)
-{
-    const auto at = line.find (" " + key + "=");
-    if (at == std::string::npos)
-        return {};
-    const auto start = at + key.size() + 2;
-    return line.substr (start, line.find (' ', start) - start);
-}
-
-std::string Quote (const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string ("'\\''") : std::string (1, c);
-    return quoted + "'";
-}
-
-class VexelHostTest : public ::testing::Test
+class VexelHostTest : public HostRunFixture
 {
 protected:
-    void SetUp() override
-    {
-        const char* root = std::getenv ("VEXEL_TEST_ROOT");
-        folder = fs::path (root != nullptr ? root : fs::temp_directory_path().c_str())
-               / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all (folder);
-        fs::create_directories (folder);
-    }
+    void SetUp() override { MakeFolder ({}); }
 
     HostRun Host (const std::vector<std::string>& args, const std::string& program = VEXEL_HOST_PATH,
               const std::string& library = VEXEL_TEST_PLUGIN_PATH, const std::string& wrapper = {})
     {
-        std::string command = "cd " + Quote (folder.string()) + " && " + wrapper + " " + Quote (program);
+        std::string command = wrapper + " " + Quote (program);
         for (const auto& arg : args)
             command += " " + Quote (arg);
         if (! library.empty())
             command += " " + Quote (library);
-        command += " > out.txt 2> err.txt";
-        HostRun run;
-        const auto status = std::system (command.c_str());
-        run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
-        run.out = Read ("out.txt");
-        run.err = Read ("err.txt");
-        return run;
+        return RunInFolder (command);
     }
-
-    std::string Read (const std::string& name)
-    {
-        std::ifstream file (folder / name);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    juce::AudioBuffer<float> ReadWav (const std::string& name)
-    {
-        juce::WavAudioFormat format;
-        const juce::File file ((folder / name).string());
-        std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (file.createInputStream().release(), true));
-        if (reader == nullptr)
-            return {};
-        juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
-        reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, true);
-        return buffer;
-    }
-
-    /** The host's ramp input: left (i % 1000) / 1000, right its negative. */
-    static float Ramp (int i, int channel) { return (channel == 0 ? 1.0f : -1.0f) * float (i % 1000) / 1000.0f; }
-
-    fs::path folder;
 };
 
 TEST_F (VexelHostTest, FiveInstancesAreCreatedAndNumbered)

@@ -249,7 +249,7 @@ TEST_F (VexelRtasHostTest, DamagedStateFilesLeaveTheInstanceAsItWasAndTheRunGoes
     const auto first = Host ({ "--blocks", "3", "--at", "1 control 2 0.25", "--at", "1 control 60 0.75", "--at", "2 controls",
                                "--at", "2 save-state saved.bin" });
     ASSERT_EQ (first.exitCode, 0) << first.err;
-    const auto savedPan = Field (first.Line ("control slot=1 index=60"), "text");
+    const auto savedPan = Field (first.Line ("control slot=1 index=60"), "value");
     ASSERT_FALSE (savedPan.empty());
     const auto chunk = Read ("saved.bin");
     ASSERT_GT (chunk.size(), 58u);
@@ -284,7 +284,7 @@ TEST_F (VexelRtasHostTest, DamagedStateFilesLeaveTheInstanceAsItWasAndTheRunGoes
         const auto run = Host ({ "--blocks", "6", "--at", "0 control 2 0.5", "--at", "2 load-state load.bin", "--at", "3 controls" });
         EXPECT_EQ (run.exitCode, c.exitCode) << c.what << ": " << run.err;
         EXPECT_EQ (Field (run.Line ("control slot=1 index=2"), "value"), c.loads ? quarterControlValue : halfControlValue) << c.what;
-        const auto pan = Field (run.Line ("control slot=1 index=60"), "text");
+        const auto pan = Field (run.Line ("control slot=1 index=60"), "value");
         EXPECT_EQ (pan == savedPan, c.loads) << c.what << ": " << pan;
         if (c.message != nullptr)
         {

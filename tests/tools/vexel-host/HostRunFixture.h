@@ -1,0 +1,125 @@
+#pragma once
+
+// vexel-host run as a program from a test: what a run printed, the key=value
+// fields of its lines, and the files of the test's own folder.
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace vexel_test
+{
+namespace fs = std::filesystem;
+
+struct HostRun
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+
+    std::vector<std::string> Lines (const std::string& prefix) const
+    {
+        std::vector<std::string> found;
+        std::istringstream stream (out);
+        for (std::string line; std::getline (stream, line);)
+            if (line.rfind (prefix, 0) == 0)
+                found.push_back (line);
+        return found;
+    }
+
+    std::string Line (const std::string& prefix) const
+    {
+        const auto found = Lines (prefix);
+        return found.empty() ? std::string() : found.front();
+    }
+};
+
+/** The value of key=value in a line, up to the next space. */
+inline std::string Field (const std::string& line, const std::string& key)
+{
+    const auto at = line.find (" " + key + "=");
+    if (at == std::string::npos)
+        return {};
+    const auto start = at + key.size() + 2;
+    return line.substr (start, line.find (' ', start) - start);
+}
+
+/** The text quoted for the shell. */
+inline std::string Quote (const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string ("'\\''") : std::string (1, c);
+    return quoted + "'";
+}
+
+/** A private folder per test (below VEXEL_TEST_ROOT), in which the host runs. */
+class HostRunFixture : public ::testing::Test
+{
+protected:
+    /** The folder of this test, made empty; `under` names a folder between the root and the test's. */
+    void MakeFolder (const fs::path& under)
+    {
+        const char* root = std::getenv ("VEXEL_TEST_ROOT");
+        folder = fs::path (root != nullptr ? root : fs::temp_directory_path().c_str()) / under
+               / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all (folder);
+        fs::create_directories (folder);
+    }
+
+    /** Runs a shell command in the folder, its output and errors kept. */
+    HostRun RunInFolder (const std::string& command)
+    {
+        HostRun run;
+        const auto status = std::system (("cd " + Quote (folder.string()) + " && " + command + " > out.txt 2> err.txt").c_str());
+        run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+        run.out = Read ("out.txt");
+        run.err = Read ("err.txt");
+        return run;
+    }
+
+    std::string Read (const std::string& name)
+    {
+        std::ifstream file (folder / name);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    void Write (const std::string& name, const std::string& bytes)
+    {
+        std::ofstream (folder / name, std::ios::binary) << bytes;
+    }
+
+    juce::AudioBuffer<float> ReadWav (const std::string& name)
+    {
+        juce::WavAudioFormat format;
+        const juce::File file ((folder / name).string());
+        auto stream = file.createInputStream();
+        if (stream == nullptr)
+            return {};
+        std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.release(), true));
+        if (reader == nullptr)
+            return {};
+        juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, true);
+        return buffer;
+    }
+
+    /** The host's ramp input: left (i % 1000) / 1000, right its negative. */
+    static float Ramp (int i, int channel) { return (channel == 0 ? 1.0f : -1.0f) * float (i % 1000) / 1000.0f; }
+
+    fs::path folder;
+};
+
+} // namespace vexel_test
