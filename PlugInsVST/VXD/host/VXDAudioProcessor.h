@@ -211,7 +211,6 @@ public:
     int TestCommand (const int32_t* words, int count) override;
 
     //==========================================================================
-    //==========================================================================
     // Automation lanes, steps and the controller's choices (audio thread).
     bool GetAutomationLane (int id, AutomationLane& lane) noexcept;
     static ParameterId GetLaneParameterId (int lane, int track) noexcept { return VXDAutomationLanes::GetLaneParameterId (lane, track); }
