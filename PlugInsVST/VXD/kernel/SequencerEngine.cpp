@@ -238,7 +238,7 @@ void SequencerEngine::Advance (bool quarterFlag, bool clockRestartFlag) noexcept
     const double w = play.beatDuration / m;
 
     double offset = 0.0;
-    if (positionSet)
+    if (positionSet && ! positionKeepsSwing)
         play.velocityScale = 1.0f;
     else
         offset = SwingOffset (w);
@@ -279,9 +279,17 @@ void SequencerEngine::Advance (bool quarterFlag, bool clockRestartFlag) noexcept
         play.runningPosition += unswung;
         play.target = next;
     }
+    else if (positionKeepsSwing)
+    {
+        // The host's position moved the block's start; the block itself
+        // advances at its swung speed like any other.
+        play.runningPosition += unswung;
+        play.target += beats;
+    }
 
     play.laneInterpolationSteps = std::max (1, ToInt (w * laneStepFactor));
     positionSet = false;
+    positionKeepsSwing = false;
 
     const int length = play.length;
     const double p = play.position * m;
@@ -437,12 +445,26 @@ void SequencerEngine::SetPosition (double newPosition, bool quarterFlag) noexcep
         return;
     lastExternalPosition = newPosition;
 
-    if (kernel.GetShuffleAmount() == 0.0f || play.runningPosition == play.target)
+    const bool swing = kernel.GetShuffleAmount() != 0.0f;
+    if (! swing)
         play.target = newPosition;
     else if (newPosition == 0.0)
         play.target = play.runningPosition = 0.0;
     else if (! FollowsMidiClock())
-        play.target = newPosition - play.runningPosition + play.target;   // the swing offset stays
+    {
+        // The swing offset (target less running position) stays. As without
+        // swing, the host's position is where the running position is at the
+        // end of this block; the block starts one nominal block before it and
+        // still advances at its swung speed. A block frozen here instead stops
+        // the offset growing in the long subdivisions, and the pattern runs
+        // ahead of the host by a little more with every host call.
+        const double nominal = BlockSeconds() / play.beatDuration;
+        play.target = newPosition - nominal - play.runningPosition + play.target;
+        newPosition -= nominal;
+        positionKeepsSwing = true;
+    }
+    else if (play.runningPosition == play.target)
+        play.target = newPosition;
     else if (quarterFlag)
         play.position = play.runningPosition;
 

@@ -159,6 +159,7 @@ private:
     bool stoppedAtEnd = false;
     bool beatRearm = true;
     bool positionSet = false;
+    bool positionKeepsSwing = false;   // the position set keeps the swing offset and the block still advances
     bool positionReceived = false;
     bool barStartPending = false;
     double patternStart = 0.0;

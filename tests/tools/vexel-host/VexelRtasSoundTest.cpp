@@ -249,7 +249,7 @@ TEST_F (VexelRtasSoundTest, TheGroovePlaysThroughTheSequencer)
     }
     // An onset within a few milliseconds of the step (the engine starts notes on its 32-frame sub-blocks).
     auto onsetAt = [&] (double step) {
-        return std::any_of (onsets.begin(), onsets.end(), [step] (double o) { return o > step - 0.05 && o < step + 0.1; });
+        return std::any_of (onsets.begin(), onsets.end(), [step] (double o) { return o > step - 0.05 && o < step + 0.05; });
     };
     struct Case
     {

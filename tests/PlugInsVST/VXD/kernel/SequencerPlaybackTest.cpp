@@ -361,3 +361,47 @@ TEST (SequencerPlaybackTest, RollerRunsOnItsOwnClockWhileStopped)
         EXPECT_NEAR (ons[i].block - ons[i - 1].block, 86, 1) << i;
     EXPECT_EQ (rig.engine->GetCurrentStep(), 0);   // the transport itself stays put
 }
+
+TEST (SequencerPlaybackTest, OnsetsFollowingTheHostStayOnItsGridThroughALongRun)
+{
+    struct Case
+    {
+        double rate;
+        float tempo;
+        int hostBlock;   // frames per host call, whose start position arrives before the call's first block; 0: no host
+        float shuffle;   // at 1/16 swing the even steps stay on the grid
+    };
+    const Case cases[] = { { 44100.0, 120.0f, 512, 0.0f }, { 48000.0, 97.0f, 441, 0.0f }, { 96000.0, 140.0f, 64, 0.0f },
+                           { 44100.0, 120.0f, 512, 0.5f }, { 48000.0, 97.0f, 441, 0.3f }, { 44100.0, 120.0f, 0, 0.5f } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz, " << c.tempo << " BPM, host blocks of " << c.hostBlock
+                                         << ", shuffle " << c.shuffle);
+        SequencerRig rig (c.rate, c.tempo);
+        for (int s = 0; s < 16; ++s)
+            rig.Trig (0, s, 100);
+        rig.kernel.shuffleAmount = c.shuffle;
+        rig.kernel.Preset (ParameterIds::swingRange, 1.0f);
+        rig.Play();
+
+        constexpr int steps = 256;
+        const double framesPerStep = c.rate * 60.0 / c.tempo / 4.0;
+        const int blocks = (int) (steps * framesPerStep / 32.0) + 200;
+        int64_t hostFrame = 0;   // the host's frame at the start of its next call
+        for (int b = 0; b < blocks; ++b)
+        {
+            if (c.hostBlock > 0 && (int64_t) b * 32 >= hostFrame)
+            {
+                rig.engine->SetPosition ((double) hostFrame * c.tempo / 60.0 / c.rate, false);
+                hostFrame += c.hostBlock;
+            }
+            rig.RunBlock();
+        }
+
+        const auto ons = rig.kernel.NoteOns (0);
+        ASSERT_GE (ons.size(), (size_t) steps);
+        for (int k = 0; k < steps; k += c.shuffle > 0.0f ? 2 : 1)
+            EXPECT_LT (std::fabs (ons[(size_t) k].block * 32.0 - k * framesPerStep), 96.0)
+                << "step " << k << " sounds at step " << ons[(size_t) k].block * 32.0 / framesPerStep;
+    }
+}
