@@ -213,15 +213,20 @@ double SequencerEngine::SwingOffset (double secondsPerStep) noexcept
         if (ToInt (m) == tripletStepsPerBeat)
             offset *= 0.5;
 
-        const int k = ToInt (Frac (play.position) * subdivisions);
+        // A host position that keeps the swing moved the block's start to the
+        // target; measured from the old position instead, the catch-up below
+        // overshoots the running position by the host's move, and as it never
+        // pulls a lead back, those overshoots add up into a drift ahead.
+        const double start = positionKeepsSwing ? play.target : play.position;
+        const int k = ToInt (Frac (start) * subdivisions);
         if ((k & 1) != 0)
         {
             offset = -offset;
             // A shortened subdivision ends with the running position, never after it.
             const double end = play.runningPosition + play.blockSeconds / secondsPerStep / m;
-            if (std::floor (end * subdivisions) != std::floor (play.position * subdivisions))
+            if (std::floor (end * subdivisions) != std::floor (start * subdivisions))
             {
-                const double ahead = (end - play.position) * m;
+                const double ahead = (end - start) * m;
                 if (ahead > 0.0)
                     offset = play.blockSeconds / ahead - secondsPerStep;
             }
@@ -458,8 +463,12 @@ void SequencerEngine::SetPosition (double newPosition, bool quarterFlag) noexcep
         // still advances at its swung speed. A block frozen here instead stops
         // the offset growing in the long subdivisions, and the pattern runs
         // ahead of the host by a little more with every host call.
+        // The swung position only ever trails the running position, so a lead
+        // (left by host moves within a fast subdivision) is dropped here: the
+        // catch-up in the fast subdivisions only pulls a lagging position
+        // forward, and a lead kept through every host call grows into a drift.
         const double nominal = BlockSeconds() / play.beatDuration;
-        play.target = newPosition - nominal - play.runningPosition + play.target;
+        play.target = newPosition - nominal + std::min (0.0, play.target - play.runningPosition);
         newPosition -= nominal;
         positionKeepsSwing = true;
     }

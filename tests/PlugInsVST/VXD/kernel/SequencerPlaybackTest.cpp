@@ -370,13 +370,17 @@ TEST (SequencerPlaybackTest, OnsetsFollowingTheHostStayOnItsGridThroughALongRun)
         float tempo;
         int hostBlock;   // frames per host call, whose start position arrives before the call's first block; 0: no host
         float shuffle;   // at 1/16 swing the even steps stay on the grid
+        int steps = 256;
     };
+    // Host calls that do not line up with the blocks move the running position
+    // by a little either way; over a long run those moves must not add up.
     const Case cases[] = { { 44100.0, 120.0f, 512, 0.0f }, { 48000.0, 97.0f, 441, 0.0f }, { 96000.0, 140.0f, 64, 0.0f },
-                           { 44100.0, 120.0f, 512, 0.5f }, { 48000.0, 97.0f, 441, 0.3f }, { 44100.0, 120.0f, 0, 0.5f } };
+                           { 44100.0, 120.0f, 512, 0.5f }, { 48000.0, 97.0f, 441, 0.3f }, { 44100.0, 120.0f, 0, 0.5f },
+                           { 48000.0, 97.0f, 441, 0.3f, 512 } };
     for (const Case& c : cases)
     {
         SCOPED_TRACE (testing::Message() << c.rate << " Hz, " << c.tempo << " BPM, host blocks of " << c.hostBlock
-                                         << ", shuffle " << c.shuffle);
+                                         << ", shuffle " << c.shuffle << ", " << c.steps << " steps");
         SequencerRig rig (c.rate, c.tempo);
         for (int s = 0; s < 16; ++s)
             rig.Trig (0, s, 100);
@@ -384,7 +388,7 @@ TEST (SequencerPlaybackTest, OnsetsFollowingTheHostStayOnItsGridThroughALongRun)
         rig.kernel.Preset (ParameterIds::swingRange, 1.0f);
         rig.Play();
 
-        constexpr int steps = 256;
+        const int steps = c.steps;
         const double framesPerStep = c.rate * 60.0 / c.tempo / 4.0;
         const int blocks = (int) (steps * framesPerStep / 32.0) + 200;
         int64_t hostFrame = 0;   // the host's frame at the start of its next call
