@@ -755,22 +755,8 @@ void Program::NoteSorted (int mode, int note, int velocity, bool on) noexcept
         noteList.Remove (lowest ? *noteList.Last() : *noteList.First());
     }
 
-    if (noteList.GetCount() == 0)
-    {
-        if (NoteList::Entry* entry = noteList.Append())
-        {
-            SetNoteOn (*entry, note, velocity);
-            noteList.MarkPending (*entry, true);
-        }
+    if (StartMonophonicNote (note, velocity))
         return;
-    }
-    if (noteList.GetCount() == 1 && noteList.First()->GetType() == NoteList::typeNoteOff)
-    {
-        NoteList::Entry& entry = *noteList.First();
-        SetNoteOn (entry, note, velocity);
-        noteList.MarkPending (entry, false);
-        return;
-    }
 
     NoteList::Entry* entry = noteList.InsertSorted (note);
     if (entry == nullptr)
@@ -796,22 +782,8 @@ void Program::NoteLast (int note, int velocity, bool on) noexcept
     if (noteList.GetCount() == NoteList::capacity)
         noteList.Remove (*noteList.First());
 
-    if (noteList.GetCount() == 0)
-    {
-        if (NoteList::Entry* entry = noteList.Append())
-        {
-            SetNoteOn (*entry, note, velocity);
-            noteList.MarkPending (*entry, true);
-        }
+    if (StartMonophonicNote (note, velocity))
         return;
-    }
-    if (noteList.GetCount() == 1 && noteList.First()->GetType() == NoteList::typeNoteOff)
-    {
-        NoteList::Entry& entry = *noteList.First();
-        SetNoteOn (entry, note, velocity);
-        noteList.MarkPending (entry, false);
-        return;
-    }
     if (NoteList::Entry* previous = noteList.Last())
         previous->flags = (uint8_t) (previous->flags & ~NoteList::pendingBit);
     if (NoteList::Entry* entry = noteList.Append())
@@ -827,16 +799,39 @@ void Program::NoteTrigger (int note, int velocity, bool on) noexcept
         return;
     if (noteList.GetCount() == 0)
     {
-        if (NoteList::Entry* entry = noteList.Append())
-        {
-            SetNoteOn (*entry, note, velocity);
-            noteList.MarkPending (*entry, true);
-        }
+        AppendFirstNote (note, velocity);
         return;
     }
     NoteList::Entry& entry = *noteList.First();
     SetNoteOn (entry, note, velocity);
     entry.flags = (uint8_t) (entry.flags | NoteList::pendingBit);
+}
+
+void Program::AppendFirstNote (int note, int velocity) noexcept
+{
+    if (NoteList::Entry* entry = noteList.Append())
+    {
+        SetNoteOn (*entry, note, velocity);
+        noteList.MarkPending (*entry, true);
+    }
+}
+
+bool Program::StartMonophonicNote (int note, int velocity) noexcept
+{
+    if (noteList.GetCount() == 0)
+    {
+        AppendFirstNote (note, velocity);
+        return true;
+    }
+    if (noteList.GetCount() == 1 && noteList.First()->GetType() == NoteList::typeNoteOff)
+    {
+        // The one note left is releasing: the new note takes its entry.
+        NoteList::Entry& entry = *noteList.First();
+        SetNoteOn (entry, note, velocity);
+        noteList.MarkPending (entry, false);
+        return true;
+    }
+    return false;
 }
 
 void Program::MonophonicNoteOff (int mode, int note) noexcept

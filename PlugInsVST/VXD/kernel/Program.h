@@ -236,6 +236,11 @@ private:
     void NoteLast (int note, int velocity, bool on) noexcept;
     void NoteTrigger (int note, int velocity, bool on) noexcept;
     void MonophonicNoteOff (int mode, int note) noexcept;
+    /** The note as the list's only entry, pending as a fresh start. */
+    void AppendFirstNote (int note, int velocity) noexcept;
+    /** A monophonic note on an empty list, or on a list whose one note is
+        releasing, started; false when the list holds sounding notes. */
+    bool StartMonophonicNote (int note, int velocity) noexcept;
     void SetNoteOn (NoteList::Entry& entry, int note, int velocity) noexcept;
     void AttachConnectionList() noexcept;
     void SmoothInputs() noexcept;

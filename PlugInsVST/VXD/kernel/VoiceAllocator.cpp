@@ -111,16 +111,29 @@ int VoiceAllocator::ProcessNoteList (int voicesPerNote, int voiceMode, int track
     return 0;
 }
 
-int VoiceAllocator::HandlePolyphonic (Program& program, int entryIndex, int voicesPerNote, int trackSlot) noexcept
+NoteList::Entry* VoiceAllocator::TakePendingEntry (Program& program, int entryIndex, int& result) noexcept
 {
+    result = 0;
     NoteList::Entry* entry = program.GetNoteList().At (entryIndex);
     if (entry == nullptr || ! entry->IsPending())
-        return 0;
-    const int type = entry->GetType();
+        return nullptr;
     // Two words for the event, and room for a kill event per voice an allocation may silence.
-    if (! HasRoom (type == NoteList::typeNoteOn ? 2 + voiceCount : 2))
-        return -1;
+    if (! HasRoom (entry->GetType() == NoteList::typeNoteOn ? 2 + voiceCount : 2))
+    {
+        result = -1;
+        return nullptr;
+    }
     entry->flags = (uint8_t) (entry->flags & ~(NoteList::pendingBit | NoteList::freshBit));
+    return entry;
+}
+
+int VoiceAllocator::HandlePolyphonic (Program& program, int entryIndex, int voicesPerNote, int trackSlot) noexcept
+{
+    int result = 0;
+    NoteList::Entry* entry = TakePendingEntry (program, entryIndex, result);
+    if (entry == nullptr)
+        return result;
+    const int type = entry->GetType();
 
     switch (type)
     {
@@ -149,13 +162,11 @@ int VoiceAllocator::HandlePolyphonic (Program& program, int entryIndex, int voic
 
 int VoiceAllocator::HandleMonophonic (Program& program, int entryIndex, int voicesPerNote, int trackSlot) noexcept
 {
-    NoteList::Entry* entry = program.GetNoteList().At (entryIndex);
-    if (entry == nullptr || ! entry->IsPending())
-        return 0;
+    int result = 0;
+    NoteList::Entry* entry = TakePendingEntry (program, entryIndex, result);
+    if (entry == nullptr)
+        return result;
     const int type = entry->GetType();
-    if (! HasRoom (type == NoteList::typeNoteOn ? 2 + voiceCount : 2))
-        return -1;
-    entry->flags = (uint8_t) (entry->flags & ~(NoteList::pendingBit | NoteList::freshBit));
 
     const int32_t current = program.GetCurrentVoiceWord();
     const bool hasCurrent = current != -1 && VoiceWord::GetCount ((uint32_t) current) > 0;

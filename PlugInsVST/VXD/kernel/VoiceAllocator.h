@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NoteList.h"
 #include "ResourceRecord.h"
 
 #include <cstdint>
@@ -82,6 +83,10 @@ private:
         bool takeOver;
     };
 
+    /** The entry at `entryIndex` with its pending marks cleared, when it is pending
+        and the event stream has room for its events; else null, with `result`
+        0 (nothing pending) or -1 (no room: try again next block). */
+    NoteList::Entry* TakePendingEntry (Program& program, int entryIndex, int& result) noexcept;
     int HandlePolyphonic (Program& program, int entryIndex, int voicesPerNote, int trackSlot) noexcept;
     int HandleMonophonic (Program& program, int entryIndex, int voicesPerNote, int trackSlot) noexcept;
     bool HasRoom (int words) const noexcept;

@@ -5,17 +5,6 @@
 
 namespace NORVELL_VEXEL
 {
-const float FilterModule::stageWeights[weightSetCount][weightsPerSet] = {
-    { 0.0f, 0.0f, 1.0f, 0.0f, 0.0f },
-    { 0.0f, 0.0f, 0.0f, 0.0f, 1.0f },
-    { 0.0f, 2.0f, -3.0f, 0.0f, 0.0f },
-    { 0.0f, 0.0f, 4.0f, -8.0f, 4.0f },
-    { 1.0f, -2.0f, 1.0f, 0.0f, 0.0f },
-    { 1.0f, -4.0f, 6.0f, -4.0f, 1.0f },
-    { 1.0f, -1.0f, 0.0f, 0.0f, 0.0f },
-    { 0.0f, 1.0f, -1.0f, 0.0f, 0.0f },
-};
-
 namespace
 {
 struct ModelGains
@@ -98,8 +87,7 @@ float FilterModule::ComputeCutoff (const ModuleStateWords& state) noexcept
 
 const float* FilterModule::GetStageWeights (const ModuleStateWords& state) noexcept
 {
-    const int set = state.GetInt (FilterWords::weightSet);
-    return stageWeights[set >= 0 && set < weightSetCount ? set : 0];
+    return LadderTapTable::GetRow (state.GetInt (FilterWords::weightSet));
 }
 
 } // namespace NORVELL_VEXEL

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LadderTapTable.h"
+
 #include "VXD/modules/handlers/ModuleStateWords.h"
 
 namespace NORVELL_VEXEL
@@ -9,10 +11,10 @@ namespace NORVELL_VEXEL
 class FilterModule
 {
 public:
-    static constexpr int weightSetCount = 8;
-    static constexpr int weightsPerSet = 5;
-    /** Stage weights (input, stages 1 to 4) of each set. */
-    static const float stageWeights[weightSetCount][weightsPerSet];
+    static constexpr int weightSetCount = LadderTapTable::typeCount;
+    static constexpr int weightsPerSet = LadderTapTable::tapCount;
+    /** Stage weights (input, stages 1 to 4) of each set: the ladder's taps. */
+    static constexpr const auto& stageWeights = LadderTapTable::rows;
 
     /** Input scale defaults of the model: model 1 0.2, model 7 with type 0, 1 or 4 0.1. */
     static void SetModelDefaults (ModuleStateWords& state) noexcept;

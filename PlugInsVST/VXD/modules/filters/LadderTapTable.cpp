@@ -2,10 +2,7 @@
 
 namespace NORVELL_VEXEL
 {
-namespace
-{
-// Factors of (saturated input, stage 1, stage 2, stage 3, stage 4).
-constexpr float rows[LadderTapTable::typeCount][LadderTapTable::tapCount] {
+const float LadderTapTable::rows[typeCount][tapCount] {
     { 0.0f, 0.0f, 1.0f, 0.0f, 0.0f },
     { 0.0f, 0.0f, 0.0f, 0.0f, 1.0f },
     { 0.0f, 2.0f, -3.0f, 0.0f, 0.0f },
@@ -15,7 +12,6 @@ constexpr float rows[LadderTapTable::typeCount][LadderTapTable::tapCount] {
     { 1.0f, -1.0f, 0.0f, 0.0f, 0.0f },
     { 0.0f, 1.0f, -1.0f, 0.0f, 0.0f },
 };
-} // namespace
 
 const float* LadderTapTable::GetRow (int type) noexcept
 {

@@ -10,6 +10,8 @@ class LadderTapTable
 public:
     static constexpr int typeCount = 8;
     static constexpr int tapCount = 5;
+    /** Factors of (saturated input, stage 1, stage 2, stage 3, stage 4) per type. */
+    static const float rows[typeCount][tapCount];
 
     /** The row of a type; a type outside 0..7 (a state word written from outside
         the handlers) reads row 0 rather than leaving the table. */

@@ -55,11 +55,8 @@ void MultiModeFilterParameters::Set (int raw, int column, ParameterReport& repor
                                      const ModuleHandlerContext&) noexcept
 {
     ParameterReport local;
-    if (const int word = Apply (state, column, raw, local); word != 0)
-    {
-        report.Show (local.displayValue, local.unit);
-        report.Add (state, word);
-    }
+    const int word = Apply (state, column, raw, local);
+    report.TakeWord (local, state, word);
 }
 
 bool MultiModeFilterParameters::Load (const int16_t* record, int lengthWords, ModuleStateWords state,

@@ -46,11 +46,8 @@ void BeatRepeaterParameters::Set (int raw, int column, ParameterReport& report, 
                                   const ModuleHandlerContext&) noexcept
 {
     ParameterReport local;
-    if (const int word = Apply (state, column, raw, local); word != 0)
-    {
-        report.Show (local.displayValue, local.unit);
-        report.Add (state, word);
-    }
+    const int word = Apply (state, column, raw, local);
+    report.TakeWord (local, state, word);
 }
 
 bool BeatRepeaterParameters::Load (const int16_t* record, int lengthWords, ModuleStateWords state,

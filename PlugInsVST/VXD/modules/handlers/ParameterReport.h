@@ -44,6 +44,17 @@ struct ParameterReport
         }
     }
 
+    /** What a column handler reported for `word` becomes this report: its
+        shown value, and the word with its contents. Word 0 (the column changed
+        nothing) leaves this report as it was. */
+    void TakeWord (const ParameterReport& handled, const ModuleStateWords& state, int word) noexcept
+    {
+        if (word == 0)
+            return;
+        Show (handled.displayValue, handled.unit);
+        Add (state, word);
+    }
+
     int GetCount() const noexcept
     {
         int count = 0;

@@ -8,6 +8,8 @@
 #include "VXD/kernel/PluginSoftwareKernel.h"
 #include "VXD/kernel/Program.h"
 
+#include "tests/support/QuietKernel.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -26,7 +28,7 @@ public:
 };
 
 /** The smallest complete kernel: plain programs and render stages that write silence. */
-class BenchKernel : public PluginSoftwareKernel
+class BenchKernel : public vexel_test::QuietKernel
 {
 public:
     void WriteOutputs (int channelCount, float* const* outputs, int frameCount) override
@@ -35,24 +37,8 @@ public:
             for (int i = 0; i < frameCount; ++i)
                 outputs[channel][i] = 0.0f;
     }
-    void ApplyParameter (int, float, bool) override {}
-    void ProcessTrackFilters() override {}
-    void GetBusBuffers (int, PortBuffer*& left, PortBuffer*& right) override { left = right = SilentAudioBuffer(); }
-    void ProcessBusesAndMaster() override {}
-    bool TakeRecordChunk (const RecordChunk&) override { return false; }
-    void BindTrackPrograms() override
-    {
-        for (int s = 0; s < trackCount; ++s)
-            SetTrackProgram (s, &programs[s]);
-    }
-    void IdleHook() override {}
-    void BeforeProgramsHook() override {}
-    int OnStart() override { return 0; }
-    ModuleSlot* GetGlobalInstanceData (int) override { return nullptr; }
-    ModuleInstance* GetGlobalInstanceRecord (int) override { return nullptr; }
     void SetParameter (int id, float value, bool, bool, bool, bool, bool) override { lastValue = value + (float) id; }
 
-    Program programs[trackCount];
     float lastValue = 0.0f;
 };
 

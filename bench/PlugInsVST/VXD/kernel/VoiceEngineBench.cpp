@@ -13,7 +13,10 @@
 
 #include "VXD/modules/ModuleInstanceTable.h"
 #include "VXD/modules/ModuleKindTable.h"
+#include "VXD/modules/ModuleLibraryCatalogue.h"
 #include "VXD/modules/connections/ConnectionManager.h"
+
+#include "tests/support/QuietKernel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,23 +29,6 @@ using namespace NORVELL_VEXEL;
 
 namespace
 {
-/** The module library's tables as the kernel reads them. */
-class LibraryCatalogue final : public ModuleCatalogue
-{
-public:
-    int GetInstanceKind (int instance) const override { return ModuleInstanceTable::GetKind (instance); }
-    int GetInstanceLevel (int instance) const override { return ModuleInstanceTable::GetLevel (instance); }
-    int GetInstanceNumber (int instance) const override { return ModuleInstanceTable::GetNumber (instance); }
-    int GetOutputPortCount (int kind) const override { return kind >= 0 && kind < kindCount ? ModuleKindTable::GetOutputCount (kind) : 0; }
-    int GetOutputPortKind (int kind, int port) const override
-    {
-        PortKind portKind {};
-        return kind >= 0 && kind < kindCount && ModuleKindTable::GetOutputPortKind (kind, port, portKind) ? (int) portKind : -1;
-    }
-    int GetModuleStateClass (int kind) const override { return kind >= 0 && kind < kindCount ? ModuleKindTable::GetStateClass (kind) : noStateClass; }
-    bool GetParamDescriptor (int, int, ModuleParamDescriptor&) const override { return false; }
-};
-
 struct BenchModule : ModuleSlot
 {
     PortBuffer* ports[10] {};
@@ -128,10 +114,10 @@ void SetGate (ModuleSlot& slot, int, float value)
 
 bool Running (const ModuleSlot&) { return true; }
 
-class BenchKernel : public PluginSoftwareKernel
+class BenchKernel : public vexel_test::QuietKernel
 {
 public:
-    explicit BenchKernel (const ModuleCatalogue* catalogue) : PluginSoftwareKernel (nullptr, catalogue)
+    explicit BenchKernel (const ModuleCatalogue* catalogue) : QuietKernel (nullptr, catalogue)
     {
         for (int kind : { 2, 3, 4, 6, 7 })
         {
@@ -151,21 +137,6 @@ public:
         for (int channel = 0; channel < channelCount && channel < 2; ++channel)
             std::memcpy (outputs[channel], GetSendBuffer (0, channel)->values, (size_t) frameCount * sizeof (float));
     }
-    void ApplyParameter (int, float, bool) override {}
-    void ProcessTrackFilters() override {}
-    void GetBusBuffers (int, PortBuffer*& left, PortBuffer*& right) override { left = right = SilentAudioBuffer(); }
-    void ProcessBusesAndMaster() override {}
-    bool TakeRecordChunk (const RecordChunk&) override { return false; }
-    void BindTrackPrograms() override
-    {
-        for (int s = 0; s < trackCount; ++s)
-            SetTrackProgram (s, &programs[s]);
-    }
-    void IdleHook() override {}
-    void BeforeProgramsHook() override {}
-    int OnStart() override { return 0; }
-    ModuleSlot* GetGlobalInstanceData (int) override { return nullptr; }
-    ModuleInstance* GetGlobalInstanceRecord (int) override { return nullptr; }
 
     void Block()
     {
@@ -173,7 +144,6 @@ public:
         Process (nullptr, 0, 2, outputs, blockFrames);
     }
 
-    Program programs[trackCount];
     alignas (16) float left[blockFrames] {};
     alignas (16) float right[blockFrames] {};
 };
@@ -205,8 +175,7 @@ void LoadTrack (BenchKernel& kernel)
 
 static void BM_BlockWithSixteenVoices (benchmark::State& state)
 {
-    static const LibraryCatalogue catalogue;
-    auto kernel = std::make_unique<BenchKernel> (&catalogue);
+    auto kernel = std::make_unique<BenchKernel> (&ModuleLibraryCatalogue::Get());
     kernel->Start();
     LoadTrack (*kernel);
     for (int note = 0; note < 16; ++note)
@@ -230,8 +199,7 @@ BENCHMARK (BM_BlockWithSixteenVoices);
 
 static void BM_NoteOnAndOffOfSixteenVoices (benchmark::State& state)
 {
-    static const LibraryCatalogue catalogue;
-    auto kernel = std::make_unique<BenchKernel> (&catalogue);
+    auto kernel = std::make_unique<BenchKernel> (&ModuleLibraryCatalogue::Get());
     kernel->Start();
     LoadTrack (*kernel);
     for (auto _ : state)

@@ -19,8 +19,11 @@
 
 #include "VXD/modules/ModuleInstanceTable.h"
 #include "VXD/modules/ModuleKindTable.h"
+#include "VXD/modules/ModuleLibraryCatalogue.h"
 #include "VXD/modules/connections/ConnectionManager.h"
 #include "VXD/modules/connections/ConnectionRecord.h"
+
+#include "tests/support/QuietKernel.h"
 
 #include <cstring>
 #include <memory>
@@ -35,22 +38,6 @@ void Require (bool condition)
     if (! condition)
         __builtin_trap();
 }
-
-class LibraryCatalogue final : public ModuleCatalogue
-{
-public:
-    int GetInstanceKind (int instance) const override { return ModuleInstanceTable::GetKind (instance); }
-    int GetInstanceLevel (int instance) const override { return ModuleInstanceTable::GetLevel (instance); }
-    int GetInstanceNumber (int instance) const override { return ModuleInstanceTable::GetNumber (instance); }
-    int GetOutputPortCount (int kind) const override { return kind >= 0 && kind < kindCount ? ModuleKindTable::GetOutputCount (kind) : 0; }
-    int GetOutputPortKind (int kind, int port) const override
-    {
-        PortKind portKind {};
-        return kind >= 0 && kind < kindCount && ModuleKindTable::GetOutputPortKind (kind, port, portKind) ? (int) portKind : -1;
-    }
-    int GetModuleStateClass (int kind) const override { return kind >= 0 && kind < kindCount ? ModuleKindTable::GetStateClass (kind) : noStateClass; }
-    bool GetParamDescriptor (int, int, ModuleParamDescriptor&) const override { return false; }
-};
 
 template <int Ports>
 struct FuzzModule : ModuleSlot
@@ -78,10 +65,10 @@ void ProcessModule (ModuleSlot& slot, const ModuleConnectionEntry* entries, Port
                 out->values[i] += 0.5f + in * 0.25f;
 }
 
-class FuzzKernel : public PluginSoftwareKernel
+class FuzzKernel : public vexel_test::QuietKernel
 {
 public:
-    explicit FuzzKernel (const ModuleCatalogue* catalogue) : PluginSoftwareKernel (nullptr, catalogue)
+    explicit FuzzKernel (const ModuleCatalogue* catalogue) : QuietKernel (nullptr, catalogue)
     {
         for (int kind = 0; kind < ModuleKinds::count; ++kind)
         {
@@ -95,26 +82,9 @@ public:
         }
     }
 
-    void WriteOutputs (int, float* const*, int) override {}
-    void ApplyParameter (int, float, bool) override {}
-    void ProcessTrackFilters() override {}
-    void GetBusBuffers (int, PortBuffer*& left, PortBuffer*& right) override { left = right = SilentAudioBuffer(); }
-    void ProcessBusesAndMaster() override {}
-    bool TakeRecordChunk (const RecordChunk&) override { return false; }
-    void BindTrackPrograms() override
-    {
-        for (int s = 0; s < trackCount; ++s)
-            SetTrackProgram (s, &programs[s]);
-    }
-    void IdleHook() override {}
-    void BeforeProgramsHook() override {}
-    int OnStart() override { return 0; }
-    ModuleSlot* GetGlobalInstanceData (int) override { return nullptr; }
-    ModuleInstance* GetGlobalInstanceRecord (int) override { return nullptr; }
 
     void Block() { Process (nullptr, 0, 0, nullptr, blockFrames); }
 
-    Program programs[trackCount];
 };
 
 struct Counts
@@ -166,9 +136,8 @@ Counts idle;
 
 void MakeKernel()
 {
-    static const LibraryCatalogue catalogue;
     kernel.reset();
-    kernel = std::make_unique<FuzzKernel> (&catalogue);
+    kernel = std::make_unique<FuzzKernel> (&ModuleLibraryCatalogue::Get());
     kernel->Start();
     idle = CountPools (*kernel);
 }

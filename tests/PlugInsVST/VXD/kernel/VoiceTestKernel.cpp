@@ -15,7 +15,7 @@ using namespace NORVELL_VEXEL;
 namespace vexel_test
 {
 VoiceTestKernel::VoiceTestKernel()
-    : PluginSoftwareKernel (nullptr, &TestModuleCatalogue::Get())
+    : QuietKernel (nullptr, &TestModuleCatalogue::Get())
 {
     if (! TestVoiceModules::Register (GetModuleDispatchTable(), &TestModuleCatalogue::Get()))
         ADD_FAILURE() << "a test module does not fit its class";
@@ -26,18 +26,6 @@ void VoiceTestKernel::WriteOutputs (int channelCount, float* const* outputs, int
     for (int channel = 0; channel < channelCount && channel < 2; ++channel)
         if (outputs[channel] != nullptr)
             std::memcpy (outputs[channel], GetSendBuffer (0, channel)->values, (size_t) frameCount * sizeof (float));
-}
-
-void VoiceTestKernel::GetBusBuffers (int, PortBuffer*& busLeft, PortBuffer*& busRight)
-{
-    busLeft = SilentAudioBuffer();
-    busRight = SilentAudioBuffer();
-}
-
-void VoiceTestKernel::BindTrackPrograms()
-{
-    for (int s = 0; s < trackCount; ++s)
-        SetTrackProgram (s, &programs[s]);
 }
 
 float VoiceTestKernel::RunBlock()

@@ -8,6 +8,8 @@
 
 #include "VXD/modules/connections/ConnectionEntry.h"
 
+#include "tests/support/QuietKernel.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,23 +30,12 @@ struct Link
     modules registered, driven the way the editing side drives it: records and
     connection lists arrive as record chunks, tracks are held and released,
     notes come through queue A. The output of a block is the track 1 send pair 0. */
-class VoiceTestKernel : public NORVELL_VEXEL::PluginSoftwareKernel
+class VoiceTestKernel : public QuietKernel
 {
 public:
     VoiceTestKernel();
 
     void WriteOutputs (int channelCount, float* const* outputs, int frameCount) override;
-    void ApplyParameter (int, float, bool) override {}
-    void ProcessTrackFilters() override {}
-    void GetBusBuffers (int, NORVELL_VEXEL::PortBuffer*& left, NORVELL_VEXEL::PortBuffer*& right) override;
-    void ProcessBusesAndMaster() override {}
-    bool TakeRecordChunk (const NORVELL_VEXEL::RecordChunk&) override { return false; }
-    void BindTrackPrograms() override;
-    void IdleHook() override {}
-    void BeforeProgramsHook() override {}
-    int OnStart() override { return 0; }
-    NORVELL_VEXEL::ModuleSlot* GetGlobalInstanceData (int) override { return nullptr; }
-    NORVELL_VEXEL::ModuleInstance* GetGlobalInstanceRecord (int) override { return nullptr; }
 
     /** One 32-frame block; the first left sample. */
     float RunBlock();
@@ -65,7 +56,6 @@ public:
     /** The voices that play track slot `slot`. */
     int CountVoices (int slot);
 
-    NORVELL_VEXEL::Program programs[trackCount];
     alignas (16) float left[blockFrames] {};
     alignas (16) float right[blockFrames] {};
 };
