@@ -21,8 +21,8 @@ endfunction()
 # ThreadSanitizer build can check them on their own.
 set(VEXEL_LOCKFREE_FILES
   ${PROJECT_SOURCE_DIR}/PlugInsVST/VXD/kernel/AudioKernelProxy.cpp
-  ${PROJECT_SOURCE_DIR}/controller/CALockFreeQueueExt.cpp
+  ${PROJECT_SOURCE_DIR}/platform/lockfree/CALockFreeQueueExt.cpp
   # the id table and the parameter values, shared lock-free between threads
-  ${PROJECT_SOURCE_DIR}/PlugInsVST/VXD/host/ParameterIdTable.cpp
-  ${PROJECT_SOURCE_DIR}/PlugInsVST/VXD/storage/VXDParameterImage.cpp)
+  ${PROJECT_SOURCE_DIR}/PlugInsVST/VXD/parameters/ParameterIdTable.cpp
+  ${PROJECT_SOURCE_DIR}/PlugInsVST/VXD/parameters/VXDParameterImage.cpp)
 set_property(GLOBAL PROPERTY VEXEL_LOCKFREE_SOURCES ${VEXEL_LOCKFREE_FILES})

@@ -1,6 +1,6 @@
 #include "NorvellMidiManager.h"
 
-#include "VXD/host/AudioProcessorInterface.h"
+#include "VXD/parameters/AudioProcessorInterface.h"
 #include "platform/folders/AtomicFileWriter.h"
 #include "platform/folders/StrictXmlReader.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VXD/host/AudioProcessorInterface.h"
+#include "VXD/parameters/AudioProcessorInterface.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CALockFreeQueueExt.h"
+#include "platform/lockfree/CALockFreeQueueExt.h"
 
 #include "platform/win/WakeEvent.h"
 

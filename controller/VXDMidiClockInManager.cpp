@@ -2,7 +2,7 @@
 
 #include "VXDMidiInputs.h"
 
-#include "VXD/commands/ParameterReaderInterface.h"
+#include "VXD/parameters/ParameterReaderInterface.h"
 
 #include <cmath>
 #include <cstdio>

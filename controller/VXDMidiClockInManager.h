@@ -3,7 +3,7 @@
 #include "MidiClockSelectorListener.h"
 #include "VXDMidiInputListener.h"
 
-#include "VXD/kernel/MessageQueueT.h"
+#include "platform/lockfree/MessageQueueT.h"
 
 #include <atomic>
 #include <cstdint>

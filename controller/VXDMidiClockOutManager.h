@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MidiClockOutput.h"
+#include "VXD/kernel/MidiClockOutput.h"
 #include "VXDMidiClockOutThread.h"
 #include "VXDMidiOutputSelectorListener.h"
 

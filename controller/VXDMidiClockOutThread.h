@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VXD/kernel/MessageQueueT.h"
+#include "platform/lockfree/MessageQueueT.h"
 
 #include "platform/win/WakeEvent.h"
 

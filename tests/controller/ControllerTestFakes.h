@@ -2,7 +2,7 @@
 
 #include "controller/ControllerEvent.h"
 #include "controller/VXDHWClient.h"
-#include "VXD/commands/ParameterReaderInterface.h"
+#include "VXD/parameters/ParameterReaderInterface.h"
 
 #include <map>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "VXD/kernel/PluginSoftwareKernel.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/kernel/Program.h"
 
 namespace vexel_test

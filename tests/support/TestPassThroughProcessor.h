@@ -1,7 +1,7 @@
 #pragma once
 
 #include "VXD/host/HostTestProbe.h"
-#include "VXD/kernel/MessageQueueT.h"
+#include "platform/lockfree/MessageQueueT.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

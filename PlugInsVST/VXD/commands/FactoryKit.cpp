@@ -2,7 +2,7 @@
 
 #include "DrumVoiceRecipes.h"
 
-#include "VXD/host/ParameterId.h"
+#include "VXD/parameters/ParameterId.h"
 
 namespace NORVELL_VEXEL
 {

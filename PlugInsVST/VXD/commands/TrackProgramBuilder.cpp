@@ -10,7 +10,7 @@
 #include "VXD/modules/handlers/ModuleHandlerContext.h"
 #include "VXD/modules/handlers/ModuleParameterHandlers.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
-#include "VXD/storage/ModuleRecordDefaults.h"
+#include "VXD/modules/ModuleRecordDefaults.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "VXD/kernel/AudioKernelProxy.h"
 #include "VXD/kernel/KernelCommands.h"
-#include "VXD/kernel/KernelMessage.h"
+#include "VXD/formats/KernelMessage.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VXD/kernel/KernelMessage.h"
+#include "VXD/formats/KernelMessage.h"
 
 #include <juce_events/juce_events.h>
 

@@ -3,10 +3,10 @@
 #include "FactoryKit.h"
 
 #include "VXD/host/VXDAudioProcessor.h"
-#include "VXD/host/VXDParameterHandler.h"
+#include "VXD/storage/VXDParameterHandler.h"
 #include "VXD/host/VXDParameterMapper.h"
 #include "VXD/kernel/AudioKernelProxy.h"
-#include "VXD/kernel/KernelMessage.h"
+#include "VXD/formats/KernelMessage.h"
 #include "VXD/kernel/VXDKernelGlobals.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/storage/VXDPresetFilterManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KernelCommandOutbox.h"
-#include "ParameterReaderInterface.h"
+#include "VXD/parameters/ParameterReaderInterface.h"
 
 #include "VXD/storage/NorvellPresetFilterManagerListener.h"
 #include "VXD/streaming/Listener.h"

@@ -3,7 +3,7 @@
 #include "VXDProcessWideObjects.h"
 
 #include "VXD/kernel/VXDSoftwareKernel.h"
-#include "VXD/storage/NorvellFindFolder.h"
+#include "VXD/formats/NorvellFindFolder.h"
 
 #include <cstdio>
 #include <new>

@@ -1,12 +1,12 @@
 #include "VXDControlEventHandler.h"
 
-#include "ParameterId.h"
-#include "VXDAutomationLanes.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/parameters/VXDAutomationLanes.h"
 #include "VXDControlEventHost.h"
 
 #include "VXD/kernel/KernelCommands.h"
-#include "VXD/kernel/KernelMessage.h"
-#include "VXD/storage/PatternInfoReader.h"
+#include "VXD/formats/KernelMessage.h"
+#include "VXD/formats/PatternInfoReader.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioProcessorInterface.h"
+#include "VXD/parameters/AudioProcessorInterface.h"
 
 #include <array>
 #include <cstddef>

@@ -1,12 +1,12 @@
 #include "VXDControllerEditState.h"
 
-#include "AudioProcessorInterface.h"
-#include "ParameterId.h"
-#include "ParameterIdTable.h"
+#include "VXD/parameters/AudioProcessorInterface.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/parameters/ParameterIdTable.h"
 #include "VXDControllerEditHost.h"
 #include "VXDMillisecondClock.h"
 
-#include "VXD/kernel/KernelMessage.h"
+#include "VXD/formats/KernelMessage.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VXDEffectKnobNames.h"
+#include "VXD/storage/VXDEffectKnobNames.h"
 
 namespace NORVELL_VEXEL
 {

@@ -1,13 +1,13 @@
 #include "VXDParameterMapper.h"
 
-#include "ParameterIdTable.h"
+#include "VXD/parameters/ParameterIdTable.h"
 #include "VXDModuleParameterSetter.h"
-#include "VXDParameterHandler.h"
-#include "VXDParameterMapperSource.h"
+#include "VXD/storage/VXDParameterHandler.h"
+#include "VXD/storage/VXDParameterMapperSource.h"
 
 #include "VXD/modules/ModuleInstanceTable.h"
 #include "VXD/modules/effects/EffectKnobTable.h"
-#include "VXD/storage/PatternInfoReader.h"
+#include "VXD/formats/PatternInfoReader.h"
 
 #include <cmath>
 #include <cstdio>

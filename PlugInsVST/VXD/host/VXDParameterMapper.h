@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ParameterId.h"
-#include "ParameterTarget.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/parameters/ParameterTarget.h"
 #include "ParameterValueFormatter.h"
 
 #include <juce_core/juce_core.h>

@@ -3,7 +3,7 @@
 #include "VXDParameterSetterHost.h"
 
 #include "VXD/kernel/KernelCommands.h"
-#include "VXD/kernel/KernelMessage.h"
+#include "VXD/formats/KernelMessage.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AudioProcessorInterface.h"
-#include "ParameterId.h"
-#include "VXDAutomationLanes.h"
+#include "VXD/parameters/AudioProcessorInterface.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/parameters/VXDAutomationLanes.h"
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "VXD/gui/shell/VXDDialogLookAndFeel.h"
 #include "VXD/gui/shell/VXDLookAndFeel.h"
 #include "VXD/gui/shell/VXDMixerLookAndFeel.h"
-#include "VXD/storage/NorvellFindFolder.h"
+#include "VXD/formats/NorvellFindFolder.h"
 #include "VXD/storage/VXDPresetManager.h"
 
 #include "platform/win/NamedMutex.h"

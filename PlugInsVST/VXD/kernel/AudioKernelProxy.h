@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KernelMessage.h"
-#include "MessageQueueT.h"
+#include "VXD/formats/KernelMessage.h"
+#include "platform/lockfree/MessageQueueT.h"
 
 #include <atomic>
 #include <cstdint>

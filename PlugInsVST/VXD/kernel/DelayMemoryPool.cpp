@@ -1,7 +1,7 @@
 #include "DelayMemoryPool.h"
 
-#include "EngineFatalError.h"
-#include "KernelGlobals.h"
+#include "VXD/modules/runtime/EngineFatalError.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
 
 #include <algorithm>
 #include <cstring>

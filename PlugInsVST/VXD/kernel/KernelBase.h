@@ -1,9 +1,9 @@
 #pragma once
 
-#include "EngineFatalError.h"
+#include "VXD/modules/runtime/EngineFatalError.h"
 #include "KernelCommandParser.h"
 #include "KernelEventStream.h"
-#include "KernelMessenger.h"
+#include "VXD/modules/runtime/KernelMessenger.h"
 #include "NoteRing.h"
 #include "ResourceRecord.h"
 #include "VoiceAllocator.h"

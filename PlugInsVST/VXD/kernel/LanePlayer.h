@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VXD/host/ParameterId.h"
-#include "VXD/storage/PatternStep.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/formats/PatternStep.h"
 
 #include <cstdint>
 

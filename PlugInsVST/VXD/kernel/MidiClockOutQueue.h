@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageQueueT.h"
+#include "platform/lockfree/MessageQueueT.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "ModuleConnection.h"
 
-#include "ModuleCatalogue.h"
-#include "ModuleConnectionEntry.h"
+#include "VXD/modules/runtime/ModuleCatalogue.h"
+#include "VXD/modules/runtime/ModuleConnectionEntry.h"
 
 namespace NORVELL_VEXEL
 {

@@ -1,6 +1,6 @@
 #include "ModulePort.h"
 
-#include "EngineFatalError.h"
+#include "VXD/modules/runtime/EngineFatalError.h"
 
 namespace NORVELL_VEXEL
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PortBuffer.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 
 namespace NORVELL_VEXEL
 {

@@ -1,6 +1,6 @@
 #include "ModulePortTable.h"
 
-#include "PortBuffer.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 
 namespace NORVELL_VEXEL
 {

@@ -1,7 +1,7 @@
 #include "PluginSoftwareKernel.h"
 
-#include "EffectSlot.h"
-#include "ModuleCatalogue.h"
+#include "VXD/modules/effects/EffectSlot.h"
+#include "VXD/modules/runtime/ModuleCatalogue.h"
 #include "Program.h"
 
 #include "platform/win/PerformanceCounter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModuleConnectionEntry.h"
+#include "VXD/modules/runtime/ModuleConnectionEntry.h"
 #include "NoteList.h"
 #include "ProgramImage.h"
 #include "ResourceRecord.h"

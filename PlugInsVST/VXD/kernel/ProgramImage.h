@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModuleInstance.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
 
 #include <cstddef>
 #include <cstdint>

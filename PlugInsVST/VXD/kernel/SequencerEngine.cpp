@@ -1,6 +1,6 @@
 #include "SequencerEngine.h"
 
-#include "KernelGlobals.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
 #include "MidiClockOutQueue.h"
 #include "SequencerKernel.h"
 #include "SequencerLoop.h"

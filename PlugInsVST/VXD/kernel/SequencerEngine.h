@@ -7,7 +7,7 @@
 #include "SequencerPlayState.h"
 #include "StepScheduler.h"
 
-#include "VXD/host/ParameterId.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <cstdint>
 

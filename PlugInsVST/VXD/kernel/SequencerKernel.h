@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VXD/host/ParameterId.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <cstdint>
 

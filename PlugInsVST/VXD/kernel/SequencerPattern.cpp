@@ -1,8 +1,8 @@
 #include "SequencerPattern.h"
 
-#include "VXD/storage/PatternHeader.h"
-#include "VXD/storage/SongChain.h"
-#include "VXD/storage/VXDPatternRecallInfoReader.h"
+#include "VXD/formats/PatternHeader.h"
+#include "VXD/formats/SongChain.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 
 #include <algorithm>
 

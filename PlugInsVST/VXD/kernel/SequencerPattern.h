@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VXD/storage/PatternStep.h"
+#include "VXD/formats/PatternStep.h"
 
 #include <cstdint>
 

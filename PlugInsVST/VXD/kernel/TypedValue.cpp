@@ -1,6 +1,6 @@
 #include "TypedValue.h"
 
-#include "ModuleCatalogue.h"
+#include "VXD/modules/runtime/ModuleCatalogue.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 #include "VXDGlobalInstances.h"
 
-#include "KernelGlobals.h"
-#include "ModuleCatalogue.h"
-#include "ModuleDispatch.h"
-#include "ModuleDispatchTable.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/runtime/ModuleCatalogue.h"
+#include "VXD/modules/runtime/ModuleDispatch.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
 #include "ProgramImage.h"
 
 #include "VXD/modules/ModuleInstanceTable.h"
@@ -18,7 +18,7 @@
 #include "VXD/modules/handlers/ModuleHandlerContext.h"
 #include "VXD/modules/handlers/ModuleParameterHandlers.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
-#include "VXD/storage/ModuleRecordDefaults.h"
+#include "VXD/modules/ModuleRecordDefaults.h"
 
 #include <cstring>
 #include <iterator>

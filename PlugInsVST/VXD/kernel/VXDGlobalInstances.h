@@ -1,9 +1,9 @@
 #pragma once
 
-#include "EffectSlot.h"
-#include "ModuleInstance.h"
-#include "ModuleStatePools.h"
-#include "PortBuffer.h"
+#include "VXD/modules/effects/EffectSlot.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
+#include "VXD/modules/runtime/ModuleStatePools.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 
 #include "VXD/modules/filters/DualStereoFilterModule.h"
 #include "VXD/modules/filters/StereoFilterModule.h"

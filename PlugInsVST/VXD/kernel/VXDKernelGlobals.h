@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KernelGlobals.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
 
 namespace NORVELL_VEXEL
 {

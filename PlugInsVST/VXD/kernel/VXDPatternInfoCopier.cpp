@@ -1,6 +1,6 @@
 #include "VXDPatternInfoCopier.h"
 
-#include "VXD/storage/PatternStore.h"
+#include "VXD/formats/PatternStore.h"
 
 #include <cstring>
 

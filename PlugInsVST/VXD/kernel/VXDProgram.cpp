@@ -1,8 +1,8 @@
 #include "VXDProgram.h"
 
-#include "KernelGlobals.h"
-#include "ModuleDispatch.h"
-#include "ModuleInstance.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/runtime/ModuleDispatch.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
 #include "Voice.h"
 
 #include <cstring>

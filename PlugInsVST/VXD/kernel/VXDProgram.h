@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EffectSlot.h"
-#include "PortBuffer.h"
+#include "VXD/modules/effects/EffectSlot.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "Program.h"
 
 namespace NORVELL_VEXEL

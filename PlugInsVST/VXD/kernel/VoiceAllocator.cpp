@@ -1,8 +1,8 @@
 #include "VoiceAllocator.h"
 
-#include "EngineFatalError.h"
+#include "VXD/modules/runtime/EngineFatalError.h"
 #include "KernelEventStream.h"
-#include "KernelGlobals.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
 #include "NoteList.h"
 #include "Program.h"
 #include "Voice.h"

@@ -1,7 +1,7 @@
 #include "VoiceSlotList.h"
 
-#include "EngineFatalError.h"
-#include "KernelGlobals.h"
+#include "VXD/modules/runtime/EngineFatalError.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
 
 namespace NORVELL_VEXEL
 {

@@ -15,7 +15,7 @@
 #include "voice/OscillatorModule.h"
 #include "voice/VcaModule.h"
 
-#include "VXD/kernel/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
 
 namespace NORVELL_VEXEL
 {

@@ -1,6 +1,6 @@
 #include "VXDParameterImage.h"
 
-#include "VXD/host/ParameterIdTable.h"
+#include "ParameterIdTable.h"
 
 #include <bit>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VXD/host/ParameterId.h"
+#include "ParameterId.h"
 
 #include <array>
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "FactoryDemoPattern.h"
 
-#include "VXD/host/ParameterId.h"
+#include "VXD/parameters/ParameterId.h"
 
 namespace NORVELL_VEXEL
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PatternStore.h"
+#include "VXD/formats/PatternStore.h"
 
 #include <span>
 

@@ -1,7 +1,7 @@
 #include "NorvellPresetManager.h"
 #include "platform/folders/StrictUtf8.h"
 
-#include "NorvellFindFolder.h"
+#include "VXD/formats/NorvellFindFolder.h"
 
 #include "platform/folders/PropertiesXml.h"
 

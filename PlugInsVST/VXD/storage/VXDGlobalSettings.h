@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VXDParameterImage.h"
+#include "VXD/parameters/VXDParameterImage.h"
 
 #include <juce_core/juce_core.h>
 

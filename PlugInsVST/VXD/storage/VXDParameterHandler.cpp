@@ -1,6 +1,6 @@
 #include "VXDParameterHandler.h"
 
-#include "ParameterIdTable.h"
+#include "VXD/parameters/ParameterIdTable.h"
 
 #include <cmath>
 #include <cstdio>

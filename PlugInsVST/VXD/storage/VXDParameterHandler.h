@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParameterId.h"
+#include "VXD/parameters/ParameterId.h"
 #include "VXDCurrentProjectSource.h"
 #include "VXDEffectKnobNames.h"
 

@@ -1,6 +1,6 @@
 #include "VXDParameterStore.h"
 
-#include "VXD/host/ParameterIdTable.h"
+#include "VXD/parameters/ParameterIdTable.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "VXDGlobalSettings.h"
-#include "VXDParameterImage.h"
+#include "VXD/parameters/VXDParameterImage.h"
 #include "VXDProjectAttributes.h"
 
 namespace NORVELL_VEXEL

@@ -3,7 +3,7 @@
 
 #include "VXDPreset.h"
 
-#include "VXD/host/VXDParameterHandler.h"
+#include "VXDParameterHandler.h"
 #include "platform/folders/PropertiesXml.h"
 #include "platform/folders/StrictXmlReader.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "VXDPatternRecallInfoReader.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXDPresetChunkInterface.h"
 
-#include "VXD/host/VXDParameterMapperSource.h"
+#include "VXDParameterMapperSource.h"
 
 #include <juce_core/juce_core.h>
 

@@ -3,7 +3,7 @@
 #include "NorvellPresetFilterManagerListener.h"
 #include "NorvellPresetManagerListener.h"
 
-#include "VXD/host/VXDCurrentProjectSource.h"
+#include "VXDCurrentProjectSource.h"
 
 #include <juce_events/juce_events.h>
 

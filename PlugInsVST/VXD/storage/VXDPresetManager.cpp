@@ -1,6 +1,6 @@
 #include "VXDPresetManager.h"
 
-#include "NorvellFindFolder.h"
+#include "VXD/formats/NorvellFindFolder.h"
 #include "VXDPreset.h"
 
 namespace NORVELL_VEXEL

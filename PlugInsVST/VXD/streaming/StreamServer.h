@@ -3,7 +3,7 @@
 #include "AudioFileHelper.h"
 #include "CAPThread.h"
 #include "Listener.h"
-#include "SPSCLockFreeFIFO.h"
+#include "platform/lockfree/SPSCLockFreeFIFO.h"
 #include "SampleFileFormat.h"
 #include "SampleObjectManager.h"
 #include "SampleRange.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EngineSampleRateSource.h"
-#include "SPSCLockFreeFIFO.h"
+#include "platform/lockfree/SPSCLockFreeFIFO.h"
 #include "SampleLoadRequest.h"
 #include "SampleLoaderListener.h"
 #include "SampleSlot.h"

@@ -1,6 +1,6 @@
 // Cost of the controller-event ring: one 4-integer record in and out.
 
-#include "controller/CALockFreeQueueExt.h"
+#include "platform/lockfree/CALockFreeQueueExt.h"
 
 #include <benchmark/benchmark.h>
 

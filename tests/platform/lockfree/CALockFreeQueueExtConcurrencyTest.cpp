@@ -1,7 +1,7 @@
 // One producer thread and one consumer thread hammer the integer ring; every
 // record must arrive whole and in order.
 
-#include "controller/CALockFreeQueueExt.h"
+#include "platform/lockfree/CALockFreeQueueExt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "controller/CALockFreeQueueExt.h"
+#include "platform/lockfree/CALockFreeQueueExt.h"
 
 #include <gtest/gtest.h>
 

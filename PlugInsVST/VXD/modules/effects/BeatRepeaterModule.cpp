@@ -2,7 +2,7 @@
 
 #include "EffectModule.h"
 
-#include "VXD/kernel/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 
 #include "EffectModule.h"
 
-#include "VXD/kernel/ModuleDispatchTable.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 
 namespace NORVELL_VEXEL
 {

@@ -1,10 +1,10 @@
 #include "EffectModule.h"
 
-#include "VXD/kernel/EffectSlot.h"
-#include "VXD/kernel/KernelGlobals.h"
-#include "VXD/kernel/ModuleConnectionEntry.h"
-#include "VXD/kernel/ModuleInstance.h"
-#include "VXD/kernel/ModuleSlot.h"
+#include "EffectSlot.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/runtime/ModuleConnectionEntry.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
+#include "VXD/modules/runtime/ModuleSlot.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 
 #include "EffectInputPair.h"
 
-#include "VXD/kernel/EngineFatalError.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/EngineFatalError.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
 
 #include <algorithm>

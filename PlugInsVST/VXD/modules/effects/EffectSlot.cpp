@@ -1,13 +1,13 @@
 #include "EffectSlot.h"
 
-#include "EngineFatalError.h"
-#include "KernelGlobals.h"
-#include "ModuleCatalogue.h"
-#include "ModuleDispatch.h"
-#include "ModuleDispatchTable.h"
-#include "ModuleInstance.h"
-#include "ModuleStatePools.h"
-#include "PortBuffer.h"
+#include "VXD/modules/runtime/EngineFatalError.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/runtime/ModuleCatalogue.h"
+#include "VXD/modules/runtime/ModuleDispatch.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
+#include "VXD/modules/runtime/ModuleStatePools.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 
 #include <algorithm>
 #include <cstring>

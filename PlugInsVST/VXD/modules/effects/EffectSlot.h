@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModuleSlot.h"
+#include "VXD/modules/runtime/ModuleSlot.h"
 
 #include <cstdint>
 

@@ -4,10 +4,10 @@
 #include "FilterCutoffLaws.h"
 #include "LadderTapTable.h"
 
-#include "VXD/kernel/KernelGlobals.h"
-#include "VXD/kernel/ModuleDispatchTable.h"
-#include "VXD/kernel/ModuleInstance.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/modules/DenormalGuard.h"
 
 #include <algorithm>

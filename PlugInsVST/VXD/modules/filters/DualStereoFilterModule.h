@@ -1,11 +1,11 @@
 #pragma once
 
-#include "VXD/kernel/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
 #include "VXD/modules/ModuleKind.h"
 #include "DualStereoFilterInput.h"
 #include "LadderChannel.h"
 
-#include "VXD/kernel/ModuleSlot.h"
+#include "VXD/modules/runtime/ModuleSlot.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
 
 namespace NORVELL_VEXEL

@@ -5,11 +5,11 @@
 #include "LadderTapTable.h"
 #include "StereoFilterWords.h"
 
-#include "VXD/kernel/KernelGlobals.h"
-#include "VXD/kernel/ModuleConnectionEntry.h"
-#include "VXD/kernel/ModuleDispatchTable.h"
-#include "VXD/kernel/ModuleInstance.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/runtime/ModuleConnectionEntry.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/modules/DenormalGuard.h"
 #include "VXD/modules/curves/PitchTables.h"
 

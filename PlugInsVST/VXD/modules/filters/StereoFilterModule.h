@@ -1,11 +1,11 @@
 #pragma once
 
-#include "VXD/kernel/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
 #include "VXD/modules/ModuleKind.h"
 #include "LadderChannel.h"
 
-#include "VXD/kernel/EngineFatalError.h"
-#include "VXD/kernel/ModuleSlot.h"
+#include "VXD/modules/runtime/EngineFatalError.h"
+#include "VXD/modules/runtime/ModuleSlot.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "ModuleHandlerContext.h"
 
-#include "VXD/kernel/KernelGlobals.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
 
 namespace NORVELL_VEXEL
 {

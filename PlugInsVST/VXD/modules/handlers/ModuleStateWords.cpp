@@ -1,6 +1,6 @@
 #include "ModuleStateWords.h"
 
-#include "VXD/kernel/ModuleInstance.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
 
 namespace NORVELL_VEXEL
 {

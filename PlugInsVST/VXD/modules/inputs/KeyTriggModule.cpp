@@ -1,8 +1,8 @@
 #include "KeyTriggModule.h"
 
-#include "VXD/kernel/ModuleDispatchTable.h"
-#include "VXD/kernel/ModuleInstance.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/modules/effects/EffectModule.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
 

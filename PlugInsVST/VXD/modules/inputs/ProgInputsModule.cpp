@@ -1,8 +1,8 @@
 #include "ProgInputsModule.h"
 
-#include "VXD/kernel/KernelGlobals.h"
-#include "VXD/kernel/ModuleDispatchTable.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/modules/effects/EffectModule.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "VXD/kernel/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
 #include "VXD/modules/ModuleKind.h"
-#include "VXD/kernel/ModuleSlot.h"
+#include "VXD/modules/runtime/ModuleSlot.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "Mixer20Module.h"
 
-#include "VXD/kernel/ModuleInstance.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "Mixer20Words.h"
 
-#include "VXD/kernel/ModuleDispatchTable.h"
-#include "VXD/kernel/ModuleSlot.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/ModuleSlot.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/modules/ModuleKind.h"
 
 #include <cstdint>

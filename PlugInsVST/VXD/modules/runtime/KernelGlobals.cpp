@@ -1,7 +1,7 @@
 #include "KernelGlobals.h"
 
 #include "ModuleCatalogue.h"
-#include "Voice.h"
+#include "VXD/kernel/Voice.h"
 
 #include "platform/win/PerformanceCounter.h"
 

@@ -4,9 +4,9 @@
 #include "VoiceDsp.h"
 #include "VoiceModuleContext.h"
 
-#include "VXD/kernel/KernelGlobals.h"
-#include "VXD/kernel/ModuleConnectionEntry.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/runtime/ModuleConnectionEntry.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/kernel/Voice.h"
 #include "VXD/modules/ModuleKind.h"
 

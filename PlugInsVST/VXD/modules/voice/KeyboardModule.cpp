@@ -3,8 +3,8 @@
 #include "KeyboardWords.h"
 #include "VoiceModuleContext.h"
 
-#include "VXD/kernel/KernelGlobals.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/program/ProgramHeaderWords.h"
 

@@ -3,7 +3,7 @@
 #include "LfoWords.h"
 #include "VoiceDsp.h"
 
-#include "VXD/kernel/KernelGlobals.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
 
 #include <algorithm>

@@ -4,11 +4,11 @@
 #include "VoiceModuleContext.h"
 
 #include "VXD/kernel/KernelBase.h"
-#include "VXD/kernel/KernelGlobals.h"
-#include "VXD/kernel/ModuleConnectionEntry.h"
-#include "VXD/kernel/KernelMessage.h"
-#include "VXD/kernel/ModuleInstance.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/runtime/ModuleConnectionEntry.h"
+#include "VXD/formats/KernelMessage.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/handlers/ParameterWord.h"
 

@@ -2,8 +2,8 @@
 
 #include "LfoCore.h"
 
-#include "VXD/kernel/ModuleDispatchTable.h"
-#include "VXD/kernel/ModuleSlot.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/ModuleSlot.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VXD/kernel/BitField.h"
+#include "VXD/modules/runtime/BitField.h"
 
 #include <cstdint>
 

@@ -6,9 +6,9 @@
 #include "VoiceDsp.h"
 #include "VoiceModuleContext.h"
 
-#include "VXD/kernel/KernelGlobals.h"
-#include "VXD/kernel/ModuleConnectionEntry.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/runtime/ModuleConnectionEntry.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/curves/PitchTables.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VXD/kernel/ModuleDispatchTable.h"
-#include "VXD/kernel/ModuleSlot.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/ModuleSlot.h"
 
 #include <cstdint>
 

@@ -11,14 +11,14 @@
 
 #include "VXD/commands/DrumVoiceRecipes.h"
 #include "VXD/commands/FactoryKit.h"
-#include "VXD/commands/ParameterReaderInterface.h"
+#include "VXD/parameters/ParameterReaderInterface.h"
 #include "VXD/commands/TrackProgramTransfer.h"
-#include "VXD/host/AudioProcessorInterface.h"
-#include "VXD/host/ParameterId.h"
-#include "VXD/kernel/KernelMessage.h"
+#include "VXD/parameters/AudioProcessorInterface.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/formats/KernelMessage.h"
 #include "VXD/kernel/Voice.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
-#include "VXD/storage/VXDPatternRecallInfoReader.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 
 #include "platform/win/ScopedFlushToZero.h"
 

@@ -4,7 +4,7 @@
 
 #include "VXD/kernel/KernelCommandParser.h"
 #include "VXD/kernel/KernelEventStream.h"
-#include "VXD/kernel/KernelMessage.h"
+#include "VXD/formats/KernelMessage.h"
 #include "VXD/kernel/PluginSoftwareKernel.h"
 #include "VXD/kernel/Program.h"
 

@@ -3,11 +3,11 @@
 // as the average block of a playing pattern, then the worst block (a step
 // start that evaluates every lane of every track).
 
-#include "VXD/kernel/KernelGlobals.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/kernel/SequencerEngine.h"
 #include "VXD/kernel/SequencerFeedback.h"
 #include "VXD/kernel/SequencerKernel.h"
-#include "VXD/storage/VXDPatternRecallInfoReader.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 
 #include <benchmark/benchmark.h>
 

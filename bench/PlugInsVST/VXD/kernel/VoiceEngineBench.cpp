@@ -2,12 +2,12 @@
 // two oscillators, a filter and a Vca per voice, rendered through the kernel's
 // voice path (note lists, voice process, end-of-block passes).
 
-#include "VXD/kernel/ModuleCatalogue.h"
-#include "VXD/kernel/ModuleConnectionEntry.h"
-#include "VXD/kernel/ModuleDispatchTable.h"
-#include "VXD/kernel/ModuleSlot.h"
+#include "VXD/modules/runtime/ModuleCatalogue.h"
+#include "VXD/modules/runtime/ModuleConnectionEntry.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/ModuleSlot.h"
 #include "VXD/kernel/PluginSoftwareKernel.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/kernel/Program.h"
 #include "VXD/kernel/Voice.h"
 

@@ -1,13 +1,13 @@
 // One 32-frame block of each ladder filter and of an effect slot, as the engine
 // runs them: flush-to-zero on, a signal at the input.
 
-#include "VXD/kernel/EffectSlot.h"
-#include "VXD/kernel/KernelGlobals.h"
-#include "VXD/kernel/ModuleDispatch.h"
-#include "VXD/kernel/ModuleDispatchTable.h"
-#include "VXD/kernel/ModuleInstance.h"
-#include "VXD/kernel/ModuleStatePools.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/effects/EffectSlot.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/runtime/ModuleDispatch.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
+#include "VXD/modules/runtime/ModuleStatePools.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/ModuleLibrary.h"
 #include "VXD/modules/ModuleLibraryCatalogue.h"

@@ -1,8 +1,8 @@
 // Cost of saving and loading the whole pattern store (the 38.5 MB version-7 stream a
 // project save or load moves), and of the lane scan the kernel makes at a pattern change.
 
-#include "VXD/storage/PatternStreamLayout.h"
-#include "VXD/storage/VXDPatternRecallInfoReader.h"
+#include "VXD/formats/PatternStreamLayout.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // block) and of the worker's file reads and conversions.
 
 #include "VXD/streaming/AudioFileHelper.h"
-#include "VXD/streaming/SPSCLockFreeFIFO.h"
+#include "platform/lockfree/SPSCLockFreeFIFO.h"
 #include "VXD/streaming/SampleFileHeaderParser.h"
 #include "VXD/streaming/StreamServer.h"
 #include "VXD/streaming/WorkerThreadCommand.h"

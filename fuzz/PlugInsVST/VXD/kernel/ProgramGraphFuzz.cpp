@@ -8,13 +8,13 @@
 
 #include "FuzzSeeds.h"
 
-#include "VXD/kernel/ModuleCatalogue.h"
-#include "VXD/kernel/ModuleConnectionEntry.h"
-#include "VXD/kernel/ModuleDispatchTable.h"
-#include "VXD/kernel/ModuleSlot.h"
-#include "VXD/kernel/ModuleStatePools.h"
+#include "VXD/modules/runtime/ModuleCatalogue.h"
+#include "VXD/modules/runtime/ModuleConnectionEntry.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/ModuleSlot.h"
+#include "VXD/modules/runtime/ModuleStatePools.h"
 #include "VXD/kernel/PluginSoftwareKernel.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/kernel/Program.h"
 
 #include "VXD/modules/ModuleInstanceTable.h"

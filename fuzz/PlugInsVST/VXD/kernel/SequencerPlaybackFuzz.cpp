@@ -4,11 +4,11 @@
 
 #include "FuzzSeeds.h"
 
-#include "VXD/kernel/KernelGlobals.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/kernel/SequencerEngine.h"
 #include "VXD/kernel/SequencerFeedback.h"
 #include "VXD/kernel/SequencerKernel.h"
-#include "VXD/storage/VXDPatternRecallInfoReader.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 
 #include <array>
 #include <cstring>

@@ -5,7 +5,7 @@
 // unbounded loop stops the run.
 
 #include "FuzzSeeds.h"
-#include "VXD/host/VXDParameterHandler.h"
+#include "VXD/storage/VXDParameterHandler.h"
 #include "VXD/storage/VXDPreset.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/storage/VXDPresetFilterManager.h"

@@ -3,8 +3,8 @@
 // chain are in range. Any crash, overrun or broken invariant stops the run.
 
 #include "FuzzSeeds.h"
-#include "VXD/storage/PatternStreamLayout.h"
-#include "VXD/storage/VXDPatternRecallInfoReader.h"
+#include "VXD/formats/PatternStreamLayout.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 
 #include <algorithm>
 #include <cstdlib>

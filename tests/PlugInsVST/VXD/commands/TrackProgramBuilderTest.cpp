@@ -3,13 +3,13 @@
 #include "VXD/commands/TrackProgramTransfer.h"
 #include "VXD/kernel/AudioKernelProxy.h"
 #include "VXD/kernel/KernelCommands.h"
-#include "VXD/kernel/KernelMessage.h"
+#include "VXD/formats/KernelMessage.h"
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/ModuleRecordHeader.h"
 #include "VXD/modules/connections/ConnectionWord.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
 #include "VXD/modules/program/ProgramHeaderWords.h"
-#include "VXD/storage/EffectSlotRecord.h"
+#include "VXD/modules/EffectSlotRecord.h"
 
 #include <gtest/gtest.h>
 

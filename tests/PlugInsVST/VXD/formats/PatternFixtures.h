@@ -5,7 +5,7 @@
 // streams in any version, written here from the stored layout so the tests never take
 // fixtures from elsewhere.
 
-#include "VXD/storage/PatternStore.h"
+#include "VXD/formats/PatternStore.h"
 
 #include <cstdint>
 #include <cstring>

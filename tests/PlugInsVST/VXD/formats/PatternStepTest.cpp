@@ -1,4 +1,4 @@
-#include "VXD/storage/PatternStep.h"
+#include "VXD/formats/PatternStep.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "PatternFixtures.h"
-#include "VXD/storage/PatternStreamLayout.h"
-#include "VXD/storage/VXDPatternRecallInfoReader.h"
+#include "VXD/formats/PatternStreamLayout.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 
 #include <gtest/gtest.h>
 

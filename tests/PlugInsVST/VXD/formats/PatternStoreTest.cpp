@@ -1,6 +1,6 @@
 #include "PatternFixtures.h"
-#include "VXD/storage/PatternStore.h"
-#include "VXD/storage/VXDPatternRecallInfoReader.h"
+#include "VXD/formats/PatternStore.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "VXD/storage/VXDPatternRecallInfoReader.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 
 #include <gtest/gtest.h>
 

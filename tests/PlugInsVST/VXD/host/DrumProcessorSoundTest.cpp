@@ -2,7 +2,7 @@
 
 #include "VXD/commands/DrumVoiceRecipes.h"
 #include "VXD/commands/TrackProgramTransfer.h"
-#include "VXD/host/ParameterId.h"
+#include "VXD/parameters/ParameterId.h"
 #include "VXD/kernel/KernelBase.h"
 
 #include "controller/ControllerEvent.h"

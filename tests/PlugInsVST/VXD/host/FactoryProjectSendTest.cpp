@@ -2,8 +2,8 @@
 
 #include "VXD/commands/FactoryKit.h"
 #include "VXD/commands/VXDUIEventManager.h"
-#include "VXD/host/ParameterId.h"
-#include "VXD/host/VXDParameterHandler.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/storage/VXDParameterHandler.h"
 #include "VXD/kernel/KernelBase.h"
 #include "VXD/storage/FactoryDemoPattern.h"
 #include "VXD/storage/VXDPresetChunkManager.h"

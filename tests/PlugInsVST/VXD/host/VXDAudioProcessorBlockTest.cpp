@@ -3,8 +3,8 @@
 #include "tests/support/AudioThreadAllocationCounter.h"
 
 #include "controller/ControllerEvent.h"
-#include "VXD/host/ParameterId.h"
-#include "VXD/host/VXDParameterHandler.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/storage/VXDParameterHandler.h"
 
 #include "platform/win/ScopedFlushToZero.h"
 

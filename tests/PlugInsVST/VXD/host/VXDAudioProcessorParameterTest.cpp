@@ -1,8 +1,8 @@
 #include "ProcessorTestSupport.h"
 
 #include "controller/ControllerEvent.h"
-#include "VXD/host/ParameterId.h"
-#include "VXD/host/VXDParameterHandler.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/storage/VXDParameterHandler.h"
 
 #include <cstring>
 #include <thread>

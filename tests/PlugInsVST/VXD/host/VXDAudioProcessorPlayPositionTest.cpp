@@ -1,8 +1,8 @@
 #include "ProcessorTestSupport.h"
 
 #include "controller/VXDMidiClockInManager.h"
-#include "VXD/host/ParameterId.h"
-#include "VXD/host/VXDParameterHandler.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/storage/VXDParameterHandler.h"
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;

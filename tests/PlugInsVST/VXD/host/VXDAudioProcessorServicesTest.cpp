@@ -2,8 +2,8 @@
 
 #include "controller/VXDHWMapper.h"
 #include "controller/VXDHWMsgManager.h"
-#include "VXD/host/ParameterId.h"
-#include "VXD/host/VXDParameterHandler.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/storage/VXDParameterHandler.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "ProcessorTestSupport.h"
 
-#include "VXD/host/VXDParameterHandler.h"
+#include "VXD/storage/VXDParameterHandler.h"
 #include "VXD/storage/NorvellPreset.h"
 #include "VXD/storage/VXDPresetManager.h"
 #include "VXD/storage/ZlibBlock.h"

@@ -1,12 +1,12 @@
 #include "ProcessorTestSupport.h"
 
-#include "VXD/host/ParameterId.h"
+#include "VXD/parameters/ParameterId.h"
 #include "VXD/host/VXDControlEventHandler.h"
 #include "VXD/host/VXDControllerEditState.h"
-#include "VXD/host/VXDParameterHandler.h"
+#include "VXD/storage/VXDParameterHandler.h"
 #include "VXD/host/VXDParameterSetter.h"
 #include "VXD/kernel/KernelCommands.h"
-#include "VXD/storage/VXDPatternRecallInfoReader.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
 
 #include "tests/support/AudioThreadAllocationCounter.h"

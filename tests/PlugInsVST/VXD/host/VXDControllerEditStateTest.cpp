@@ -1,9 +1,9 @@
 #include "VXD/host/VXDControllerEditState.h"
 
-#include "VXD/host/AudioProcessorInterface.h"
+#include "VXD/parameters/AudioProcessorInterface.h"
 #include "VXD/host/VXDControllerEditHost.h"
 #include "VXD/host/VXDMillisecondClock.h"
-#include "VXD/kernel/KernelMessage.h"
+#include "VXD/formats/KernelMessage.h"
 #include "tests/support/AudioThreadAllocationCounter.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "VXD/host/VXDEffectKnobNameTable.h"
-#include "VXD/host/VXDParameterHandler.h"
+#include "VXD/storage/VXDParameterHandler.h"
 
 #include "platform/folders/SystemFolders.h"
 

@@ -1,12 +1,12 @@
 #include "VXD/host/VXDParameterMapper.h"
 
-#include "VXD/host/ParameterIdTable.h"
-#include "VXD/host/VXDCurrentProjectSource.h"
+#include "VXD/parameters/ParameterIdTable.h"
+#include "VXD/storage/VXDCurrentProjectSource.h"
 #include "VXD/host/VXDModuleParameterSetter.h"
-#include "VXD/host/VXDParameterHandler.h"
-#include "VXD/host/VXDParameterMapperSource.h"
-#include "VXD/kernel/KernelGlobals.h"
-#include "VXD/storage/VXDPatternRecallInfoReader.h"
+#include "VXD/storage/VXDParameterHandler.h"
+#include "VXD/storage/VXDParameterMapperSource.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "tests/PlugInsVST/VXD/storage/FakeProjectAttributes.h"
 #include "tests/support/AudioThreadAllocationCounter.h"
 

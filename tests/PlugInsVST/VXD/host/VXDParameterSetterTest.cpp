@@ -1,7 +1,7 @@
-#include "VXD/host/ParameterId.h"
+#include "VXD/parameters/ParameterId.h"
 #include "VXD/host/VXDParameterSetter.h"
 #include "VXD/host/VXDParameterSetterHost.h"
-#include "VXD/kernel/KernelMessage.h"
+#include "VXD/formats/KernelMessage.h"
 
 #include "tests/support/AudioThreadAllocationCounter.h"
 

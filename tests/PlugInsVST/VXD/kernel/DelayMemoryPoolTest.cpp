@@ -1,7 +1,7 @@
 #include "VXD/kernel/DelayLineAccessor.h"
 #include "VXD/kernel/DelayMemoryPool.h"
-#include "VXD/kernel/EngineFatalError.h"
-#include "VXD/kernel/KernelGlobals.h"
+#include "VXD/modules/runtime/EngineFatalError.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "DrumKernelRig.h"
 
-#include "VXD/host/ParameterId.h"
-#include "VXD/kernel/EffectSlot.h"
-#include "VXD/storage/PatternStore.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/modules/effects/EffectSlot.h"
+#include "VXD/formats/PatternStore.h"
 
 #include "platform/win/PerformanceCounter.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "VXD/commands/ParameterReaderInterface.h"
+#include "VXD/parameters/ParameterReaderInterface.h"
 #include "VXD/commands/TrackProgramBuilder.h"
-#include "VXD/host/AudioProcessorInterface.h"
-#include "VXD/host/ParameterId.h"
-#include "VXD/kernel/KernelMessage.h"
+#include "VXD/parameters/AudioProcessorInterface.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/formats/KernelMessage.h"
 #include "VXD/kernel/VXDKernelHost.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
-#include "VXD/storage/VXDPatternRecallInfoReader.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "DrumKernelRig.h"
 
 #include "VXD/commands/DrumVoiceRecipes.h"
-#include "VXD/host/ParameterId.h"
+#include "VXD/parameters/ParameterId.h"
 #include "VXD/kernel/VXDPatternInfoCopier.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

@@ -1,14 +1,14 @@
 #include "TestModuleCatalogue.h"
 
-#include "VXD/kernel/EffectSlot.h"
-#include "VXD/kernel/EngineFatalError.h"
-#include "VXD/kernel/KernelGlobals.h"
-#include "VXD/kernel/ModuleDispatch.h"
-#include "VXD/kernel/ModuleDispatchTable.h"
-#include "VXD/kernel/ModuleInstance.h"
-#include "VXD/kernel/ModuleStatePools.h"
-#include "VXD/kernel/PortBuffer.h"
-#include "VXD/kernel/PortBufferPool.h"
+#include "VXD/modules/effects/EffectSlot.h"
+#include "VXD/modules/runtime/EngineFatalError.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/runtime/ModuleDispatch.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
+#include "VXD/modules/runtime/ModuleStatePools.h"
+#include "VXD/modules/runtime/PortBuffer.h"
+#include "VXD/modules/runtime/PortBufferPool.h"
 
 #include <gtest/gtest.h>
 

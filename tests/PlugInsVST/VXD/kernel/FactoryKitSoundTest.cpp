@@ -1,7 +1,7 @@
 #include "DrumKernelRig.h"
 
 #include "VXD/commands/FactoryKit.h"
-#include "VXD/host/ParameterId.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "TestKernel.h"
 
 #include "VXD/kernel/KernelCommands.h"
-#include "VXD/kernel/KernelMessage.h"
-#include "VXD/kernel/ModuleInstance.h"
-#include "VXD/kernel/PortBuffer.h"
-#include "VXD/kernel/PortBufferPool.h"
+#include "VXD/formats/KernelMessage.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
+#include "VXD/modules/runtime/PortBuffer.h"
+#include "VXD/modules/runtime/PortBufferPool.h"
 #include "VXD/kernel/VoiceSlotList.h"
 
 #include <gtest/gtest.h>

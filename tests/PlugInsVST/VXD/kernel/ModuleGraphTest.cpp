@@ -1,8 +1,8 @@
 #include "VoiceTestKernel.h"
 
-#include "VXD/kernel/KernelMessage.h"
-#include "VXD/kernel/ModuleStatePools.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/formats/KernelMessage.h"
+#include "VXD/modules/runtime/ModuleStatePools.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/kernel/Voice.h"
 
 #include "VXD/modules/connections/ConnectionRecord.h"

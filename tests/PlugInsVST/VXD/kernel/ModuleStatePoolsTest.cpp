@@ -1,10 +1,10 @@
 #include "TestModuleCatalogue.h"
 
-#include "VXD/kernel/KernelGlobals.h"
-#include "VXD/kernel/ModuleDispatchTable.h"
-#include "VXD/kernel/ModuleSlot.h"
-#include "VXD/kernel/ModuleStatePools.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/ModuleSlot.h"
+#include "VXD/modules/runtime/ModuleStatePools.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "tests/support/AudioThreadAllocationCounter.h"
 
 #include "VXD/kernel/KernelCommands.h"
-#include "VXD/kernel/KernelMessage.h"
+#include "VXD/formats/KernelMessage.h"
 
 #include <gtest/gtest.h>
 

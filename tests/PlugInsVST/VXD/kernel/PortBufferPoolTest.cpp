@@ -1,7 +1,7 @@
-#include "VXD/kernel/EngineFatalError.h"
+#include "VXD/modules/runtime/EngineFatalError.h"
 #include "VXD/kernel/ModulePort.h"
-#include "VXD/kernel/PortBuffer.h"
-#include "VXD/kernel/PortBufferPool.h"
+#include "VXD/modules/runtime/PortBuffer.h"
+#include "VXD/modules/runtime/PortBufferPool.h"
 
 #include <gtest/gtest.h>
 

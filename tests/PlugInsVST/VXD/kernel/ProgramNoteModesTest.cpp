@@ -1,4 +1,4 @@
-#include "VXD/kernel/ModuleInstance.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
 #include "VXD/kernel/NoteList.h"
 #include "VXD/kernel/Program.h"
 

@@ -2,10 +2,10 @@
 
 #include "FakeSequencerKernel.h"
 
-#include "VXD/kernel/KernelGlobals.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/kernel/SequencerEngine.h"
 #include "VXD/kernel/SequencerFeedback.h"
-#include "VXD/storage/VXDPatternRecallInfoReader.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 
 #include <memory>
 #include <vector>

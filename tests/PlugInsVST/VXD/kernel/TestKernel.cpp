@@ -1,7 +1,7 @@
 #include "TestKernel.h"
 
 #include "VXD/kernel/KernelCommands.h"
-#include "VXD/kernel/KernelMessage.h"
+#include "VXD/formats/KernelMessage.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 
 #include "TestModuleCatalogue.h"
 
-#include "VXD/kernel/EffectSlot.h"
-#include "VXD/kernel/ModuleInstance.h"
+#include "VXD/modules/effects/EffectSlot.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
 #include "VXD/kernel/PluginSoftwareKernel.h"
 #include "VXD/kernel/Program.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VXD/kernel/ModuleCatalogue.h"
+#include "VXD/modules/runtime/ModuleCatalogue.h"
 
 namespace vexel_test
 {

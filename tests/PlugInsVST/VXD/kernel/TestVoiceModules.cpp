@@ -1,10 +1,10 @@
 #include "TestVoiceModules.h"
 
-#include "VXD/kernel/ModuleCatalogue.h"
-#include "VXD/kernel/ModuleConnectionEntry.h"
-#include "VXD/kernel/ModuleDispatchTable.h"
-#include "VXD/kernel/ModuleInstance.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/ModuleCatalogue.h"
+#include "VXD/modules/runtime/ModuleConnectionEntry.h"
+#include "VXD/modules/runtime/ModuleDispatchTable.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 
 #include <algorithm>
 #include <iterator>

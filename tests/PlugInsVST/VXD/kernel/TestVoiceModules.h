@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VXD/kernel/ModuleSlot.h"
+#include "VXD/modules/runtime/ModuleSlot.h"
 
 namespace NORVELL_VEXEL
 {

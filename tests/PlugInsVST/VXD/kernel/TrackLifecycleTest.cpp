@@ -1,9 +1,9 @@
 #include "VoiceTestKernel.h"
 
 #include "VXD/kernel/KernelCommands.h"
-#include "VXD/kernel/KernelMessage.h"
-#include "VXD/kernel/ModuleStatePools.h"
-#include "VXD/kernel/PortBufferPool.h"
+#include "VXD/formats/KernelMessage.h"
+#include "VXD/modules/runtime/ModuleStatePools.h"
+#include "VXD/modules/runtime/PortBufferPool.h"
 #include "VXD/kernel/Voice.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "TestModuleCatalogue.h"
 
-#include "VXD/kernel/EngineFatalError.h"
+#include "VXD/modules/runtime/EngineFatalError.h"
 #include "VXD/kernel/TypedValue.h"
 
 #include <gtest/gtest.h>

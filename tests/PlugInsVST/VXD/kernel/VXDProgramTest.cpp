@@ -1,9 +1,9 @@
 #include "VoiceTestKernel.h"
 
-#include "VXD/kernel/EffectSlot.h"
-#include "VXD/kernel/ModuleInstance.h"
-#include "VXD/kernel/ModuleStatePools.h"
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/effects/EffectSlot.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
+#include "VXD/modules/runtime/ModuleStatePools.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/kernel/ProgramImage.h"
 #include "VXD/kernel/VXDProgram.h"
 

@@ -1,9 +1,9 @@
-#include "VXD/commands/ParameterReaderInterface.h"
-#include "VXD/host/AudioProcessorInterface.h"
-#include "VXD/kernel/KernelMessage.h"
+#include "VXD/parameters/ParameterReaderInterface.h"
+#include "VXD/parameters/AudioProcessorInterface.h"
+#include "VXD/formats/KernelMessage.h"
 #include "VXD/kernel/VXDKernelHost.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
-#include "VXD/storage/VXDPatternRecallInfoReader.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "tests/support/AudioThreadAllocationCounter.h"
 
-#include "VXD/kernel/KernelMessage.h"
-#include "VXD/kernel/ModuleStatePools.h"
+#include "VXD/formats/KernelMessage.h"
+#include "VXD/modules/runtime/ModuleStatePools.h"
 #include "VXD/kernel/Voice.h"
 #include "VXD/kernel/VoiceSlotList.h"
 

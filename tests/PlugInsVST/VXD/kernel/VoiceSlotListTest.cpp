@@ -1,5 +1,5 @@
-#include "VXD/kernel/EngineFatalError.h"
-#include "VXD/kernel/KernelGlobals.h"
+#include "VXD/modules/runtime/EngineFatalError.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/kernel/VoiceSlotList.h"
 
 #include <gtest/gtest.h>

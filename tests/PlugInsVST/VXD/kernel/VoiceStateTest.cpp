@@ -1,6 +1,6 @@
 #include "VoiceTestKernel.h"
 
-#include "VXD/kernel/ModuleSlot.h"
+#include "VXD/modules/runtime/ModuleSlot.h"
 #include "VXD/kernel/Voice.h"
 #include "VXD/kernel/VoiceWord.h"
 

@@ -1,6 +1,6 @@
 #include "VoiceTestKernel.h"
 
-#include "VXD/kernel/PortBuffer.h"
+#include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/kernel/Voice.h"
 
 #include "VXD/modules/ModuleKindTable.h"

@@ -1,8 +1,8 @@
-#include "VXD/storage/EffectSlotRecord.h"
+#include "VXD/modules/EffectSlotRecord.h"
 
 #include "VXD/modules/ModuleKindTable.h"
 #include "VXD/modules/ModuleRecordHeader.h"
-#include "VXD/storage/ModuleRecordDefaults.h"
+#include "VXD/modules/ModuleRecordDefaults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "VXD/kernel/ModuleCatalogue.h"
+#include "VXD/modules/runtime/ModuleCatalogue.h"
 #include "VXD/modules/ModuleInstanceTable.h"
 #include "VXD/modules/ModuleKindTable.h"
 #include "VXD/modules/ModuleLibraryCatalogue.h"

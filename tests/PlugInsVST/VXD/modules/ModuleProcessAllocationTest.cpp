@@ -1,8 +1,8 @@
 #include "filters/LadderFilterRig.h"
 
-#include "VXD/kernel/EffectSlot.h"
-#include "VXD/kernel/ModuleConnectionEntry.h"
-#include "VXD/kernel/ModuleStatePools.h"
+#include "VXD/modules/effects/EffectSlot.h"
+#include "VXD/modules/runtime/ModuleConnectionEntry.h"
+#include "VXD/modules/runtime/ModuleStatePools.h"
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/effects/BeatRepeaterModule.h"
 #include "VXD/modules/effects/BypassModule.h"

@@ -1,10 +1,10 @@
-#include "VXD/storage/ModuleRecordDefaults.h"
+#include "VXD/modules/ModuleRecordDefaults.h"
 
 #include "VXD/modules/ModuleInstanceTable.h"
 #include "VXD/modules/ModuleKindTable.h"
 #include "VXD/modules/ModuleParamNames.h"
 #include "VXD/modules/ModuleRecordHeader.h"
-#include "VXD/storage/EffectSlotRecord.h"
+#include "VXD/modules/EffectSlotRecord.h"
 
 #include <gtest/gtest.h>
 

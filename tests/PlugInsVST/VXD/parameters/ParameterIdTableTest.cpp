@@ -1,4 +1,4 @@
-#include "VXD/host/ParameterIdTable.h"
+#include "VXD/parameters/ParameterIdTable.h"
 
 #include <gtest/gtest.h>
 

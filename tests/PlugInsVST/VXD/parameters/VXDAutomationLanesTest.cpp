@@ -1,4 +1,4 @@
-#include "VXD/host/VXDAutomationLanes.h"
+#include "VXD/parameters/VXDAutomationLanes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // (never a torn or invented word), a single writer's values must never appear
 // to go backwards, and ThreadSanitizer must see no data race.
 
-#include "VXD/storage/VXDParameterImage.h"
+#include "VXD/parameters/VXDParameterImage.h"
 
 #include <gtest/gtest.h>
 

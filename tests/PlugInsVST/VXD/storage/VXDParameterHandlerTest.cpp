@@ -1,4 +1,4 @@
-#include "VXD/host/VXDParameterHandler.h"
+#include "VXD/storage/VXDParameterHandler.h"
 #include "tests/PlugInsVST/VXD/storage/FakeProjectAttributes.h"
 
 #include "platform/folders/SystemFolders.h"

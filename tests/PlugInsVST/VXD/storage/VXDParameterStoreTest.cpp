@@ -1,7 +1,7 @@
 #include "VXD/storage/VXDParameterStore.h"
 #include "tests/PlugInsVST/VXD/storage/FakeProjectAttributes.h"
 
-#include "VXD/host/ParameterIdTable.h"
+#include "VXD/parameters/ParameterIdTable.h"
 #include "platform/folders/SystemFolders.h"
 #include "tests/support/AudioThreadAllocationCounter.h"
 

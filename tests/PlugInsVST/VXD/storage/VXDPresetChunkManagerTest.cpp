@@ -1,6 +1,6 @@
 #include "StorageTestFolder.h"
 
-#include "VXD/host/VXDParameterHandler.h"
+#include "VXD/storage/VXDParameterHandler.h"
 #include "VXD/storage/VXDPreset.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
 

@@ -1,7 +1,7 @@
 #include "StorageTestFolder.h"
 
-#include "VXD/host/VXDParameterHandler.h"
-#include "VXD/storage/NorvellFindFolder.h"
+#include "VXD/storage/VXDParameterHandler.h"
+#include "VXD/formats/NorvellFindFolder.h"
 #include "VXD/storage/VXDPreset.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/storage/VXDPresetFilterManager.h"

@@ -1,6 +1,6 @@
 #include "StorageTestFolder.h"
 
-#include "VXD/storage/NorvellFindFolder.h"
+#include "VXD/formats/NorvellFindFolder.h"
 #include "VXD/storage/VXDPreset.h"
 #include "VXD/storage/VXDPresetManager.h"
 

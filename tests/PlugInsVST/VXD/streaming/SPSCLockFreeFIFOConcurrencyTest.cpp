@@ -1,7 +1,7 @@
 // A producer thread and a consumer thread move worker commands through the
 // stream server's ring; every record must arrive whole, once and in order.
 
-#include "VXD/streaming/SPSCLockFreeFIFO.h"
+#include "platform/lockfree/SPSCLockFreeFIFO.h"
 #include "VXD/streaming/WorkerThreadCommand.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "VXD/streaming/SPSCLockFreeFIFO.h"
+#include "platform/lockfree/SPSCLockFreeFIFO.h"
 #include "VXD/streaming/WorkerThreadCommand.h"
 
 #include <gtest/gtest.h>

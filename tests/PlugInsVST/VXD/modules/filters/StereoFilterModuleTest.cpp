@@ -1,6 +1,6 @@
 #include "LadderFilterRig.h"
 
-#include "VXD/kernel/ModuleConnectionEntry.h"
+#include "VXD/modules/runtime/ModuleConnectionEntry.h"
 #include "VXD/modules/DenormalGuard.h"
 #include "VXD/modules/filters/LadderTapTable.h"
 #include "VXD/modules/filters/StereoFilterModule.h"

@@ -1,6 +1,6 @@
 #include "HandlerTestSupport.h"
 
-#include "VXD/kernel/ModuleInstance.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
 #include "VXD/modules/handlers/ParameterReport.h"
 

@@ -1,4 +1,4 @@
-#include "VXD/kernel/BitField.h"
+#include "VXD/modules/runtime/BitField.h"
 
 #include <gtest/gtest.h>
 

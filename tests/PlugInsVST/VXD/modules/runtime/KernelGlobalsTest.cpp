@@ -1,4 +1,4 @@
-#include "VXD/kernel/KernelGlobals.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
 
 #include <gtest/gtest.h>
 

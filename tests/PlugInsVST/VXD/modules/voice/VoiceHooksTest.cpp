@@ -1,6 +1,6 @@
 #include "VoiceModuleFixture.h"
 
-#include "VXD/kernel/ModuleDispatch.h"
+#include "VXD/modules/runtime/ModuleDispatch.h"
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/voice/EnvelopeModule.h"
 #include "VXD/modules/voice/KeyboardModule.h"

@@ -1,6 +1,6 @@
 #include "VoiceModuleFixture.h"
 
-#include "VXD/kernel/ModuleStatePools.h"
+#include "VXD/modules/runtime/ModuleStatePools.h"
 #include "VXD/modules/voice/EnvelopeModule.h"
 #include "VXD/modules/voice/KeyboardModule.h"
 #include "VXD/modules/voice/LfoModule.h"
