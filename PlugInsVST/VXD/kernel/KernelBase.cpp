@@ -730,6 +730,17 @@ ModuleInstance* KernelBase::GetInstanceRecord (int track, int instance) noexcept
     return s >= 0 && programs[s] != nullptr ? programs[s]->GetInstanceRecord (instance) : nullptr;
 }
 
+int KernelBase::GetVoiceState (int voice) const noexcept
+{
+    return globals->voiceTable[voice].GetState();
+}
+
+void KernelBase::GetVoiceNoteFields (int voice, int& note, int& velocity) const noexcept
+{
+    note = globals->voiceTable[voice].GetNote();
+    velocity = globals->voiceTable[voice].GetVelocity();
+}
+
 ModuleSlot* KernelBase::GetInstanceModule (int track, int instance) noexcept
 {
     if (instance < 0 || instance >= ModuleCatalogue::instanceCount)

@@ -175,8 +175,12 @@ public:
 
     /** The engine record and the module state of an instance: track 0 asks the
         derived kernel, tracks 1 to 16 the track's program; null otherwise. */
-    ModuleInstance* GetInstanceRecord (int track, int instance) noexcept;
+    ModuleInstance* GetInstanceRecord (int track, int instance) noexcept override;
     ModuleSlot* GetInstanceModule (int track, int instance) noexcept;
+
+    /** Read from the voice table the kernel registered in its globals. */
+    int GetVoiceState (int voice) const noexcept override;
+    void GetVoiceNoteFields (int voice, int& note, int& velocity) const noexcept override;
 
 protected:
     struct TrackSlot

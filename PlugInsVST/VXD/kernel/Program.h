@@ -7,6 +7,7 @@
 
 #include "VXD/modules/ModuleInstanceTable.h"
 #include "VXD/modules/connections/ModuleManager.h"
+#include "VXD/modules/runtime/ProgramRecordSource.h"
 
 #include <cstdint>
 
@@ -30,7 +31,7 @@ struct PortBuffer;
     NoteEvent; the kernel turns the note list into voices and calls
     StartVoices and NoteOff; Process renders the program once per block.
     Everything runs on the audio thread and allocates nothing. */
-class Program
+class Program : public ProgramRecordSource
 {
 public:
     // Flag word (word 3 of the program header).
@@ -109,7 +110,7 @@ public:
     /** The module state of a program-level instance, or null. */
     virtual ModuleSlot* GetModule (int instance) noexcept;
     /** The engine record (header and DSP block) of an instance 0 to 1152, or null. */
-    virtual ModuleInstance* GetInstanceRecord (int instance) noexcept { return image.GetRecord (instance); }
+    ModuleInstance* GetInstanceRecord (int instance) noexcept override { return image.GetRecord (instance); }
     /** The two routing bits (one send pair each): the Vcas the graph mixes through. */
     virtual int GetRoutingBits() const noexcept;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VXD/modules/connections/ConnectionManager.h"
+#include "VXD/modules/runtime/VoiceStates.h"
 
 #include <cstdint>
 
@@ -23,24 +24,12 @@ struct PortBuffer;
     Start takes (or, with reuse, keeps) the modules and binds their
     connections; Gate switches the gate; Process renders one block into the
     track's output pairs and moves the state on; Stop returns everything. */
-class Voice
+class Voice : public VoiceStates
 {
 public:
     static constexpr int moduleCount = 20;
     static constexpr int connectionSourceCount = 80;
     static constexpr int noTrack = 31;
-
-    // Voice states.
-    static constexpr int stateUnused = 1;
-    static constexpr int stateStopped = 2;
-    static constexpr int stateStarted = 3;
-    static constexpr int stateFinished = 4;
-    static constexpr int stateGateOn = 5;
-    static constexpr int stateSounding = 6;
-    static constexpr int stateGateOff = 7;
-    static constexpr int stateFastReleaseRequested = 8;
-    static constexpr int stateFastRelease = 9;
-    static constexpr int stateReleasing = 10;
 
     // Gate modes written into the mode byte of the Vca and Lfo modules.
     static constexpr int gateModeNone = 0;

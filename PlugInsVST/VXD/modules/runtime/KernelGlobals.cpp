@@ -1,7 +1,7 @@
 #include "KernelGlobals.h"
 
+#include "KernelMessenger.h"
 #include "ModuleCatalogue.h"
-#include "VXD/kernel/Voice.h"
 
 #include "platform/win/PerformanceCounter.h"
 
@@ -49,7 +49,7 @@ void KernelGlobals::SetPressureTables (float* current, float* target) noexcept
     targetPressure = target;
 }
 
-void KernelGlobals::RegisterProgram (int track, Program* program) noexcept
+void KernelGlobals::RegisterProgram (int track, ProgramRecordSource* program) noexcept
 {
     if (track >= 0 && track < trackCount)
         programs[track] = program;
@@ -57,10 +57,9 @@ void KernelGlobals::RegisterProgram (int track, Program* program) noexcept
 
 bool KernelGlobals::GetVoiceNoteFields (int voice, int& note, int& velocity) const noexcept
 {
-    if (voiceTable == nullptr || voice < 0 || voice >= registeredVoiceCount || voice >= voiceCount)
+    if (voiceTable == nullptr || kernel == nullptr || voice < 0 || voice >= registeredVoiceCount || voice >= voiceCount)
         return false;
-    note = voiceTable[voice].GetNote();
-    velocity = voiceTable[voice].GetVelocity();
+    kernel->GetVoiceNoteFields (voice, note, velocity);
     return true;
 }
 

@@ -6,7 +6,7 @@
 
 namespace NORVELL_VEXEL
 {
-class KernelBase;
+class KernelMessenger;
 class ModuleCatalogue;
 class ModuleDispatchTable;
 class PortBufferPool;
@@ -15,7 +15,7 @@ class DelayMemoryPool;
 class EngineBlockAllocator;
 class EngineFatalError;
 class ModulePortTable;
-class Program;
+class ProgramRecordSource;
 class VoiceSlotList;
 class Voice;
 struct ModuleInstance;
@@ -64,7 +64,7 @@ public:
     /** No voice table; every voice's track is none. */
     void ResetVoiceTracks() noexcept;
     void SetPressureTables (float* current, float* target) noexcept;
-    void RegisterProgram (int track, Program* program) noexcept;
+    void RegisterProgram (int track, ProgramRecordSource* program) noexcept;
     /** Note and velocity of a voice's state word; false for a voice the kernel does not have. */
     bool GetVoiceNoteFields (int voice, int& note, int& velocity) const noexcept;
     /** Stores the four sample-instrument areas of a track's program next to its program. */
@@ -129,7 +129,7 @@ public:
     uint32_t sampleDataChangeCounter = 0;
 
     // Registered by the kernel at construction and start.
-    KernelBase* kernel = nullptr;
+    KernelMessenger* kernel = nullptr;
     EngineFatalError* fatalError = nullptr;
     const ModuleCatalogue* catalogue = nullptr;
     const ModuleDispatchTable* dispatch = nullptr;
@@ -139,7 +139,7 @@ public:
     DelayMemoryPool* delayMemory = nullptr;
     EngineBlockAllocator* blockAllocator = nullptr;
     VoiceSlotList* voiceSlotList = nullptr;
-    Program* programs[trackCount] {};
+    ProgramRecordSource* programs[trackCount] {};
     ProgramAreas programAreas[trackCount] {};
 
 private:

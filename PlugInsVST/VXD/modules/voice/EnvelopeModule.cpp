@@ -7,7 +7,7 @@
 #include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/modules/runtime/ModuleConnectionEntry.h"
 #include "VXD/modules/runtime/PortBuffer.h"
-#include "VXD/kernel/Voice.h"
+#include "VXD/modules/runtime/VoiceStates.h"
 #include "VXD/modules/ModuleKind.h"
 
 #include <algorithm>
@@ -120,7 +120,7 @@ void EnvelopeModule::Process (ModuleSlot& slot, const ModuleConnectionEntry* con
 
     const int gateCount = inputCounts[gateInput];
     int edge = state.DetectGate (sources, gateCount);
-    if (edge == ModuleSlot::risingGateEdge && VoiceModuleContext::GetVoiceState (state) == Voice::stateReleasing)
+    if (edge == ModuleSlot::risingGateEdge && VoiceModuleContext::GetVoiceState (state) == VoiceStates::stateReleasing)
         edge = ModuleSlot::noGateEdge;
 
     float sums[inputCount - 1][4];

@@ -3,8 +3,8 @@
 #include "LfoWords.h"
 #include "VoiceModuleContext.h"
 
-#include "VXD/kernel/KernelBase.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/runtime/KernelMessenger.h"
 #include "VXD/modules/runtime/ModuleConnectionEntry.h"
 #include "VXD/formats/KernelMessage.h"
 #include "VXD/modules/runtime/ModuleInstance.h"
@@ -20,7 +20,7 @@ LfoState& StateOf (ModuleSlot& slot) noexcept { return static_cast<LfoState&> (s
 
 void ReportValue (LfoState& state, float value) noexcept
 {
-    KernelBase* kernel = state.globals != nullptr ? state.globals->kernel : nullptr;
+    KernelMessenger* kernel = state.globals != nullptr ? state.globals->kernel : nullptr;
     KernelMessage* message = kernel != nullptr ? kernel->AllocOutgoing (LfoModule::valueReportBytes) : nullptr;
     if (message == nullptr || state.record == nullptr)
         return;  // no slot this block: the report is skipped

@@ -1,12 +1,11 @@
 #include "VoiceModuleContext.h"
 
-#include "VXD/kernel/KernelBase.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/runtime/KernelMessenger.h"
 #include "VXD/modules/runtime/ModuleInstance.h"
 #include "VXD/modules/runtime/ModuleSlot.h"
 #include "VXD/modules/runtime/PortBuffer.h"
-#include "VXD/kernel/Program.h"
-#include "VXD/kernel/Voice.h"
+#include "VXD/modules/runtime/ProgramRecordSource.h"
 #include "VXD/modules/global/GlobalKernelSettingsWords.h"
 #include "VXD/modules/program/ProgramHeaderWords.h"
 
@@ -41,7 +40,7 @@ VoiceModuleContext::ProgramHeaderValues VoiceModuleContext::GetProgramHeader (co
     const int row = GetTrackRow (slot);
     if (slot.globals == nullptr || row < 1 || row > KernelGlobals::trackCount)
         return values;
-    Program* program = slot.globals->programs[row - 1];
+    ProgramRecordSource* program = slot.globals->programs[row - 1];
     ModuleInstance* header = program != nullptr ? program->GetInstanceRecord (programHeaderInstance) : nullptr;
     if (header == nullptr)
         return values;
@@ -84,9 +83,10 @@ float VoiceModuleContext::GetPressure (const ModuleSlot& slot) noexcept
 int VoiceModuleContext::GetVoiceState (const ModuleSlot& slot) noexcept
 {
     const int voice = slot.GetVoice();
-    if (slot.globals == nullptr || slot.globals->voiceTable == nullptr || voice >= slot.globals->registeredVoiceCount)
+    if (slot.globals == nullptr || slot.globals->voiceTable == nullptr || slot.globals->kernel == nullptr
+        || voice >= slot.globals->registeredVoiceCount)
         return 0;
-    return slot.globals->voiceTable[voice].GetState();
+    return slot.globals->kernel->GetVoiceState (voice);
 }
 
 uint32_t VoiceModuleContext::GetClockSeed (const KernelGlobals* globals) noexcept

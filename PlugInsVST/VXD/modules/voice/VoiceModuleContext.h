@@ -54,7 +54,7 @@ public:
 
     /** The current pressure of the slot's voice. */
     static float GetPressure (const ModuleSlot& slot) noexcept;
-    /** The engine state of the slot's voice (Voice states 1 to 10), 0 when unknown. */
+    /** The engine state of the slot's voice (VoiceStates 1 to 10), 0 when unknown. */
     static int GetVoiceState (const ModuleSlot& slot) noexcept;
 
     /** The low 32 bits of the engine clock now minus its count at kernel start. */

@@ -7,7 +7,7 @@
 #include "VXD/modules/runtime/ModuleInstance.h"
 #include "VXD/modules/runtime/ModuleSlot.h"
 #include "VXD/modules/runtime/PortBuffer.h"
-#include "VXD/kernel/Program.h"
+#include "VXD/modules/runtime/ProgramRecordSource.h"
 #include "VXD/modules/ModuleLibrary.h"
 #include "VXD/modules/ModuleLibraryCatalogue.h"
 #include "VXD/modules/ModuleRecordHeader.h"
@@ -22,7 +22,7 @@
 namespace vexel_test
 {
 /** A track program that only carries a ProgramHeader record. */
-class HeaderProgram : public NORVELL_VEXEL::Program
+class HeaderProgram : public NORVELL_VEXEL::ProgramRecordSource
 {
 public:
     HeaderProgram() { header.header.Init (1, 47, nullptr); }
