@@ -1,6 +1,5 @@
 #pragma once
 
-#include "VXD/kernel/MidiClockOutput.h"
 #include "VXDMidiClockOutThread.h"
 #include "VXDMidiOutputSelectorListener.h"
 
@@ -14,8 +13,9 @@ class VXDHWClient;
 
 /** The MIDI clock output of one instance: the audio thread queues real-time
     bytes (clock, start, stop, continue), the "MidiClock Output" thread sends
-    them on the output the preferences chose. Embedded in the processor. */
-class VXDMidiClockOutManager : public MidiClockOutput, public VXDMidiOutputSelectorListener
+    them on the output the preferences chose. Embedded in the processor, which
+    hands it to the engine's transport as the kernel's clock output. */
+class VXDMidiClockOutManager : public VXDMidiOutputSelectorListener
 {
 public:
     static constexpr int queueRecords = 64;
@@ -31,10 +31,10 @@ public:
     void Init (VXDHWClient* processor, KernelGlobals* engineData) noexcept;
 
     // Audio thread.
-    bool SendClock() override { return Send (clockByte); }
-    bool SendStart() override { return Send (startByte); }
-    bool SendStop() override { return Send (stopByte); }
-    bool SendContinue() override { return Send (continueByte); }
+    bool SendClock() { return Send (clockByte); }
+    bool SendStart() { return Send (startByte); }
+    bool SendStop() { return Send (stopByte); }
+    bool SendContinue() { return Send (continueByte); }
     /** Wakes the clock thread; called after every audio block. */
     void NotifyThread() noexcept { thread.Notify(); }
 

@@ -209,7 +209,7 @@ bool VXDAudioProcessor::Initialise()
     clockInManager->SetParameterSource (eventManager.get());
     clockOutManager.Init (this, engineData);
     outputSelectorListeners.push_back (&clockOutManager);
-    engineData->clockOutput = &clockOutManager;
+    engineData->clockOutput = &clockOutLink;
 
     // 18.
     if (! standalone)

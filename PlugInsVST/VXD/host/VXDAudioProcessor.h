@@ -6,6 +6,7 @@
 #include "VXD/parameters/VXDAutomationLanes.h"
 #include "VXDControlEventHost.h"
 #include "VXDControllerEditHost.h"
+#include "VXDMidiClockOutputLink.h"
 #include "VXDMidiRecordManager.h"
 #include "VXDParameterSetterHost.h"
 
@@ -337,6 +338,7 @@ private:
     juce::UndoManager undoManager;
     VXDMidiRecordManager recordManager;
     VXDMidiClockOutManager clockOutManager;
+    VXDMidiClockOutputLink clockOutLink { clockOutManager };
 
     // Sub-block render buffer of the kernel (one row per output channel).
     alignas (16) float renderBuffer[maxOutputChannels * subBlockFrames] {};

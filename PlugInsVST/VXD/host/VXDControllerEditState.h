@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VXD/kernel/ControllerEditStateInterface.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +23,7 @@ class VXDMillisecondClock;
     Entries and modes from the controller are range-checked: a slot holds only
     pads 0..15, patterns 0..15, banks 0..3 and valid parameter ids, and a
     length outside 1..64 is never shown or written. */
-class VXDControllerEditState
+class VXDControllerEditState : public ControllerEditStateInterface
 {
 public:
     static constexpr int slotCount = 8;
@@ -58,13 +60,13 @@ public:
 
     /** Mode 0 none (cancels a running mode), 1 erase, 2 copy; any other mode is
         ignored. Returns whether the mode is copy. */
-    bool BeginCopyErase (int mode) noexcept;
+    bool BeginCopyErase (int mode) noexcept override;
     void AddAssignEntry (int type, int value) noexcept;
-    void SetNewLength (int length) noexcept;
-    void ShowPatternLength (bool flag) noexcept;
+    void SetNewLength (int length) noexcept override;
+    void ShowPatternLength (bool flag) noexcept override;
     void MarkScreenTextTime() noexcept;
     /** Once per processed block. */
-    void Step() noexcept;
+    void Step() noexcept override;
 
     int GetState() const noexcept { return state; }
     int GetNextState() const noexcept { return nextState; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/parameters/ParameterMapperInterface.h"
 #include "VXD/parameters/ParameterTarget.h"
 #include "ParameterValueFormatter.h"
 
@@ -29,7 +30,7 @@ class VXDParameterMapperSource;
     sees a shown value together with the unit stored with it. The text and
     name queries build strings and belong to the host's and the editor's
     threads. */
-class VXDParameterMapper
+class VXDParameterMapper : public ParameterMapperInterface
 {
 public:
     /** The index that makes a resolution's shown value and unit final. */
@@ -50,7 +51,7 @@ public:
 
     /** The selected drum as the kernel applies parameter 3116: (int)(v x 15 +
         0.5); a value that is no drum 0..15 leaves the selection unchanged. */
-    void SetSelectedDrumValue (float value) noexcept;
+    void SetSelectedDrumValue (float value) noexcept override;
     void SetSelectedDrum (int drum) noexcept;
     int GetSelectedDrum() const noexcept { return selectedDrum.load (std::memory_order_relaxed); }
 
@@ -59,16 +60,16 @@ public:
         finalDisplay when `shown` and `unit` are final, else the target whose
         application gives them. */
     void ResolveParameter (ParameterId id, float value, ParameterTargetList& targets, int& displayIndex, float& shown,
-                           int& unit) noexcept;
+                           int& unit) noexcept override;
 
     /** Resolves `id` and runs the SET handler of the display target's kind on
         the stored record. False when the display target is not a valid module
         parameter, has no stored record or no handler answers; `shown` and
         `unit` then hold the resolution's. */
-    bool ApplyModuleParameter (ParameterId id, float value, float& shown, int& unit) noexcept;
+    bool ApplyModuleParameter (ParameterId id, float value, float& shown, int& unit) noexcept override;
 
     /** Writes the display table; ids outside the id space are ignored. */
-    void StoreDisplayValue (ParameterId id, float shown, int unit) noexcept;
+    void StoreDisplayValue (ParameterId id, float shown, int unit) noexcept override;
     /** The stored pair; false (and 0, 0) for ids outside the id space. */
     bool GetDisplayValue (ParameterId id, float& shown, int& unit) const noexcept;
 

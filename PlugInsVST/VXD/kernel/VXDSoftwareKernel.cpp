@@ -1,5 +1,6 @@
 #include "VXDSoftwareKernel.h"
 
+#include "ControllerEditStateInterface.h"
 #include "VXD/modules/effects/EffectSlot.h"
 #include "KernelCommands.h"
 #include "VXD/modules/runtime/ModuleDispatch.h"
@@ -13,9 +14,8 @@
 #include "VXD/parameters/ParameterReaderInterface.h"
 #include "VXD/parameters/AudioProcessorInterface.h"
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/parameters/ParameterMapperInterface.h"
 #include "VXD/parameters/ParameterTarget.h"
-#include "VXD/host/VXDControllerEditState.h"
-#include "VXD/host/VXDParameterMapper.h"
 #include "VXD/modules/ModuleInstanceTable.h"
 #include "VXD/modules/ModuleLibrary.h"
 #include "VXD/modules/ModuleLibraryCatalogue.h"
@@ -172,12 +172,10 @@ VXDSoftwareKernel::VXDSoftwareKernel()
     : PluginSoftwareKernel (std::make_unique<VXDKernelGlobals>(), &ModuleLibraryCatalogue::Get()),
       engineData (static_cast<VXDKernelGlobals*> (&GetGlobals())),
       sequencer (*engineData, sequencerLink),
-      copier (std::make_unique<VXDPatternInfoCopier>()),
-      ownMapper (std::make_unique<VXDParameterMapper>())
+      copier (std::make_unique<VXDPatternInfoCopier>())
 {
     // Every kind the module library implements, before anything can be built.
     ModuleLibrary::RegisterModuleKinds (GetModuleDispatchTable(), &ModuleLibraryCatalogue::Get());
-    ownMapper->SetEngineData (engineData);
 
     for (int s = 0; s < trackCount; ++s)
         for (int side = 0; side < 2; ++side)
@@ -1009,7 +1007,6 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
         case P::selectedDrum:
             if (parameterMapper != nullptr)
                 parameterMapper->SetSelectedDrumValue (value);
-            ownMapper->SetSelectedDrumValue (value);
             return;
 
         case padMode:
@@ -1186,7 +1183,9 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
 
 void VXDSoftwareKernel::ApplyTargets (int id, float value) noexcept
 {
-    VXDParameterMapper& mapper = parameterMapper != nullptr ? *parameterMapper : *ownMapper;
+    if (parameterMapper == nullptr)
+        return;
+    ParameterMapperInterface& mapper = *parameterMapper;
     ParameterTargetList targets;
     int displayIndex = 0;
     float shown = value;
@@ -1255,11 +1254,8 @@ void VXDSoftwareKernel::ApplyModuleTarget (const ParameterTarget& target, bool d
         }
     }
 
-    if (display)
-    {
-        VXDParameterMapper& mapper = parameterMapper != nullptr ? *parameterMapper : *ownMapper;
-        mapper.StoreDisplayValue (id, report.displayValue, report.unit);
-    }
+    if (display && parameterMapper != nullptr)
+        parameterMapper->StoreDisplayValue (id, report.displayValue, report.unit);
 }
 
 void VXDSoftwareKernel::ApplyTypedTarget (const ParameterTarget& target) noexcept

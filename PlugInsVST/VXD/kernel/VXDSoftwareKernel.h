@@ -18,11 +18,11 @@
 namespace NORVELL_VEXEL
 {
 class AudioProcessorInterface;
+class ControllerEditStateInterface;
+class ParameterMapperInterface;
 class ParameterReaderInterface;
-class VXDControllerEditState;
 class VXDKernelHost;
 class VXDMidiRecordManager;
-class VXDParameterMapper;
 class VXDPatternInfoCopier;
 class VXDPatternRecallInfoReader;
 struct ParameterTarget;
@@ -92,9 +92,11 @@ public:
     // Binding, done by the processor before Start (and again when its editor
     // opens or it is prepared).
     void BindProcessor (AudioProcessorInterface* parameters, VXDKernelHost* host) noexcept;
-    /** The instance's parameter mapper; until one is bound the kernel resolves with its own. */
-    void SetParameterMapper (VXDParameterMapper* mapper) noexcept { parameterMapper = mapper; }
-    void SetControllerEditState (VXDControllerEditState* state) noexcept { editState = state; }
+    /** The instance's parameter mapper, through which the kernel resolves every
+        parameter it applies to its modules; until one is bound such parameters
+        change nothing. */
+    void SetParameterMapper (ParameterMapperInterface* mapper) noexcept { parameterMapper = mapper; }
+    void SetControllerEditState (ControllerEditStateInterface* state) noexcept { editState = state; }
     void SetMidiRecordManager (VXDMidiRecordManager* manager) noexcept { recordManager = manager; }
     /** The kernel's and the sequencer's parameter reader. */
     void SetParameterReader (ParameterReaderInterface* reader) noexcept;
@@ -272,14 +274,13 @@ private:
     VXDMetronome metronome;
     VXDOutputStage outputStage;
     std::unique_ptr<VXDPatternInfoCopier> copier;
-    std::unique_ptr<VXDParameterMapper> ownMapper;
 
     AudioProcessorInterface* processorParameters = nullptr;
     VXDKernelHost* host = nullptr;
     ParameterReaderInterface* parameterReader = nullptr;
     VXDPatternRecallInfoReader* patternReader = nullptr;
-    VXDParameterMapper* parameterMapper = nullptr;
-    VXDControllerEditState* editState = nullptr;
+    ParameterMapperInterface* parameterMapper = nullptr;
+    ControllerEditStateInterface* editState = nullptr;
     VXDMidiRecordManager* recordManager = nullptr;
     juce::File resourcesFolder;
 

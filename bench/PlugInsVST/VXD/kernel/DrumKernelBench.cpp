@@ -13,6 +13,7 @@
 #include "VXD/commands/FactoryKit.h"
 #include "VXD/parameters/ParameterReaderInterface.h"
 #include "VXD/commands/TrackProgramTransfer.h"
+#include "VXD/host/VXDParameterMapper.h"
 #include "VXD/parameters/AudioProcessorInterface.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/formats/KernelMessage.h"
@@ -83,6 +84,8 @@ struct Engine
         for (int c = 0; c < channels; ++c)
             rows[c] = output[c];
         processor.kernel = kernel.get();
+        mapper.SetEngineData (&kernel->GetEngineData());
+        kernel->SetParameterMapper (&mapper);
         kernel->BindProcessor (&processor, nullptr);
         kernel->Start();
         kernel->SetSampleRate (rate, 32);
@@ -140,6 +143,7 @@ struct Engine
     }
 
     BenchProcessor processor;
+    VXDParameterMapper mapper;
     std::unique_ptr<VXDPatternRecallInfoReader> patterns;
     std::unique_ptr<VXDSoftwareKernel> kernel;
     TrackProgramTransfer* transfer = nullptr;

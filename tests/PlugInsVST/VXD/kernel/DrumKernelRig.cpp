@@ -81,6 +81,8 @@ DrumKernelRig::DrumKernelRig (double rate, const juce::File& resources)
     for (int c = 0; c < channels; ++c)
         rows[c] = output[c];
     processor.Attach (kernel.get());
+    mapper.SetEngineData (&kernel->GetEngineData());
+    kernel->SetParameterMapper (&mapper);
     kernel->BindProcessor (&processor, &processor);
     kernel->SetResourcesFolder (resources != juce::File() ? resources : juce::File::getCurrentWorkingDirectory().getChildFile ("no-resources"));
     kernel->Start();

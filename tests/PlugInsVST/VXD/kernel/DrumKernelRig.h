@@ -2,6 +2,7 @@
 
 #include "VXD/parameters/ParameterReaderInterface.h"
 #include "VXD/commands/TrackProgramBuilder.h"
+#include "VXD/host/VXDParameterMapper.h"
 #include "VXD/parameters/AudioProcessorInterface.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/formats/KernelMessage.h"
@@ -113,6 +114,8 @@ public:
     int CountEvents (uint32_t id) const;
 
     FakeDrumProcessor processor;
+    /** The kernel resolves its module parameters through the instance's mapper, bound as the processor binds it. */
+    NORVELL_VEXEL::VXDParameterMapper mapper;
     std::unique_ptr<NORVELL_VEXEL::VXDPatternRecallInfoReader> patterns;
     std::unique_ptr<NORVELL_VEXEL::VXDSoftwareKernel> kernel;
     alignas (16) float output[channels][frames] {};

@@ -1,3 +1,4 @@
+#include "VXD/host/VXDParameterMapper.h"
 #include "VXD/parameters/ParameterReaderInterface.h"
 #include "VXD/parameters/AudioProcessorInterface.h"
 #include "VXD/formats/KernelMessage.h"
@@ -67,6 +68,8 @@ protected:
     {
         kernel = std::make_unique<VXDSoftwareKernel>();
         processor.kernel = kernel.get();
+        mapper.SetEngineData (&kernel->GetEngineData());
+        kernel->SetParameterMapper (&mapper);
         kernel->BindProcessor (&processor, &processor);
         kernel->Start();
         for (int c = 0; c < VXDSoftwareKernel::outputChannelCount; ++c)
@@ -115,6 +118,7 @@ protected:
     }
 
     FakeProcessor processor;
+    VXDParameterMapper mapper;
     VXDPatternRecallInfoReader patterns;
     std::unique_ptr<VXDSoftwareKernel> kernel;
     float channels[VXDSoftwareKernel::outputChannelCount][32] {};
