@@ -1,9 +1,11 @@
 #include "VXDKernelEventDispatcher.h"
 
+#include "VXDUIEventHost.h"
 #include "VXDUIEventManager.h"
 
-#include "VXD/host/VXDAudioProcessor.h"
 #include "VXD/kernel/AudioKernelProxy.h"
+
+#include "controller/NorvellMidiManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,7 +36,7 @@ struct KernelEventMessage : public juce::Message
 } // namespace
 
 VXDKernelEventDispatcher::VXDKernelEventDispatcher (AudioKernelProxy& proxy, UIToUICmdSender& sender,
-                                                    VXDUIEventManager& manager, VXDAudioProcessor& owner)
+                                                    VXDUIEventManager& manager, VXDUIEventHost& owner)
     : juce::Thread (threadName), kernelProxy (proxy), commandSender (sender), eventManager (manager), processor (owner)
 {
     startThread();

@@ -12,7 +12,7 @@ namespace NORVELL_VEXEL
 {
 class AudioKernelProxy;
 class UIToUICmdSender;
-class VXDAudioProcessor;
+class VXDUIEventHost;
 class VXDUIEventManager;
 
 /** Carries the kernel's messages (queue C) to the GUI side of one instance:
@@ -36,7 +36,7 @@ public:
     static constexpr size_t keptEventCount = 1024;
 
     VXDKernelEventDispatcher (AudioKernelProxy& kernelProxy, UIToUICmdSender& commandSender,
-                              VXDUIEventManager& eventManager, VXDAudioProcessor& processor);
+                              VXDUIEventManager& eventManager, VXDUIEventHost& processor);
     ~VXDKernelEventDispatcher() override;
 
     /** Message thread: the words after word 0 of one delivered message (at
@@ -53,7 +53,7 @@ private:
     AudioKernelProxy& kernelProxy;
     UIToUICmdSender& commandSender;
     VXDUIEventManager& eventManager;
-    VXDAudioProcessor& processor;
+    VXDUIEventHost& processor;
     std::deque<std::vector<uint32_t>> delivered;
 };
 

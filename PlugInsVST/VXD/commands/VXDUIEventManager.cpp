@@ -1,10 +1,10 @@
 #include "VXDUIEventManager.h"
 
 #include "FactoryKit.h"
+#include "VXDUIEventHost.h"
 
-#include "VXD/host/VXDAudioProcessor.h"
 #include "VXD/storage/VXDParameterHandler.h"
-#include "VXD/host/VXDParameterMapper.h"
+#include "VXD/parameters/ParameterMapperInterface.h"
 #include "VXD/kernel/AudioKernelProxy.h"
 #include "VXD/formats/KernelMessage.h"
 #include "VXD/kernel/VXDKernelGlobals.h"
@@ -53,7 +53,7 @@ uint32_t Bits (float value) noexcept
 }
 } // namespace
 
-VXDUIEventManager::VXDUIEventManager (VXDAudioProcessor& owner, AudioKernelProxy& proxy, VXDParameterMapper* mapper,
+VXDUIEventManager::VXDUIEventManager (VXDUIEventHost& owner, AudioKernelProxy& proxy, ParameterMapperInterface* mapper,
                                       VXDPresetChunkManager& chunks, VXDPresetManager* presets,
                                       VXDPresetFilterManager& project, VXDPresetFilterManager& library,
                                       UIToUICmdSender& sender, NorvellMidiManager& midi, VXDParameterHandler& handler,
@@ -68,8 +68,6 @@ VXDUIEventManager::VXDUIEventManager (VXDAudioProcessor& owner, AudioKernelProxy
     for (int id = 0; id < VXDPresetChunkManager::presetParameterCount; ++id)
         startValues[(size_t) id] = parameterHandler.GetValue (id);
     currentProject.AddListener (this);
-    if (parameterMapper != nullptr)
-        parameterMapper->SetChunkManager (&chunkManager);
     parameterHandler.SetFilterManager (&currentProject);
     streamClient = StreamingService::StreamRegisterClient (this);
     chunkManager.SetStreamClient (streamClient);

@@ -17,14 +17,14 @@ namespace NORVELL_VEXEL
 {
 class AudioKernelProxy;
 class NorvellMidiManager;
+class ParameterMapperInterface;
 class UIToUICmdSender;
-class VXDAudioProcessor;
 class VXDKernelGlobals;
 class VXDParameterHandler;
-class VXDParameterMapper;
 class VXDPresetChunkManager;
 class VXDPresetFilterManager;
 class VXDPresetManager;
+class VXDUIEventHost;
 
 /** The per-instance service through which the editor, the views and the
     controller link change the sound: the only producer of the kernel's
@@ -51,7 +51,7 @@ public:
     static constexpr uint8_t longDrumMachineCommand = 211;
     static constexpr int maxStatusTextBytes = 244;
 
-    VXDUIEventManager (VXDAudioProcessor& processor, AudioKernelProxy& kernelProxy, VXDParameterMapper* mapper,
+    VXDUIEventManager (VXDUIEventHost& processor, AudioKernelProxy& kernelProxy, ParameterMapperInterface* mapper,
                        VXDPresetChunkManager& chunkManager, VXDPresetManager* presetManager,
                        VXDPresetFilterManager& currentProject, VXDPresetFilterManager& libraryContext,
                        UIToUICmdSender& commandSender, NorvellMidiManager& midiManager,
@@ -173,9 +173,9 @@ private:
     bool CanHoldAllTracks() const noexcept;
     void ClearTrackReady() noexcept;
 
-    VXDAudioProcessor& processor;
+    VXDUIEventHost& processor;
     AudioKernelProxy& kernelProxy;
-    VXDParameterMapper* parameterMapper;
+    ParameterMapperInterface* parameterMapper;
     VXDPresetChunkManager& chunkManager;
     VXDPresetManager* presetManager;
     VXDPresetFilterManager& currentProject;

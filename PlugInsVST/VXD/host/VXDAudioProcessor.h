@@ -14,6 +14,7 @@
 #include "controller/VXDHWClient.h"
 #include "controller/VXDMidiClockOutManager.h"
 #include "controller/VXDTimerListener.h"
+#include "VXD/commands/VXDUIEventHost.h"
 #include "VXD/kernel/VXDKernelHost.h"
 
 #include <atomic>
@@ -62,6 +63,7 @@ class VXDUIEventManager;
 class VXDAudioProcessor : public NorvellAudioFilter,
                           public VXDHWClient,
                           public VXDKernelHost,
+                          public VXDUIEventHost,
                           public VXDControllerEditHost,
                           public VXDParameterSetterHost,
                           public VXDControlEventHost,
@@ -231,12 +233,13 @@ public:
     // Further services.
     void NotifyControllerParameter (int id, float value) override;
     /** Host ids (0 to 768) reach the host's control; other ids do nothing. Message thread. */
-    void NotifyHostParameterChanged (int id, float value);
+    void NotifyHostParameterChanged (int id, float value) override;
     void DrainControllerEvents();
-    bool IsEditorOpen() const noexcept { return editorOpen; }
-    void Undo();
-    void Redo();
-    void ClearUndoHistory();
+    bool IsEditorOpen() const noexcept override { return editorOpen; }
+    NorvellMidiManager& GetMidiManager() noexcept override { return NorvellAudioFilter::GetMidiManager(); }
+    void Undo() override;
+    void Redo() override;
+    void ClearUndoHistory() override;
     /** Message thread: the current preset's identifier as a stream text
         (UTF-8, null-terminated) into the block; the block is left empty when
         there is no current preset. */

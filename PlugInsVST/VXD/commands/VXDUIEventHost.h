@@ -1,0 +1,25 @@
+#pragma once
+
+namespace NORVELL_VEXEL
+{
+class NorvellMidiManager;
+
+/** What the GUI event manager and the kernel event dispatcher ask of the
+    processor that owns them: the editor's state, the MIDI manager, the
+    host's parameter notice and the undo history. The processor implements
+    it; all on the message thread. */
+class VXDUIEventHost
+{
+public:
+    virtual ~VXDUIEventHost() = default;
+
+    virtual bool IsEditorOpen() const noexcept = 0;
+    virtual NorvellMidiManager& GetMidiManager() noexcept = 0;
+    /** Host ids (0 to 768) reach the host's control; other ids do nothing. */
+    virtual void NotifyHostParameterChanged (int id, float value) = 0;
+    virtual void Undo() = 0;
+    virtual void Redo() = 0;
+    virtual void ClearUndoHistory() = 0;
+};
+
+} // namespace NORVELL_VEXEL
