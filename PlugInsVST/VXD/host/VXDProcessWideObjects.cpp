@@ -2,11 +2,6 @@
 
 #include "controller/VXDHWMapper.h"
 #include "controller/VXDMidiInputs.h"
-#include "VXD/gui/shell/ImageRegistry.h"
-#include "VXD/gui/shell/SharedEmptyObject.h"
-#include "VXD/gui/shell/VXDDialogLookAndFeel.h"
-#include "VXD/gui/shell/VXDLookAndFeel.h"
-#include "VXD/gui/shell/VXDMixerLookAndFeel.h"
 #include "VXD/formats/NorvellFindFolder.h"
 #include "VXD/storage/VXDPresetManager.h"
 
@@ -36,6 +31,32 @@ bool TraceRequested()
     static const bool requested = std::getenv (VXDProcessWideObjects::traceVariable) != nullptr;
     return requested;
 }
+
+EditorObjectsInterface*& EditorObjects() noexcept
+{
+    static EditorObjectsInterface* objects = nullptr;
+    return objects;
+}
+
+void CreateEditorObject (EditorObjectsInterface::Object object)
+{
+    if (EditorObjectsInterface* objects = EditorObjects())
+        objects->Create (object);
+}
+
+void DestroyEditorObject (EditorObjectsInterface::Object object)
+{
+    if (EditorObjectsInterface* objects = EditorObjects())
+        objects->Destroy (object);
+}
+
+juce::LookAndFeel* DialogLookAndFeel() noexcept
+{
+    const EditorObjectsInterface* objects = EditorObjects();
+    return objects != nullptr ? objects->GetDialogLookAndFeel() : nullptr;
+}
+
+using EditorObject = EditorObjectsInterface::Object;
 } // namespace
 
 void VXDProcessWideObjects::Report (Step step, const char* object)
@@ -44,6 +65,11 @@ void VXDProcessWideObjects::Report (Step step, const char* object)
         observer (step, object);
     else if (TraceRequested())
         std::printf ("process-object %s %s\n", step == Step::create ? "create" : "delete", object), std::fflush (stdout);
+}
+
+void VXDProcessWideObjects::SetEditorObjects (EditorObjectsInterface* objects) noexcept
+{
+    EditorObjects() = objects;
 }
 
 void VXDProcessWideObjects::SetObserver (Observer observer)
@@ -79,19 +105,19 @@ void VXDProcessWideObjects::Create()
     Report (Step::create, "midi-inputs");
     CreateHWMapper();
     Report (Step::create, "controller-mapper");
-    VXDLookAndFeel::CreateInstance();
+    CreateEditorObject (EditorObject::lookAndFeel);
     Report (Step::create, "look-and-feel");
-    VXDMixerLookAndFeel::CreateInstance();
+    CreateEditorObject (EditorObject::mixerLookAndFeel);
     Report (Step::create, "mixer-look-and-feel");
-    VXDDialogLookAndFeel::CreateInstance();
+    CreateEditorObject (EditorObject::dialogLookAndFeel);
     Report (Step::create, "dialog-look-and-feel");
-    NorvellFindFolder::GetInstance()->SetDialogLookAndFeel (VXDDialogLookAndFeel::GetInstance());
+    NorvellFindFolder::GetInstance()->SetDialogLookAndFeel (DialogLookAndFeel());
     Report (Step::create, "folder-finder-look-and-feel");
-    CreateSharedEmptyObject();
+    CreateEditorObject (EditorObject::sharedEmptyObject);
     Report (Step::create, "shared-empty-object");
     VXDPresetManager::CreateInstance();
     Report (Step::create, "preset-manager");
-    ImageRegistry::GetInstance();
+    CreateEditorObject (EditorObject::imageRegistry);
     Report (Step::create, "image-registry");
     {
         // Other instances and the server's worker may look at the server
@@ -111,20 +137,20 @@ void VXDProcessWideObjects::Destroy()
     Report (Step::destroy, "midi-inputs");
     DeleteHWMapper();
     Report (Step::destroy, "controller-mapper");
-    DeleteSharedEmptyObject();
+    DestroyEditorObject (EditorObject::sharedEmptyObject);
     Report (Step::destroy, "shared-empty-object");
-    VXDLookAndFeel::DeleteInstance();
+    DestroyEditorObject (EditorObject::lookAndFeel);
     Report (Step::destroy, "look-and-feel");
-    VXDMixerLookAndFeel::DeleteInstance();
+    DestroyEditorObject (EditorObject::mixerLookAndFeel);
     Report (Step::destroy, "mixer-look-and-feel");
     if (auto* folders = NorvellFindFolder::GetExistingInstance())
         folders->SetDialogLookAndFeel (nullptr);
     Report (Step::destroy, "folder-finder-look-and-feel");
-    VXDDialogLookAndFeel::DeleteInstance();
+    DestroyEditorObject (EditorObject::dialogLookAndFeel);
     Report (Step::destroy, "dialog-look-and-feel");
     VXDPresetManager::DeleteInstance();
     Report (Step::destroy, "preset-manager");
-    ImageRegistry::ReleaseInstance();
+    DestroyEditorObject (EditorObject::imageRegistry);
     Report (Step::destroy, "image-registry");
     {
         platform::NamedMutex mutex (StreamingService::StreamServer::creationMutexName);

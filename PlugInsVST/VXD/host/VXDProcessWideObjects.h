@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EditorObjectsInterface.h"
+
 #include "VXD/streaming/StreamServer.h"
 
 #include <functional>
@@ -37,6 +39,11 @@ public:
 
     static void CreateFolderFinder();
     static void DestroyFolderFinder();
+
+    /** The editor's objects, made and deleted in their places of the order
+        (the plug-in sets them before its first instance opens); without them
+        those steps make nothing. */
+    static void SetEditorObjects (EditorObjectsInterface* objects) noexcept;
 
     /** Null restores the default observer (the environment trace). */
     static void SetObserver (Observer observer);

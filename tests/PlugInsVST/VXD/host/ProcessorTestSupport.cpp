@@ -1,5 +1,8 @@
 #include "ProcessorTestSupport.h"
 
+#include "VXD/gui/shell/VXDEditorObjects.h"
+#include "VXD/host/VXDProcessWideObjects.h"
+
 #include "platform/win/ScopedFlushToZero.h"
 
 #include <cstdlib>
@@ -8,6 +11,15 @@ using namespace NORVELL_VEXEL;
 
 namespace vexel_test
 {
+namespace
+{
+// The processors here make the editor's process-wide objects as the plug-in's do.
+const bool editorObjectsSet = [] {
+    VXDProcessWideObjects::SetEditorObjects (&VXDEditorObjects::Get());
+    return true;
+}();
+} // namespace
+
 void ScheduleKernel::Process (const float* const* inputs, int inputCount, int outputChannels, float* const* outputs, int frameCount)
 {
     ++processCalls;
