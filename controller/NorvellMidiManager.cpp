@@ -1,6 +1,7 @@
 #include "NorvellMidiManager.h"
 
 #include "VXD/parameters/AudioProcessorInterface.h"
+#include "VXD/parameters/ParameterId.h"
 #include "platform/folders/AtomicFileWriter.h"
 #include "platform/folders/StrictXmlReader.h"
 
@@ -296,7 +297,7 @@ bool NorvellMidiManager::ReadMappingData (const void* data, size_t size)
             const int note = child->getIntAttribute ("note_number", -1);
             const int program = child->getIntAttribute ("prog_number", -1);
             if (note >= 0 && program >= 0)
-                MapNoteToTarget (note, program + firstNoteTarget);
+                MapNoteToTarget (note, program + ParameterIds::pad);
         }
     }
     return true;
@@ -317,7 +318,7 @@ juce::String NorvellMidiManager::CreateMappingText() const
     {
         auto* element = root.createNewChildElement ("Note");
         element->setAttribute ("note_number", note);
-        element->setAttribute ("prog_number", target - firstNoteTarget);
+        element->setAttribute ("prog_number", target - ParameterIds::pad);
     }
     return root.toString (juce::XmlElement::TextFormat()); // UTF-8 with the default header, lines wrapped at 60
 }

@@ -29,7 +29,6 @@ class AudioProcessorInterface;
 class NorvellMidiManager
 {
 public:
-    static constexpr int firstNoteTarget = 3040;
     static constexpr int noteTargetCount = 16;
     static constexpr int noLearn = -1;
     static constexpr const char* rootTag = "NorvellMidiMapping";

@@ -3,6 +3,8 @@
 #include "ControllerEvent.h"
 #include "VXDHWClient.h"
 
+#include "VXD/parameters/ParameterId.h"
+
 namespace NORVELL_VEXEL
 {
 namespace
@@ -35,7 +37,7 @@ VXDHWMapper::~VXDHWMapper() = default;
 void VXDHWMapper::QueueVersion (VXDHWClient* processor, uint32_t version)
 {
     for (int i = 0; i < 4; ++i)
-        processor->PostControllerEvent (ControllerEvent::absoluteInteger, firstVersionParameter + i,
+        processor->PostControllerEvent (ControllerEvent::absoluteInteger, ParameterIds::controllerFirmwareVersion + i,
                                         (int) ((version >> (8 * i)) & 0xffu), 0);
 }
 
@@ -67,12 +69,12 @@ void VXDHWMapper::Bind (VXDHWClient* processor)
     float state = 0.0f;
     if (old != nullptr)
     {
-        state = old->GetParameter (linkStateParameter);
-        old->SetParameterWithFlags (linkStateParameter, 0.0f, flags);
+        state = old->GetParameter (ParameterIds::controllerState);
+        old->SetParameterWithFlags (ParameterIds::controllerState, 0.0f, flags);
         QueueVersion (old, 0);
     }
     bound.store (processor);
-    processor->SetParameterWithFlags (linkStateParameter, state, flags);
+    processor->SetParameterWithFlags (ParameterIds::controllerState, state, flags);
     QueueVersion (processor, firmwareVersion);
 }
 
@@ -86,7 +88,7 @@ void VXDHWMapper::ConnectModel (int linkState, uint32_t version)
     if (processor == nullptr)
         return;
     QueueVersion (processor, version);
-    processor->PostControllerEvent (ControllerEvent::absoluteInteger, linkStateParameter, linkState, 7);
+    processor->PostControllerEvent (ControllerEvent::absoluteInteger, ParameterIds::controllerState, linkState, 7);
 }
 
 void VXDHWMapper::HandleHardwareEvent (int event, int a, int b)
@@ -100,18 +102,18 @@ void VXDHWMapper::HandleHardwareEvent (int event, int a, int b)
 
         case controllerLeft:
             if (auto* processor = bound.load())
-                processor->PostControllerEvent (ControllerEvent::absoluteInteger, linkStateParameter, 0, 5);
+                processor->PostControllerEvent (ControllerEvent::absoluteInteger, ParameterIds::controllerState, 0, 5);
             break;
 
         case nothingFound:
             if (auto* processor = pending.exchange (nullptr))
-                processor->PostControllerEvent (ControllerEvent::absoluteInteger, linkStateParameter, 0, 1);
+                processor->PostControllerEvent (ControllerEvent::absoluteInteger, ParameterIds::controllerState, 0, 1);
             break;
 
         case commandReply:
             if (a == heldSettingCommand)
                 if (auto* processor = bound.load())
-                    processor->PostControllerEvent (ControllerEvent::absoluteInteger, heldSettingParameter, b, 1);
+                    processor->PostControllerEvent (ControllerEvent::absoluteInteger, ParameterIds::controllerHeldSetting, b, 1);
             break;
 
         default:

@@ -36,9 +36,6 @@ public:
         connectedSmallMidiMode = 15
     };
 
-    static constexpr int linkStateParameter = 3793;
-    static constexpr int firstVersionParameter = 3794;
-    static constexpr int heldSettingParameter = 3806;
     static constexpr int heldSettingCommand = 26;
 
     VXDHWMapper();

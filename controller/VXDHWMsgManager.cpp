@@ -4,6 +4,8 @@
 #include "VXDHWClient.h"
 #include "VXDHWMapper.h"
 
+#include "VXD/parameters/ParameterId.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,16 +13,7 @@ namespace NORVELL_VEXEL
 {
 namespace
 {
-// Parameters whose change asks for a full light refresh, and the ones that
-// queue controller commands.
-constexpr int transportParameter = 3147;
-constexpr int firstRefreshParameter = 3148;
-constexpr int lastRefreshParameter = 3149;
-constexpr int copyModeParameter = 3781;
-constexpr int stepButtonModeParameter = 3844;
-constexpr int heldStepsParameter = 3764;
-constexpr int linkStateParameter = 3793;
-constexpr int heldSettingParameter = 3806;
+// The commands that read and write the small controller's held setting.
 constexpr int readHeldSettingCommand = 26;
 constexpr int writeHeldSettingCommand = 27;
 constexpr int stepRefreshDelayBlocks = 100;
@@ -157,24 +150,24 @@ void VXDHWMsgManager::OnParameterChanged (int id, float value) noexcept
 {
     switch (id)
     {
-        case transportParameter:
-        case firstRefreshParameter:
-        case lastRefreshParameter:
-        case copyModeParameter:
-        case stepButtonModeParameter:
+        case ParameterIds::play:
+        case ParameterIds::playPauseButton:
+        case ParameterIds::stopButton:
+        case ParameterIds::erase:
+        case ParameterIds::stepKeyMode:
             fullRefreshRequested.store (true);
             break;
 
-        case heldStepsParameter:
+        case ParameterIds::heldSteps:
             stepCountdown.store (stepRefreshDelayBlocks);
             break;
 
-        case linkStateParameter:
+        case ParameterIds::controllerState:
             if ((int) value == 1 || (int) value == 3)
                 PushCommand (readHeldSettingCommand, nullptr, 0);
             break;
 
-        case heldSettingParameter:
+        case ParameterIds::controllerHeldSetting:
         {
             const uint8_t byte = (uint8_t) (int) value;
             PushCommand (writeHeldSettingCommand, &byte, 1);

@@ -2,6 +2,7 @@
 
 #include "VXDMidiInputs.h"
 
+#include "VXD/parameters/ParameterId.h"
 #include "VXD/parameters/ParameterReaderInterface.h"
 
 #include <cmath>
@@ -56,7 +57,7 @@ bool VXDMidiClockInManager::IsInputSelected (const juce::String& deviceName) con
 bool VXDMidiClockInManager::SyncOnStart() const noexcept
 {
     auto* source = parameters.load();
-    return source == nullptr || source->GetParameter (syncModeParameter) != 0.0f;
+    return source == nullptr || source->GetParameter (ParameterIds::clockInSyncMode) != 0.0f;
 }
 
 void VXDMidiClockInManager::HandleInputMessage (int id, MidiInputPort*, const juce::MidiMessage& message)
@@ -99,7 +100,7 @@ void VXDMidiClockInManager::HandleRealtimeByte (uint8_t byte, double seconds)
         case 0xF8:
         {
             auto* source = parameters.load();
-            if ((source == nullptr || source->GetParameter (syncModeParameter) != 0.0f) && stopped)
+            if ((source == nullptr || source->GetParameter (ParameterIds::clockInSyncMode) != 0.0f) && stopped)
                 return;
             if (lastClockTime != 0.0)
                 intervals[intervalIndex] = seconds - lastClockTime;
@@ -119,7 +120,7 @@ void VXDMidiClockInManager::HandleRealtimeByte (uint8_t byte, double seconds)
             if (count > 0)
                 tempo = 60.0 / ((sum / count) * clocksPerQuarter);
 
-            if (source != nullptr && source->GetParameter (syncModeParameter) == 0.0f && startPending)
+            if (source != nullptr && source->GetParameter (ParameterIds::clockInSyncMode) == 0.0f && startPending)
             {
                 startPending = false;
                 HandleRealtimeByte (0xFA, seconds);

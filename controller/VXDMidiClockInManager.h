@@ -21,7 +21,6 @@ class VXDMidiClockInManager : public MidiClockSelectorListener, public VXDMidiIn
 {
 public:
     static constexpr const char* noClockName = "NO MIDI CLOCK";
-    static constexpr int syncModeParameter = 3832;
     static constexpr int clocksPerQuarter = 24;
     static constexpr int queueRecords = 16;
     static constexpr int recordWords = 8;

@@ -3,6 +3,7 @@
 
 #include "FuzzSeeds.h"
 #include "controller/NorvellMidiManager.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <cstdlib>
 
@@ -27,7 +28,7 @@ void VexelFuzzSeeds (std::vector<std::vector<uint8_t>>& seeds)
     for (int i = 0; i < 8; ++i)
     {
         manager.MapControllerToParameter (i, 100 + i);
-        manager.MapNoteToTarget (36 + i, NorvellMidiManager::firstNoteTarget + i);
+        manager.MapNoteToTarget (36 + i, ParameterIds::pad + i);
     }
     const juce::String text = manager.CreateMappingText();
     const auto* bytes = text.toRawUTF8();

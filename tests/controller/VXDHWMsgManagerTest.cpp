@@ -3,6 +3,7 @@
 #include "controller/VXDHWMapper.h"
 #include "controller/VXDHWMsgManager.h"
 #include "controller/VXDTimer.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <gtest/gtest.h>
 
@@ -35,19 +36,19 @@ TEST (VXDHWMapperTest, ABindWithoutAControllerWaitsAndAConnectionBindsAndMoves)
     ASSERT_EQ (first.events.size(), 5u);
     for (int i = 0; i < 4; ++i)
     {
-        EXPECT_EQ (first.events[(size_t) i].target, VXDHWMapper::firstVersionParameter + i);
+        EXPECT_EQ (first.events[(size_t) i].target, ParameterIds::controllerFirmwareVersion + i);
         EXPECT_EQ (first.events[(size_t) i].value, i + 1);
     }
-    EXPECT_EQ (first.events[4].target, VXDHWMapper::linkStateParameter);
+    EXPECT_EQ (first.events[4].target, ParameterIds::controllerState);
     EXPECT_EQ (first.events[4].value, 1);
     EXPECT_EQ (first.events[4].flags, 7);
 
     // Binding another instance moves the link state and the version to it.
-    first.values[VXDHWMapper::linkStateParameter] = 1.0f;
+    first.values[ParameterIds::controllerState] = 1.0f;
     mapper.Bind (&second);
     EXPECT_EQ (mapper.GetBoundProcessor(), &second);
-    EXPECT_EQ (first.values[VXDHWMapper::linkStateParameter], 0.0f);
-    EXPECT_EQ (second.values[VXDHWMapper::linkStateParameter], 1.0f);
+    EXPECT_EQ (first.values[ParameterIds::controllerState], 0.0f);
+    EXPECT_EQ (second.values[ParameterIds::controllerState], 1.0f);
     EXPECT_EQ (second.events.back().value, 4) << "version byte 3";
 
     mapper.Bind (nullptr);
@@ -62,7 +63,7 @@ TEST (VXDHWMapperTest, ASearchWithoutResultClearsThePendingInstance)
     mapper.Bind (&processor);
     mapper.HandleHardwareEvent (VXDHWMapper::nothingFound, 0, 0);
     ASSERT_EQ (processor.events.size(), 1u);
-    EXPECT_EQ (processor.events[0].target, VXDHWMapper::linkStateParameter);
+    EXPECT_EQ (processor.events[0].target, ParameterIds::controllerState);
     EXPECT_EQ (processor.events[0].value, 0);
     EXPECT_EQ (mapper.GetPendingProcessor(), nullptr);
     mapper.HandleHardwareEvent (VXDHWMapper::controlChange, 7, 64); // nothing bound, no mapping: dropped

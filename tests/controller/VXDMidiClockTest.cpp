@@ -5,6 +5,7 @@
 #include "controller/VXDMidiClockInManager.h"
 #include "controller/VXDMidiClockOutManager.h"
 #include "controller/VXDMidiInputs.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ public:
 TEST (VXDMidiClockInManagerTest, ClocksEvery20msGive120BeatsAndQuarterBoundaries)
 {
     FakeLinkClient parameters;
-    parameters.values[VXDMidiClockInManager::syncModeParameter] = 1.0f;
+    parameters.values[ParameterIds::clockInSyncMode] = 1.0f;
     VXDMidiClockInManager clock (nullptr);
     clock.SetParameterSource (&parameters);
 
@@ -100,7 +101,7 @@ TEST (VXDMidiClockInManagerTest, TheSyncModeDecidesWhatAClockDoesWhileStopped)
     FakeLinkClient parameters;
     VXDMidiClockInManager free (nullptr);
     free.SetParameterSource (&parameters);
-    parameters.values[VXDMidiClockInManager::syncModeParameter] = 0.0f;
+    parameters.values[ParameterIds::clockInSyncMode] = 0.0f;
     free.HandleRealtimeByte (0xF8, 1.0);
     auto events = PopAll (free);
     ASSERT_EQ (events.size(), 2u) << "the first clock acts as a start";
@@ -109,7 +110,7 @@ TEST (VXDMidiClockInManagerTest, TheSyncModeDecidesWhatAClockDoesWhileStopped)
 
     VXDMidiClockInManager synced (nullptr);
     synced.SetParameterSource (&parameters);
-    parameters.values[VXDMidiClockInManager::syncModeParameter] = 1.0f;
+    parameters.values[ParameterIds::clockInSyncMode] = 1.0f;
     synced.HandleRealtimeByte (0xF8, 1.0);
     EXPECT_TRUE (PopAll (synced).empty()) << "stopped: clocks are ignored";
     synced.HandleRealtimeByte (0xFB, 2.0);

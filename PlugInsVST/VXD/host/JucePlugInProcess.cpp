@@ -5,6 +5,8 @@
 #include "HostTestProbe.h"
 #include "JucePlugInGroup.h"
 
+#include "VXD/parameters/ParameterId.h"
+
 #include "platform/rtas/CAOSInfo.h"
 #include "platform/rtas/CPluginControl_OnOff.h"
 
@@ -118,7 +120,7 @@ void JucePlugInProcess::EffectInit()
     processor->setPlayHead (this);
     processor->addListener (this);
 
-    processor->setParameter (synchronisationModeParameter, synchronisationModeValue);
+    processor->setParameter (ParameterIds::syncMode, synchronisationModeValue);
 }
 
 void JucePlugInProcess::Idle()

@@ -50,8 +50,7 @@ public:
     /** Control index of parameter 0; parameter i is control firstParameterControl + i. */
     static constexpr int32_t firstParameterControl = 2;
 
-    /** The synchronisation mode, set once at effect initialisation. */
-    static constexpr int synchronisationModeParameter = 3780;
+    /** The synchronisation mode (ParameterIds::syncMode), set once at effect initialisation. */
     static constexpr float synchronisationModeValue = 4.0f;
 
     static constexpr double defaultSampleRate = 44100.0;

@@ -44,11 +44,6 @@ namespace
 {
 namespace P = ParameterIds;
 
-// Ids the processor reads or writes that the id table does not name.
-constexpr int followHostTransport = 3016;
-constexpr int followHostTempo = 3017;
-constexpr int controllerGuiChoice = 3037;
-constexpr int midiClockTransport = 3831;
 constexpr int midiClockMode = 1;
 
 constexpr const char* filterStateKey = "filterState";
@@ -226,7 +221,7 @@ void VXDAudioProcessor::ApplyControllerModel()
 {
     const VXDSettingsFile settings (NorvellFindFolder::GetInstance()->GetLastControllerPrefsFile());
     const int stored = settings.GetIntValue (lastControllerKey, 0);
-    const int choice = (int) GetParameter (controllerGuiChoice);
+    const int choice = (int) GetParameter (P::controllerGuiChoice);
     SetParameterWithFlags (P::controllerModel, (float) (choice == 2 ? stored : choice),
                            Flags (true, false, false, false, false, false, true, true, true));
 }
@@ -1037,7 +1032,7 @@ int VXDAudioProcessor::ProcessClockPosition()
     {
         clockInManager->DiscardEvents();
     }
-    else if (GetParameter (midiClockTransport) != 1.0f)
+    else if (GetParameter (P::clockMode) != 1.0f)
     {
         result = kernel->IsPlaying() ? transportStarted : transportStopped;
     }
@@ -1099,9 +1094,9 @@ int VXDAudioProcessor::ProcessHostPosition()
                 const double oldPosition = playPosition.ppqPosition;
                 const double newPosition = fresh.ppqPosition;
                 const bool positionChanged = newPosition != oldPosition;
-                if (GetParameter (followHostTransport) != 0.0f)
+                if (GetParameter (P::followHostTransport) != 0.0f)
                 {
-                    const bool followTempo = GetParameter (followHostTempo) != 0.0f;
+                    const bool followTempo = GetParameter (P::followHostTempo) != 0.0f;
                     bool playing = fresh.isPlaying;
                     if (playing && newPosition < 0.0 && followTempo)
                     {
@@ -1134,7 +1129,7 @@ int VXDAudioProcessor::ProcessHostPosition()
             }
         }
     }
-    if (! exporting && GetParameter (followHostTempo) != 0.0f)
+    if (! exporting && GetParameter (P::followHostTempo) != 0.0f)
         kernel->SetTempo ((float) playPosition.bpm);
     return result;
 }

@@ -16,6 +16,7 @@
 #include "controller/VXDTimerListener.h"
 #include "VXD/commands/VXDUIEventHost.h"
 #include "VXD/kernel/VXDKernelHost.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <atomic>
 #include <memory>
@@ -71,8 +72,8 @@ class VXDAudioProcessor : public NorvellAudioFilter,
                           public HostTestProbe
 {
 public:
-    static constexpr int hostParameterCount = 769;
-    static constexpr int parameterCount = 4483;
+    static constexpr int hostParameterCount = ParameterIds::hostCount;
+    static constexpr int parameterCount = ParameterIds::count;
     static constexpr int inputChannelCount = 2;
     static constexpr int outputChannelCount = 34;
     static constexpr int maxLiveInstancesWithAudio = 4;

@@ -19,7 +19,6 @@ namespace
 {
 namespace P = ParameterIds;
 
-constexpr ParameterId assignMode = 3781;
 constexpr int bankCount = 4;
 constexpr int patternCount = 16;
 constexpr int maxPatternLength = 64;
@@ -254,7 +253,7 @@ void VXDControllerEditState::EndMode() noexcept
     committed = false;
     ParameterSetFlags flags;
     flags.gui = flags.kernel = flags.controller = true;
-    processor.SetParameterWithFlags (assignMode, 0.0f, flags);
+    processor.SetParameterWithFlags (P::erase, 0.0f, flags);
 }
 
 void VXDControllerEditState::ClearSlots() noexcept
@@ -456,7 +455,7 @@ void VXDControllerEditState::Step() noexcept
         case showModePrompt:
         {
             TextWriter writer (text, textCapacity);
-            writer.Append ("%s", processor.GetParameter (assignMode) != 2.0f ? "Erase: Press\nPad, Pattern or Bank"
+            writer.Append ("%s", processor.GetParameter (P::erase) != 2.0f ? "Erase: Press\nPad, Pattern or Bank"
                                                                              : "Copy: Press\nPattern or Bank");
             ShowText (true);
             nextState = waitFirstEntry;

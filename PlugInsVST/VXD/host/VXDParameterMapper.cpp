@@ -82,11 +82,6 @@ constexpr int layerTypedField = 4;
 constexpr int layerGainField = 10;
 constexpr int zoneTypedField = 6;
 
-// Ids with a rule of their own and no name in the id table.
-constexpr ParameterId loopDivideCount = 3140;
-constexpr ParameterId syncFromClock = 3831;
-constexpr ParameterId rollerTriplet = 3032;
-
 constexpr int masterFilterTypeCount = 8;
 constexpr int stereoFilterTypeCount = 3; // types 0..2 run on the stereo filter, 3..7 on the multimode filter
 
@@ -509,7 +504,7 @@ void VXDParameterMapper::Resolve (ParameterId id, float v, ParameterTargetList& 
             break;
     }
 
-    if (id == syncFromClock)
+    if (id == P::clockMode)
     {
         targets[0] = Module (globalTrack, kernelSettings, syncColumn, Truncate (v));
         return;
@@ -730,7 +725,7 @@ juce::String VXDParameterMapper::TextOf (ParameterId id, float s, int unit) cons
 
         case P::loopDivide:
         {
-            const int m = juce::jmax (1, Truncate (GetValue (loopDivideCount)));
+            const int m = juce::jmax (1, Truncate (GetValue (P::loopDivisions)));
             float e = (float) m * s;
             int64_t n = 2;
             for (int i = 0; e > 0.0f && i < maxLoopDoublings; ++i, e -= 1.0f)
@@ -742,7 +737,7 @@ juce::String VXDParameterMapper::TextOf (ParameterId id, float s, int unit) cons
         case P::loopPosition:
         {
             const int length = GetCurrentPatternLength();
-            const int m = juce::jmax (1, Truncate (GetValue (loopDivideCount)));
+            const int m = juce::jmax (1, Truncate (GetValue (P::loopDivisions)));
             const int halvings = juce::jlimit (0, maxLoopHalvings, Truncate (GetValue (P::loopDivide) * (float) m));
             float h = (float) (length / 2);
             for (int i = 0; i < halvings; ++i)
@@ -799,7 +794,7 @@ juce::String VXDParameterMapper::TextOf (ParameterId id, float s, int unit) cons
             }
             juce::String text (rate);
             if (GetValue (P::rollerFeel) < 0.5f)
-                text << (GetValue (rollerTriplet) == 1.0f ? " Triplet" : " Swing");
+                text << (GetValue (P::rollerTriplets) == 1.0f ? " Triplet" : " Swing");
             return text;
         }
         case P::controllerState:

@@ -16,6 +16,7 @@
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/parameters/ParameterMapperInterface.h"
 #include "VXD/parameters/ParameterTarget.h"
+#include "VXD/parameters/VXDAutomationLanes.h"
 #include "VXD/modules/ModuleInstanceTable.h"
 #include "VXD/modules/ModuleLibrary.h"
 #include "VXD/modules/ModuleLibraryCatalogue.h"
@@ -46,23 +47,6 @@ constexpr int B1 (uint32_t word) noexcept { return (int) ((word >> 8) & 0x7f); }
 constexpr int Argument1 (uint32_t word) noexcept { return (int) ((word >> 16) & 0xff); }
 constexpr int Argument2 (uint32_t word) noexcept { return (int) ((word >> 24) & 0xff); }
 
-// Parameter ids of the kernel's reactions (those without a name in the id table).
-constexpr int clickOutput = 3010;
-constexpr int clickVolume = 3011;
-constexpr int nextSwitchMode = 3020;
-constexpr int padMode = 3124;
-constexpr int stepEdit = 3143;
-constexpr int playToggle = 3148;
-constexpr int stopButton = 3149;
-constexpr int clipLight = 3763;
-constexpr int selectedSteps = 3764;
-constexpr int tapButton = 3792;
-constexpr int effectsBypass = 3798;
-constexpr int pageLeft = 3803;
-constexpr int pageRight = 3804;
-constexpr int songAction = 3844;
-constexpr int followTempo = 3017;
-constexpr int firstLanePreview = 3872;
 constexpr int lanesEnableFirst = P::laneEnable;
 constexpr int lanesEnableLast = P::laneEnable + P::trackCount * P::laneCount - 1;
 constexpr int velocityLaneCode = 38;
@@ -77,50 +61,25 @@ constexpr int padModeBanks = 1;
 constexpr int padModeMute = 2;
 constexpr int padModeSolo = 3;
 
-constexpr int laneHostBase[12] = { 191, 207, 39, 57, 73, 89, 143, 159, 175, 287, 303, 319 };
-
 /** The parameter a lane automates for track t; -1 for codes above 35. */
 int LaneParameterId (int lane, int t) noexcept
 {
-    if (lane >= 0 && lane < 12)
-        return laneHostBase[lane] + t;
-    if (lane >= 12 && lane < 24)
-        return P::insertEffect1Knob + 12 * t + (lane - 12);
-    if (lane >= 24 && lane < 36)
-        return P::insertEffect2Knob + 12 * t + (lane - 24);
-    return -1;
+    const ParameterId id = VXDAutomationLanes::GetLaneParameterId (lane, t);
+    return id == P::invalid ? -1 : id;
 }
 
-/** The track and lane an automatable id belongs to; false for other ids. */
+/** The track and lane an automatable id belongs to; false for other ids. The
+    selected-drum ids act on the selected drum, taken into 0..15. */
 bool LaneOf (int id, float selectedDrumValue, int& track, int& lane) noexcept
 {
-    for (int l = 0; l < 12; ++l)
-        if (id >= laneHostBase[l] && id < laneHostBase[l] + P::trackCount)
-        {
-            track = id - laneHostBase[l];
-            lane = l;
-            return true;
-        }
-    if (id >= P::insertEffect1Knob && id < P::insertEffect1Knob + 12 * P::trackCount)
-    {
-        track = (id - P::insertEffect1Knob) / 12;
-        lane = 12 + (id - P::insertEffect1Knob) % 12;
-        return true;
-    }
-    if (id >= P::insertEffect2Knob && id < P::insertEffect2Knob + 12 * P::trackCount)
-    {
-        track = (id - P::insertEffect2Knob) / 12;
-        lane = 24 + (id - P::insertEffect2Knob) % 12;
-        return true;
-    }
-    constexpr int selectedLanes[6] = { 2, 3, 0, 1, 4, 5 };
-    if (id >= P::selectedDrumVolume && id <= P::selectedDrumSend2)
-    {
-        track = std::clamp ((int) (selectedDrumValue * 15.0f + 0.5f), 0, P::trackCount - 1);
-        lane = selectedLanes[id - P::selectedDrumVolume];
-        return true;
-    }
-    return false;
+    const bool selectedDrumId = id >= P::selectedDrumVolume && id <= P::selectedDrumSend2;
+    const int drum = selectedDrumId ? std::clamp ((int) (selectedDrumValue * 15.0f + 0.5f), 0, P::trackCount - 1) : 0;
+    AutomationLane found;
+    if (! VXDAutomationLanes::GetAutomationLane (id, drum, found))
+        return false;
+    track = found.track;
+    lane = found.lane;
+    return true;
 }
 
 int ToInt (float value) noexcept { return std::isfinite (value) ? (int) value : 0; }
@@ -315,9 +274,9 @@ void VXDSoftwareKernel::UpdateClipLight() noexcept
     if (++clipLightCounter < clipLightBlocks)
         return;
     clipLightCounter = 0;
-    const bool lit = ReadParameter (clipLight) != 0.0f;
+    const bool lit = ReadParameter (P::clipLight) != 0.0f;
     if (lit != clipSeen)
-        SetKernelParameter (clipLight, clipSeen ? 1.0f : 0.0f);
+        SetKernelParameter (P::clipLight, clipSeen ? 1.0f : 0.0f);
     clipSeen = false;
 }
 
@@ -332,20 +291,20 @@ void VXDSoftwareKernel::Locate (double newPosition)
 {
     pendingLocate = newPosition;
     if (processorParameters != nullptr)
-        processorParameters->SetParameterWithFlags (transportParameter, 1.0f,
+        processorParameters->SetParameterWithFlags (P::play, 1.0f,
                                                     ParameterSetFlags { true, true, true, false, false, false, true, true, false });
     else
-        ApplyParameter (transportParameter, 1.0f, false);
+        ApplyParameter (P::play, 1.0f, false);
 }
 
 void VXDSoftwareKernel::PlayStop (bool stop)
 {
     const float request = stop ? 0.0f : 2.0f;
     if (processorParameters != nullptr)
-        processorParameters->SetParameterWithFlags (transportParameter, request,
+        processorParameters->SetParameterWithFlags (P::play, request,
                                                     ParameterSetFlags { true, true, true, false, false, false, true, true, false });
     else
-        ApplyParameter (transportParameter, request, false);
+        ApplyParameter (P::play, request, false);
 }
 
 void VXDSoftwareKernel::SetPosition (double newPosition, bool quarterFlag)
@@ -707,9 +666,9 @@ void VXDSoftwareKernel::WriteOutputs (int channelCount, float* const* outputs, i
         }
     }
 
-    if (metronome.IsPlaying() && metronome.Render (ReadParameter (clickVolume), clickLeft, clickRight))
+    if (metronome.IsPlaying() && metronome.Render (ReadParameter (P::clickVolume), clickLeft, clickRight))
     {
-        const int pair = ToInt (ReadParameter (clickOutput));
+        const int pair = ToInt (ReadParameter (P::clickOutput));
         if (pair >= 0 && 2 * pair + 1 < channelCount)
             for (int side = 0; side < 2; ++side)
                 if (float* out = outputs[2 * pair + side])
@@ -1009,7 +968,7 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
                 parameterMapper->SetSelectedDrumValue (value);
             return;
 
-        case padMode:
+        case P::shift:
             ApplyPadMode (Round (value));
             return;
 
@@ -1037,7 +996,7 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
             return;
 
         case P::playPosition:
-            if (value >= 0.0f && value < 64.0f && ReadParameter (selectedSteps) == 0.0f
+            if (value >= 0.0f && value < 64.0f && ReadParameter (P::heldSteps) == 0.0f
                 && ReadParameter (P::followMode) != 0.0f && ReadParameter (P::songMode) == 0.0f)
             {
                 const int page = ToInt (value / 16.0f);
@@ -1059,7 +1018,7 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
             sequencer.RecomputeLoop (CurrentBank(), CurrentPattern(), false);
             return;
 
-        case stepEdit:
+        case P::stepEdit:
             // The step buttons edit the pattern's length while it is on.
             if (editState != nullptr)
                 editState->ShowPatternLength (value != 0.0f);
@@ -1079,7 +1038,7 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
                     const uint8_t entry = patternReader->GetSongChainEntry ((uint8_t) position);
                     if (entry != 0xff)
                     {
-                        SetKernelParameter (songAction, 2.0f);
+                        SetKernelParameter (P::stepKeyMode, 2.0f);
                         SetKernelParameter (P::nextBankSelection, (float) (entry / 16));
                         SetKernelParameter (P::nextPatternSelection, (float) (entry % 16));
                     }
@@ -1092,26 +1051,26 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
             return;
 
         case P::record:
-            if (value != 0.0f && ToInt (ReadParameter (transportParameter)) == 1)
+            if (value != 0.0f && ToInt (ReadParameter (P::play)) == 1)
                 StartRecordingSnapshot();
             return;
 
-        case transportParameter:
+        case P::play:
             ApplyTransport (value);
             return;
 
-        case playToggle:
-            SetKernelParameter (transportParameter, ToInt (ReadParameter (transportParameter)) == 1 ? 2.0f : 1.0f);
+        case P::playPauseButton:
+            SetKernelParameter (P::play, ToInt (ReadParameter (P::play)) == 1 ? 2.0f : 1.0f);
             return;
 
-        case stopButton:
-            SetKernelParameter (transportParameter, 0.0f);
+        case P::stopButton:
+            SetKernelParameter (P::play, 0.0f);
             return;
 
-        case selectedSteps:
-            if (ReadParameter (stepEdit) == 0.0f)
+        case P::heldSteps:
+            if (ReadParameter (P::stepEdit) == 0.0f)
             {
-                SendControlEvent (selectedSteps, 128, 17, ToInt (value));
+                SendControlEvent (P::heldSteps, 128, 17, ToInt (value));
             }
             else
             {
@@ -1120,16 +1079,16 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
                 selectedStep = std::clamp (pageBase + ToInt (value) + 1, 1, (int) PatternHeader::maxLength);
                 if (editState != nullptr)
                     editState->SetNewLength (selectedStep);
-                SetKernelParameter (stepEdit, 0.0f);
+                SetKernelParameter (P::stepEdit, 0.0f);
             }
-            SetStoredParameter (selectedSteps, 0.0f);
+            SetStoredParameter (P::heldSteps, 0.0f);
             return;
 
         case P::erase:
             if (value != 0.0f)
             {
-                padModeBeforeErase = ToInt (ReadParameter (padMode));
-                SetKernelParameter (padMode, 0.0f);
+                padModeBeforeErase = ToInt (ReadParameter (P::shift));
+                SetKernelParameter (P::shift, 0.0f);
             }
             else
             {
@@ -1137,7 +1096,7 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
                 {
                     const int restored = padModeBeforeErase;
                     padModeBeforeErase = 0;
-                    SetKernelParameter (padMode, (float) restored);
+                    SetKernelParameter (P::shift, (float) restored);
                 }
                 sequencer.ClearEraseFlags();
             }
@@ -1149,21 +1108,21 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
         case 3791:
             return;
 
-        case tapButton:
+        case P::tapTempo:
             ApplyTap();
             return;
 
-        case effectsBypass:
+        case P::effectsBypass:
             ApplyEffectsBypass (value);
             return;
 
-        case pageLeft:
-        case pageRight:
+        case P::pageLeft:
+        case P::pageRight:
             if (value == 0.0f)
-                ApplyPageButton (id == pageLeft ? -1 : 1);
+                ApplyPageButton (id == P::pageLeft ? -1 : 1);
             return;
 
-        case songAction:
+        case P::stepKeyMode:
             if (ReadParameter (P::tuneMode) != 0.0f)
                 SetKernelParameter (P::tuneMode, 0.0f);
             return;
@@ -1172,9 +1131,9 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
             break;
     }
 
-    if (id >= firstLanePreview && id < firstLanePreview + trackCount)
+    if (id >= P::lanePreview && id < P::lanePreview + trackCount)
     {
-        ApplyLanePreview (id - firstLanePreview, value);
+        ApplyLanePreview (id - P::lanePreview, value);
         return;
     }
     ApplyLaneParameter (id, suspend);
@@ -1362,7 +1321,7 @@ void VXDSoftwareKernel::ApplyNextBank (float value) noexcept
     const int bank = ToInt (value);
     if (bank < 4 && Round (ReadParameter (P::nextBank) * 3.0f) != bank)
         SetHostParameter (P::nextBank, (float) bank / 3.0f);
-    if (ReadParameter (nextSwitchMode) == 0.0f)
+    if (ReadParameter (P::selectionSwitchMode) == 0.0f)
     {
         const float pattern = ReadParameter (P::nextPatternSelection);
         SetKernelParameter (P::nextPatternSelection, pattern < 0.0f ? (float) CurrentPattern() : pattern);
@@ -1554,7 +1513,7 @@ void VXDSoftwareKernel::ApplyPadMode (int mode) noexcept
 
 void VXDSoftwareKernel::ApplyTap() noexcept
 {
-    const bool counting = ToInt (ReadParameter (P::syncMode)) == 1 || ReadParameter (followTempo) == 0.0f;
+    const bool counting = ToInt (ReadParameter (P::syncMode)) == 1 || ReadParameter (P::followHostTempo) == 0.0f;
     double average = 0.0;
     if (tapTempo.Tap (platform::PerformanceCounter::QueryCounter(), platform::PerformanceCounter::QueryFrequency(), counting, average))
         SetKernelParameter (P::tempo, (float) ((average - TapTempo::minimumBpm) / (TapTempo::maximumBpm - TapTempo::minimumBpm)));
@@ -1600,7 +1559,7 @@ void VXDSoftwareKernel::ApplyPageButton (int direction) noexcept
     int length = patternReader->GetPatternLength ((uint8_t) bank, (uint8_t) pattern);
     bool lengthChanged = false;
 
-    if (ToInt (ReadParameter (padMode)) == padModeBanks)
+    if (ToInt (ReadParameter (P::shift)) == padModeBanks)
     {
         uint8_t numerator = 4, denominator = 4;
         patternReader->GetTimeSignature ((uint8_t) bank, (uint8_t) pattern, numerator, denominator);
@@ -1673,7 +1632,7 @@ void VXDSoftwareKernel::ApplyLanePreview (int track, float value) noexcept
     const int bank = CurrentBank();
     const int pattern = CurrentPattern();
     const int pageBase = 16 * std::clamp (ToInt (ReadParameter (P::shownStepPage)), 0, 3);
-    const uint32_t held = (uint32_t) std::max (0, ToInt (ReadParameter (selectedSteps)));
+    const uint32_t held = (uint32_t) std::max (0, ToInt (ReadParameter (P::heldSteps)));
     const bool playing = sequencer.IsPlaying();
     for (int i = 0; i < 16; ++i)
     {

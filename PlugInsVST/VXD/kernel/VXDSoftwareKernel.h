@@ -10,6 +10,8 @@
 #include "VXDOutputStage.h"
 #include "VXDProgram.h"
 
+#include "VXD/parameters/ParameterId.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -43,12 +45,11 @@ public:
     static constexpr int outputChannelCount = 34;
     static constexpr int auxiliaryPairCount = 16;
 
-    // Parameter ids the kernel reads or sets itself.
-    static constexpr int transportParameter = 3147;  // 0 stopped, 1 playing, 2 paused
-    static constexpr int padParameterBase = 2980;
     static constexpr int padPressedStatus = 144;
     static constexpr int padReleasedStatus = 128;
     static constexpr int firstPadNote = 60;
+    /** The pad parameter of a note: ParameterIds::pad for the first pad's note. */
+    static constexpr int padParameterBase = ParameterIds::pad - firstPadNote;
     /** The pending locate position when none is pending (Locate (-1) continues where the sequencer is). */
     static constexpr double noPendingLocate = -1.0;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
+#include "VXD/parameters/ParameterId.h"
 #include "VXDPresetChunkInterface.h"
 
 #include "VXDParameterMapperSource.h"
@@ -33,7 +34,7 @@ public:
     static constexpr int dataPartVersion = 6;
     static constexpr int firstSamplePathVersion = 6;
     static constexpr int programCount = 16;
-    static constexpr int presetParameterCount = 2983;
+    static constexpr int presetParameterCount = ParameterIds::presetCount;
     static constexpr int emptySamplePathListBytes = 4 + 16 * 24;
     static constexpr size_t maxDataPartBytes = (size_t) 256 << 20;
 

@@ -103,7 +103,7 @@ TEST_F (ProcessorPlayPositionTest, TheReceivedMidiClockDrivesTheTransportInClock
 {
     Set (ParameterIds::syncMode, 1.0f);
     Set (clockTransport, 1.0f);
-    Set (VXDMidiClockInManager::syncModeParameter, 1.0f);
+    Set (ParameterIds::clockInSyncMode, 1.0f);
     VXDMidiClockInManager& clock = *processor->GetMidiClockInManager();
 
     clock.HandleRealtimeByte (0xFA, 1.0);
@@ -140,7 +140,7 @@ TEST_F (ProcessorPlayPositionTest, AnAudioExportDropsTheQueuedClockEvents)
 {
     Set (ParameterIds::syncMode, 1.0f);
     Set (clockTransport, 1.0f);
-    Set (VXDMidiClockInManager::syncModeParameter, 1.0f);
+    Set (ParameterIds::clockInSyncMode, 1.0f);
     processor->GetMidiClockInManager()->HandleRealtimeByte (0xFA, 1.0);
     processor->SetExportRunning (true);
     EXPECT_EQ (processor->ProcessPlayPos(), VXDAudioProcessor::transportUnchanged);

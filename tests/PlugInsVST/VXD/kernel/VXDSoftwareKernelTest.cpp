@@ -147,17 +147,17 @@ TEST_F (VXDSoftwareKernelTest, WithoutItsReadersTheKernelSilencesTheMainPairAndD
 TEST_F (VXDSoftwareKernelTest, TheTransportOperationsSetThePlayParameter)
 {
     kernel->Locate (8.0);
-    EXPECT_EQ (processor.values[VXDSoftwareKernel::transportParameter], 1.0f);
+    EXPECT_EQ (processor.values[ParameterIds::play], 1.0f);
     EXPECT_TRUE (kernel->IsPlaying());
     EXPECT_EQ (kernel->GetPosition(), 8.0) << "applying play takes the pending position";
     kernel->SetPosition (3.5, false);
     EXPECT_EQ (kernel->GetSequencer().GetRunningPosition(), 3.5) << "a playing sequencer follows the host's position";
 
     kernel->PlayStop (false);
-    EXPECT_EQ (processor.values[VXDSoftwareKernel::transportParameter], 2.0f) << "pause";
+    EXPECT_EQ (processor.values[ParameterIds::play], 2.0f) << "pause";
     EXPECT_FALSE (kernel->IsPlaying());
     kernel->PlayStop (true);
-    EXPECT_EQ (processor.values[VXDSoftwareKernel::transportParameter], 0.0f) << "stop";
+    EXPECT_EQ (processor.values[ParameterIds::play], 0.0f) << "stop";
 
     kernel->SetPosition (5.0, false);
     EXPECT_EQ (kernel->GetSequencer().GetRunningPosition(), 3.5) << "a stopped sequencer ignores it";
