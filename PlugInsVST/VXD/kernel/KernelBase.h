@@ -83,7 +83,7 @@ public:
     KernelBase& operator= (const KernelBase&) = delete;
 
     // Virtual operations, in slot order.
-    virtual KernelMessage* AllocOutgoing (int bytes) = 0;
+    KernelMessage* AllocOutgoing (int bytes) override = 0;
     /** Not used in this system. */
     virtual KernelMessage* StageFixedMessage (uint32_t header) { return nullptr; }
     virtual void FlushOutgoing() = 0;
