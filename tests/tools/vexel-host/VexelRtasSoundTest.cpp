@@ -321,3 +321,140 @@ TEST_F (VexelRtasSoundTest, TheRenderThreadAllocatesNothingWhileTheGroovePlays)
     EXPECT_EQ (Field (line, "releases"), "0");
     EXPECT_GT (Decibels (Peak (Main())), -30.0);
 }
+
+TEST_F (VexelRtasSoundTest, ThePanPlacesATrackBetweenTheChannelsOfItsPair)
+{
+    // The mapper's pan law: p = (atan (6 (v - 0.5)) / atan 3 + 1) / 2, left
+    // 1 - p^2, right 1 - (p - 1)^2. A soft hit keeps the track filter linear,
+    // so the two channels of one hit stand in that ratio.
+    auto gains = [] (double pan) {
+        const double p = (std::atan (6.0 * (pan - 0.5)) / std::atan (3.0) + 1.0) / 2.0;
+        return std::pair { 1.0 - p * p, 1.0 - (p - 1.0) * (p - 1.0) };
+    };
+    struct Case
+    {
+        const char* what;
+        int track;
+        double pan;
+        int pair; // 0 main, else the auxiliary pair the track is routed to
+    };
+    const std::vector<Case> cases = {
+        { "kick centre", 1, 0.5, 0 },  { "kick hard left", 1, 0.0, 0 },  { "kick a quarter", 1, 0.25, 0 },
+        { "kick three quarters", 1, 0.75, 0 }, { "kick hard right", 1, 1.0, 0 },
+        { "snare hard left", 2, 0.0, 0 }, { "snare hard right", 2, 1.0, 0 },
+        { "kick on aux 2, hard left", 1, 0.0, 2 }, { "kick on aux 2, a quarter", 1, 0.25, 2 },
+    };
+    double centreLeft = 0.0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::vector<std::string> lines = { "0 control " + std::to_string (2 + 57 + c.track - 1) + " " + std::to_string (c.pan),
+                                           "2 pad " + std::to_string (c.track) + " 60" };
+        if (c.pair != 0)
+            lines.push_back ("0 parameter " + std::to_string (1735 + c.track - 1) + " " + std::to_string (c.pair));
+        const auto run = Render (0.6, lines, { "--all-outputs" });
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        char name[32];
+        std::snprintf (name, sizeof (name), "out/slot1-aux%02d.wav", c.pair);
+        const auto out = c.pair == 0 ? Main() : ReadWav (name);
+        ASSERT_EQ (out.getNumChannels(), 2);
+        if (c.pair != 0)
+            EXPECT_EQ (Peak (Main()), 0.0) << "nothing left on the main pair";
+        const double left = out.getMagnitude (0, 0, out.getNumSamples());
+        const double right = out.getMagnitude (1, 0, out.getNumSamples());
+        const auto [leftGain, rightGain] = gains (c.pan);
+        ASSERT_GT (Decibels (std::max (left, right)), -50.0);
+        if (c.pan == 0.5)
+        {
+            centreLeft = left;
+            EXPECT_NEAR (Decibels (left), Decibels (right), 0.01) << "centre: equal on both";
+        }
+        else if (c.pan == 0.0)
+            EXPECT_EQ (right, 0.0) << "hard left: the left channel only";
+        else if (c.pan == 1.0)
+            EXPECT_EQ (left, 0.0) << "hard right: the right channel only";
+        else
+            EXPECT_NEAR (Decibels (left / right), 20.0 * std::log10 (leftGain / rightGain), 0.5);
+        if (c.track == 1 && c.pair == 0 && c.pan < 0.5)
+            EXPECT_NEAR (Decibels (left / centreLeft), 20.0 * std::log10 (leftGain / 0.75), 0.5) << "louder on its side";
+    }
+}
+
+TEST_F (VexelRtasSoundTest, VelocitySpansAMusicalRangeOnPadsAndHostNotes)
+{
+    // Host notes reach the pads through the MIDI learn mapping: note 60 plays pad 1, 61 pad 2.
+    fs::create_directories (folder / "data/Norvell/Vexel");
+    Write ("data/Norvell/Vexel/midi.prefs", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<NorvellMidiMapping channel=\"0\"><Note note_number=\"60\" prog_number=\"0\"/>"
+                              "<Note note_number=\"61\" prog_number=\"1\"/></NorvellMidiMapping>\n");
+    struct Case
+    {
+        const char* what;
+        std::string (*press) (int velocity);
+    };
+    const Case cases[] = {
+        { "kick pad", [] (int v) { return "2 pad 1 " + std::to_string (v); } },
+        { "snare pad", [] (int v) { return "2 pad 2 " + std::to_string (v); } },
+        { "kick host note", [] (int v) { return "2 note-on 1 60 " + std::to_string (v); } },
+        { "snare host note", [] (int v) { return "2 note-on 1 61 " + std::to_string (v); } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        double previous = 0.0, softest = 0.0, loudest = 0.0;
+        for (const int velocity : { 1, 64, 127 })
+        {
+            const auto run = Render (0.6, { c.press (velocity) });
+            ASSERT_EQ (run.exitCode, 0) << run.err;
+            const double rms = Rms (Main());
+            ASSERT_GT (rms, 0.0);
+            EXPECT_GT (Decibels (rms), Decibels (previous) + 3.0) << "velocity " << velocity << " is louder";
+            previous = rms;
+            (velocity == 1 ? softest : loudest) = rms;
+        }
+        EXPECT_GT (Decibels (loudest / softest), 18.0);
+        EXPECT_LT (Decibels (loudest / softest), 36.0);
+    }
+}
+
+TEST_F (VexelRtasSoundTest, VelocityEmphasisSoftensTheNotesTheSwingShortens)
+{
+    // With swing, emphasis plays the shortened sixteenths at three quarters of
+    // their velocity; without swing nothing is shortened and nothing changes.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> swing;
+        bool changes;
+    };
+    const std::vector<Case> cases = {
+        { "swing", { "0 control 4 0.6" }, true },
+        { "no swing", {}, false },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::AudioBuffer<float> played[2];
+        for (const int emphasis : { 0, 1 })
+        {
+            auto lines = Groove (c.swing);
+            lines.push_back ("0 parameter 1636 " + std::to_string (emphasis));
+            ASSERT_EQ (Render (4.0, lines).exitCode, 0);
+            played[emphasis] = Main();
+        }
+        ASSERT_EQ (played[0].getNumSamples(), played[1].getNumSamples());
+        double difference = 0.0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < played[0].getNumSamples(); ++i)
+                difference = std::max (difference, (double) std::fabs (played[0].getSample (ch, i) - played[1].getSample (ch, i)));
+        if (! c.changes)
+        {
+            EXPECT_EQ (difference, 0.0);
+            continue;
+        }
+        EXPECT_GT (difference, 0.01);
+        // The first beat's downbeat is never shortened: the two agree on it.
+        EXPECT_EQ (Peak (played[0], 0, (int) framesPerStep / 2), Peak (played[1], 0, (int) framesPerStep / 2));
+        EXPECT_LT (Decibels (Rms (played[1])), Decibels (Rms (played[0])) - 0.3) << "softer overall";
+    }
+}
