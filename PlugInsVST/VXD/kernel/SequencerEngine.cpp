@@ -632,11 +632,16 @@ bool SequencerEngine::HasLaneData (int track, int lane) const noexcept
 {
     if (lane < 0 || lane >= PatternStep::laneCount)
         return false;
-    const PatternStep* step = patternView.GetStep (play.bank, play.pattern, track, std::max (play.currentStep, 0));
-    if (step == nullptr)
-        return false;
-    const uint64_t mask = step->GetLaneMask();
-    return mask != 0 && (mask & (uint64_t (1) << lane)) != 0;
+    const uint64_t bit = uint64_t (1) << lane;
+    for (int step = 0; step < SequencerPattern::maxSteps; ++step)
+    {
+        const PatternStep* data = patternView.GetStep (play.bank, play.pattern, track, step);
+        if (data == nullptr)
+            return false;
+        if ((data->GetLaneMask() & bit) != 0)
+            return true;
+    }
+    return false;
 }
 
 void SequencerEngine::RecomputeLoop (int bank, int pattern, bool keepSize) noexcept

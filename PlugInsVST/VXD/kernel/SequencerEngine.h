@@ -90,6 +90,7 @@ public:
     /** A lane enable to set back to 1 at the next pattern start. */
     void SuspendLane (ParameterId enableId) noexcept;
     void ClearEraseFlags() noexcept { scheduler.ClearEraseFlags(); }
+    /** True when any step of the pattern that plays holds data for the lane. */
     bool HasLaneData (int track, int lane) const noexcept;
     void RecomputeLoop (int bank, int pattern, bool keepSize) noexcept;
     void UpdateLoopPosition (int bank, int pattern, bool useCurrent) noexcept;
