@@ -3,7 +3,9 @@
 #include "ParameterId.h"
 #include "VXDControlEventHandler.h"
 #include "VXDControllerEditState.h"
+#include "VXDEffectKnobNameTable.h"
 #include "VXDMillisecondClock.h"
+#include "VXDModuleLibrarySetter.h"
 #include "VXDParameterHandler.h"
 #include "VXDParameterMapper.h"
 #include "VXDParameterSetter.h"
@@ -171,16 +173,18 @@ bool VXDAudioProcessor::Initialise()
     recordManager.Bind (this, kernel.get());
     outputSelectorListeners.push_back (&recordManager);
 
-    // 3. The module parameter handlers reach the mapper once their adapter exists.
+    // 3. Shown values and texts come from the module parameter handlers, as the kernel's do.
     parameterMapper = std::make_unique<VXDParameterMapper>();
     parameterMapper->SetEngineData (engineData);
+    parameterMapper->SetModuleParameterSetter (&VXDModuleLibrarySetter::GetShared());
     kernel->SetParameterMapper (parameterMapper.get());
     kernel->BindProcessor (this, this);
     kernel->SetControllerEditState (editState.get());
     kernel->SetMidiRecordManager (&recordManager);
 
-    // 4. The store keeps the instance number as parameter 3833.
+    // 4. The store keeps the instance number as parameter 3833; effect knobs are named from the effect descriptors.
     parameterHandler = std::make_unique<VXDParameterHandler> (GetInstanceNumber());
+    parameterHandler->SetEffectKnobNames (&VXDEffectKnobNameTable::GetShared());
 
     // 5 to 8.
     presetManager = VXDPresetManager::GetInstance();
@@ -215,6 +219,8 @@ bool VXDAudioProcessor::Initialise()
     if (! standalone)
         SelectStartPreset();
     ApplyFactoryContent();
+    // The host reads the texts of the values the instance starts with before the first block.
+    eventManager->RefreshDisplayValues();
 
     // 19.
     clock.Start();

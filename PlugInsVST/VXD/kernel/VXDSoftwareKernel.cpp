@@ -1255,7 +1255,8 @@ void VXDSoftwareKernel::ApplyModuleTarget (const ParameterTarget& target, bool d
         }
     }
 
-    if (display)
+    // A kind without a SET handler has nothing to show; the resolution's value stays.
+    if (display && ModuleParameterHandlers::HasSetHandler (kind))
     {
         VXDParameterMapper& mapper = parameterMapper != nullptr ? *parameterMapper : *ownMapper;
         mapper.StoreDisplayValue (id, report.displayValue, report.unit);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXDGlobalModuleRecords.h"
 #include "VXDPatternRecallInfoReader.h"
 #include "VXDPresetChunkInterface.h"
 
@@ -63,13 +64,14 @@ public:
 
     VXDPatternRecallInfoReader& GetPatternReader() noexcept { return patternReader; }
 
-    // VXDParameterMapperSource. There are no stored module records and no
-    // programs yet: records read as absent and assignment values as 0.
+    // VXDParameterMapperSource. The project's global records are those its
+    // instances start from; there are no stored programs yet, so track
+    // records read as absent and assignment values as 0.
     VXDParameterHandler& GetParameterHandler() override { return parameterHandler; }
-    const int16_t* GetModuleRecord (int, int, int& lengthWords) const override
+    const int16_t* GetModuleRecord (int track, int instance, int& lengthWords) const override
     {
         lengthWords = 0;
-        return nullptr;
+        return track == 0 ? globalRecords.Get (instance, lengthWords) : nullptr;
     }
     float GetAssignmentValue (int, int, int) const override { return 0.0f; }
     const PatternInfoReader* GetPatternReader() const override { return &patternReader; }
@@ -83,6 +85,7 @@ private:
     juce::String CreateParameterXml();
 
     VXDParameterHandler& parameterHandler;
+    VXDGlobalModuleRecords globalRecords;
     VXDPatternRecallInfoReader patternReader;
     int streamClient = -1;
 };

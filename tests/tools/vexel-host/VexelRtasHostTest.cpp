@@ -331,3 +331,203 @@ TEST_F (VexelRtasHostTest, TheRenderThreadAllocatesNothing)
     EXPECT_EQ (Field (counted, "allocations"), "0");
     EXPECT_EQ (Field (counted, "releases"), "0");
 }
+
+namespace
+{
+/** The quoted text of key="..." in a line. */
+std::string Quoted (const std::string& line, const std::string& key)
+{
+    const auto at = line.find (" " + key + "=\"");
+    if (at == std::string::npos)
+        return "<none>";
+    const auto start = at + key.size() + 3;
+    return line.substr (start, line.find ('"', start) - start);
+}
+
+/** Field `key` of the control lines of one listing of the controls (the
+    run's `listing`th, from 0; each starts at index 1, the master bypass), by
+    parameter id 0 to 768. */
+std::vector<std::string> ControlFields (const HostRun& run, int listing, const std::string& key)
+{
+    std::vector<std::string> fields (769);
+    int seen = -1;
+    for (const auto& line : run.Lines ("control slot="))
+    {
+        const std::string index = Field (line, "index");
+        if (index == "1")
+            ++seen;
+        if (seen != listing || index.empty() || std::stoi (index) < 2)
+            continue;
+        const int id = std::stoi (index) - 2;
+        if (id < 769)
+            fields[(size_t) id] = key == "value" ? Field (line, key) : Quoted (line, key);
+    }
+    return fields;
+}
+
+/** The effect knob names of one slot kind: the knobs of its table in order. */
+struct EffectKnobs
+{
+    int kind;
+    const char* shortName;
+    std::vector<std::string> knobs;
+};
+} // namespace
+
+TEST_F (VexelRtasHostTest, EveryHostParameterHasTheNameItsIdGives)
+{
+    // A fresh project: its tracks' "Drum" attributes are drum names, not
+    // numbers, so every track prefix has an empty abbreviation; its
+    // assignable knobs are named "Pitch" to "Shift Range". Four slots get an
+    // effect through their kind parameters (kind code - 22).
+    const EffectKnobs empty { 22, "-", {} };
+    const EffectKnobs delay { 28, "Delay", { "Midi_Sync", "lock ctrl delay time", "Ping Pong on", "time ch1", "feedback ch1",
+                                             "filter cutoff", "time ch2", "feedback ch2" } };
+    const EffectKnobs compressor { 63, "Comp", { "in gain", "threshold", "ratio", "attack", "release", "out gain" } };
+    const EffectKnobs plate { 30, "Plate", { "room_size", "pre_delay", "damp", "low_cut", "high_cut", "stereo" } };
+    const EffectKnobs crusher { 23, "Crush", { "bitdepth", "downsample" } };
+    struct Slot
+    {
+        int kindParameter;
+        const EffectKnobs* effect;
+    };
+    const Slot chosen[] = { { 838, &delay }, { 854 + 15, &compressor }, { 837, &plate }, { 834, &crusher } };
+    auto effectOf = [&] (int kindParameter) -> const EffectKnobs& {
+        for (const Slot& s : chosen)
+            if (s.kindParameter == kindParameter)
+                return *s.effect;
+        return empty;
+    };
+
+    auto prefix = [] (int t) {
+        char text[16];
+        std::snprintf (text, sizeof (text), "%2i %s", t + 1, "");
+        return std::string (text);
+    };
+    // The knob text of knob k of a slot: slot number 1 or 2 for track slots, 0 for the others.
+    auto knobText = [] (const EffectKnobs& effect, int k, int slotNumber) {
+        const std::string number = slotNumber > 0 ? " " + std::to_string (slotNumber) : std::string();
+        std::string parameter;
+        if (k == 10)
+            parameter = "Bypass";
+        else if (k == 11)
+            parameter = "Dry Wet";
+        else if (k < (int) effect.knobs.size())
+            parameter = effect.knobs[(size_t) k];
+        else
+            return slotNumber > 0 ? " Fx" + number + " Parameter " + std::to_string (k + 1) : " Parameter " + std::to_string (k + 1);
+        return " " + std::string (effect.shortName) + number + " " + parameter;
+    };
+
+    std::vector<std::string> expected (769);
+    const char* const named[] = { "Main Volume", "Unused 1", "Shuffle Amount", "LPF Cut", "LPF Res", "Master Filter", "LPF Bypass" };
+    for (int id = 0; id < 7; ++id)
+        expected[(size_t) id] = named[id];
+    const char* const assigned[] = { "Pitch", "Attack", "Decay", "Freq Shift", "Shift Rate", "Shift Range" };
+    const int assignedBase[] = { 143, 159, 175, 287, 303, 319 };
+    for (int t = 0; t < 16; ++t)
+    {
+        expected[(size_t) (7 + t)] = prefix (t) + " Mute";
+        expected[(size_t) (23 + t)] = prefix (t) + " Solo";
+        expected[(size_t) (39 + t)] = prefix (t) + " Vol";
+        expected[(size_t) (57 + t)] = prefix (t) + " Pan";
+        expected[(size_t) (73 + t)] = prefix (t) + " S1";
+        expected[(size_t) (89 + t)] = prefix (t) + " S2";
+        expected[(size_t) (191 + t)] = prefix (t) + " Cutoff";
+        expected[(size_t) (207 + t)] = prefix (t) + " Resonance";
+        expected[(size_t) (223 + t)] = prefix (t) + " Filter Type";
+        for (int knob = 0; knob < 6; ++knob)
+            expected[(size_t) (assignedBase[knob] + t)] = prefix (t) + " " + assigned[knob];
+        for (int k = 0; k < 12; ++k)
+        {
+            expected[(size_t) (335 + 12 * t + k)] = prefix (t) + knobText (effectOf (838 + t), k, 1);
+            expected[(size_t) (527 + 12 * t + k)] = prefix (t) + knobText (effectOf (854 + t), k, 2);
+        }
+    }
+    expected[55] = "Return 1 Vol";
+    expected[56] = "Return 2 Vol";
+    const char* const loop[] = { "Loop Mode", "Loop Divide", "Loop Move Mode", "Loop Position", "Slicer Size", "Slicer Bypass",
+                                 "Slicer Effect" };
+    for (int i = 0; i < 7; ++i)
+        expected[(size_t) (105 + i)] = loop[i];
+    for (int id = 112; id <= 142; ++id)
+        expected[(size_t) id] = "Unused " + std::to_string (id);
+    for (int id = 239; id <= 286; ++id)
+        expected[(size_t) id] = "Unused " + std::to_string (id);
+    for (int k = 0; k < 12; ++k)
+    {
+        expected[(size_t) (719 + k)] = "Return 1" + knobText (effectOf (836), k, 0);
+        expected[(size_t) (731 + k)] = "Return 2" + knobText (effectOf (837), k, 0);
+        expected[(size_t) (743 + k)] = "Master FX 1" + knobText (effectOf (834), k, 0);
+        expected[(size_t) (755 + k)] = "Master FX 2" + knobText (effectOf (835), k, 0);
+    }
+    expected[767] = "Next Pattern";
+    expected[768] = "Next Bank";
+
+    std::vector<std::string> args = { "--blocks", "4", "--quiet-controls", "--control-name-length", "127" };
+    for (const Slot& s : chosen)
+        for (const std::string& line : { "1 parameter " + std::to_string (s.kindParameter) + " " + std::to_string (s.effect->kind - 22) })
+        {
+            args.push_back ("--at");
+            args.push_back (line);
+        }
+    args.insert (args.end(), { "--at", "3 controls" });
+    const auto run = Host (args);
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto names = ControlFields (run, 0, "name");
+    for (int id = 0; id < 769; ++id)
+    {
+        ASSERT_FALSE (expected[(size_t) id].empty()) << id;
+        EXPECT_EQ (names[(size_t) id], expected[(size_t) id]) << "parameter " << id;
+    }
+}
+
+TEST_F (VexelRtasHostTest, EveryHostParameterShowsItsModulesTextWhicheverThreadWroteLast)
+{
+    // Listing 0 comes after the first render; then every control's own value
+    // is written on the audio thread (the kernel shows it) and listed again,
+    // then written as the editor writes it (the message thread shows it) and
+    // listed once more. The three texts of every control are one text.
+    std::vector<std::string> args = { "--blocks", "8", "--quiet-controls", "--at", "1 controls" };
+    const auto first = Host (args);
+    ASSERT_EQ (first.exitCode, 0) << first.err;
+    const auto values = ControlFields (first, 0, "value");
+    const auto started = ControlFields (first, 0, "text");
+    for (int id = 0; id < 769; ++id)
+    {
+        ASSERT_FALSE (values[(size_t) id].empty()) << id;
+        args.insert (args.end(), { "--at", "2 control-raw " + std::to_string (id + 2) + " " + values[(size_t) id] + " audio" });
+        // The host's 32-bit value v stands for (v + 2^31) / 2^32.
+        const double normalised = (std::stod (values[(size_t) id]) + 2147483648.0) / 4294967296.0;
+        char line[64];
+        std::snprintf (line, sizeof (line), "5 parameter %d %.9f", id, normalised);
+        args.insert (args.end(), { "--at", line });
+    }
+    args.insert (args.end(), { "--at", "4 controls", "--at", "7 controls" });
+    const auto run = Host (args);
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto afterAudio = ControlFields (run, 1, "text");
+    const auto afterEditor = ControlFields (run, 2, "text");
+    for (int id = 0; id < 769; ++id)
+    {
+        EXPECT_EQ (started[(size_t) id], afterAudio[(size_t) id]) << "parameter " << id << " after the audio thread's write";
+        EXPECT_EQ (started[(size_t) id], afterEditor[(size_t) id]) << "parameter " << id << " after the editor's write";
+    }
+
+    // The texts are the modules' own from the start, by the mapper's units.
+    struct Case
+    {
+        int id;
+        std::string text;
+    };
+    const Case cases[] = {
+        { 0, "  0 db" },      // master level 0.88: 20 log10 (2 x 0.5)
+        { 3, "  20Hz" },      // the master low-pass at the bottom of its range
+        { 6, "ON" },          // its bypass
+        { 7, "OFF" },         // a mute
+        { 57, "center" },     // a pan
+        { 55, "-90 db" },     // a return at level 0
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ (started[(size_t) c.id], c.text) << "parameter " << c.id;
+}
