@@ -11,8 +11,8 @@ namespace NORVELL_VEXEL
     pad note and leaves the voice through both amplifiers, one panned hard
     left and one hard right, whose levels the track's pan sets. The velocity
     takes each drum's level across about 24 dB and lengthens the hit (the
-    pitch sweep of the kick and the toms, the ring of the others). They make
-    the factory kit and serve the tests and benchmarks. */
+    pitch sweep of the kick and the toms, the ring of the snare, the hats and
+    the toms). They make the factory kit and serve the tests and benchmarks. */
 class DrumVoiceRecipes
 {
 public:
