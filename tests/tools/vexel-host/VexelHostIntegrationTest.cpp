@@ -13,7 +13,7 @@ using namespace vexel_test;
 class VexelHostTest : public HostRunFixture
 {
 protected:
-    void SetUp() override { MakeFolder ({}); }
+    void SetUp() override { MakeFolder(); }
 
     HostRun Host (const std::vector<std::string>& args, const std::string& program = VEXEL_HOST_PATH,
               const std::string& library = VEXEL_TEST_PLUGIN_PATH, const std::string& wrapper = {})
