@@ -183,15 +183,6 @@ bool HostRun::Setup()
 {
     std::string error;
 
-    // Only the blocks that script events name are remembered; the render
-    // thread walks the same plan again, block by block.
-    events = options.script.GetSortedEvents();
-    std::vector<int64_t> marked;
-    for (const auto& event : events)
-        marked.push_back (event.block);
-    const auto wanted = options.blocks >= 0 ? 0 : (int64_t) (options.seconds * options.sampleRate + 0.5);
-    timeline.Measure (options.blockSizes, options.blocks, wanted, std::move (marked));
-
     hardwareBuffer = options.hardwareBuffer > 0 ? options.hardwareBuffer : options.blockSizes.GetLargest();
     hardwareBufferNow.store (hardwareBuffer);
     maxBlock = options.blockSizes.GetLargest();
@@ -213,6 +204,15 @@ bool HostRun::Setup()
         std::cout << "midi-file events=" << read->size() << " skipped=" << skipped << std::endl;
         fileEvents = std::move (read);
     }
+
+    // Only the blocks that script events name are remembered; the render
+    // thread walks the same plan again, block by block.
+    events = options.script.GetSortedEvents();
+    std::vector<int64_t> marked;
+    for (const auto& event : events)
+        marked.push_back (event.block);
+    const auto wanted = options.blocks >= 0 ? 0 : (int64_t) (options.seconds * options.sampleRate + 0.5);
+    timeline.Measure (options.blockSizes, options.blocks, wanted, std::move (marked));
 
     transport = std::make_unique<HostTransport> (options.sampleRate);
 
