@@ -743,7 +743,9 @@ int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
             return eventManager->SetParameter (words[1], value, true, true, true, false, false, false, false) ? 1 : 0;
         }
         case testSendsPending:
-            return eventManager != nullptr && eventManager->IsSendPending() ? 1 : 0;
+            // Without an audio path the kernel never runs, so nothing sent to
+            // it is ever taken: such an instance has nothing left to send.
+            return audioPathEnabled && eventManager != nullptr && eventManager->IsSendPending() ? 1 : 0;
         default:
             return -1;
     }
@@ -854,6 +856,13 @@ void VXDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
     if (audioPathEnabled)
         RenderSubBlocks (buffer, midi);
+    else
+    {
+        // An instance without an audio path renders nothing: silence on every
+        // output, and the host's MIDI is taken, never echoed to its output.
+        buffer.clear();
+        midi.clear();
+    }
 
     clockOutManager.NotifyThread();
     if (sendMidi)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -102,6 +103,37 @@ TEST_F (VexelRtasHostTest, FiveInstancesAreNumberedAndTheFifthHasNoAudioPath)
     const auto position = [&run] (const std::string& text) { return run.out.find (text); };
     EXPECT_LT (position ("lifecycle slot=4 destroyed"), position ("process-object delete midi-inputs"));
     EXPECT_LT (position ("process-object delete folder-finder"), position ("lifecycle slot=5 destroyed"));
+}
+
+TEST_F (VexelRtasHostTest, TheFifthInstanceSettlesAtOnceAndRendersSilence)
+{
+    // The demo's settle with five slots: the fifth, without an audio path,
+    // has nothing to send and gives silence, whatever the host feeds it.
+    const auto run = Host ({ "--instances", "5", "--settle", "400", "--blocks", "30", "--block-size", "512", "--input", "sine:440",
+                             "--output-dir", "out", "--all-outputs", "--quiet-controls", "--at", "2 pad 1 127", "--at", "2 note-on 1 36 100" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (run.err.find ("did not settle"), std::string::npos) << run.err;
+    const auto settled = run.Line ("settled blocks=");
+    ASSERT_FALSE (settled.empty()) << run.out;
+    EXPECT_LT (std::stoi (Field (settled, "blocks")), 100);
+    EXPECT_EQ (Field (run.Line ("lifecycle slot=5 initialised"), "audio-path"), "0");
+
+    const auto peak = [] (const juce::AudioBuffer<float>& wav) {
+        float largest = 0.0f;
+        for (int channel = 0; channel < wav.getNumChannels(); ++channel)
+            largest = std::max (largest, wav.getMagnitude (channel, 0, wav.getNumSamples()));
+        return largest;
+    };
+    EXPECT_GT (peak (ReadWav ("out/slot1-main.wav")), 0.01f) << "the pad sounds where the audio path is on";
+    for (int pair = 0; pair <= 16; ++pair)
+    {
+        const auto name = pair == 0 ? std::string ("out/slot5-main.wav")
+                                    : std::string ("out/slot5-aux") + (pair < 10 ? "0" : "") + std::to_string (pair) + ".wav";
+        const auto wav = ReadWav (name);
+        ASSERT_EQ (wav.getNumSamples(), 30 * 512) << name;
+        EXPECT_EQ (peak (wav), 0.0f) << name;
+    }
+    EXPECT_EQ (Field (run.Line ("summary slot=5"), "midi-out"), "0") << "the host's MIDI is not echoed";
 }
 
 TEST_F (VexelRtasHostTest, ASlotClosedAndAnotherOpenedDuringARunIsNumberedByTheLiveCount)

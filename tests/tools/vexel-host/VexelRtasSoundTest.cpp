@@ -127,6 +127,27 @@ TEST_F (VexelRtasSoundTest, APadAndAHostNoteSoundOnTheMainPairOnly)
     EXPECT_LT (std::stod (Field (line, "rms-dbfs")), std::stod (Field (line, "peak-dbfs"))) << line;
 }
 
+TEST_F (VexelRtasSoundTest, AHostNoteInACallLongerThanThePreparedBufferSoundsAtItsFrame)
+{
+    // Note 60 plays pad 1. The plug-in is prepared for 64 frames; then the
+    // host grows its buffer and calls with 4096 frames, a note at frame 2000.
+    fs::create_directories (folder / "data/Norvell/Vexel");
+    Write ("data/Norvell/Vexel/midi.prefs", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<NorvellMidiMapping channel=\"0\"><Note note_number=\"60\" prog_number=\"0\"/></NorvellMidiMapping>\n");
+    const auto run = Host ({ "--settle", "4000", "--block-size", "64,64,4096", "--blocks", "3", "--hardware-buffer", "64",
+                             "--output-dir", "out", "--quiet-controls", "--at", "2 hardware-buffer 4096",
+                             "--at", "2:2000 note-on 1 60 100" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    ASSERT_FALSE (run.Line ("settled").empty()) << run.out << run.err;
+    EXPECT_EQ (Field (run.Line ("summary slot=1"), "suspended-renders"), "0");
+
+    const auto main = Main();
+    ASSERT_EQ (main.getNumSamples(), 64 + 64 + 4096);
+    const int onset = 64 + 64 + 2000;
+    EXPECT_EQ (Peak (main, 0, onset - 32), 0.0) << "nothing before the note's sub-block";
+    EXPECT_GT (Decibels (Peak (main, onset, onset + 1024)), -40.0) << "the note sounds within the long call";
+}
+
 TEST_F (VexelRtasSoundTest, ATrackRoutedToAnAuxiliaryPairIsHeardThereOnly)
 {
     // Output value 2 puts track 1 on the second auxiliary pair (channels 4 and 5).

@@ -4,6 +4,8 @@
 #include "VXD/host/ParameterId.h"
 #include "VXD/kernel/VXDPatternInfoCopier.h"
 
+#include "tests/support/TestFolder.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
@@ -34,7 +36,7 @@ void WriteClick (const juce::File& file, float level, int frames)
 
 juce::File ClickFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vexel-clicks-" + juce::String (juce::Time::getMillisecondCounter()));
+    return juce::File (vexel_test::FreshTestFolder ("clicks").string());
 }
 } // namespace
 
