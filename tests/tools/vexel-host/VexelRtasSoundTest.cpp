@@ -178,7 +178,9 @@ TEST_F (VexelRtasSoundTest, SoloSilencesOtherTracksButNeverTheReturns)
         const auto run = Render (0.5, c.lines);
         ASSERT_EQ (run.exitCode, 0) << run.err;
         if (c.heard)
+        {
             EXPECT_GT (Decibels (Peak (Main())), -40.0);
+        }
         else
             EXPECT_LT (Decibels (Peak (Main())), -80.0);
     }
@@ -380,7 +382,9 @@ TEST_F (VexelRtasSoundTest, ThePanPlacesATrackBetweenTheChannelsOfItsPair)
         const auto out = c.pair == 0 ? Main() : ReadWav (name);
         ASSERT_EQ (out.getNumChannels(), 2);
         if (c.pair != 0)
+        {
             EXPECT_EQ (Peak (Main()), 0.0) << "nothing left on the main pair";
+        }
         const double left = out.getMagnitude (0, 0, out.getNumSamples());
         const double right = out.getMagnitude (1, 0, out.getNumSamples());
         const auto [leftGain, rightGain] = gains (c.pan);
@@ -397,7 +401,9 @@ TEST_F (VexelRtasSoundTest, ThePanPlacesATrackBetweenTheChannelsOfItsPair)
         else
             EXPECT_NEAR (Decibels (left / right), 20.0 * std::log10 (leftGain / rightGain), 0.5);
         if (c.track == 1 && c.pair == 0 && c.pan < 0.5)
+        {
             EXPECT_NEAR (Decibels (left / centreLeft), 20.0 * std::log10 (leftGain / 0.75), 0.5) << "louder on its side";
+        }
     }
 }
 

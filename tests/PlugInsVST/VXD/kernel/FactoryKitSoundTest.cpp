@@ -314,8 +314,12 @@ TEST (FactoryKitSound, AHarderHitSweepsOrRingsLonger)
         const Hit soft = Play (rig, track, 1500, 0, 20);
         const Hit hard = Play (rig, track, 1500, 0, 127);
         if (track == FactoryKit::kickTrack || track >= FactoryKit::lowTomTrack)
+        {
             EXPECT_LT (hard.MsToCrossing (5), soft.MsToCrossing (5) * 0.95) << "the harder hit starts higher";
+        }
         if (track != FactoryKit::kickTrack)
+        {
             EXPECT_GT (hard.DecayMs(), soft.DecayMs() * 1.1) << "and rings longer";
+        }
     }
 }
