@@ -197,8 +197,8 @@ void DrawFullSize (const Canvas& c, float w, float h)
     Legend (c, "SWING", R (706.0f, 83.0f, 55.0f, 10.0f));
     Legend (c, "VOLUME", R (761.0f, 83.0f, 55.0f, 10.0f));
 
-    Section (c, R (30.0f, 80.0f, 313.0f, 64.0f), "TRANSPORT");
-    Section (c, R (352.0f, 80.0f, 214.0f, 64.0f), "SEQUENCER");
+    Section (c, R (30.0f, 80.0f, 310.0f, 66.0f), "TRANSPORT");
+    Section (c, R (344.0f, 78.0f, 238.0f, 80.0f), "SEQUENCER");
     HelpText (c, "Tap the tempo, start, stop and record", R (60.0f, 128.0f, 200.0f, 13.0f));
 
     Section (c, R (40.0f, 154.0f, 290.0f, 100.0f), "LIVE PAD");
@@ -207,13 +207,15 @@ void DrawFullSize (const Canvas& c, float w, float h)
 
     Screen (c, R (352.0f, 186.0f, 170.0f, 41.0f));
 
-    // The pattern dish with the jog wheel in its middle.
-    PatternDish (c, P (721.5f, 211.0f), 116.0f, 45.0f);
-    Legend (c, "PATTERN", R (691.0f, 98.0f, 60.0f, 10.0f), 8.5f);
+    // The pattern section: bank keys on the left, the ring of pattern keys
+    // around the jog wheel.
+    Section (c, R (566.0f, 98.0f, 290.0f, 232.0f), "PATTERN");
+    PatternDish (c, P (722.0f, 212.0f), 112.0f, 45.0f);
+    Legend (c, "BANK", R (571.0f, 126.0f, 56.0f, 9.0f), 7.5f);
     HelpText (c, "Drag a pattern onto another to copy it, Ctrl to swap", R (600.0f, 300.0f, 240.0f, 13.0f));
 
     // Sound encoders of the selected drum.
-    Section (c, R (264.0f, 262.0f, 330.0f, 66.0f), "SOUND");
+    Section (c, R (264.0f, 262.0f, 296.0f, 66.0f), "SOUND");
 
     // Instrument section: mode keys, knob columns and the eight pads.
     Section (c, R (34.0f, 270.0f, 222.0f, 64.0f), "PADS");
@@ -268,7 +270,7 @@ void DrawMini (const Canvas& c, float w, float h)
     HelpText (c, "Step keys select steps, banks or patterns after the mode keys", R (300.0f, 262.0f, 290.0f, 13.0f));
 
     // Knob column of the selected drum, right side.
-    Section (c, R (766.0f, 44.0f, 90.0f, 198.0f), "KNOBS");
+    Section (c, R (766.0f, 44.0f, 90.0f, 246.0f), "KNOBS");
     for (int k = 0; k < 3; ++k)
         Well (c, P (799.5f, 77.5f + 92.0f * (float) k), 19.0f);
 

@@ -460,13 +460,30 @@ void ToolbarSwitch (juce::Graphics& g, int index)
     KeyPainter::Draw (g, {}, look, StateOf (state), Chrome());
 }
 
+/** The knobs outside the registry serve every skin (the mixer, the instrument
+    view, the panel's knob columns): graphite caps with a silver arc and
+    pointer, neutral beside any skin's LED colour. */
+const SkinPalette& NeutralKnob()
+{
+    static const SkinPalette palette = [] {
+        SkinPalette p = Chrome();
+        p.ledOn = juce::Colour (214, 222, 232);
+        p.knobPointer = juce::Colour (240, 244, 248);
+        p.knobCap = juce::Colour (62, 66, 72);
+        p.knobSkirt = juce::Colour (28, 30, 34);
+        p.recess = juce::Colour (20, 22, 26);
+        return p;
+    }();
+    return palette;
+}
+
 juce::Image KnobStrip (int width, int frameHeight, int frames, bool bipolar)
 {
     KnobPainter::Look look;
     look.bipolar = bipolar;
     look.ticks = false;
     return KnobPainter::FilmStrip (width, frameHeight, frames, [&] (juce::Graphics& g, R frame, int i) {
-        KnobPainter::DrawKnob (g, frame, (float) i / (float) (frames - 1), look, Chrome());
+        KnobPainter::DrawKnob (g, frame, (float) i / (float) (frames - 1), look, NeutralKnob());
     });
 }
 } // namespace

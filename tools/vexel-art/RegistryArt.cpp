@@ -97,17 +97,28 @@ void DrawWheelRing (juce::Graphics& g, juce::Rectangle<float> bounds, int id, co
     ring.addEllipse (juce::Rectangle<float> (inner * 2.0f, inner * 2.0f).withCentre (c));
     ring.setUsingNonZeroWinding (false);
     const juce::String caption = instrument ? "INSTR" : "KIT";
+    // These rings exist in skin 0 only and so serve every skin: a neutral warm white light.
+    const juce::Colour ringLight (255, 236, 204);
     const auto captionArea = juce::Rectangle<float> (0.0f, w - 1.0f, w, bounds.getHeight() - w + 1.0f);
 
     if (lit)
     {
-        g.setColour (palette.ledOn.withAlpha (0.35f));
-        g.strokePath (ring, juce::PathStrokeType (2.0f));
-        juce::ColourGradient light (PanelPainter::Shade (palette.ledOn, 0.35f), c.x, c.y - outer, palette.ledOn,
-                                    c.x, c.y + outer, false);
-        g.setGradientFill (light);
+        // A ring of LED segments.
+        g.setColour (ringLight.withAlpha (0.25f));
         g.fillPath (ring);
-        PanelPainter::Caption (g, caption, captionArea, CaptionFonts::Legend (8.5f), PanelPainter::Shade (palette.ledOn, 0.3f));
+        const int segments = instrument ? 36 : 48;
+        const float middle = (outer + inner) * 0.5f;
+        const float width = juce::jmax (1.5f, (outer - inner) * 0.6f);
+        for (int i = 0; i < segments; ++i)
+        {
+            const float a0 = juce::MathConstants<float>::twoPi * ((float) i + 0.15f) / (float) segments;
+            const float a1 = juce::MathConstants<float>::twoPi * ((float) i + 0.85f) / (float) segments;
+            juce::Path segment;
+            segment.addCentredArc (c.x, c.y, middle, middle, 0.0f, a0, a1, true);
+            g.setColour (PanelPainter::Shade (ringLight, 0.25f));
+            g.strokePath (segment, juce::PathStrokeType (width));
+        }
+        PanelPainter::Caption (g, caption, captionArea, CaptionFonts::Legend (8.5f), PanelPainter::Shade (ringLight, 0.3f));
     }
     else
     {

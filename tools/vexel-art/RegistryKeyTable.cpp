@@ -95,6 +95,8 @@ bool FindPatternKey (int id, RegistryKeyTable::Entry& entry)
         entry.look.shape = Shape::rounded;
         entry.look.light = Light::strip;
         entry.look.legend = juce::String::charToString ((juce::juce_wchar) ('A' + (first - 160) / 5));
+        // The four bank keys stand closer than their pictures are tall: a smaller cap keeps them apart.
+        entry.look.area = { 6.0f, 5.0f, 41.0f, 32.0f };
     }
     else
     {

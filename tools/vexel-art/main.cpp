@@ -16,6 +16,7 @@
 #include "ContactSheet.h"
 #include "FontBundleWriter.h"
 #include "LooseArt.h"
+#include "PanelPreview.h"
 #include "PictureEncoder.h"
 #include "RegistryArt.h"
 #include "ResourceBlobWriter.h"
@@ -131,6 +132,19 @@ bool WriteSheets (const juce::File& folder, const std::vector<juce::Image>& regi
             if (! ResourceBlobWriter::WriteIfChanged (file, png.getData(), png.getSize()))
                 return false;
         }
+    // The full-size panel put together in each skin, as the editor shows it.
+    for (int skin = 0; skin < skinCount; ++skin)
+    {
+        const auto lookup = [&] (int id, int wanted) {
+            const int index = ResolveForSheet (0, id, wanted);
+            return index >= 0 ? registryImages[(size_t) index] : juce::Image();
+        };
+        const juce::Image preview = PanelPreview::Render (skin, lookup, looseImages[(size_t) LoosePicture::knobStrip]);
+        juce::MemoryBlock png = PictureEncoder::Encode (preview, PictureFormat::pngAlpha);
+        if (! ResourceBlobWriter::WriteIfChanged (folder.getChildFile ("preview-model0-skin" + juce::String (skin) + ".png"),
+                                                  png.getData(), png.getSize()))
+            return false;
+    }
     ContactSheet loose ("Pictures outside the registry");
     for (int i = 0; i < loosePictureCount; ++i)
     {
