@@ -35,17 +35,27 @@ int JuceDialogService::ShowMessageBox (const MessageBoxRequest& request)
 std::optional<juce::File> JuceDialogService::ChooseFile (const FileChooserRequest& request)
 {
 #if JUCE_MODAL_LOOPS_PERMITTED
-    // The toolkit's own chooser: its look and feel is the default one.
-    juce::FileChooser chooser (request.title, request.initialLocation, request.patterns, false);
-    bool chosen = false;
+    // The toolkit's own browser in a dialog box, so the request's look and feel draws it.
+    int flags = juce::FileBrowserComponent::canSelectFiles;
     switch (request.kind)
     {
-        case FileChooserRequest::Kind::openFile: chosen = chooser.browseForFileToOpen(); break;
-        case FileChooserRequest::Kind::saveFile: chosen = chooser.browseForFileToSave (true); break;
-        case FileChooserRequest::Kind::folder: chosen = chooser.browseForDirectory(); break;
+        case FileChooserRequest::Kind::openFile: flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles; break;
+        case FileChooserRequest::Kind::saveFile:
+            flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                    | juce::FileBrowserComponent::warnAboutOverwriting;
+            break;
+        case FileChooserRequest::Kind::folder: flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories; break;
     }
-    if (chosen)
-        return chooser.getResult();
+    juce::WildcardFileFilter filter (request.patterns.isEmpty() ? juce::String ("*") : request.patterns, "*", "files");
+    juce::FileBrowserComponent browser (flags, request.initialLocation, &filter, nullptr);
+    juce::FileChooserDialogBox box (request.title, {}, browser, (flags & juce::FileBrowserComponent::warnAboutOverwriting) != 0,
+                                    juce::Colours::darkgrey);
+    if (request.lookAndFeel != nullptr)
+        box.setLookAndFeel (request.lookAndFeel);
+    const bool chosen = box.show();
+    box.setLookAndFeel (nullptr);
+    if (chosen && browser.getNumSelectedFiles() > 0)
+        return browser.getSelectedFile (0);
 #endif
     return std::nullopt;
 }

@@ -77,3 +77,39 @@ TEST_F (DialogServiceTest, TheToolkitAlertWindowHoldsTheRequestedButtonsAndLookA
     EXPECT_EQ (&window->getLookAndFeel(), &look);
     window->setLookAndFeel (nullptr);
 }
+
+TEST_F (DialogServiceTest, TheToolkitChooserIsDrawnWithTheRequestedLookAndFeelAndCancelsToNothing)
+{
+    if (! vexel_test::PrepareTestDisplay())
+        GTEST_SKIP() << "a chooser window needs a display (run under xvfb-run)";
+
+    // Cancels the chooser from inside its modal loop, as a user would.
+    struct Canceller : juce::Timer
+    {
+        juce::LookAndFeel* seenLook = nullptr;
+        bool sawChooser = false;
+        void timerCallback() override
+        {
+            auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+            if (box == nullptr)
+                return;
+            stopTimer();
+            sawChooser = true;
+            seenLook = &box->getLookAndFeel();
+            box->exitModalState (0);
+        }
+    } canceller;
+    canceller.startTimer (50);
+
+    juce::LookAndFeel_V2 look;
+    platform::FileChooserRequest request;
+    request.kind = platform::FileChooserRequest::Kind::openFile;
+    request.title = "Load a sample";
+    request.initialLocation = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    request.patterns = "*.wav;*.aif";
+    request.lookAndFeel = &look;
+    platform::JuceDialogService toolkitDialogs;
+    EXPECT_EQ (toolkitDialogs.ChooseFile (request), std::nullopt);
+    EXPECT_TRUE (canceller.sawChooser);
+    EXPECT_EQ (canceller.seenLook, &look);
+}

@@ -108,8 +108,16 @@ int ResolveForSheet (int model, int id, int skin)
 }
 
 bool WriteSheets (const juce::File& folder, const std::vector<juce::Image>& registryImages,
-                  const std::vector<juce::Image>& looseImages)
+                  const std::vector<juce::Image>& looseImages, int threads)
 {
+    // Drawn one after the other (the font engine), encoded side by side.
+    std::vector<Job> sheets;
+    std::vector<juce::String> names;
+    const auto add = [&] (const juce::String& name, const juce::Image& image, PictureFormat format) {
+        names.push_back (name);
+        sheets.push_back ({ image, format, {} });
+    };
+
     const auto& specs = RegistryPictures();
     for (int model = 0; model < modelCount; ++model)
         for (int skin = 0; skin < skinCount; ++skin)
@@ -127,11 +135,10 @@ bool WriteSheets (const juce::File& folder, const std::vector<juce::Image>& regi
                     label << " (m" << spec.key.model << " s" << spec.key.skin << ")";
                 sheet.Add (label, registryImages[(size_t) index], spec.frames);
             }
-            const juce::File file = folder.getChildFile ("contact-model" + juce::String (model) + "-skin" + juce::String (skin) + ".png");
-            juce::MemoryBlock png = PictureEncoder::Encode (sheet.Render(), PictureFormat::pngOpaque);
-            if (! ResourceBlobWriter::WriteIfChanged (file, png.getData(), png.getSize()))
-                return false;
+            add ("contact-model" + juce::String (model) + "-skin" + juce::String (skin) + ".png", sheet.Render(),
+                 PictureFormat::pngOpaque);
         }
+
     // The full-size panel put together in each skin, as the editor shows it.
     for (int skin = 0; skin < skinCount; ++skin)
     {
@@ -139,20 +146,24 @@ bool WriteSheets (const juce::File& folder, const std::vector<juce::Image>& regi
             const int index = ResolveForSheet (0, id, wanted);
             return index >= 0 ? registryImages[(size_t) index] : juce::Image();
         };
-        const juce::Image preview = PanelPreview::Render (skin, lookup, looseImages[(size_t) LoosePicture::knobStrip]);
-        juce::MemoryBlock png = PictureEncoder::Encode (preview, PictureFormat::pngAlpha);
-        if (! ResourceBlobWriter::WriteIfChanged (folder.getChildFile ("preview-model0-skin" + juce::String (skin) + ".png"),
-                                                  png.getData(), png.getSize()))
-            return false;
+        add ("preview-model0-skin" + juce::String (skin) + ".png",
+             PanelPreview::Render (skin, lookup, looseImages[(size_t) LoosePicture::knobStrip]), PictureFormat::pngAlpha);
     }
+
     ContactSheet loose ("Pictures outside the registry");
     for (int i = 0; i < loosePictureCount; ++i)
     {
         const auto& spec = GetLoosePictureSpec ((LoosePicture) i);
         loose.Add (spec.name, looseImages[(size_t) i], spec.frames);
     }
-    juce::MemoryBlock png = PictureEncoder::Encode (loose.Render(), PictureFormat::pngOpaque);
-    return ResourceBlobWriter::WriteIfChanged (folder.getChildFile ("contact-loose.png"), png.getData(), png.getSize());
+    add ("contact-loose.png", loose.Render(), PictureFormat::pngOpaque);
+
+    EncodeAll (sheets, threads);
+    for (size_t i = 0; i < sheets.size(); ++i)
+        if (! ResourceBlobWriter::WriteIfChanged (folder.getChildFile (names[i]), sheets[i].bytes.getData(),
+                                                  sheets[i].bytes.getSize()))
+            return false;
+    return true;
 }
 
 int Run (const Options& options)
@@ -230,7 +241,7 @@ int Run (const Options& options)
 
     if (! writer.WriteAll (options.output, registryEntries, looseEntries, fontEntry))
         return 1;
-    if (options.sheets != juce::File() && ! WriteSheets (options.sheets, registryImages, looseImages))
+    if (options.sheets != juce::File() && ! WriteSheets (options.sheets, registryImages, looseImages, options.jobs))
         return 1;
     if (options.pictures != juce::File())
     {

@@ -301,9 +301,10 @@ void VXDDialogLookAndFeel::layoutFileBrowserComponent (juce::FileBrowserComponen
         listComponent->setBounds (8, 32, listWidth, h - 62);
         listBottom = listComponent->getBottom();
     }
-    // The name box is laid out out of sight: choosing happens in the list.
+    // Choosing happens in the list, so the name box is laid out out of sight;
+    // a save has to name its file, so there it stays in view.
     if (filenameBox != nullptr)
-        filenameBox->setBounds (hiddenFileNameBoxX, listBottom + 4, listWidth - 50, 22);
+        filenameBox->setBounds (browser.isSaveMode() ? 8 : hiddenFileNameBoxX, listBottom + 4, listWidth - 50, 22);
 }
 
 //==============================================================================

@@ -142,27 +142,39 @@ TEST_F (VXDDialogLookAndFeelTest, FileRowsShowTheSizeOnlyWhenWiderThan100)
     list.setLookAndFeel (nullptr);
 }
 
-TEST_F (VXDDialogLookAndFeelTest, TheFileNameBoxIsLaidOutOfSight)
+TEST_F (VXDDialogLookAndFeelTest, TheFileNameBoxIsOutOfSightExceptWhenSaving)
 {
-    juce::FileBrowserComponent browser (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                        juce::File::getSpecialLocation (juce::File::tempDirectory), nullptr, nullptr);
-    browser.setLookAndFeel (&dialog);
-    browser.setSize (500, 400);
-    juce::TextEditor* nameBox = nullptr;
-    juce::ComboBox* pathBox = nullptr;
-    for (auto* child : browser.getChildren())
+    const struct
     {
-        if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
-            nameBox = editor;
-        if (auto* box = dynamic_cast<juce::ComboBox*> (child))
-            pathBox = box;
+        int flags;
+        bool visible;
+    } cases[] = {
+        { juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles, false },
+        { juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories, false },
+        { juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles, true },
+    };
+    for (const auto& c : cases)
+    {
+        juce::FileBrowserComponent browser (c.flags, juce::File::getSpecialLocation (juce::File::tempDirectory), nullptr, nullptr);
+        browser.setLookAndFeel (&dialog);
+        browser.setSize (500, 400);
+        juce::TextEditor* nameBox = nullptr;
+        juce::ComboBox* pathBox = nullptr;
+        for (auto* child : browser.getChildren())
+        {
+            if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
+                nameBox = editor;
+            if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+                pathBox = box;
+        }
+        ASSERT_NE (nameBox, nullptr);
+        ASSERT_NE (pathBox, nullptr);
+        EXPECT_EQ (browser.getLocalBounds().intersects (nameBox->getBounds()), c.visible) << "flags " << c.flags;
+        if (! c.visible)
+            EXPECT_EQ (nameBox->getX(), VXDDialogLookAndFeel::hiddenFileNameBoxX);
+        EXPECT_EQ (pathBox->getBounds().getTopLeft(), juce::Point<int> (8, 6));
+        browser.setLookAndFeel (nullptr);
     }
-    ASSERT_NE (nameBox, nullptr);
-    ASSERT_NE (pathBox, nullptr);
-    EXPECT_EQ (nameBox->getX(), VXDDialogLookAndFeel::hiddenFileNameBoxX);
-    EXPECT_FALSE (browser.getLocalBounds().intersects (nameBox->getBounds()));
-    EXPECT_EQ (pathBox->getBounds().getTopLeft(), juce::Point<int> (8, 6));
-    browser.setLookAndFeel (nullptr);
 }
 
 TEST_F (VXDDialogLookAndFeelTest, WindowButtonsArePlacedFromTheTitleBarHeight)
