@@ -171,7 +171,9 @@ TEST_F (VXDDialogLookAndFeelTest, TheFileNameBoxIsOutOfSightExceptWhenSaving)
         ASSERT_NE (pathBox, nullptr);
         EXPECT_EQ (browser.getLocalBounds().intersects (nameBox->getBounds()), c.visible) << "flags " << c.flags;
         if (! c.visible)
+        {
             EXPECT_EQ (nameBox->getX(), VXDDialogLookAndFeel::hiddenFileNameBoxX);
+        }
         EXPECT_EQ (pathBox->getBounds().getTopLeft(), juce::Point<int> (8, 6));
         browser.setLookAndFeel (nullptr);
     }
