@@ -244,6 +244,32 @@ TEST_F (VexelRtasHostTest, AStateSavedByOneRunRestoresTheParametersInAnother)
     EXPECT_EQ (Field (bad.Line ("control slot=1 index=2"), "value"), halfControlValue);
 }
 
+TEST_F (VexelRtasHostTest, AStateLoadedWhileTheStartsSendRunsIsTheOneThatStays)
+{
+    ASSERT_EQ (Host ({ "--blocks", "3", "--at", "1 control 2 0.25", "--save-state", "first.bin" }).exitCode, 0);
+    ASSERT_EQ (Host ({ "--blocks", "3", "--at", "1 control 2 0.5", "--save-state", "second.bin" }).exitCode, 0);
+
+    // One state at start, the other a few blocks in, while the plug-in's own
+    // send of the first is still on its way: the second stays, in the instance
+    // and in what it saves, however the two meet.
+    constexpr int rounds = 5;
+    for (int round = 0; round < rounds; ++round)
+        for (const char* at : { "1", "2", "3" })
+        {
+            SCOPED_TRACE (testing::Message() << "round " << round << ", second state at block " << at);
+            const auto run = Host ({ "--blocks", "30", "--quiet-controls", "--load-state", "first.bin", "--at",
+                                     std::string (at) + " load-state second.bin", "--at", "29 controls", "--save-state", "saved.bin" });
+            ASSERT_EQ (run.exitCode, 0) << run.err;
+            ASSERT_EQ (run.Lines ("state loaded slot=1").size(), 2u) << run.out;
+            EXPECT_EQ (Field (run.Line ("control slot=1 index=2"), "value"), halfControlValue);
+            if (round == 0)
+            {
+                const auto saved = Host ({ "--blocks", "1", "--quiet-controls", "--load-state", "saved.bin", "--at", "0 controls" });
+                EXPECT_EQ (Field (saved.Line ("control slot=1 index=2"), "value"), halfControlValue) << "saved";
+            }
+        }
+}
+
 TEST_F (VexelRtasHostTest, DamagedStateFilesLeaveTheInstanceAsItWasAndTheRunGoesOn)
 {
     const auto first = Host ({ "--blocks", "3", "--at", "1 control 2 0.25", "--at", "1 control 60 0.75", "--at", "2 controls",
