@@ -80,6 +80,29 @@ std::string Inflated (const std::string& compressed)
     plain.writeFromInputStream (inflater, -1);
     return std::string (static_cast<const char*> (plain.getData()), plain.getDataSize());
 }
+
+/** An uncompressed state body whose project's parameter list is cut in half.
+    The body ends with the embedded project's compressed data part and a
+    filter-setting count of 0. */
+std::string WithParameterListCut (const std::string& plain)
+{
+    const auto data = plain.find (std::string ("DATA") + '\0');
+    if (data == std::string::npos || plain.size() < data + 9 + 4)
+        return {};
+    const size_t stream = data + 5 + 4; // the tag, then the flags
+    std::string part = Inflated (plain.substr (stream, plain.size() - 4 - stream));
+    const auto list = part.find ("<VstParams");
+    if (list == std::string::npos)
+        return {};
+    part.resize (list + (part.size() - list) / 2);
+    juce::MemoryOutputStream compressed;
+    {
+        juce::GZIPCompressorOutputStream deflater (compressed, 9); // the zlib wrapper
+        deflater.write (part.data(), part.size());
+    }
+    return plain.substr (0, stream) + std::string (static_cast<const char*> (compressed.getData()), compressed.getDataSize())
+         + plain.substr (plain.size() - 4);
+}
 } // namespace
 
 TEST_F (VexelRtasHostTest, FiveInstancesAreNumberedAndTheFifthHasNoAudioPath)
@@ -299,6 +322,7 @@ TEST_F (VexelRtasHostTest, DamagedStateFilesLeaveTheInstanceAsItWasAndTheRunGoes
         { "uncompressed body", WithBody (chunk, plain), true, 0, nullptr },
         { "truncated stream", WithBody (chunk, body.substr (0, body.size() / 2)), false, 0, "the saved state cannot be read" },
         { "truncated uncompressed body", WithBody (chunk, plain.substr (0, plain.size() / 2)), false, 0, "the saved state cannot be read" },
+        { "parameter list cut short", WithBody (chunk, WithParameterListCut (plain)), false, 0, "the parameter list is cut short" },
         { "garbage body", WithBody (chunk, garbage), false, 0, "the saved state cannot be read" },
         { "header only", WithBody (chunk, {}), false, 0, nullptr },
         { "file cut short", chunk.substr (0, chunk.size() - 10), false, 3, "refused by the plug-in" },
