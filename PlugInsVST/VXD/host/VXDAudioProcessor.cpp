@@ -484,9 +484,6 @@ void VXDAudioProcessor::ApplyKernelParameter (int id, float value, bool argument
 {
     if (kernel != nullptr)
         kernel->ApplyParameter (id, value, argument);
-    // The next whole-project send rewrites it from the store, whichever path set it.
-    if (eventManager != nullptr)
-        eventManager->NoteKernelApplied (id);
 }
 
 void VXDAudioProcessor::RecordLaneAutomation (int id, float value)

@@ -14,6 +14,7 @@
 #include "controller/VXDMidiClockOutManager.h"
 #include "controller/VXDTimerListener.h"
 #include "VXD/kernel/VXDKernelHost.h"
+#include "VXD/storage/NorvellPreset.h"
 
 #include <atomic>
 #include <memory>
@@ -21,7 +22,6 @@
 
 namespace NORVELL_VEXEL
 {
-class NorvellPreset;
 class UIToUICmdSender;
 class VXDControlEventHandler;
 class VXDControllerEditState;
@@ -78,7 +78,11 @@ public:
     static constexpr int padCount = 16;
     static constexpr int padNoteBase = 60;
     static constexpr int reloadWaitMs = 50;
-    static constexpr size_t maxStateBytes = (size_t) 512 << 20;
+    /** An inflated state body: the project's preset file (header and compressed
+        data part, or an older body's bare data part), its id and the browser's
+        filter settings. */
+    static constexpr size_t maxStateBytes
+        = (size_t) NorvellPreset::maxHeaderBytes + NorvellPreset::maxDataPartBytes + ((size_t) 1 << 20);
 
     // Event words of queue C posted by the processor.
     static constexpr uint32_t lightMirrorEvent = 0x253;

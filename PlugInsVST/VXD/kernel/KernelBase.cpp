@@ -341,7 +341,10 @@ int KernelBase::ExecuteSetParameter (uint32_t word) noexcept
         return -2;
     const int id = (int) ((word >> 8) & 0xffff);
     auto flag = [word] (int bit) { return ((word >> bit) & 1u) != 0; };
-    SetParameter (id, FloatFromBits (value), flag (26), flag (24), flag (25), flag (27), flag (28));
+    if (flag (KernelOpcode::storedValueBit))
+        SetStoredParameter (id, flag (26), flag (24), flag (25), flag (27), flag (28));
+    else
+        SetParameter (id, FloatFromBits (value), flag (26), flag (24), flag (25), flag (27), flag (28));
     return 0;
 }
 

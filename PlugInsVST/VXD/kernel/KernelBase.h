@@ -96,6 +96,8 @@ public:
     /** True when the derived kernel took the chunk itself. */
     virtual bool TakeRecordChunk (const RecordChunk& chunk) = 0;
     virtual void SetParameter (int id, float value, bool f0, bool f1, bool f2, bool f3, bool f4) {}
+    /** A set-parameter command for the value the parameter store holds now (see KernelOpcode::storedValueBit). */
+    virtual void SetStoredParameter (int id, bool f0, bool f1, bool f2, bool f3, bool f4) {}
     virtual bool InterceptNote (int b1, int b2, int b3, int opcode) { return false; }
     virtual void ReadReservedWord (uint32_t& out) { out = 0; }
     virtual void BindTrackPrograms() = 0;

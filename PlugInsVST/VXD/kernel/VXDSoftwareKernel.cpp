@@ -460,6 +460,17 @@ void VXDSoftwareKernel::SetParameter (int id, float value, bool f0, bool f1, boo
         ApplyParameter (id, value, false);
 }
 
+void VXDSoftwareKernel::SetStoredParameter (int id, bool f0, bool f1, bool f2, bool f3, bool f4)
+{
+    if (processorParameters == nullptr)
+        return;
+    // The store already holds the value: nothing is written back, and a
+    // rewrite is neither a change to undo nor one the assign mode may take.
+    ParameterSetFlags flags { f0, f1, f2, f3, f4, true, false, false, false };
+    flags.store = false;
+    processorParameters->SetParameterWithFlags (id, processorParameters->GetParameter (id), flags);
+}
+
 int VXDSoftwareKernel::CurrentBank() const noexcept { return std::clamp (ToInt (ReadParameter (P::currentBank)), 0, 3); }
 int VXDSoftwareKernel::CurrentPattern() const noexcept { return std::clamp (ToInt (ReadParameter (P::currentPattern)), 0, 15); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VXDGlobalModuleRecords.h"
+#include "NorvellPreset.h"
 #include "VXDPatternRecallInfoReader.h"
 #include "VXDPresetChunkInterface.h"
 
@@ -36,7 +37,11 @@ public:
     static constexpr int programCount = 16;
     static constexpr int presetParameterCount = 2983;
     static constexpr int emptySamplePathListBytes = 4 + 16 * 24;
-    static constexpr size_t maxDataPartBytes = (size_t) 256 << 20;
+    static constexpr size_t maxDataPartBytes = NorvellPreset::maxDataPartBytes;
+    /** The parameter list's text and elements: a list written here is some
+        250 KB of 2984 elements; past these limits it is refused. */
+    static constexpr size_t maxParameterListBytes = (size_t) 4 << 20;
+    static constexpr int maxParameterElements = 2 * (presetParameterCount + 1);
 
     /** The parts of a data part that apply, read and checked. */
     struct ParsedDataPart

@@ -81,6 +81,29 @@ std::string Inflated (const std::string& compressed)
     plain.writeFromInputStream (inflater, -1);
     return std::string (static_cast<const char*> (plain.getData()), plain.getDataSize());
 }
+
+/** An uncompressed state body whose project's parameter list is cut in half.
+    The body ends with the embedded project's compressed data part and a
+    filter-setting count of 0. */
+std::string WithParameterListCut (const std::string& plain)
+{
+    const auto data = plain.find (std::string ("DATA") + '\0');
+    if (data == std::string::npos || plain.size() < data + 9 + 4)
+        return {};
+    const size_t stream = data + 5 + 4; // the tag, then the flags
+    std::string part = Inflated (plain.substr (stream, plain.size() - 4 - stream));
+    const auto list = part.find ("<VstParams");
+    if (list == std::string::npos)
+        return {};
+    part.resize (list + (part.size() - list) / 2);
+    juce::MemoryOutputStream compressed;
+    {
+        juce::GZIPCompressorOutputStream deflater (compressed, 9); // the zlib wrapper
+        deflater.write (part.data(), part.size());
+    }
+    return plain.substr (0, stream) + std::string (static_cast<const char*> (compressed.getData()), compressed.getDataSize())
+         + plain.substr (plain.size() - 4);
+}
 } // namespace
 
 TEST_F (VexelRtasHostTest, FiveInstancesAreNumberedAndTheFifthHasNoAudioPath)
@@ -276,6 +299,32 @@ TEST_F (VexelRtasHostTest, AStateSavedByOneRunRestoresTheParametersInAnother)
     EXPECT_EQ (Field (bad.Line ("control slot=1 index=2"), "value"), halfControlValue);
 }
 
+TEST_F (VexelRtasHostTest, AStateLoadedWhileTheStartsSendRunsIsTheOneThatStays)
+{
+    ASSERT_EQ (Host ({ "--blocks", "3", "--at", "1 control 2 0.25", "--save-state", "first.bin" }).exitCode, 0);
+    ASSERT_EQ (Host ({ "--blocks", "3", "--at", "1 control 2 0.5", "--save-state", "second.bin" }).exitCode, 0);
+
+    // One state at start, the other a few blocks in, while the plug-in's own
+    // send of the first is still on its way: the second stays, in the instance
+    // and in what it saves, however the two meet.
+    constexpr int rounds = 5;
+    for (int round = 0; round < rounds; ++round)
+        for (const char* at : { "1", "2", "3" })
+        {
+            SCOPED_TRACE (testing::Message() << "round " << round << ", second state at block " << at);
+            const auto run = Host ({ "--blocks", "30", "--quiet-controls", "--load-state", "first.bin", "--at",
+                                     std::string (at) + " load-state second.bin", "--at", "29 controls", "--save-state", "saved.bin" });
+            ASSERT_EQ (run.exitCode, 0) << run.err;
+            ASSERT_EQ (run.Lines ("state loaded slot=1").size(), 2u) << run.out;
+            EXPECT_EQ (Field (run.Line ("control slot=1 index=2"), "value"), halfControlValue);
+            if (round == 0)
+            {
+                const auto saved = Host ({ "--blocks", "1", "--quiet-controls", "--load-state", "saved.bin", "--at", "0 controls" });
+                EXPECT_EQ (Field (saved.Line ("control slot=1 index=2"), "value"), halfControlValue) << "saved";
+            }
+        }
+}
+
 TEST_F (VexelRtasHostTest, DamagedStateFilesLeaveTheInstanceAsItWasAndTheRunGoesOn)
 {
     const auto first = Host ({ "--blocks", "3", "--at", "1 control 2 0.25", "--at", "1 control 60 0.75", "--at", "2 controls",
@@ -305,6 +354,7 @@ TEST_F (VexelRtasHostTest, DamagedStateFilesLeaveTheInstanceAsItWasAndTheRunGoes
         { "uncompressed body", WithBody (chunk, plain), true, 0, nullptr },
         { "truncated stream", WithBody (chunk, body.substr (0, body.size() / 2)), false, 0, "the saved state cannot be read" },
         { "truncated uncompressed body", WithBody (chunk, plain.substr (0, plain.size() / 2)), false, 0, "the saved state cannot be read" },
+        { "parameter list cut short", WithBody (chunk, WithParameterListCut (plain)), false, 0, "the parameter list is cut short" },
         { "garbage body", WithBody (chunk, garbage), false, 0, "the saved state cannot be read" },
         { "header only", WithBody (chunk, {}), false, 0, nullptr },
         { "file cut short", chunk.substr (0, chunk.size() - 10), false, 3, "refused by the plug-in" },

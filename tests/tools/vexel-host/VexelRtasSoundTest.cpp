@@ -483,5 +483,47 @@ TEST_F (VexelRtasSoundTest, VelocityEmphasisSoftensTheNotesTheSwingShortens)
         // The first beat's downbeat is never shortened: the two agree on it.
         EXPECT_EQ (Peak (played[0], 0, (int) framesPerStep / 2), Peak (played[1], 0, (int) framesPerStep / 2));
         EXPECT_LT (Decibels (Rms (played[1])), Decibels (Rms (played[0])) - 0.3) << "softer overall";
+
+TEST_F (VexelRtasSoundTest, WritingTheShownValuesOfTheMixAndTheMasterFilterBackChangesNothing)
+{
+    // What a fresh instance shows for each control, as the host reads it.
+    const auto listed = Host ({ "--blocks", "1", "--quiet-controls", "--at", "0 controls" });
+    ASSERT_EQ (listed.exitCode, 0) << listed.err;
+    auto shown = [&listed] (int index) {
+        for (const auto& line : listed.Lines ("control slot=1 "))
+            if (Field (line, "index") == std::to_string (index))
+                return Field (line, "value");
+        return std::string();
+    };
+
+    const auto plain = Render (2.0, Groove());
+    ASSERT_EQ (plain.exitCode, 0) << plain.err;
+    const auto reference = Main();
+    ASSERT_GT (Decibels (Rms (reference)), -40.0);
+
+    // Control index = parameter id + 2. The snare is track 2.
+    struct Case
+    {
+        const char* what;
+        int index;
+    };
+    for (const Case& c : { Case { "main volume", 2 }, Case { "the snare's volume", 42 }, Case { "the snare's pan", 60 },
+                           Case { "the master filter's cutoff", 5 }, Case { "the master filter's bypass", 8 } })
+    {
+        SCOPED_TRACE (c.what);
+        const std::string value = shown (c.index);
+        ASSERT_FALSE (value.empty()) << listed.out;
+        const auto run = Render (2.0, Groove ({ "0 control-raw " + std::to_string (c.index) + " " + value }));
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        const auto written = Main();
+        ASSERT_EQ (written.getNumSamples(), reference.getNumSamples());
+        double largest = 0.0;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < written.getNumSamples(); ++i)
+                largest = std::max (largest, (double) std::fabs (written.getSample (channel, i) - reference.getSample (channel, i)));
+        // The host's 32-bit control value may come back a float step off the
+        // stored one, and the output gain may still be a few millionths from
+        // its level on the first frames after a short settle.
+        EXPECT_LT (Decibels (largest), -100.0) << "the same samples";
     }
 }

@@ -2,6 +2,7 @@
 
 #include "VXD/commands/FactoryKit.h"
 #include "VXD/host/ParameterId.h"
+#include "VXD/storage/VXDParameterImage.h"
 
 #include <gtest/gtest.h>
 
@@ -211,14 +212,22 @@ TEST (FactoryKit, EveryTrackHasAProgramOnItsOwnPadNote)
         EXPECT_EQ ((*header)[25], TrackProgramBuilder::firstPadNote + track - 1) << track;
     }
     EXPECT_EQ (FactoryKit::ForTrack (99).GetTrack(), 1);
-    // Each choke group holds a closed and an open hat.
+    // Each choke group holds a closed and an open hat; the returns play at a track's level.
+    int returns = 0;
     for (const FactoryKit::Setting& s : FactoryKit::GetSettings())
     {
+        if (s.id >= P::channelVolume + P::trackCount && s.id < P::channelVolume + P::mixerChannelCount)
+        {
+            EXPECT_EQ (s.value, VXDParameterImage::GetPresetDefault (P::channelVolume));
+            ++returns;
+            continue;
+        }
         ASSERT_GE (s.id, P::chokeGroup);
         ASSERT_LT (s.id, P::chokeGroup + P::trackCount);
         const int drum = (s.id - P::chokeGroup) % 7 + 1;
         EXPECT_TRUE (drum == FactoryKit::closedHatTrack || drum == FactoryKit::openHatTrack) << s.id;
     }
+    EXPECT_EQ (returns, 2);
 }
 
 TEST (FactoryKitSound, ThePanPlacesEveryDrumBetweenTheChannelsByThePanLaw)
