@@ -483,6 +483,8 @@ TEST_F (VexelRtasSoundTest, VelocityEmphasisSoftensTheNotesTheSwingShortens)
         // The first beat's downbeat is never shortened: the two agree on it.
         EXPECT_EQ (Peak (played[0], 0, (int) framesPerStep / 2), Peak (played[1], 0, (int) framesPerStep / 2));
         EXPECT_LT (Decibels (Rms (played[1])), Decibels (Rms (played[0])) - 0.3) << "softer overall";
+    }
+}
 
 TEST_F (VexelRtasSoundTest, WritingTheShownValuesOfTheMixAndTheMasterFilterBackChangesNothing)
 {
