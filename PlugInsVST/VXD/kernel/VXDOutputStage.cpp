@@ -15,6 +15,14 @@ constexpr float limiterAttack = 0.7f;
 constexpr float limiterRelease = 0.05f;
 constexpr float limiterKnee = 6.0f;
 
+bool IsSilentBlock (const float* left, const float* right) noexcept
+{
+    for (int i = 0; i < VXDOutputStage::blockFrames; ++i)
+        if (left[i] != 0.0f || right[i] != 0.0f)
+            return false;
+    return true;
+}
+
 float Decibels (float magnitude) noexcept
 {
     return magnitude > 0.0f ? 20.0f * std::log10 (magnitude) : VXDOutputStage::silentLevel;
@@ -32,6 +40,13 @@ void VXDOutputStage::Reset() noexcept
 
 void VXDOutputStage::Process (float* left, float* right, float masterLevel, bool softClip) noexcept
 {
+    if (IsSilentBlock (left, right))
+    {
+        // Nothing to glide over: the next sound starts at the level set, so a
+        // level written before the first note is heard at once.
+        gain = masterLevel;
+        std::fill (std::begin (frameGains), std::end (frameGains), gain);
+    }
     for (int i = 0; i < blockFrames; ++i)
     {
         gain += (masterLevel - gain) * gainSmoothing;

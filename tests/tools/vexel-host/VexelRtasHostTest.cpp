@@ -608,7 +608,7 @@ TEST_F (VexelRtasHostTest, EveryHostParameterShowsItsModulesTextWhicheverThreadW
         { 6, "ON" },          // its bypass
         { 7, "OFF" },         // a mute
         { 57, "center" },     // a pan
-        { 55, "-90 db" },     // a return at level 0
+        { 55, "  0 db" },     // a return at a track's level
     };
     for (const Case& c : cases)
         EXPECT_EQ (started[(size_t) c.id], c.text) << "parameter " << c.id;
