@@ -1127,7 +1127,7 @@ int VXDAudioProcessor::ProcessHostPosition()
                         }
                     }
                     if (! exporting && (playing != playPosition.isPlaying || followTempo) && (positionChanged || playing))
-                        kernel->SetPosition (newPosition, false);
+                        kernel->SetPosition (playing ? newPosition + LeftoverBeats (fresh.bpm) : newPosition, false);
                 }
                 playPosition = fresh;
             }
@@ -1136,6 +1136,16 @@ int VXDAudioProcessor::ProcessHostPosition()
     if (! exporting && GetParameter (followHostTempo) != 0.0f)
         kernel->SetTempo ((float) playPosition.bpm);
     return result;
+}
+
+double VXDAudioProcessor::LeftoverBeats (double bpm) const noexcept
+{
+    // The frames left over from the last call go out first: the kernel's next
+    // block starts that far into this call.
+    const double rate = getSampleRate();
+    if (leftoverCount <= 0 || ! (rate > 0.0) || ! std::isfinite (bpm) || bpm <= 0.0)
+        return 0.0;
+    return (double) leftoverCount * bpm / (60.0 * rate);
 }
 
 //==============================================================================

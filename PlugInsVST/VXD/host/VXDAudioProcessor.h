@@ -276,6 +276,8 @@ private:
     void DispatchSlice (const juce::MidiBuffer& midi, int start, int end);
     int ProcessClockPosition();
     int ProcessHostPosition();
+    /** The beats from the host's position to the start of the kernel's next block. */
+    double LeftoverBeats (double bpm) const noexcept;
     void BindKernelReaders();
     void SelectStartPreset();
     void ApplyFactoryContent();

@@ -52,12 +52,15 @@ void StepScheduler::PrepareStep (const SequencerPlayState& play, SequencerPatter
         if (track.velocity == 0)
             continue;
 
-        int j = SequencerMath::ToInt (record->shift * shiftScale * (float) stepBlocks);
+        // The position byte counts from the grid (128), which is the step's centre block.
+        int j = stepBlocks / 2 + SequencerMath::ToInt ((record->shift - PatternStep::gridShift) * shiftScale * (float) stepBlocks);
         j = std::max (j, 1);
         if (j >= stepBlocks)
             j = std::max (stepBlocks - 1, 0);
         if (! LaneEnabled (kernel, t, PatternStep::shiftLane) || (play.firstBlock && stepBlocks / 2 > j))
             j = stepBlocks / 2;
+        // Offsets count from the centre; it moves to the block of the grid point.
+        j = std::min (j + play.gridCorrection, std::max (stepBlocks - 1, 0));
 
         const int repeats = LaneEnabled (kernel, t, PatternStep::repeatLane) ? pattern.GetRepeat (*record) : 0;
         const int spacing = repeats > 0 ? (stepBlocks - j - 1) / repeats : 0;

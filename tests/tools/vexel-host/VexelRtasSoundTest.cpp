@@ -76,6 +76,40 @@ protected:
 
     juce::AudioBuffer<float> Main() { return ReadWav ("out/slot1-main.wav"); }
 
+    /** Host notes reach the pads through the MIDI learn mapping: note 60 plays pad 1. */
+    void MapNote60ToPad1()
+    {
+        fs::create_directories (folder / "data/Norvell/Vexel");
+        Write ("data/Norvell/Vexel/midi.prefs", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                  "<NorvellMidiMapping channel=\"0\"><Note note_number=\"60\" prog_number=\"0\"/></NorvellMidiMapping>\n");
+    }
+
+    /** The first frame of every sound that follows at least `quietFrames` of silence (the start counts as silence). */
+    static std::vector<int> Onsets (const juce::AudioBuffer<float>& b, float threshold = 1e-5f, int quietFrames = 200)
+    {
+        std::vector<int> onsets;
+        int quiet = quietFrames;
+        for (int i = 0; i < b.getNumSamples(); ++i)
+        {
+            float level = 0.0f;
+            for (int c = 0; c < b.getNumChannels(); ++c)
+                level = std::max (level, std::fabs (b.getSample (c, i)));
+            if (level <= threshold)
+            {
+                ++quiet;
+                continue;
+            }
+            if (quiet >= quietFrames)
+                onsets.push_back (i);
+            quiet = 0;
+        }
+        return onsets;
+    }
+
+    /** True when a sound that starts at `onset` started in the 32-frame block that holds `frame`
+        (the kick's sine leaves the block's first frame at 0). */
+    static bool InBlockOf (int onset, double frame) { return onset > frame - 32.0 && onset <= frame + 1.0; }
+
     double AuxPeak (int except = -1)
     {
         double peak = 0.0;
@@ -101,10 +135,7 @@ TEST_F (VexelRtasSoundTest, APadAndAHostNoteSoundOnTheMainPairOnly)
         const char* what;
         std::string press;
     };
-    // Host notes reach the pads through the MIDI learn mapping: note 60 plays pad 1.
-    fs::create_directories (folder / "data/Norvell/Vexel");
-    Write ("data/Norvell/Vexel/midi.prefs", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                              "<NorvellMidiMapping channel=\"0\"><Note note_number=\"60\" prog_number=\"0\"/></NorvellMidiMapping>\n");
+    MapNote60ToPad1();
     for (const Case& c : { Case { "pad through the controller queue", "0 pad 1 100" },
                            Case { "host MIDI note", "0 note-on 1 60 100" } })
     {
@@ -266,6 +297,54 @@ TEST_F (VexelRtasSoundTest, TheGroovePlaysThroughTheSequencer)
     };
     for (const Case& c : cases)
         EXPECT_EQ (onsetAt (c.step), c.onset) << c.what << " at step " << c.step << " (" << onsets.size() << " onsets)";
+}
+
+TEST_F (VexelRtasSoundTest, NotesSoundInTheBlockThatHoldsTheirFrame)
+{
+    // The engine renders 32-frame blocks; a note starts at the start of the one that holds its
+    // frame, never in the block after it. Host calls of 441 frames leave frames over that the
+    // next call delivers first, so its blocks do not start on the call's frames.
+    struct Case
+    {
+        int rate;
+        int blockSize;
+    };
+    MapNote60ToPad1();
+    for (const Case& c : { Case { 44100, 512 }, Case { 44100, 441 }, Case { 96000, 512 }, Case { 96000, 441 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz, host calls of " << c.blockSize << " frames");
+        const std::vector<std::string> rate = { "--sample-rate", std::to_string (c.rate), "--block-size", std::to_string (c.blockSize) };
+
+        // The factory groove's kick alone: every onset in the block of its step's grid point.
+        const auto groove = Render (4.2, Groove ({ "0 control 25 1" }), rate);
+        ASSERT_EQ (groove.exitCode, 0) << groove.err;
+        const double framesPerSixteenth = c.rate * 60.0 / 120.0 / 4.0;
+        std::vector<int> steps;
+        for (const int onset : Onsets (Main()))
+        {
+            const int step = (int) std::lround (onset / framesPerSixteenth);
+            steps.push_back (step);
+            // The first call delivers first the frames left over from settling, rendered before the play.
+            if (step == 0)
+                EXPECT_LE (onset, 32) << "the first step starts in the call's first block";
+            else
+                EXPECT_TRUE (InBlockOf (onset, step * framesPerSixteenth)) << "step " << step << " starts "
+                                                                          << onset - step * framesPerSixteenth << " frames from its grid point";
+        }
+        for (const int kick : { 0, 8, 16, 22, 32 })
+            EXPECT_NE (std::find (steps.begin(), steps.end(), kick), steps.end()) << "a kick on step " << kick;
+
+        // A host note at frame 100 of call 4, and a pad pressed before call 200 when the kick has faded.
+        const auto played = Render (220.0 * c.blockSize / c.rate, { "4:100 note-on 1 60 100", "200 pad 2 100" }, rate);
+        ASSERT_EQ (played.exitCode, 0) << played.err;
+        const auto onsets = Onsets (Main());
+        ASSERT_EQ (onsets.size(), 2u);
+        EXPECT_TRUE (InBlockOf (onsets[0], 4.0 * c.blockSize + 100)) << "the host note starts at " << onsets[0];
+        if (c.blockSize % 32 == 0)
+            EXPECT_EQ (onsets[1], 200 * c.blockSize) << "the pad sounds from the call's first frame";
+        else
+            EXPECT_TRUE (InBlockOf (onsets[1], 200.0 * c.blockSize + 31)) << "the pad sounds from the call's first block, at " << onsets[1];
+    }
 }
 
 TEST_F (VexelRtasSoundTest, AutomationChangesTheGrooveAndAStateBringsItBackInAnotherRun)

@@ -201,13 +201,14 @@ TEST (DrumKernelSequencer, SixteenStepsAt120BpmSoundWithinTheSubBlockOfTheirGrid
     }
 
     // The rendered sound: nothing before the first note, then a fresh attack
-    // right behind every played block (the oscillator reads its ring one sub-block late).
-    EXPECT_EQ (peaks[0], 0.0f);
+    // in every played block itself, not in the one after it.
+    for (int b = 0; b < played[0]; ++b)
+        EXPECT_EQ (peaks[(size_t) b], 0.0f) << "block " << b;
     for (size_t k = 0; k < 17; ++k)
     {
         const auto b = (size_t) played[k];
-        ASSERT_LT (b + 2, peaks.size());
-        const float before = k == 0 ? 0.0f : peaks[b - 1];
-        EXPECT_GT (std::max (peaks[b + 1], peaks[b + 2]), 1.25f * before + 0.01f) << "step " << k << " at block " << b;
+        ASSERT_LT (b, peaks.size());
+        const float before = b == 0 ? 0.0f : peaks[b - 1];
+        EXPECT_GT (peaks[b], 1.25f * before + 0.01f) << "step " << k << " at block " << b;
     }
 }

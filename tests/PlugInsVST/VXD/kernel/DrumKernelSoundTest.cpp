@@ -131,24 +131,35 @@ TEST (DrumKernelSound, SoloNeverSilencesTheReturns)
 
 TEST (DrumKernelSound, MutingATrackFadesItOut)
 {
-    DrumKernelRig rig;
-    ASSERT_TRUE (rig.Load (HeldKick (1)));
-    rig.Pad (0, 100);
-    rig.RunBlocks (300);
-    const float sounding = rig.PeakOver (0, 10);
+    // A held kick muted in one rig and left open in a twin: the ratio of their peaks over the
+    // same blocks shows the fade whatever the phase of the low sine in those blocks.
+    DrumKernelRig muted;
+    DrumKernelRig open;
+    for (DrumKernelRig* rig : { &muted, &open })
+    {
+        ASSERT_TRUE (rig->Load (HeldKick (1)));
+        rig->Pad (0, 100);
+        rig->RunBlocks (300);
+    }
+    const float sounding = muted.PeakOver (0, 10);
     ASSERT_GT (sounding, 0.01f);
+    ASSERT_FLOAT_EQ (open.PeakOver (0, 10), sounding) << "the twins play alike";
 
-    rig.Set (P::trackMute + 0, 1.0f);
-    rig.RunBlocks (2);
-    const float afterTwo = rig.PeakOver (0, 3);
-    EXPECT_GT (afterTwo, sounding * 0.5f) << "no cut";
-    EXPECT_LT (afterTwo, sounding * 0.95f);
-    rig.RunBlocks (200);
-    EXPECT_LT (rig.PeakOver (0, 3), sounding * 0.01f) << "faded out";
+    auto ratio = [&] (int blocks) { const float m = muted.PeakOver (0, blocks); return m / open.PeakOver (0, blocks); };
+    muted.Set (P::trackMute + 0, 1.0f);
+    muted.RunBlocks (2);
+    open.RunBlocks (2);
+    const float afterTwo = ratio (3);
+    EXPECT_GT (afterTwo, 0.5f) << "no cut";
+    EXPECT_LT (afterTwo, 0.95f);
+    muted.RunBlocks (200);
+    open.RunBlocks (200);
+    EXPECT_LT (ratio (3), 0.01f) << "faded out";
 
-    rig.Set (P::trackMute + 0, 0.0f);
-    rig.RunBlocks (200);
-    EXPECT_GT (rig.PeakOver (0, 10), sounding * 0.8f) << "and back";
+    muted.Set (P::trackMute + 0, 0.0f);
+    muted.RunBlocks (200);
+    open.RunBlocks (200);
+    EXPECT_GT (ratio (10), 0.8f) << "and back";
 }
 
 TEST (DrumKernelSound, SoftClipKeepsTheOutputBelowFullScaleAndLightsTheClipLight)
