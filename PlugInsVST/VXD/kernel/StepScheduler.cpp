@@ -90,6 +90,10 @@ void StepScheduler::FireNotes (const SequencerPlayState& play, SequencerKernel& 
         if (when == SequencerTrackState::noTrigger || SequencerMath::ToInt (when) != play.blockInStep)
             continue;
 
+        // A note that comes before the last one's note-off ends it first: every
+        // note-on gets its own note-off, so no note is left held.
+        if (noteOffCounters[t] != 0)
+            kernel.PostInternalEvent (SequencerKernel::MakeNoteEvent (SequencerKernel::sequencerNoteEvent, noteOffStatus, note, 0), 1.0f);
         kernel.PostInternalEvent (SequencerKernel::MakeNoteEvent (SequencerKernel::sequencerNoteEvent, noteOnStatus, note, NoteVelocity (track)), 1.0f);
         noteOffCounters[t] = 1;
         ++track.repeatIndex;

@@ -106,6 +106,24 @@ protected:
         return onsets;
     }
 
+    /** The frames of the 32-frame blocks in [from, to) whose peak rises above 0.01 and 1.8 times
+        the loudest of the four blocks before: where a hit starts, even over another one's tail. */
+    static std::vector<int> Hits (const juce::AudioBuffer<float>& b, double from, double to)
+    {
+        std::vector<double> peaks;
+        for (int at = 0; at + 32 <= b.getNumSamples(); at += 32)
+            peaks.push_back (Peak (b, at, at + 32));
+        std::vector<int> hits;
+        for (size_t k = 4; k < peaks.size(); ++k)
+        {
+            const double before = *std::max_element (peaks.begin() + (long) k - 4, peaks.begin() + (long) k);
+            const int frame = (int) k * 32;
+            if (peaks[k] > 0.01 && peaks[k] > 1.8 * before && frame >= from && frame < to)
+                hits.push_back (frame);
+        }
+        return hits;
+    }
+
     /** True when a sound that starts at `onset` started in the 32-frame block that holds `frame`
         (the kick's sine leaves the block's first frame at 0). */
     static bool InBlockOf (int onset, double frame) { return onset > frame - 32.0 && onset <= frame + 1.0; }
@@ -344,6 +362,46 @@ TEST_F (VexelRtasSoundTest, NotesSoundInTheBlockThatHoldsTheirFrame)
             EXPECT_EQ (onsets[1], 200 * c.blockSize) << "the pad sounds from the call's first frame";
         else
             EXPECT_TRUE (InBlockOf (onsets[1], 200.0 * c.blockSize + 31)) << "the pad sounds from the call's first block, at " << onsets[1];
+    }
+}
+
+TEST_F (VexelRtasSoundTest, ANoteOffNeverStartsAHit)
+{
+    // The closed hat alone. Its step-14 ratchet plays three hits closer together than a
+    // note-off comes, so each note-on arrives while the one before is still held; so do
+    // overlapping host notes (on, on, off). Neither the note-offs nor the hits after them
+    // sound a hit of their own.
+    fs::create_directories (folder / "data/Norvell/Vexel");
+    Write ("data/Norvell/Vexel/midi.prefs", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<NorvellMidiMapping channel=\"0\"><Note note_number=\"62\" prog_number=\"2\"/></NorvellMidiMapping>\n");
+    struct Case
+    {
+        const char* what;
+        int tempo;
+        std::vector<std::string> lines;
+        double seconds;
+        double from, to;   // in sixteenths
+        size_t hits;
+    };
+    const std::vector<Case> cases = {
+        { "the ratchet at 174 BPM", 174, Groove ({ "0 tempo 174", "0 control 27 1" }), 1.6, 13.9, 14.9, 3 },
+        { "the hit after the ratchet at 174 BPM", 174, Groove ({ "0 tempo 174", "0 control 27 1" }), 1.6, 15.9, 16.9, 1 },
+        { "the ratchet at 200 BPM", 200, Groove ({ "0 tempo 200", "0 control 27 1" }), 1.3, 13.9, 14.9, 3 },
+        { "the hit after the ratchet at 200 BPM", 200, Groove ({ "0 tempo 200", "0 control 27 1" }), 1.3, 15.9, 16.9, 1 },
+        { "the ratchet at 300 BPM", 300, Groove ({ "0 tempo 300", "0 control 27 1" }), 1.0, 13.9, 14.9, 3 },
+        { "host notes on, on, off", 120, { "2 note-on 1 62 100", "6 note-on 1 62 100", "10 note-off 1 62" }, 0.35, 0.0, 64.0, 2 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto run = Render (c.seconds, c.lines);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        const double sixteenth = rate * 60.0 / c.tempo / 4.0;
+        const auto hits = Hits (Main(), c.from * sixteenth, c.to * sixteenth);
+        std::string at;
+        for (const int frame : hits)
+            at += " " + std::to_string (frame / sixteenth);
+        EXPECT_EQ (hits.size(), c.hits) << "hits at sixteenths" << at;
     }
 }
 

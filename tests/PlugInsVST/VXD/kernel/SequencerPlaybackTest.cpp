@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace NORVELL_VEXEL;
 
@@ -111,6 +112,43 @@ TEST (SequencerPlaybackTest, RepeatsSpreadOverTheRestOfTheStepOnlyWithTheRepeatL
         for (const auto& e : rig.kernel.NoteOns (3))
             offsets.push_back (e.block - began);
         EXPECT_EQ (offsets, c.offsets) << "repeat " << (int) c.repeat;
+    }
+}
+
+TEST (SequencerPlaybackTest, EveryNoteOnGetsItsOwnNoteOffBeforeTheNextOfItsTrack)
+{
+    // A note-off follows 31 blocks after its note-on, unless the track's next note comes
+    // first: repeats closer than that (fast tempos) end the note before them in their block.
+    struct Case { float tempo; uint8_t repeat; };
+    for (const Case& c : { Case { 120.0f, 3 }, Case { 200.0f, 2 }, Case { 300.0f, 2 }, Case { 300.0f, 9 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.tempo << " BPM, " << (int) c.repeat << " repeats");
+        SequencerRig rig (44100.0, c.tempo);
+        rig.Trig (2, 2, 90, 0, gridShift, c.repeat);
+        rig.Trig (2, 3, 90);
+        rig.SetLaneEnabled (2, PatternStep::repeatLane, true);
+        rig.Play();
+        rig.RunBlocks ((int) (6 * 44100.0 * 15.0 / c.tempo / 32.0));
+
+        std::string order;
+        std::vector<int> onBlocks;
+        for (const auto& e : rig.kernel.events)
+            if ((e.IsNoteOn() || e.IsNoteOff()) && e.Note() == 62)
+            {
+                order += e.IsNoteOn() ? '+' : '-';
+                if (e.IsNoteOn())
+                    onBlocks.push_back (e.block);
+            }
+        const std::string expected = [&] { std::string x; for (int k = 0; k < c.repeat + 2; ++k) x += "+-"; return x; }();
+        EXPECT_EQ (order, expected);
+        const auto offs = rig.kernel.NoteOffs (2);
+        ASSERT_EQ (offs.size(), onBlocks.size());
+        for (size_t k = 0; k < offs.size(); ++k)
+        {
+            const int due = onBlocks[k] + 31;
+            const int next = k + 1 < onBlocks.size() ? onBlocks[k + 1] : due;
+            EXPECT_EQ (offs[k].block, std::min (due, next)) << "note " << k;
+        }
     }
 }
 
