@@ -319,8 +319,11 @@ void SequencerEngine::Advance (bool quarterFlag, bool clockRestartFlag) noexcept
     {
         play.stepsPerBeat = patternView.GetStepsPerBeat (play.bank, play.pattern);
         patternStart = play.position - 0.5 / play.stepsPerBeat;
-        if (patternStart >= length)
-            patternStart = std::fmod (patternStart, (double) length);
+        // Kept small by whole patterns (in beats): the steps counted from it stay
+        // the same, which a wrap by the length in steps keeps only at whole steps per beat.
+        const double patternBeats = length / play.stepsPerBeat;
+        if (patternBeats > 0.0 && patternStart >= patternBeats)
+            patternStart = std::fmod (patternStart, patternBeats);
     }
 
     // The block of the new step's grid point, counted from the step's first

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
@@ -110,6 +111,46 @@ TEST (DrumKernelSequencer, TheMetronomeClicksHighOnTheFirstStepAndLowOnTheOtherB
         EXPECT_NEAR (clicks[0], 0.25f, 1e-4f) << "high click at step 0, at half volume";
         EXPECT_NEAR (clicks[2], 0.125f, 1e-4f) << "low click on the next beat";
         EXPECT_NEAR (clicks[8], 0.25f, 1e-4f) << "high again at the next bar";
+    }
+    resources.deleteRecursively();
+}
+
+TEST (DrumKernelSequencer, AtEveryResolutionOnlyTheBarsFirstBeatClicksHigh)
+{
+    // Bars of 4/4 at 120 BPM, whatever the steps per beat: at half a step per beat a bar
+    // has two steps and every other beat falls between them. H: high click, L: low click.
+    const juce::File resources = juce::File (juce::SystemStats::getEnvironmentVariable ("VEXEL_TEST_ROOT", {}))
+                                     .getChildFile ("metronome-resolutions");
+    ASSERT_TRUE (resources.getParentDirectory().isDirectory());
+    WriteClick (resources.getChildFile ("Audio/ClickHigh.aif"), 0.5f, 64);
+    WriteClick (resources.getChildFile ("Audio/ClickLow.aif"), 0.25f, 64);
+    struct Case
+    {
+        uint8_t resolution;
+        uint8_t length;   // one bar
+    };
+    for (const Case& c : { Case { 0, 2 }, Case { 1, 4 }, Case { 3, 8 }, Case { 5, 16 } })
+    {
+        SCOPED_TRACE (testing::Message() << StepsPerQuarterTable[c.resolution] << " steps per beat");
+        DrumKernelRig rig (44100.0, resources);
+        PatternHeader& header = rig.patterns->GetPatternStore().GetPattern (0, 0).header;
+        header.resolution = c.resolution;
+        header.length = c.length;
+        rig.Set (P::metronome, 1.0f);
+        rig.Set (3011, 0.5f);   // click volume
+        rig.Set (P::play, 1.0f);
+
+        std::string clicks;
+        float previous = 0.0f;
+        for (int block = 0; block < 12 * 689 - 50; ++block)   // three bars
+        {
+            rig.RunBlock();
+            const float level = rig.output[0][0];
+            if (level != 0.0f && previous == 0.0f)
+                clicks += std::fabs (level - 0.25f) < 1e-4f ? 'H' : std::fabs (level - 0.125f) < 1e-4f ? 'L' : '?';
+            previous = level;
+        }
+        EXPECT_EQ (clicks, "HLLLHLLLHLLL");
     }
     resources.deleteRecursively();
 }
