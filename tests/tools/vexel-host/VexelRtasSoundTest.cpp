@@ -405,6 +405,51 @@ TEST_F (VexelRtasSoundTest, ANoteOffNeverStartsAHit)
     }
 }
 
+TEST_F (VexelRtasSoundTest, TheMetronomeClicksOnAFreshDataFolder)
+{
+    // Nothing but the plug-in puts the click files in place: a fresh data folder gets them,
+    // and the metronome (parameter 3153), sent to the first auxiliary pair (3010), clicks
+    // high on the first beat of the groove's two-bar pattern and low on the others.
+    const auto run = Render (4.2, Groove ({ "0 parameter 3153 1", "0 parameter 3010 1" }), { "--all-outputs" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const fs::path audio = folder / "data/Norvell/Vexel/Resources/Audio";
+    juce::AudioBuffer<float> clicks[2];
+    const char* names[2] = { "ClickHigh.aif", "ClickLow.aif" };
+    for (int k = 0; k < 2; ++k)
+    {
+        juce::AiffAudioFormat format;
+        std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (juce::File ((audio / names[k]).string()).createInputStream().release(), true));
+        ASSERT_NE (reader, nullptr) << names[k] << " in the data folder";
+        clicks[k].setSize (1, (int) reader->lengthInSamples);
+        reader->read (&clicks[k], 0, (int) reader->lengthInSamples, 0, true, false);
+        ASSERT_GT (clicks[k].getNumSamples(), 1000);
+    }
+
+    const auto aux = ReadWav ("out/slot1-aux01.wav");
+    EXPECT_LT (Peak (aux), 1.0);
+    // Which click a beat plays: the one its first frames follow most closely.
+    auto likeness = [&] (int at, const juce::AudioBuffer<float>& click) {
+        double dot = 0.0, a = 0.0, b = 0.0;
+        for (int i = 0; i < 1000 && at + i < aux.getNumSamples(); ++i)
+        {
+            dot += (double) aux.getSample (0, at + i) * click.getSample (0, i);
+            a += (double) aux.getSample (0, at + i) * aux.getSample (0, at + i);
+            b += (double) click.getSample (0, i) * click.getSample (0, i);
+        }
+        return a > 0.0 && b > 0.0 ? dot / std::sqrt (a * b) : 0.0;
+    };
+    std::string heard;
+    const auto onsets = Onsets (aux);
+    for (size_t k = 0; k < onsets.size(); ++k)
+    {
+        EXPECT_TRUE (InBlockOf (onsets[k], k * rate * 0.5)) << "beat " << k << " at " << onsets[k];
+        const double high = likeness (onsets[k], clicks[0]), low = likeness (onsets[k], clicks[1]);
+        heard += std::max (high, low) < 0.99 ? '?' : high > low ? 'H' : 'L';
+    }
+    EXPECT_EQ (heard, "HLLLLLLLH") << "a click per beat at 120 BPM";
+    EXPECT_EQ (Peak (ReadWav ("out/slot1-aux02.wav")), 0.0) << "on the first pair only";
+}
+
 TEST_F (VexelRtasSoundTest, AutomationChangesTheGrooveAndAStateBringsItBackInAnotherRun)
 {
     const auto plain = Render (4.0, Groove());

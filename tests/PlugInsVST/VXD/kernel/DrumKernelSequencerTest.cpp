@@ -115,10 +115,10 @@ TEST (DrumKernelSequencer, TheMetronomeClicksHighOnTheFirstStepAndLowOnTheOtherB
     resources.deleteRecursively();
 }
 
-TEST (DrumKernelSequencer, AtEveryResolutionOnlyTheBarsFirstBeatClicksHigh)
+TEST (DrumKernelSequencer, AtEveryResolutionOnlyThePatternsFirstBeatClicksHigh)
 {
-    // Bars of 4/4 at 120 BPM, whatever the steps per beat: at half a step per beat a bar
-    // has two steps and every other beat falls between them. H: high click, L: low click.
+    // Patterns of one bar of 4/4 at 120 BPM, whatever the steps per beat: at half a step per
+    // beat the bar has two steps and every other beat falls between them. H: high click, L: low.
     const juce::File resources = juce::File (juce::SystemStats::getEnvironmentVariable ("VEXEL_TEST_ROOT", {}))
                                      .getChildFile ("metronome-resolutions");
     ASSERT_TRUE (resources.getParentDirectory().isDirectory());
@@ -155,18 +155,57 @@ TEST (DrumKernelSequencer, AtEveryResolutionOnlyTheBarsFirstBeatClicksHigh)
     resources.deleteRecursively();
 }
 
-TEST (DrumKernelSequencer, AMissingClickFileLeavesTheMetronomeSilent)
+TEST (DrumKernelSequencer, AnUnreadableClickFileStaysSilentAndAMissingOneIsInstalled)
 {
     const juce::File resources = ClickFolder();
     resources.getChildFile ("Audio").createDirectory();
     resources.getChildFile ("Audio/ClickHigh.aif").replaceWithText ("not a sound");
     DrumKernelRig rig (44100.0, resources);
     EXPECT_EQ (rig.kernel->GetMetronome().GetFrameCount (VXDMetronome::highClick), 0);
-    EXPECT_EQ (rig.kernel->GetMetronome().GetFrameCount (VXDMetronome::lowClick), 0);
+    EXPECT_EQ (resources.getChildFile ("Audio/ClickHigh.aif").loadFileAsString(), "not a sound") << "a file that is there is kept";
+    EXPECT_GT (rig.kernel->GetMetronome().GetFrameCount (VXDMetronome::lowClick), 1000) << "the plug-in's own low click";
+    EXPECT_TRUE (resources.getChildFile ("Audio/ClickLow.aif").existsAsFile()) << "written where it was missing";
     rig.Set (P::metronome, 1.0f);
+    rig.Set (3011, 1.0f);   // click volume
     rig.Set (P::play, 1.0f);
-    EXPECT_LT (rig.PeakOver (0, 1000), 1e-9f);
+    EXPECT_LT (rig.PeakOver (0, 600), 1e-9f) << "the first beat's click cannot be read";
+    EXPECT_GT (rig.PeakOver (0, 200), 0.1f) << "the second beat's can";
     resources.deleteRecursively();
+}
+
+TEST (DrumKernelSequencer, AFreshDataFolderGetsTheBuiltInClicks)
+{
+    // A data folder that can be written gets both files; one that cannot (its place is a
+    // file) still has both clicks, read from the plug-in itself.
+    const juce::File root = juce::File (juce::SystemStats::getEnvironmentVariable ("VEXEL_TEST_ROOT", {})).getChildFile ("fresh-clicks");
+    ASSERT_TRUE (root.getParentDirectory().isDirectory());
+    root.deleteRecursively();
+    ASSERT_TRUE (root.createDirectory());
+    ASSERT_TRUE (root.getChildFile ("blocked").replaceWithText ("a file where the folder would be"));
+    struct Case
+    {
+        const char* what;
+        juce::File resources;
+        bool written;
+    };
+    for (const Case& c : { Case { "a fresh folder", root.getChildFile ("data/Resources"), true },
+                           Case { "a folder that cannot be made", root.getChildFile ("blocked/Resources"), false } })
+    {
+        SCOPED_TRACE (c.what);
+        DrumKernelRig rig (44100.0, c.resources);
+        for (int click : { VXDMetronome::highClick, VXDMetronome::lowClick })
+            EXPECT_GT (rig.kernel->GetMetronome().GetFrameCount (click), 1000) << "click " << click;
+        const juce::File audio = c.resources.getChildFile (VXDMetronome::audioFolderName);
+        for (const char* name : { VXDMetronome::highClickFileName, VXDMetronome::lowClickFileName })
+            EXPECT_EQ (audio.getChildFile (name).existsAsFile(), c.written) << name;
+        if (c.written)
+            EXPECT_EQ (audio.getNumberOfChildFiles (juce::File::findFiles), 2) << "no file half written";
+        rig.Set (P::metronome, 1.0f);
+        rig.Set (3011, 1.0f);   // click volume
+        rig.Set (P::play, 1.0f);
+        EXPECT_GT (rig.PeakOver (0, 20), 0.3f) << "the first beat clicks";
+    }
+    root.deleteRecursively();
 }
 
 TEST (DrumKernelSequencer, PlayStopAndLocateSetTheTransportParameter)
