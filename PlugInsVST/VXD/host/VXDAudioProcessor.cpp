@@ -18,6 +18,7 @@
 #include "VXD/commands/FactoryKit.h"
 #include "VXD/commands/VXDKernelEventDispatcher.h"
 #include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/kernel/KernelGlobals.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
 #include "VXD/storage/FactoryDemoPattern.h"
 #include "VXD/storage/NorvellFindFolder.h"
@@ -824,6 +825,10 @@ void VXDAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
 {
     setPlayConfigDetails (getTotalNumInputChannels(), getTotalNumOutputChannels(), sampleRate, blockSize);
     kernel->SetSampleRate (sampleRate, blockSize);
+    sampleRateSupported.store (IsSupportedSampleRate (sampleRate));
+    if (! sampleRateSupported.load())
+        std::fprintf (stderr, "Vexel: the sample rate %.0f Hz is not supported (%.0f to %.0f Hz): the plug-in stays silent\n",
+                      sampleRate, minSupportedSampleRate, maxSupportedSampleRate);
     leftoverCount = 0;
     BindKernelReaders();
     parameterHandler->SetValue (P::sampleRate, (float) sampleRate);
@@ -852,6 +857,12 @@ void VXDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     clockOutManager.NotifyThread();
     if (sendMidi)
         recordManager.WriteQueuedNotes (midi, subBlockAtStart, leftoverAtStart);
+    if (! sampleRateSupported.load())
+    {
+        // The engine keeps its queues moving, but nothing it renders at this rate is right.
+        buffer.clear();
+        midi.clear();
+    }
     blockInProgress.store (false);
 }
 

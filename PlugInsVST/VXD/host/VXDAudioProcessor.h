@@ -331,6 +331,8 @@ private:
     std::unique_ptr<VXDMidiClockInManager> clockInManager;
     std::vector<VXDMidiOutputSelectorListener*> outputSelectorListeners;
     bool audioPathEnabled = true;
+    /** False after a prepare at a rate the engine does not run at: the outputs stay silent. */
+    std::atomic<bool> sampleRateSupported { true };
     std::atomic<bool> clockOutputFlag { false };
 
     // Embedded objects, destroyed in the reverse order: the clock-out manager

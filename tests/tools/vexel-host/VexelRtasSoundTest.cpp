@@ -84,23 +84,32 @@ protected:
                                   "<NorvellMidiMapping channel=\"0\"><Note note_number=\"60\" prog_number=\"0\"/></NorvellMidiMapping>\n");
     }
 
-    /** The first frame of every sound that follows at least `quietFrames` of silence (the start counts as silence). */
+    /** The first frame of every sound that rises above `threshold` after at least `quietFrames`
+        below it (the start counts as quiet), back to where it left silence. */
     static std::vector<int> Onsets (const juce::AudioBuffer<float>& b, float threshold = 1e-5f, int quietFrames = 200)
     {
+        auto level = [&] (int i) {
+            float l = 0.0f;
+            for (int c = 0; c < b.getNumChannels(); ++c)
+                l = std::max (l, std::fabs (b.getSample (c, i)));
+            return l;
+        };
         std::vector<int> onsets;
         int quiet = quietFrames;
         for (int i = 0; i < b.getNumSamples(); ++i)
         {
-            float level = 0.0f;
-            for (int c = 0; c < b.getNumChannels(); ++c)
-                level = std::max (level, std::fabs (b.getSample (c, i)));
-            if (level <= threshold)
+            if (level (i) <= threshold)
             {
                 ++quiet;
                 continue;
             }
             if (quiet >= quietFrames)
-                onsets.push_back (i);
+            {
+                int start = i;
+                while (start > 0 && i - start < quiet && level (start - 1) > 0.0f)
+                    --start;
+                onsets.push_back (start);
+            }
             quiet = 0;
         }
         return onsets;
@@ -127,6 +136,30 @@ protected:
     /** True when a sound that starts at `onset` started in the 32-frame block that holds `frame`
         (the kick's sine leaves the block's first frame at 0). */
     static bool InBlockOf (int onset, double frame) { return onset > frame - 32.0 && onset <= frame + 1.0; }
+
+    /** The factory groove's kick alone at 120 BPM over two bars: every onset in the block of its step's grid point. */
+    void ExpectTheKicksOnTheirGrid (int rate, int blockSize)
+    {
+        const auto groove = Render (4.2, Groove ({ "0 control 25 1" }),
+                                    { "--sample-rate", std::to_string (rate), "--block-size", std::to_string (blockSize) });
+        ASSERT_EQ (groove.exitCode, 0) << groove.err;
+        const auto main = Main();
+        ASSERT_GT (main.getNumSamples(), 4 * rate);
+        const double framesPerSixteenth = rate * 60.0 / 120.0 / 4.0;
+        std::vector<int> steps;
+        for (const int onset : Onsets (main, 1e-5f, rate / 50))   // 20 ms of quiet, whatever the rate
+        {
+            const int step = (int) std::lround (onset / framesPerSixteenth);
+            steps.push_back (step);
+            // The first call delivers first the frames left over from settling, rendered before the play.
+            if (step == 0)
+                EXPECT_LE (onset, 32) << "the first step starts in the call's first block";
+            else
+                EXPECT_TRUE (InBlockOf (onset, step * framesPerSixteenth)) << "step " << step << " starts "
+                                                                          << onset - step * framesPerSixteenth << " frames from its grid point";
+        }
+        EXPECT_EQ (steps, (std::vector<int> { 0, 8, 16, 22, 32 })) << "the kicks of two bars, nothing else";
+    }
 
     double AuxPeak (int except = -1)
     {
@@ -335,24 +368,7 @@ TEST_F (VexelRtasSoundTest, NotesSoundInTheBlockThatHoldsTheirFrame)
         SCOPED_TRACE (testing::Message() << c.rate << " Hz, host calls of " << c.blockSize << " frames");
         const std::vector<std::string> rate = { "--sample-rate", std::to_string (c.rate), "--block-size", std::to_string (c.blockSize) };
 
-        // The factory groove's kick alone: every onset in the block of its step's grid point.
-        const auto groove = Render (4.2, Groove ({ "0 control 25 1" }), rate);
-        ASSERT_EQ (groove.exitCode, 0) << groove.err;
-        const double framesPerSixteenth = c.rate * 60.0 / 120.0 / 4.0;
-        std::vector<int> steps;
-        for (const int onset : Onsets (Main()))
-        {
-            const int step = (int) std::lround (onset / framesPerSixteenth);
-            steps.push_back (step);
-            // The first call delivers first the frames left over from settling, rendered before the play.
-            if (step == 0)
-                EXPECT_LE (onset, 32) << "the first step starts in the call's first block";
-            else
-                EXPECT_TRUE (InBlockOf (onset, step * framesPerSixteenth)) << "step " << step << " starts "
-                                                                          << onset - step * framesPerSixteenth << " frames from its grid point";
-        }
-        for (const int kick : { 0, 8, 16, 22, 32 })
-            EXPECT_NE (std::find (steps.begin(), steps.end(), kick), steps.end()) << "a kick on step " << kick;
+        ExpectTheKicksOnTheirGrid (c.rate, c.blockSize);
 
         // A host note at frame 100 of call 4, and a pad pressed before call 200 when the kick has faded.
         const auto played = Render (220.0 * c.blockSize / c.rate, { "4:100 note-on 1 60 100", "200 pad 2 100" }, rate);
@@ -364,6 +380,34 @@ TEST_F (VexelRtasSoundTest, NotesSoundInTheBlockThatHoldsTheirFrame)
             EXPECT_EQ (onsets[1], 200 * c.blockSize) << "the pad sounds from the call's first frame";
         else
             EXPECT_TRUE (InBlockOf (onsets[1], 200.0 * c.blockSize + 31)) << "the pad sounds from the call's first block, at " << onsets[1];
+    }
+}
+
+TEST_F (VexelRtasSoundTest, TheGrooveKeepsItsTimeAtEveryRateAHostUsesAndIsSilentWhereItCannot)
+{
+    // The engine's rate constants follow the host's rate (the tables made for a few rates
+    // come from the nearest of them): at each rate and call size the kicks sit on their grid.
+    struct Case
+    {
+        int rate;
+        int blockSize;
+    };
+    for (const Case& c : { Case { 22050, 512 }, Case { 32000, 100 }, Case { 176400, 512 }, Case { 384000, 512 }, Case { 384000, 100 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz, host calls of " << c.blockSize << " frames");
+        ExpectTheKicksOnTheirGrid (c.rate, c.blockSize);
+    }
+
+    // Below 22,050 Hz the filters cannot follow: the instance says so and stays silent.
+    for (const int rate : { 8000, 16000 })
+    {
+        SCOPED_TRACE (testing::Message() << rate << " Hz");
+        const auto run = Render (1.0, Groove ({ "1 pad 1 120" }), { "--sample-rate", std::to_string (rate) });
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        EXPECT_NE (run.err.find ("Vexel: the sample rate " + std::to_string (rate) + " Hz is not supported"), std::string::npos) << run.err;
+        const auto main = Main();
+        ASSERT_GT (main.getNumSamples(), 0);
+        EXPECT_EQ (Peak (main), 0.0) << "silent";
     }
 }
 
