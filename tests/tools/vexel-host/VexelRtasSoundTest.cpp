@@ -298,7 +298,9 @@ TEST_F (VexelRtasSoundTest, SoftClipKeepsManyLoudVoicesAtOrBelowFullScale)
         EXPECT_GT (Decibels (Peak (out)), -6.0) << "loud";
         counted[softClip] = fullScaleFrames (out);
         if (softClip != 0)
+        {
             EXPECT_LT (Peak (out), 1.0) << "the soft clip stays below full scale: no flat tops there";
+        }
     }
     EXPECT_GT (counted[0], 2000);
     EXPECT_LT (counted[1], counted[0] / 20) << "the soft clip bends the peaks under full scale";

@@ -199,7 +199,9 @@ TEST (DrumKernelSequencer, AFreshDataFolderGetsTheBuiltInClicks)
         for (const char* name : { VXDMetronome::highClickFileName, VXDMetronome::lowClickFileName })
             EXPECT_EQ (audio.getChildFile (name).existsAsFile(), c.written) << name;
         if (c.written)
+        {
             EXPECT_EQ (audio.getNumberOfChildFiles (juce::File::findFiles), 2) << "no file half written";
+        }
         rig.Set (P::metronome, 1.0f);
         rig.Set (3011, 1.0f);   // click volume
         rig.Set (P::play, 1.0f);

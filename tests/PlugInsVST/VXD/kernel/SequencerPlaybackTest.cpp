@@ -48,7 +48,9 @@ TEST (SequencerPlaybackTest, SixteenStepsAt120BpmSoundOnTheirGridBlocks)
         const double gridFrame = k * 0.125 * 44100.0;
         EXPECT_EQ (ons[(size_t) k].block, (int) std::floor (gridFrame / 32.0)) << "step " << k;
         if (k > 0)
+        {
             EXPECT_LE (ons[(size_t) k].block - StepStartBlock (k, stepsPerBlock) - stepBlocks / 2, 1) << "step " << k;
+        }
         EXPECT_EQ (ons[(size_t) k].Velocity(), 100);
     }
 
