@@ -20,6 +20,7 @@
 #include "VXD/commands/FactoryKit.h"
 #include "VXD/commands/VXDKernelEventDispatcher.h"
 #include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/kernel/KernelGlobals.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
 #include "VXD/storage/FactoryDemoPattern.h"
 #include "VXD/storage/NorvellFindFolder.h"
@@ -829,6 +830,10 @@ void VXDAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
 {
     setPlayConfigDetails (getTotalNumInputChannels(), getTotalNumOutputChannels(), sampleRate, blockSize);
     kernel->SetSampleRate (sampleRate, blockSize);
+    sampleRateSupported.store (IsSupportedSampleRate (sampleRate));
+    if (! sampleRateSupported.load())
+        std::fprintf (stderr, "Vexel: the sample rate %.0f Hz is not supported (%.0f to %.0f Hz): the plug-in stays silent\n",
+                      sampleRate, minSupportedSampleRate, maxSupportedSampleRate);
     leftoverCount = 0;
     BindKernelReaders();
     parameterHandler->SetValue (P::sampleRate, (float) sampleRate);
@@ -864,6 +869,12 @@ void VXDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     clockOutManager.NotifyThread();
     if (sendMidi)
         recordManager.WriteQueuedNotes (midi, subBlockAtStart, leftoverAtStart);
+    if (! sampleRateSupported.load())
+    {
+        // The engine keeps its queues moving, but nothing it renders at this rate is right.
+        buffer.clear();
+        midi.clear();
+    }
     blockInProgress.store (false);
 }
 
@@ -1139,7 +1150,7 @@ int VXDAudioProcessor::ProcessHostPosition()
                         }
                     }
                     if (! exporting && (playing != playPosition.isPlaying || followTempo) && (positionChanged || playing))
-                        kernel->SetPosition (newPosition, false);
+                        kernel->SetPosition (playing ? newPosition + LeftoverBeats (fresh.bpm) : newPosition, false);
                 }
                 playPosition = fresh;
             }
@@ -1148,6 +1159,16 @@ int VXDAudioProcessor::ProcessHostPosition()
     if (! exporting && GetParameter (followHostTempo) != 0.0f)
         kernel->SetTempo ((float) playPosition.bpm);
     return result;
+}
+
+double VXDAudioProcessor::LeftoverBeats (double bpm) const noexcept
+{
+    // The frames left over from the last call go out first: the kernel's next
+    // block starts that far into this call.
+    const double rate = getSampleRate();
+    if (leftoverCount <= 0 || ! (rate > 0.0) || ! std::isfinite (bpm) || bpm <= 0.0)
+        return 0.0;
+    return (double) leftoverCount * bpm / (60.0 * rate);
 }
 
 //==============================================================================

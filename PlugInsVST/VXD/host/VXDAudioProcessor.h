@@ -280,6 +280,8 @@ private:
     void DispatchSlice (const juce::MidiBuffer& midi, int start, int end);
     int ProcessClockPosition();
     int ProcessHostPosition();
+    /** The beats from the host's position to the start of the kernel's next block. */
+    double LeftoverBeats (double bpm) const noexcept;
     void BindKernelReaders();
     void SelectStartPreset();
     void ApplyFactoryContent();
@@ -333,6 +335,8 @@ private:
     std::unique_ptr<VXDMidiClockInManager> clockInManager;
     std::vector<VXDMidiOutputSelectorListener*> outputSelectorListeners;
     bool audioPathEnabled = true;
+    /** False after a prepare at a rate the engine does not run at: the outputs stay silent. */
+    std::atomic<bool> sampleRateSupported { true };
     std::atomic<bool> clockOutputFlag { false };
 
     // Embedded objects, destroyed in the reverse order: the clock-out manager

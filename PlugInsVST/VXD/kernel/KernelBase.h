@@ -118,6 +118,10 @@ public:
 
     /** Executes every readable word of the event stream. */
     int ExecuteEvents() noexcept;
+    /** Executes the voice events the note lists of this block wrote (voice
+        starts, re-triggers, releases and the kills of stolen voices), so that
+        a note sounds in the block whose command carried it. */
+    int ExecuteVoiceEvents() noexcept;
 
     /** One step of the track state machine; the staged report (90 or 93) or null. */
     KernelMessage* AdvanceTrackStates() noexcept;
@@ -205,7 +209,7 @@ protected:
     /** The voices and their slot list, bound by the plug-in kernel at construction. */
     void BindVoices (Voice* voices, VoiceSlotList* slotList) noexcept;
     /** For HandleExtendedCommand: takes the next word of the command being executed. */
-    int TakeEventWord (uint32_t& out) noexcept { return eventStream.Take (out); }
+    int TakeEventWord (uint32_t& out) noexcept { return executing->Take (out); }
     /** Refills the free resource record from the pools. */
     void FillFreeResources() noexcept;
     void RaiseFatal (FatalErrorCodes codes) noexcept { fatalError.Raise (codes); }
@@ -231,6 +235,8 @@ private:
         KernelBase& kernel;
     };
 
+    int Execute (KernelEventStream& stream) noexcept;
+    int ExecuteFrom (KernelEventStream& stream) noexcept;
     int Dispatch (uint32_t word) noexcept;
     int TakeWords (uint32_t* out, int count) noexcept;
     bool WriteEvent (uint32_t word) noexcept;
@@ -270,6 +276,10 @@ private:
     const int kernelId;
     EngineFatalError fatalError;
     KernelEventStream eventStream;
+    /** The note lists' voice events: executed before the render, while
+        everything else in the event stream waits until after it. */
+    KernelEventStream voiceEvents;
+    KernelEventStream* executing = &eventStream;
     ParserSink parserSink { *this };
     KernelCommandParser audioParser { eventStream, parserSink };
     KernelCommandParser guiParser { eventStream, parserSink };

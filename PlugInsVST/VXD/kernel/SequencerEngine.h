@@ -134,7 +134,8 @@ private:
     void TakePending() noexcept;
     void FollowPattern() noexcept;
     void Advance (bool quarterFlag, bool clockRestartFlag) noexcept;
-    void StepStart (int stepBlocks, bool normalAdvance) noexcept;
+    /** `gridBlock`: the block of the step that holds its grid point, -1 when unknown. */
+    void StepStart (int stepBlocks, bool normalAdvance, int gridBlock) noexcept;
     void RestoreSuspendedLanes() noexcept;
     void PublishPosition() noexcept;
     double BlockSeconds() const noexcept;

@@ -306,9 +306,11 @@ void VXDSoftwareKernel::HandleBeat (bool downbeat) noexcept
         host->BeatNotice();
     if (ReadParameter (P::metronome) == 0.0f || ! sequencer.IsPlaying())
         return;
-    // The bar's first step is the high click; a beat between steps of a slow pattern is not.
-    const bool low = reportedStep != 0 || downbeat;
-    metronome.Trigger (low ? VXDMetronome::lowClick : VXDMetronome::highClick);
+    // The pattern's first beat (its step 0) is the high click. Below one step
+    // per beat a beat also falls between steps, so the step alone does not
+    // tell it: the sequencer flags it as the downbeat.
+    const bool first = sequencer.GetPlayState().stepsPerBeat < 1.0 ? downbeat : reportedStep == 0;
+    metronome.Trigger (first ? VXDMetronome::highClick : VXDMetronome::lowClick);
 }
 
 void VXDSoftwareKernel::UpdateClipLight() noexcept

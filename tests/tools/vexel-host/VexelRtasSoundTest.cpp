@@ -76,6 +76,91 @@ protected:
 
     juce::AudioBuffer<float> Main() { return ReadWav ("out/slot1-main.wav"); }
 
+    /** Host notes reach the pads through the MIDI learn mapping: note 60 plays pad 1. */
+    void MapNote60ToPad1()
+    {
+        fs::create_directories (folder / "data/Norvell/Vexel");
+        Write ("data/Norvell/Vexel/midi.prefs", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                  "<NorvellMidiMapping channel=\"0\"><Note note_number=\"60\" prog_number=\"0\"/></NorvellMidiMapping>\n");
+    }
+
+    /** The first frame of every sound that rises above `threshold` after at least `quietFrames`
+        below it (the start counts as quiet), back to where it left silence. */
+    static std::vector<int> Onsets (const juce::AudioBuffer<float>& b, float threshold = 1e-5f, int quietFrames = 200)
+    {
+        auto level = [&] (int i) {
+            float l = 0.0f;
+            for (int c = 0; c < b.getNumChannels(); ++c)
+                l = std::max (l, std::fabs (b.getSample (c, i)));
+            return l;
+        };
+        std::vector<int> onsets;
+        int quiet = quietFrames;
+        for (int i = 0; i < b.getNumSamples(); ++i)
+        {
+            if (level (i) <= threshold)
+            {
+                ++quiet;
+                continue;
+            }
+            if (quiet >= quietFrames)
+            {
+                int start = i;
+                while (start > 0 && i - start < quiet && level (start - 1) > 0.0f)
+                    --start;
+                onsets.push_back (start);
+            }
+            quiet = 0;
+        }
+        return onsets;
+    }
+
+    /** The frames of the 32-frame blocks in [from, to) whose peak rises above 0.01 and 1.8 times
+        the loudest of the four blocks before: where a hit starts, even over another one's tail. */
+    static std::vector<int> Hits (const juce::AudioBuffer<float>& b, double from, double to)
+    {
+        std::vector<double> peaks;
+        for (int at = 0; at + 32 <= b.getNumSamples(); at += 32)
+            peaks.push_back (Peak (b, at, at + 32));
+        std::vector<int> hits;
+        for (size_t k = 4; k < peaks.size(); ++k)
+        {
+            const double before = *std::max_element (peaks.begin() + (long) k - 4, peaks.begin() + (long) k);
+            const int frame = (int) k * 32;
+            if (peaks[k] > 0.01 && peaks[k] > 1.8 * before && frame >= from && frame < to)
+                hits.push_back (frame);
+        }
+        return hits;
+    }
+
+    /** True when a sound that starts at `onset` started in the 32-frame block that holds `frame`
+        (the kick's sine leaves the block's first frame at 0). */
+    static bool InBlockOf (int onset, double frame) { return onset > frame - 32.0 && onset <= frame + 1.0; }
+
+    /** The factory groove's kick alone at 120 BPM over two bars: every onset in the block of its step's grid point. */
+    void ExpectTheKicksOnTheirGrid (int rate, int blockSize)
+    {
+        const auto groove = Render (4.2, Groove ({ "0 control 25 1" }),
+                                    { "--sample-rate", std::to_string (rate), "--block-size", std::to_string (blockSize) });
+        ASSERT_EQ (groove.exitCode, 0) << groove.err;
+        const auto main = Main();
+        ASSERT_GT (main.getNumSamples(), 4 * rate);
+        const double framesPerSixteenth = rate * 60.0 / 120.0 / 4.0;
+        std::vector<int> steps;
+        for (const int onset : Onsets (main, 1e-5f, rate / 50))   // 20 ms of quiet, whatever the rate
+        {
+            const int step = (int) std::lround (onset / framesPerSixteenth);
+            steps.push_back (step);
+            // The first call delivers first the frames left over from settling, rendered before the play.
+            if (step == 0)
+                EXPECT_LE (onset, 32) << "the first step starts in the call's first block";
+            else
+                EXPECT_TRUE (InBlockOf (onset, step * framesPerSixteenth)) << "step " << step << " starts "
+                                                                          << onset - step * framesPerSixteenth << " frames from its grid point";
+        }
+        EXPECT_EQ (steps, (std::vector<int> { 0, 8, 16, 22, 32 })) << "the kicks of two bars, nothing else";
+    }
+
     double AuxPeak (int except = -1)
     {
         double peak = 0.0;
@@ -101,10 +186,7 @@ TEST_F (VexelRtasSoundTest, APadAndAHostNoteSoundOnTheMainPairOnly)
         const char* what;
         std::string press;
     };
-    // Host notes reach the pads through the MIDI learn mapping: note 60 plays pad 1.
-    fs::create_directories (folder / "data/Norvell/Vexel");
-    Write ("data/Norvell/Vexel/midi.prefs", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                              "<NorvellMidiMapping channel=\"0\"><Note note_number=\"60\" prog_number=\"0\"/></NorvellMidiMapping>\n");
+    MapNote60ToPad1();
     for (const Case& c : { Case { "pad through the controller queue", "0 pad 1 100" },
                            Case { "host MIDI note", "0 note-on 1 60 100" } })
     {
@@ -238,6 +320,10 @@ TEST_F (VexelRtasSoundTest, SoftClipKeepsManyLoudVoicesAtOrBelowFullScale)
         EXPECT_LE (Peak (out), 1.0) << "never above 0 dBFS";
         EXPECT_GT (Decibels (Peak (out)), -6.0) << "loud";
         counted[softClip] = fullScaleFrames (out);
+        if (softClip != 0)
+        {
+            EXPECT_LT (Peak (out), 1.0) << "the soft clip stays below full scale: no flat tops there";
+        }
     }
     EXPECT_GT (counted[0], 2000);
     EXPECT_LT (counted[1], counted[0] / 20) << "the soft clip bends the peaks under full scale";
@@ -289,6 +375,150 @@ TEST_F (VexelRtasSoundTest, TheGroovePlaysThroughTheSequencer)
     };
     for (const Case& c : cases)
         EXPECT_EQ (onsetAt (c.step), c.onset) << c.what << " at step " << c.step << " (" << onsets.size() << " onsets)";
+}
+
+TEST_F (VexelRtasSoundTest, NotesSoundInTheBlockThatHoldsTheirFrame)
+{
+    // The engine renders 32-frame blocks; a note starts at the start of the one that holds its
+    // frame, never in the block after it. Host calls of 441 frames leave frames over that the
+    // next call delivers first, so its blocks do not start on the call's frames.
+    struct Case
+    {
+        int rate;
+        int blockSize;
+    };
+    MapNote60ToPad1();
+    for (const Case& c : { Case { 44100, 512 }, Case { 44100, 441 }, Case { 96000, 512 }, Case { 96000, 441 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz, host calls of " << c.blockSize << " frames");
+        const std::vector<std::string> rate = { "--sample-rate", std::to_string (c.rate), "--block-size", std::to_string (c.blockSize) };
+
+        ExpectTheKicksOnTheirGrid (c.rate, c.blockSize);
+
+        // A host note at frame 100 of call 4, and a pad pressed before call 200 when the kick has faded.
+        const auto played = Render (220.0 * c.blockSize / c.rate, { "4:100 note-on 1 60 100", "200 pad 2 100" }, rate);
+        ASSERT_EQ (played.exitCode, 0) << played.err;
+        const auto onsets = Onsets (Main());
+        ASSERT_EQ (onsets.size(), 2u);
+        EXPECT_TRUE (InBlockOf (onsets[0], 4.0 * c.blockSize + 100)) << "the host note starts at " << onsets[0];
+        if (c.blockSize % 32 == 0)
+            EXPECT_EQ (onsets[1], 200 * c.blockSize) << "the pad sounds from the call's first frame";
+        else
+            EXPECT_TRUE (InBlockOf (onsets[1], 200.0 * c.blockSize + 31)) << "the pad sounds from the call's first block, at " << onsets[1];
+    }
+}
+
+TEST_F (VexelRtasSoundTest, TheGrooveKeepsItsTimeAtEveryRateAHostUsesAndIsSilentWhereItCannot)
+{
+    // The engine's rate constants follow the host's rate (the tables made for a few rates
+    // come from the nearest of them): at each rate and call size the kicks sit on their grid.
+    struct Case
+    {
+        int rate;
+        int blockSize;
+    };
+    for (const Case& c : { Case { 22050, 512 }, Case { 32000, 100 }, Case { 176400, 512 }, Case { 384000, 512 }, Case { 384000, 100 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz, host calls of " << c.blockSize << " frames");
+        ExpectTheKicksOnTheirGrid (c.rate, c.blockSize);
+    }
+
+    // Below 22,050 Hz the filters cannot follow: the instance says so and stays silent.
+    for (const int rate : { 8000, 16000 })
+    {
+        SCOPED_TRACE (testing::Message() << rate << " Hz");
+        const auto run = Render (1.0, Groove ({ "1 pad 1 120" }), { "--sample-rate", std::to_string (rate) });
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        EXPECT_NE (run.err.find ("Vexel: the sample rate " + std::to_string (rate) + " Hz is not supported"), std::string::npos) << run.err;
+        const auto main = Main();
+        ASSERT_GT (main.getNumSamples(), 0);
+        EXPECT_EQ (Peak (main), 0.0) << "silent";
+    }
+}
+
+TEST_F (VexelRtasSoundTest, ANoteOffNeverStartsAHit)
+{
+    // The closed hat alone. Its step-14 ratchet plays three hits closer together than a
+    // note-off comes, so each note-on arrives while the one before is still held; so do
+    // overlapping host notes (on, on, off). Neither the note-offs nor the hits after them
+    // sound a hit of their own.
+    fs::create_directories (folder / "data/Norvell/Vexel");
+    Write ("data/Norvell/Vexel/midi.prefs", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<NorvellMidiMapping channel=\"0\"><Note note_number=\"62\" prog_number=\"2\"/></NorvellMidiMapping>\n");
+    struct Case
+    {
+        const char* what;
+        int tempo;
+        std::vector<std::string> lines;
+        double seconds;
+        double from, to;   // in sixteenths
+        size_t hits;
+    };
+    const std::vector<Case> cases = {
+        { "the ratchet at 174 BPM", 174, Groove ({ "0 tempo 174", "0 control 27 1" }), 1.6, 13.9, 14.9, 3 },
+        { "the hit after the ratchet at 174 BPM", 174, Groove ({ "0 tempo 174", "0 control 27 1" }), 1.6, 15.9, 16.9, 1 },
+        { "the ratchet at 200 BPM", 200, Groove ({ "0 tempo 200", "0 control 27 1" }), 1.3, 13.9, 14.9, 3 },
+        { "the hit after the ratchet at 200 BPM", 200, Groove ({ "0 tempo 200", "0 control 27 1" }), 1.3, 15.9, 16.9, 1 },
+        { "the ratchet at 300 BPM", 300, Groove ({ "0 tempo 300", "0 control 27 1" }), 1.0, 13.9, 14.9, 3 },
+        { "host notes on, on, off", 120, { "2 note-on 1 62 100", "6 note-on 1 62 100", "10 note-off 1 62" }, 0.35, 0.0, 64.0, 2 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto run = Render (c.seconds, c.lines);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        const double sixteenth = rate * 60.0 / c.tempo / 4.0;
+        const auto hits = Hits (Main(), c.from * sixteenth, c.to * sixteenth);
+        std::string at;
+        for (const int frame : hits)
+            at += " " + std::to_string (frame / sixteenth);
+        EXPECT_EQ (hits.size(), c.hits) << "hits at sixteenths" << at;
+    }
+}
+
+TEST_F (VexelRtasSoundTest, TheMetronomeClicksOnAFreshDataFolder)
+{
+    // Nothing but the plug-in puts the click files in place: a fresh data folder gets them,
+    // and the metronome (parameter 3153), sent to the first auxiliary pair (3010), clicks
+    // high on the first beat of the groove's two-bar pattern and low on the others.
+    const auto run = Render (4.2, Groove ({ "0 parameter 3153 1", "0 parameter 3010 1" }), { "--all-outputs" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const fs::path audio = folder / "data/Norvell/Vexel/Resources/Audio";
+    juce::AudioBuffer<float> clicks[2];
+    const char* names[2] = { "ClickHigh.aif", "ClickLow.aif" };
+    for (int k = 0; k < 2; ++k)
+    {
+        juce::AiffAudioFormat format;
+        std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (juce::File ((audio / names[k]).string()).createInputStream().release(), true));
+        ASSERT_NE (reader, nullptr) << names[k] << " in the data folder";
+        clicks[k].setSize (1, (int) reader->lengthInSamples);
+        reader->read (&clicks[k], 0, (int) reader->lengthInSamples, 0, true, false);
+        ASSERT_GT (clicks[k].getNumSamples(), 1000);
+    }
+
+    const auto aux = ReadWav ("out/slot1-aux01.wav");
+    EXPECT_LT (Peak (aux), 1.0);
+    // Which click a beat plays: the one its first frames follow most closely.
+    auto likeness = [&] (int at, const juce::AudioBuffer<float>& click) {
+        double dot = 0.0, a = 0.0, b = 0.0;
+        for (int i = 0; i < 1000 && at + i < aux.getNumSamples(); ++i)
+        {
+            dot += (double) aux.getSample (0, at + i) * click.getSample (0, i);
+            a += (double) aux.getSample (0, at + i) * aux.getSample (0, at + i);
+            b += (double) click.getSample (0, i) * click.getSample (0, i);
+        }
+        return a > 0.0 && b > 0.0 ? dot / std::sqrt (a * b) : 0.0;
+    };
+    std::string heard;
+    const auto onsets = Onsets (aux);
+    for (size_t k = 0; k < onsets.size(); ++k)
+    {
+        EXPECT_TRUE (InBlockOf (onsets[k], k * rate * 0.5)) << "beat " << k << " at " << onsets[k];
+        const double high = likeness (onsets[k], clicks[0]), low = likeness (onsets[k], clicks[1]);
+        heard += std::max (high, low) < 0.99 ? '?' : high > low ? 'H' : 'L';
+    }
+    EXPECT_EQ (heard, "HLLLLLLLH") << "a click per beat at 120 BPM";
+    EXPECT_EQ (Peak (ReadWav ("out/slot1-aux02.wav")), 0.0) << "on the first pair only";
 }
 
 TEST_F (VexelRtasSoundTest, AutomationChangesTheGrooveAndAStateBringsItBackInAnotherRun)
