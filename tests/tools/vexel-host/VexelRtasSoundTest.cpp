@@ -402,9 +402,15 @@ TEST_F (VexelRtasSoundTest, NotesSoundInTheBlockThatHoldsTheirFrame)
         ASSERT_EQ (onsets.size(), 2u);
         EXPECT_TRUE (InBlockOf (onsets[0], 4.0 * c.blockSize + 100)) << "the host note starts at " << onsets[0];
         if (c.blockSize % 32 == 0)
-            EXPECT_EQ (onsets[1], 200 * c.blockSize) << "the pad sounds from the call's first frame";
+        {
+            // The snare's tone starts at a zero crossing: its first frame may be silent.
+            EXPECT_GE (onsets[1], 200 * c.blockSize) << "the pad sounds from the call's first frame";
+            EXPECT_LE (onsets[1], 200 * c.blockSize + 1) << "the pad sounds from the call's first frame";
+        }
         else
+        {
             EXPECT_TRUE (InBlockOf (onsets[1], 200.0 * c.blockSize + 31)) << "the pad sounds from the call's first block, at " << onsets[1];
+        }
     }
 }
 
