@@ -6,6 +6,9 @@ include(GoogleTest)
 # Test files named *ConcurrencyTest.cpp are also built into the concurrency suite,
 # which the ThreadSanitizer build runs.
 set(VEXEL_TEST_LABEL_CONCURRENCY concurrency)
+# Suites that run vexel-host as a program, end to end; a quick run leaves them
+# out with `ctest -LE e2e`.
+set(VEXEL_TEST_LABEL_E2E e2e)
 
 # vexel_add_test_suite(<name> SOURCES ... LIBRARIES ... [LABELS <label>])
 function(vexel_add_test_suite name)

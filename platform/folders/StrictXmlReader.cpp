@@ -1,9 +1,10 @@
 #include "StrictXmlReader.h"
 #include "platform/folders/StrictUtf8.h"
 
-
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform
 {
@@ -42,7 +43,7 @@ juce::String ToString (const std::string& s)
 class Parser
 {
 public:
-    explicit Parser (std::string_view input) : text (input) {}
+    Parser (std::string_view input, int elementLimit) : text (input), elementsLeft (elementLimit) {}
 
     std::unique_ptr<juce::XmlElement> Document()
     {
@@ -196,12 +197,16 @@ private:
     /** At '<' of a start tag. */
     std::unique_ptr<juce::XmlElement> Element (int depth)
     {
-        if (depth > StrictXmlReader::maxDepth || ! Consume ("<"))
+        if (depth > StrictXmlReader::maxDepth || --elementsLeft < 0 || ! Consume ("<"))
             return nullptr;
         std::string name;
         if (! Name (name))
             return nullptr;
         auto element = std::make_unique<juce::XmlElement> (ToString (name));
+        // The toolkit appends a child by walking its siblings: the children
+        // wait here and are put in front one by one, last first, at the close.
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+        int attributes = 0;
 
         for (;;)
         {
@@ -214,7 +219,7 @@ private:
             if (pos == before)
                 return nullptr; // attributes need white space before them
             std::string attribute, value;
-            if (! Name (attribute))
+            if (++attributes > StrictXmlReader::maxAttributes || ! Name (attribute))
                 return nullptr;
             SkipSpace();
             if (! Consume ("="))
@@ -240,7 +245,11 @@ private:
                 if (! Name (closing) || closing != name)
                     return nullptr;
                 SkipSpace();
-                return Consume (">") ? std::move (element) : nullptr;
+                if (! Consume (">"))
+                    return nullptr;
+                for (auto child = children.rbegin(); child != children.rend(); ++child)
+                    element->prependChildElement (child->release());
+                return element;
             }
             if (StartsWith ("<!--"))
             {
@@ -262,7 +271,7 @@ private:
                 auto child = Element (depth + 1);
                 if (child == nullptr)
                     return nullptr;
-                element->addChildElement (child.release());
+                children.push_back (std::move (child));
             }
             else
             {
@@ -276,14 +285,15 @@ private:
 
     std::string_view text;
     size_t pos = 0;
+    int elementsLeft;
 };
 } // namespace
 
-std::unique_ptr<juce::XmlElement> StrictXmlReader::Parse (const void* data, size_t size, size_t maxBytes)
+std::unique_ptr<juce::XmlElement> StrictXmlReader::Parse (const void* data, size_t size, size_t maxBytes, int maxElements)
 {
     if (data == nullptr || size == 0 || size > maxBytes || ! StrictUtf8::IsValid (data, size))
         return nullptr;
-    Parser parser (std::string_view (static_cast<const char*> (data), size));
+    Parser parser (std::string_view (static_cast<const char*> (data), size), maxElements);
     return parser.Document();
 }
 

@@ -1,7 +1,6 @@
 #include "SystemFolders.h"
 
 #include <cstdlib>
-#include <vector>
 
 namespace platform
 {
@@ -49,20 +48,10 @@ bool SystemFolders::IsPlainFileName (const juce::String& name)
         && ! name.containsChar ('/') && ! name.containsChar ('\\') && ! name.containsChar (0);
 }
 
-PrivateTemporaryFolder::PrivateTemporaryFolder (const juce::String& prefix)
+PrivateTemporaryFolder::PrivateTemporaryFolder (const juce::String& prefix) : owned (prefix.toStdString())
 {
-    auto base = juce::File::getSpecialLocation (juce::File::tempDirectory);
-    auto pattern = base.getChildFile (prefix + "-XXXXXX").getFullPathName().toStdString();
-    std::vector<char> buffer (pattern.begin(), pattern.end());
-    buffer.push_back (0);
-    if (mkdtemp (buffer.data()) != nullptr)
-        folder = juce::File (juce::String::fromUTF8 (buffer.data()));
-}
-
-PrivateTemporaryFolder::~PrivateTemporaryFolder()
-{
-    if (IsValid())
-        folder.deleteRecursively();
+    if (owned.IsValid())
+        folder = juce::File (juce::String::fromUTF8 (owned.GetPath().c_str()));
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/temp/OwnedTemporaryFolder.h"
+
 #include <juce_core/juce_core.h>
 
 namespace platform
@@ -25,7 +27,8 @@ public:
     static juce::File GetDataFolder (const juce::String& maker, const juce::String& product);
 
     /** A private folder of this process (mode 0700), created on first use and
-        removed when the process ends. */
+        removed when the process ends; the folders that killed processes left
+        behind go when it is made. */
     static juce::File GetTemporaryFolder();
 
     /** A stored path as this platform reads it: backslashes become slashes. */
@@ -38,21 +41,21 @@ public:
     SystemFolders() = delete;
 };
 
-/** A temporary folder made with mkdtemp and removed, with its contents, by its
-    owner's destructor. */
+/** A folder of this process in the system's temporary folder, as the
+    toolkit's files see it (see OwnedTemporaryFolder). */
 class PrivateTemporaryFolder
 {
 public:
     explicit PrivateTemporaryFolder (const juce::String& prefix = "vexel");
-    ~PrivateTemporaryFolder();
 
     PrivateTemporaryFolder (const PrivateTemporaryFolder&) = delete;
     PrivateTemporaryFolder& operator= (const PrivateTemporaryFolder&) = delete;
 
     const juce::File& GetFolder() const noexcept { return folder; }
-    bool IsValid() const noexcept { return folder != juce::File(); }
+    bool IsValid() const noexcept { return owned.IsValid(); }
 
 private:
+    OwnedTemporaryFolder owned;
     juce::File folder;
 };
 

@@ -29,6 +29,14 @@ void CEffectProcess::AttachHost (const PlugInHostServices& services, const CEffe
     group = owner;
 }
 
+int32_t CEffectProcess::GetHardwareBufferSize() const noexcept
+{
+    if (host.GetHardwareBufferSize != nullptr)
+        if (const auto size = host.GetHardwareBufferSize (host.context); size > 0)
+            return size;
+    return host.hardwareBufferSize;
+}
+
 int64_t CEffectProcess::GetRunningTime() const
 {
     const auto start = host.GetRunningTime != nullptr ? host.GetRunningTime (host.context) : 0;

@@ -45,9 +45,10 @@ public:
     const CEffectTypeRTAS* GetEffectType() const noexcept { return effectType; }
     const CEffectGroupMIDI* GetGroup() const noexcept { return group; }
 
-    /** The host's sample rate (a whole number) and hardware buffer size. */
+    /** The host's sample rate (a whole number). */
     int32_t GetSampleRate() const noexcept { return host.sampleRate; }
-    int32_t GetHardwareBufferSize() const noexcept { return host.hardwareBufferSize; }
+    /** The host's hardware buffer size now (it may change while the host runs). */
+    int32_t GetHardwareBufferSize() const noexcept;
     /** Host running time, in samples, of the start of the frames being rendered. */
     int64_t GetRunningTime() const;
     /** False when the host gives no time code; the code and offset are then 0. */

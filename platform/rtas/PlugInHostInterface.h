@@ -98,6 +98,10 @@ typedef struct PlugInHostServices
 
     /* Message thread. */
     void (*WindowSizeChanged) (void* context, int32_t width, int32_t height);
+
+    /* Any thread. The hardware buffer size now: a host may change it while it
+       runs. Null, or an answer below 1, leaves hardwareBufferSize in force. */
+    int32_t (*GetHardwareBufferSize) (void* context);
 } PlugInHostServices;
 
 /** The header in front of every state chunk. `size` counts the whole chunk. */

@@ -1,6 +1,7 @@
 #include "ControllerTestFakes.h"
 
 #include "controller/NorvellMidiManager.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,7 @@ class NorvellMidiManagerTest : public ::testing::Test
 protected:
     juce::File Folder()
     {
-        const juce::File root (juce::SystemStats::getEnvironmentVariable ("VEXEL_TEST_ROOT", juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName()));
-        const juce::File folder = root.getChildFile ("midi-manager-" + juce::String (::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        folder.createDirectory();
-        return folder;
+        return juce::File (TestFolder().string());
     }
 
     NorvellMidiManager manager;

@@ -40,3 +40,67 @@ TEST (StrictXmlReaderTest, AnythingMalformedIsRefused)
     EXPECT_EQ (StrictXmlReader::Parse (deep.data(), deep.size()), nullptr) << "too deep";
     EXPECT_EQ (StrictXmlReader::Parse ("<Root/>", 7, 6), nullptr) << "larger than the limit";
 }
+
+TEST (StrictXmlReaderTest, ManyChildrenKeepTheirOrderUpToTheElementLimit)
+{
+    // The document element and `children` children; a nested element counts too.
+    auto document = [] (int children, bool nested) {
+        std::string text = "<List>";
+        for (int i = 0; i < children; ++i)
+            text += "<Item n=\"" + std::to_string (i) + "\"/>";
+        if (nested)
+            text += "<Group><Item n=\"-1\"/></Group>";
+        return text + "</List>";
+    };
+    struct Case
+    {
+        const char* what;
+        int children;
+        bool nested;
+        int limit;
+        bool read;
+    };
+    const int many = StrictXmlReader::defaultMaxElements - 1;
+    for (const Case& c : { Case { "at the default limit", many, false, StrictXmlReader::defaultMaxElements, true },
+                           Case { "one past the default limit", many + 1, false, StrictXmlReader::defaultMaxElements, false },
+                           Case { "at a limit of its own", 99, false, 100, true },
+                           Case { "past it by a nested element", 98, true, 100, false },
+                           Case { "a nested element within it", 97, true, 100, true } })
+    {
+        SCOPED_TRACE (c.what);
+        const std::string text = document (c.children, c.nested);
+        const auto root = StrictXmlReader::Parse (text.data(), text.size(), StrictXmlReader::defaultMaxBytes, c.limit);
+        ASSERT_EQ (root != nullptr, c.read);
+        if (root == nullptr)
+            continue;
+        int expected = 0;
+        for (auto* child : root->getChildIterator())
+        {
+            if (child->getTagName() == "Group")
+            {
+                EXPECT_EQ (child->getChildElement (0)->getIntAttribute ("n"), -1);
+                continue;
+            }
+            ASSERT_EQ (child->getIntAttribute ("n", -2), expected) << "in document order";
+            ++expected;
+        }
+        EXPECT_EQ (expected, c.children);
+    }
+}
+
+TEST (StrictXmlReaderTest, AnElementWithTooManyAttributesIsRefused)
+{
+    auto element = [] (int attributes) {
+        std::string text = "<Root";
+        for (int i = 0; i < attributes; ++i)
+            text += " a" + std::to_string (i) + "=\"" + std::to_string (i) + "\"";
+        return text + "/>";
+    };
+    const std::string most = element (StrictXmlReader::maxAttributes);
+    const auto root = StrictXmlReader::Parse (most.data(), most.size());
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getNumAttributes(), StrictXmlReader::maxAttributes);
+    EXPECT_EQ (root->getIntAttribute ("a1023"), 1023);
+    const std::string tooMany = element (StrictXmlReader::maxAttributes + 1);
+    EXPECT_EQ (StrictXmlReader::Parse (tooMany.data(), tooMany.size()), nullptr);
+}

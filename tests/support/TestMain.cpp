@@ -1,51 +1,56 @@
 // Test main shared by every suite. Before any test runs it points every folder
-// the system writes to (data, configuration, home) at a private temporary
-// folder, so no test touches the real home folder; the folder is removed at exit.
+// the system writes to (data, configuration, home, temporary files) at a
+// private folder of this process, so no test touches the real home folder or
+// shares a path with another test process; the folder is removed at exit, and
+// the ones that killed test processes left behind go when the next one starts.
+
+#include "platform/temp/OwnedTemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
-#include <system_error>
+#include <memory>
 
 namespace
 {
 class PrivateFolderEnvironment : public ::testing::Environment
 {
 public:
+    static constexpr const char* prefix = "vexel-test";
+
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexel-test-XXXXXX").string();
-        if (mkdtemp (pattern.data()) == nullptr)
+        root = std::make_unique<platform::OwnedTemporaryFolder> (prefix);
+        if (! root->IsValid())
         {
             std::perror ("mkdtemp");
             std::exit (2);
         }
-        root = pattern;
 
-        const auto data = root / "data";
-        const auto config = root / "config";
-        const auto home = root / "home";
-        for (const auto& folder : { data, config, home })
-            std::filesystem::create_directories (folder);
+        const auto& folder = root->GetPath();
+        const auto data = folder / "data";
+        const auto config = folder / "config";
+        const auto home = folder / "home";
+        const auto temporary = folder / "tmp";
+        for (const auto& child : { data, config, home, temporary })
+            std::filesystem::create_directories (child);
 
         setenv ("VEXEL_DATA_DIR", data.c_str(), 1);
         setenv ("VEXEL_CONFIG_DIR", config.c_str(), 1);
         setenv ("XDG_DATA_HOME", data.c_str(), 1);
         setenv ("XDG_CONFIG_HOME", config.c_str(), 1);
         setenv ("HOME", home.c_str(), 1);
-        setenv ("VEXEL_TEST_ROOT", root.c_str(), 1);
+        // Temporary files of this process and of the programs it runs.
+        setenv ("TMPDIR", temporary.c_str(), 1);
+        setenv ("VEXEL_TEST_ROOT", folder.c_str(), 1);
     }
 
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all (root, ignored);
-    }
+    void TearDown() override { root.reset(); }
 
 private:
-    std::filesystem::path root;
+    std::unique_ptr<platform::OwnedTemporaryFolder> root;
 };
 } // namespace
 

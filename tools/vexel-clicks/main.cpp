@@ -3,6 +3,7 @@
 //
 //   vexel-clicks --output <folder>   into <folder>/Audio
 //   vexel-clicks --install           into the data folder's Resources/Audio
+//   vexel-clicks --source <file>     as a C++ source of the plug-in (EmbeddedClicks)
 //   vexel-clicks ... --verify        and read both back with the toolkit's AIFF reader
 
 #include "ClickSound.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -44,14 +46,44 @@ bool Verify (const juce::File& file, size_t expectedFrames)
 
 int Usage()
 {
-    std::fprintf (stderr, "usage: vexel-clicks (--output <folder> | --install) [--verify]\n");
+    std::fprintf (stderr, "usage: vexel-clicks (--output <folder> | --install | --source <file>) [--verify]\n");
     return 2;
+}
+
+/** The source that carries both files in the plug-in, defining EmbeddedClicks::Find. */
+juce::String EmbeddedSource()
+{
+    juce::String text;
+    text << "// Written by vexel-clicks at build time: the metronome's click files.\n\n"
+         << "#include \"resources/EmbeddedClicks.h\"\n\n"
+         << "namespace NORVELL_VEXEL\n{\nnamespace\n{\n";
+    for (size_t k = 0; k < std::size (clicks); ++k)
+    {
+        const std::vector<float> samples = vexel_tools::ClickSound::Synthesize (clicks[k].pitch);
+        const std::vector<uint8_t> bytes = vexel_tools::ClickSound::EncodeAiff (samples, vexel_tools::ClickSound::sampleRate);
+        text << "const uint8_t click" << (int) k << "[] = {";
+        for (size_t i = 0; i < bytes.size(); ++i)
+            text << (i % 24 == 0 ? "\n    " : " ") << (int) bytes[i] << ",";
+        text << "\n};\n";
+    }
+    text << "const EmbeddedClicks::File files[] = {\n";
+    for (size_t k = 0; k < std::size (clicks); ++k)
+        text << "    { \"" << clicks[k].fileName << "\", click" << (int) k << ", sizeof (click" << (int) k << ") },\n";
+    text << "};\n} // namespace\n\n"
+         << "const EmbeddedClicks::File* EmbeddedClicks::Find (std::string_view name) noexcept\n{\n"
+         << "    for (const File& file : files)\n"
+         << "        if (name == file.name)\n"
+         << "            return &file;\n"
+         << "    return nullptr;\n}\n\n"
+         << "} // namespace NORVELL_VEXEL\n";
+    return text;
 }
 } // namespace
 
 int main (int argc, char** argv)
 {
     juce::File folder;
+    juce::File source;
     bool verify = false;
     for (int i = 1; i < argc; ++i)
     {
@@ -61,8 +93,19 @@ int main (int argc, char** argv)
             folder = platform::SystemFolders::GetDataFolder ("Norvell", "Vexel").getChildFile ("Resources");
         else if (std::strcmp (argv[i], "--verify") == 0)
             verify = true;
+        else if (std::strcmp (argv[i], "--source") == 0 && i + 1 < argc)
+            source = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[++i]));
         else
             return Usage();
+    }
+    if (source != juce::File())
+    {
+        if (folder != juce::File() || verify)
+            return Usage();
+        if (platform::AtomicFileWriter::Replace (source, EmbeddedSource()))
+            return 0;
+        std::fprintf (stderr, "vexel-clicks: %s could not be written\n", source.getFullPathName().toRawUTF8());
+        return 1;
     }
     if (folder == juce::File())
         return Usage();

@@ -82,20 +82,18 @@ int BlockSizePlan::Next() noexcept
     return sizes[0];
 }
 
-std::vector<int> BlockSizePlan::Sizes (int64_t count)
-{
-    std::vector<int> result;
-    result.reserve (size_t (std::max<int64_t> (count, 0)));
-    for (int64_t i = 0; i < count; ++i)
-        result.push_back (Next());
-    return result;
-}
-
 int BlockSizePlan::GetLargest() const noexcept
 {
     if (mode == Mode::random)
         return sizes[1];
     return *std::max_element (sizes.begin(), sizes.end());
+}
+
+int BlockSizePlan::GetSmallest() const noexcept
+{
+    if (mode == Mode::random)
+        return sizes[0];
+    return *std::min_element (sizes.begin(), sizes.end());
 }
 
 } // namespace vexel_host

@@ -15,11 +15,11 @@ public:
     bool Parse (const std::string& text, std::string& error);
     void SetSeed (uint32_t seed) noexcept { state = seed != 0 ? seed : 1; }
 
-    /** The size of the next block. */
+    /** The size of the next block. A copy made before the first call walks
+        the same sizes again. */
     int Next() noexcept;
-    /** The sizes of the next `count` blocks. */
-    std::vector<int> Sizes (int64_t count);
     int GetLargest() const noexcept;
+    int GetSmallest() const noexcept;
 
 private:
     enum class Mode { fixed, list, random };

@@ -9,7 +9,8 @@
 
 namespace vexel_host
 {
-/** The command line of vexel-host. */
+/** The command line of vexel-host. Every option comes from one table in
+    HostOptions.cpp, which drives both the parsing and --help. */
 struct HostOptions
 {
     std::string library;
@@ -38,11 +39,17 @@ struct HostOptions
     bool quietControls = false;
     int pumpMs = 5;
     bool help = false;
+    /** --at lines read so far, for the line numbers of their errors. */
+    int scriptLines = 0;
+
+    /** The longest run: a day of audio. */
+    static constexpr double maxRunSeconds = 86400.0;
 
     /** False with a message for a command line that cannot be run. */
     bool Parse (int argc, const char* const* argv, std::string& error);
 
-    static const char* HelpText();
+    /** --help, written from the option table and the script's command table. */
+    static std::string HelpText();
 };
 
 } // namespace vexel_host

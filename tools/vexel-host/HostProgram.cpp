@@ -1,5 +1,6 @@
 #include "HostProgram.h"
 
+#include "BlockTimeline.h"
 #include "HostEventLog.h"
 #include "HostOptions.h"
 #include "HostSlot.h"
@@ -12,6 +13,7 @@
 #include "platform/win/PlatformThread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -151,7 +153,8 @@ private:
     std::unique_ptr<HostTransport> transport;
     HostEventLog log;
     InputSignal input;
-    std::vector<MidiSchedule::Event> fileEvents;
+    /** The MIDI file's events, shared by every slot. */
+    std::shared_ptr<const MidiSchedule::Events> fileEvents;
     /** The live slots; the main thread's alone once rendering has started. */
     std::vector<std::unique_ptr<HostSlot>> slots;
     /** The slots the render thread renders, in order; the render thread's
@@ -159,10 +162,11 @@ private:
         slots on and letting them go never allocates there. */
     std::vector<HostSlot*> renderSlots;
     int nextSlotNumber = 1;
-    std::vector<int> blockSizes;
-    std::vector<int64_t> blockStarts;
+    BlockTimeline timeline;
     std::vector<ScriptEvent> events;
     int hardwareBuffer = 0;
+    /** The hardware buffer size the slots are told now; the script's hardware-buffer changes it. */
+    std::atomic<int32_t> hardwareBufferNow { 0 };
     int maxBlock = 0;
     Handshake handshake;
     int status = 0;
@@ -179,27 +183,8 @@ bool HostRun::Setup()
 {
     std::string error;
 
-    if (options.blocks >= 0)
-        blockSizes = options.blockSizes.Sizes (options.blocks);
-    else
-    {
-        const auto wanted = (int64_t) (options.seconds * options.sampleRate + 0.5);
-        int64_t total = 0;
-        while (total < wanted)
-        {
-            const auto size = options.blockSizes.Next();
-            blockSizes.push_back (size);
-            total += size;
-        }
-    }
-    int64_t start = 0;
-    for (const auto size : blockSizes)
-    {
-        blockStarts.push_back (start);
-        start += size;
-    }
-
     hardwareBuffer = options.hardwareBuffer > 0 ? options.hardwareBuffer : options.blockSizes.GetLargest();
+    hardwareBufferNow.store (hardwareBuffer);
     maxBlock = options.blockSizes.GetLargest();
 
     if (! input.Configure (options.input, options.sampleRate, error))
@@ -210,15 +195,25 @@ bool HostRun::Setup()
     if (! options.midiFile.empty())
     {
         int skipped = 0;
-        if (! MidiSchedule::ReadMidiFile (options.midiFile, options.sampleRate, fileEvents, skipped, error))
+        auto read = std::make_shared<MidiSchedule::Events>();
+        if (! MidiSchedule::ReadMidiFile (options.midiFile, options.sampleRate, *read, skipped, error))
         {
             std::cerr << "vexel-host: error: " << error << std::endl;
             return false;
         }
-        std::cout << "midi-file events=" << fileEvents.size() << " skipped=" << skipped << std::endl;
+        std::cout << "midi-file events=" << read->size() << " skipped=" << skipped << std::endl;
+        fileEvents = std::move (read);
     }
 
+    // Only the blocks that script events name are remembered; the render
+    // thread walks the same plan again, block by block.
     events = options.script.GetSortedEvents();
+    std::vector<int64_t> marked;
+    for (const auto& event : events)
+        marked.push_back (event.block);
+    const auto wanted = options.blocks >= 0 ? 0 : (int64_t) (options.seconds * options.sampleRate + 0.5);
+    timeline.Measure (options.blockSizes, options.blocks, wanted, std::move (marked));
+
     transport = std::make_unique<HostTransport> (options.sampleRate);
 
     if (! loader.Load (options.library, error))
@@ -275,21 +270,25 @@ HostSlot* HostRun::MakeSlot (int64_t firstBlock)
     settings.number = number;
     settings.sampleRate = options.sampleRate;
     settings.hardwareBufferSize = hardwareBuffer;
+    settings.hardwareBufferNow = &hardwareBufferNow;
     settings.maxBlockSize = maxBlock;
     settings.midi = options.midi;
     settings.frameRateCode = options.frameRateCode;
     settings.frameOffset = options.frameOffset;
     auto slot = std::make_unique<HostSlot> (settings, *transport, log);
 
-    const auto from = firstBlock < (int64_t) blockStarts.size() ? blockStarts[size_t (firstBlock)] : INT64_MAX;
-    for (const auto& event : fileEvents)
-        if (event.time >= from)
-            slot->midi.Add (event);
+    // A slot opened during the run does so at a block a script event names.
+    int64_t from = firstBlock == 0 ? 0 : INT64_MAX;
+    int size = 0;
+    if (firstBlock > 0)
+        timeline.Find (firstBlock, from, size);
+    slot->midi.SetFileEvents (fileEvents, from);
+    int64_t start = 0;
     for (const auto& event : events)
-        if (event.IsMidi() && AppliesTo (event, *slot) && event.block >= firstBlock && event.block < (int64_t) blockStarts.size())
+        if (event.IsMidi() && AppliesTo (event, *slot) && event.block >= firstBlock && timeline.Find (event.block, start, size))
         {
             MidiSchedule::Event midi;
-            midi.time = blockStarts[size_t (event.block)] + std::min<int64_t> (event.frame, blockSizes[size_t (event.block)] - 1);
+            midi.time = start + std::min<int64_t> (event.frame, size - 1);
             midi.length = event.byteCount;
             std::memcpy (midi.bytes, event.bytes, sizeof (midi.bytes));
             slot->midi.Add (midi);
@@ -623,6 +622,7 @@ void HostRun::ApplyRenderEvents (int64_t block)
             case C::play: transport->Play(); break;
             case C::stop: transport->Stop(); break;
             case C::locate: transport->Locate (event.number); break;
+            case C::hardwareBuffer: hardwareBufferNow.store (event.first); break;
             case C::control:
             case C::bypass:
                 for (auto* slot : renderSlots)
@@ -803,7 +803,7 @@ bool HostRun::AllSettled()
     it had to its engine (a project loads through the engine's own blocks). */
 void HostRun::Settle()
 {
-    const int frames = blockSizes.empty() ? maxBlock : blockSizes.front();
+    const int frames = timeline.GetFirstSize();
     int64_t time = INT64_MIN / 2;
     for (int n = 0; n < options.settleBlocks; ++n)
     {
@@ -838,10 +838,12 @@ void HostRun::RenderThread()
     if (options.settleBlocks > 0)
         Settle();
 
-    for (int64_t block = 0; block < (int64_t) blockSizes.size(); ++block)
+    // The same walk of the plan as the timeline's, a block at a time.
+    BlockSizePlan plan = options.blockSizes;
+    int64_t start = 0;
+    for (int64_t block = 0; block < timeline.GetBlockCount(); ++block)
     {
-        const auto frames = blockSizes[size_t (block)];
-        const auto start = blockStarts[size_t (block)];
+        const auto frames = plan.Next();
 
         const bool mainEvents = std::any_of (events.begin(), events.end(), [block] (const ScriptEvent& e) {
             return e.block == block && e.onMainThread;
@@ -877,6 +879,7 @@ void HostRun::RenderThread()
             slot->capture.Append (outputs, frames);
         }
         transport->Advance (frames);
+        start += frames;
 
         // The first render of a slot asks for its prepare, as at the start.
         if ((block == 0 || tookOn) && options.waitForPrepare)
@@ -1006,8 +1009,7 @@ int HostRun::Run()
             Fail ("cannot start the render thread");
         else
         {
-            std::cout << "render blocks=" << blockSizes.size()
-                      << " frames=" << (blockStarts.empty() ? 0 : blockStarts.back() + blockSizes.back())
+            std::cout << "render blocks=" << timeline.GetBlockCount() << " frames=" << timeline.GetFrameCount()
                       << " hardware-buffer=" << hardwareBuffer
                       << " largest-block=" << maxBlock << std::endl;
             MainLoop();

@@ -17,6 +17,10 @@ bool ScriptEvent::IsTransport() const noexcept
 
 namespace
 {
+using C = ScriptEvent::Command;
+
+constexpr int maxHardwareBuffer = 1 << 16;
+
 bool ToInteger (const std::string& text, int64_t low, int64_t high, int64_t& value)
 {
     if (text.empty())
@@ -45,7 +49,289 @@ int32_t ToControlValue (double x)
     const auto v = std::nearbyint (std::clamp (x, 0.0, 1.0) * 4294967295.0 - 2147483648.0);
     return (int32_t) std::clamp (v, -2147483648.0, 2147483647.0);
 }
+
+/** What a command's parser gets: its name and arguments; it fills the event
+    or says why it cannot. */
+struct Line
+{
+    const std::string& command;
+    std::vector<std::string> args;
+    ScriptEvent& event;
+    std::string why;
+
+    bool Count (size_t low, size_t high) const { return args.size() >= low && args.size() <= high; }
+    bool Fail (const std::string& reason)
+    {
+        why = reason;
+        return false;
+    }
+    /** A trailing audio|main picks the thread of a control change. */
+    void TakeThread()
+    {
+        if (! args.empty() && (args.back() == "main" || args.back() == "audio"))
+        {
+            event.onMainThread = args.back() == "main";
+            args.pop_back();
+        }
+    }
+};
+
+/** The groups --help lists the commands in, each under its own heading. */
+enum class Group { transport, midi, controls, mainThread, testCommands };
+
+struct GroupText
+{
+    Group group;
+    const char* heading;
+};
+
+const GroupText groupTexts[] = {
+    { Group::transport, "The host, on the render thread before the block:" },
+    { Group::midi, "MIDI to the plug-in, at FRAME of the block:" },
+    { Group::controls, "Controls, from the render thread (audio, the default) or the main thread (main):" },
+    { Group::mainThread, "Main thread, while the render thread waits before the block:" },
+    { Group::testCommands, "The plug-in's test commands, on the main thread: a pad pressed (or released with 0) "
+                           "as the controller does it, a value written as the editor writes it:" },
+};
+
+struct CommandRow
+{
+    const char* name;
+    const char* arguments; // as --help shows them; [..] is optional
+    Group group;
+    bool slotPrefix;       // false: the command is the host's or a slot's own, not sent to a slot
+    bool onMainThread;
+    C command;
+    bool (*parse) (Line& line);
+    const char* help;      // more than the synopsis says, or null
+};
+
+bool NoArgument (Line& line)
+{
+    return line.Count (0, 0) || line.Fail (line.command + " takes no argument");
+}
+
+bool ChannelMessage (Line& line)
+{
+    int64_t channel = 0, a = 0, b = 0;
+    const bool noteOff = line.command == "note-off";
+    const auto& args = line.args;
+    if (! line.Count (noteOff ? 2 : 3, 3) || ! ToInteger (args[0], 1, 16, channel) || ! ToInteger (args[1], 0, 127, a)
+        || (args.size() == 3 && ! ToInteger (args[2], 0, 127, b)))
+        return line.Fail (line.command + " takes CHANNEL(1-16) NUMBER(0-127) VALUE(0-127)");
+    const int status = line.command == "note-on" ? 0x90 : noteOff ? 0x80 : 0xB0;
+    auto& event = line.event;
+    event.bytes[0] = uint8_t (status | (channel - 1));
+    event.bytes[1] = uint8_t (a);
+    event.bytes[2] = uint8_t (b);
+    event.byteCount = 3;
+    return true;
+}
+
+bool StateFile (Line& line)
+{
+    if (! line.Count (1, 1))
+        return line.Fail (line.command + " takes a file");
+    line.event.text = line.args[0];
+    return true;
+}
+
+const CommandRow commandRows[] = {
+    { "tempo", "BPM", Group::transport, true, false, C::tempo,
+      [] (Line& line) {
+          auto& number = line.event.number;
+          return (line.Count (1, 1) && ToNumber (line.args[0], number) && number > 0.0 && number <= 999.0)
+              || line.Fail ("tempo takes one BPM above 0");
+      },
+      nullptr },
+    { "timesig", "NUM DEN", Group::transport, true, false, C::timeSignature,
+      [] (Line& line) {
+          int64_t num = 0, den = 0;
+          if (! line.Count (2, 2) || ! ToInteger (line.args[0], 1, 64, num) || ! ToInteger (line.args[1], 1, 64, den))
+              return line.Fail ("timesig takes NUMERATOR DENOMINATOR");
+          line.event.first = (int32_t) num;
+          line.event.second = (int32_t) den;
+          return true;
+      },
+      nullptr },
+    { "play", "", Group::transport, true, false, C::play, NoArgument, nullptr },
+    { "stop", "", Group::transport, true, false, C::stop, NoArgument, nullptr },
+    { "locate", "QUARTER_NOTES", Group::transport, true, false, C::locate,
+      [] (Line& line) {
+          return (line.Count (1, 1) && ToNumber (line.args[0], line.event.number))
+              || line.Fail ("locate takes a position in quarter notes");
+      },
+      nullptr },
+    { "hardware-buffer", "N", Group::transport, false, false, C::hardwareBuffer,
+      [] (Line& line) {
+          int64_t size = 0;
+          if (! line.Count (1, 1) || ! ToInteger (line.args[0], 1, maxHardwareBuffer, size))
+              return line.Fail ("hardware-buffer takes a size from 1 to " + std::to_string (maxHardwareBuffer));
+          line.event.first = (int32_t) size;
+          return true;
+      },
+      "the host's hardware buffer is N frames from this block on, as when its "
+      "user changes it while the host runs: the plug-ins are told, and render "
+      "calls longer than N frames are cut to N; a plug-in prepared for a smaller "
+      "buffer gets longer calls than it was prepared for" },
+
+    { "note-on", "CH NOTE VEL", Group::midi, true, false, C::midi, ChannelMessage, nullptr },
+    { "note-off", "CH NOTE [VEL]", Group::midi, true, false, C::midi, ChannelMessage, nullptr },
+    { "cc", "CH NUM VAL", Group::midi, true, false, C::midi, ChannelMessage, nullptr },
+    { "midi", "B [B [B [B]]]", Group::midi, true, false, C::midi,
+      [] (Line& line) {
+          if (! line.Count (1, 4))
+              return line.Fail ("midi takes one to four bytes");
+          for (const auto& arg : line.args)
+          {
+              int64_t value = 0;
+              if (! ToInteger (arg, 0, 255, value))
+                  return line.Fail ("bad MIDI byte '" + arg + "'");
+              line.event.bytes[line.event.byteCount++] = uint8_t (value);
+          }
+          return true;
+      },
+      nullptr },
+
+    { "control", "INDEX VALUE_0_TO_1 [audio|main]", Group::controls, true, false, C::control,
+      [] (Line& line) {
+          line.TakeThread();
+          int64_t index = 0;
+          double x = 0.0;
+          if (! line.Count (2, 2) || ! ToInteger (line.args[0], 1, 1 << 20, index))
+              return line.Fail ("control takes INDEX VALUE [audio|main]");
+          if (! ToNumber (line.args[1], x) || x < 0.0 || x > 1.0)
+              return line.Fail ("control values run from 0 to 1");
+          line.event.first = (int32_t) index;
+          line.event.second = ToControlValue (x);
+          return true;
+      },
+      nullptr },
+    { "control-raw", "INDEX INT32 [audio|main]", Group::controls, true, false, C::control,
+      [] (Line& line) {
+          line.TakeThread();
+          int64_t index = 0, value = 0;
+          if (! line.Count (2, 2) || ! ToInteger (line.args[0], 1, 1 << 20, index))
+              return line.Fail ("control-raw takes INDEX VALUE [audio|main]");
+          if (! ToInteger (line.args[1], INT32_MIN, INT32_MAX, value))
+              return line.Fail ("control-raw takes a signed 32-bit value");
+          line.event.first = (int32_t) index;
+          line.event.second = (int32_t) value;
+          return true;
+      },
+      nullptr },
+    { "bypass", "on|off [audio|main]", Group::controls, true, false, C::bypass,
+      [] (Line& line) {
+          line.TakeThread();
+          if (! line.Count (1, 1) || (line.args[0] != "on" && line.args[0] != "off"))
+              return line.Fail ("bypass takes on or off");
+          line.event.second = line.args[0] == "on" ? 1 : 0;
+          return true;
+      },
+      nullptr },
+
+    { "save-state", "FILE", Group::mainThread, true, true, C::saveState, StateFile, nullptr },
+    { "load-state", "FILE", Group::mainThread, true, true, C::loadState, StateFile, nullptr },
+    { "open-view", "", Group::mainThread, true, true, C::openView, NoArgument, nullptr },
+    { "close-view", "", Group::mainThread, true, true, C::closeView, NoArgument, nullptr },
+    { "pump", "MS", Group::mainThread, true, true, C::pump,
+      [] (Line& line) {
+          int64_t ms = 0;
+          if (! line.Count (1, 1) || ! ToInteger (line.args[0], 0, 600000, ms))
+              return line.Fail ("pump takes milliseconds");
+          line.event.first = (int32_t) ms;
+          return true;
+      },
+      nullptr },
+    { "status", "", Group::mainThread, true, true, C::status, NoArgument, nullptr },
+    { "controls", "", Group::mainThread, true, true, C::controls, NoArgument, "every control's value and text" },
+    { "open-slot", "", Group::mainThread, false, true, C::openSlot,
+      [] (Line& line) { return line.Count (0, 0) || line.Fail ("open-slot takes no argument"); },
+      "makes a new slot as a host does when a plug-in is inserted: it is "
+      "created, initialised and rendered from that block on (prepared as at the "
+      "start), numbered after the last slot made; it takes no --load-state and "
+      "hears the MIDI due from that block on" },
+    { "close-slot", "N", Group::mainThread, false, true, C::closeSlot,
+      [] (Line& line) {
+          int64_t number = 0;
+          if (! line.Count (1, 1) || ! ToInteger (line.args[0], 1, 4096, number))
+              return line.Fail ("close-slot takes a slot number");
+          line.event.first = (int32_t) number;
+          return true;
+      },
+      "removes slot N as a host does when a plug-in is taken out: the render "
+      "thread stops rendering it before the block, then the main thread prints "
+      "its summary and destroys it. Slot numbers are never reused" },
+
+    { "pad", "TRACK(1-16) VELOCITY(0-127)", Group::testCommands, true, true, C::pad,
+      [] (Line& line) {
+          int64_t track = 0, velocity = 0;
+          if (! line.Count (2, 2) || ! ToInteger (line.args[0], 1, 16, track) || ! ToInteger (line.args[1], 0, 127, velocity))
+              return line.Fail ("pad takes TRACK(1-16) VELOCITY(0-127)");
+          line.event.first = (int32_t) track;
+          line.event.second = (int32_t) velocity;
+          return true;
+      },
+      nullptr },
+    { "parameter", "ID VALUE", Group::testCommands, true, true, C::parameter,
+      [] (Line& line) {
+          int64_t id = 0;
+          if (! line.Count (2, 2) || ! ToInteger (line.args[0], 0, 65535, id) || ! ToNumber (line.args[1], line.event.number))
+              return line.Fail ("parameter takes ID VALUE");
+          line.event.first = (int32_t) id;
+          return true;
+      },
+      nullptr },
+};
+
+/** `text` wrapped to lines of at most `width` columns, each after `indent`. */
+std::string Wrapped (const std::string& text, const std::string& indent, size_t width = 78)
+{
+    std::istringstream words (text);
+    std::string out, line;
+    for (std::string word; words >> word;)
+    {
+        if (! line.empty() && indent.size() + line.size() + 1 + word.size() > width)
+        {
+            out += indent + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (! line.empty())
+        out += indent + line + "\n";
+    return out;
+}
 } // namespace
+
+std::string HostScript::HelpText()
+{
+    std::string text = "Script lines (\"at BLOCK[:FRAME] [slot N] COMMAND ...\"; slot 0 or none = all):\n";
+    for (const auto& group : groupTexts)
+    {
+        text += Wrapped (group.heading, " ");
+        std::string line;
+        std::string notes;
+        for (const auto& row : commandRows)
+        {
+            if (row.group != group.group)
+                continue;
+            const std::string synopsis = std::string (row.name) + (*row.arguments != 0 ? " " : "") + row.arguments;
+            if (! line.empty() && 2 + line.size() + 3 + synopsis.size() > 78)
+            {
+                text += "  " + line + "\n";
+                line.clear();
+            }
+            line += (line.empty() ? "" : " | ") + synopsis;
+            if (row.help != nullptr)
+                notes += Wrapped (std::string (row.name) + ": " + row.help + (row.slotPrefix ? "" : "; no slot prefix"), "    ");
+        }
+        if (! line.empty())
+            text += "  " + line + "\n";
+        text += notes;
+    }
+    return text;
+}
 
 bool HostScript::ParseLine (const std::string& rawLine, int lineNumber, std::string& error)
 {
@@ -89,164 +375,20 @@ bool HostScript::ParseLine (const std::string& rawLine, int lineNumber, std::str
         at += 2;
     }
 
-    const auto command = words[at];
-    std::vector<std::string> args (words.begin() + (long) at + 1, words.end());
-
-    // A trailing audio|main picks the thread of a control change.
-    const auto takeThread = [&]() -> bool {
-        if (! args.empty() && (args.back() == "main" || args.back() == "audio"))
-        {
-            event.onMainThread = args.back() == "main";
-            args.pop_back();
-        }
-        return true;
-    };
-
-    const auto needArgs = [&] (size_t low, size_t high) { return args.size() >= low && args.size() <= high; };
-
-    using C = ScriptEvent::Command;
-    if (command == "tempo")
-    {
-        if (! needArgs (1, 1) || ! ToNumber (args[0], event.number) || event.number <= 0.0 || event.number > 999.0)
-            return fail ("tempo takes one BPM above 0");
-        event.command = C::tempo;
-    }
-    else if (command == "timesig")
-    {
-        int64_t num = 0, den = 0;
-        if (! needArgs (2, 2) || ! ToInteger (args[0], 1, 64, num) || ! ToInteger (args[1], 1, 64, den))
-            return fail ("timesig takes NUMERATOR DENOMINATOR");
-        event.command = C::timeSignature;
-        event.first = (int32_t) num;
-        event.second = (int32_t) den;
-    }
-    else if (command == "play" || command == "stop")
-    {
-        if (! needArgs (0, 0))
-            return fail (command + " takes no argument");
-        event.command = command == "play" ? C::play : C::stop;
-    }
-    else if (command == "locate")
-    {
-        if (! needArgs (1, 1) || ! ToNumber (args[0], event.number))
-            return fail ("locate takes a position in quarter notes");
-        event.command = C::locate;
-    }
-    else if (command == "note-on" || command == "note-off" || command == "cc")
-    {
-        int64_t channel = 0, a = 0, b = 0;
-        const bool noteOff = command == "note-off";
-        if (! needArgs (noteOff ? 2 : 3, 3) || ! ToInteger (args[0], 1, 16, channel) || ! ToInteger (args[1], 0, 127, a)
-            || (args.size() == 3 && ! ToInteger (args[2], 0, 127, b)))
-            return fail (command + " takes CHANNEL(1-16) NUMBER(0-127) VALUE(0-127)");
-        const int status = command == "note-on" ? 0x90 : noteOff ? 0x80 : 0xB0;
-        event.command = C::midi;
-        event.bytes[0] = uint8_t (status | (channel - 1));
-        event.bytes[1] = uint8_t (a);
-        event.bytes[2] = uint8_t (b);
-        event.byteCount = 3;
-    }
-    else if (command == "midi")
-    {
-        if (! needArgs (1, 4))
-            return fail ("midi takes one to four bytes");
-        event.command = C::midi;
-        for (const auto& arg : args)
-        {
-            if (! ToInteger (arg, 0, 255, value))
-                return fail ("bad MIDI byte '" + arg + "'");
-            event.bytes[event.byteCount++] = uint8_t (value);
-        }
-    }
-    else if (command == "control" || command == "control-raw")
-    {
-        takeThread();
-        int64_t index = 0;
-        if (! needArgs (2, 2) || ! ToInteger (args[0], 1, 1 << 20, index))
-            return fail (command + " takes INDEX VALUE [audio|main]");
-        event.command = C::control;
-        event.first = (int32_t) index;
-        if (command == "control")
-        {
-            double x = 0.0;
-            if (! ToNumber (args[1], x) || x < 0.0 || x > 1.0)
-                return fail ("control values run from 0 to 1");
-            event.second = ToControlValue (x);
-        }
-        else
-        {
-            if (! ToInteger (args[1], INT32_MIN, INT32_MAX, value))
-                return fail ("control-raw takes a signed 32-bit value");
-            event.second = (int32_t) value;
-        }
-    }
-    else if (command == "bypass")
-    {
-        takeThread();
-        if (! needArgs (1, 1) || (args[0] != "on" && args[0] != "off"))
-            return fail ("bypass takes on or off");
-        event.command = C::bypass;
-        event.second = args[0] == "on" ? 1 : 0;
-    }
-    else if (command == "save-state" || command == "load-state")
-    {
-        if (! needArgs (1, 1))
-            return fail (command + " takes a file");
-        event.command = command == "save-state" ? C::saveState : C::loadState;
-        event.text = args[0];
-        event.onMainThread = true;
-    }
-    else if (command == "open-view" || command == "close-view" || command == "status" || command == "controls")
-    {
-        if (! needArgs (0, 0))
-            return fail (command + " takes no argument");
-        event.command = command == "open-view" ? C::openView
-                      : command == "close-view" ? C::closeView
-                      : command == "status" ? C::status : C::controls;
-        event.onMainThread = true;
-    }
-    else if (command == "pump")
-    {
-        if (! needArgs (1, 1) || ! ToInteger (args[0], 0, 600000, value))
-            return fail ("pump takes milliseconds");
-        event.command = C::pump;
-        event.first = (int32_t) value;
-        event.onMainThread = true;
-    }
-    else if (command == "pad")
-    {
-        int64_t track = 0, velocity = 0;
-        if (! needArgs (2, 2) || ! ToInteger (args[0], 1, 16, track) || ! ToInteger (args[1], 0, 127, velocity))
-            return fail ("pad takes TRACK(1-16) VELOCITY(0-127)");
-        event.command = C::pad;
-        event.first = (int32_t) track;
-        event.second = (int32_t) velocity;
-        event.onMainThread = true;
-    }
-    else if (command == "parameter")
-    {
-        int64_t id = 0;
-        if (! needArgs (2, 2) || ! ToInteger (args[0], 0, 65535, id) || ! ToNumber (args[1], event.number))
-            return fail ("parameter takes ID VALUE");
-        event.command = C::parameter;
-        event.first = (int32_t) id;
-        event.onMainThread = true;
-    }
-    else if (command == "open-slot" || command == "close-slot")
-    {
-        // The slot is the command's own object, not a slot it is sent to.
-        if (event.slot != 0)
-            return fail (command + " takes no slot prefix");
-        if (command == "open-slot" ? ! needArgs (0, 0) : ! needArgs (1, 1) || ! ToInteger (args[0], 1, 4096, value))
-            return fail (command == "open-slot" ? std::string ("open-slot takes no argument") : std::string ("close-slot takes a slot number"));
-        event.command = command == "open-slot" ? C::openSlot : C::closeSlot;
-        event.first = command == "open-slot" ? 0 : (int32_t) value;
-        event.onMainThread = true;
-    }
-    else
-    {
+    const auto& command = words[at];
+    const auto row = std::find_if (std::begin (commandRows), std::end (commandRows),
+                                   [&command] (const CommandRow& r) { return command == r.name; });
+    if (row == std::end (commandRows))
         return fail ("unknown command '" + command + "'");
-    }
+    // The slot is the command's own object (or the host's), not a slot it is sent to.
+    if (! row->slotPrefix && event.slot != 0)
+        return fail (command + " takes no slot prefix");
+
+    event.command = row->command;
+    event.onMainThread = row->onMainThread;
+    Line parsed { command, std::vector<std::string> (words.begin() + (long) at + 1, words.end()), event, {} };
+    if (! row->parse (parsed))
+        return fail (parsed.why);
 
     events.push_back (event);
     return true;

@@ -21,6 +21,7 @@ HostSlot::HostSlot (const Settings& slotSettings, HostTransport& hostTransport, 
     services.ControlChanged = &HostSlot::ControlChanged;
     services.ControlGesture = &HostSlot::ControlGesture;
     services.WindowSizeChanged = &HostSlot::WindowSizeChanged;
+    services.GetHardwareBufferSize = &HostSlot::GetHardwareBufferSize;
 
     inputs.assign (numInputs, std::vector<float> (size_t (settings.maxBlockSize)));
     outputs.assign (maxOutputs, std::vector<float> (size_t (settings.maxBlockSize)));
@@ -28,6 +29,12 @@ HostSlot::HostSlot (const Settings& slotSettings, HostTransport& hostTransport, 
         inputPointers[c] = inputs[size_t (c)].data();
     for (int c = 0; c < maxOutputs; ++c)
         outputPointers[c] = outputs[size_t (c)].data();
+}
+
+int32_t HostSlot::GetHardwareBufferSize (void* context)
+{
+    const auto& settings = static_cast<HostSlot*> (context)->settings;
+    return settings.hardwareBufferNow != nullptr ? settings.hardwareBufferNow->load (std::memory_order_relaxed) : settings.hardwareBufferSize;
 }
 
 int64_t HostSlot::GetRunningTime (void* context)

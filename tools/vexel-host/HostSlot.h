@@ -26,6 +26,8 @@ public:
         int number = 1;
         int sampleRate = 44100;
         int hardwareBufferSize = 512;
+        /** The host's hardware buffer size now, when it may change during the run. */
+        const std::atomic<int32_t>* hardwareBufferNow = nullptr;
         int maxBlockSize = 512;
         bool midi = true;
         int frameRateCode = 0;
@@ -72,6 +74,7 @@ private:
     static void ControlChanged (void* context, int32_t index, int32_t value);
     static void ControlGesture (void* context, int32_t index, int32_t begin);
     static void WindowSizeChanged (void* context, int32_t width, int32_t height);
+    static int32_t GetHardwareBufferSize (void* context);
 
     Settings settings;
     HostTransport& transport;

@@ -29,27 +29,50 @@ bool InputSignal::Configure (const std::string& spec, double rate, std::string& 
     }
     else if (spec.rfind ("wav:", 0) == 0)
     {
-        const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (spec.substr (4))));
-        juce::WavAudioFormat format;
-        std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (file.createInputStream().release(), true));
-        constexpr juce::int64 maxFrames = juce::int64 (1) << 26;
-        if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples < 0 || reader->lengthInSamples > maxFrames)
-        {
-            error = "cannot read input WAV file '" + spec.substr (4) + "'";
+        if (! ReadWav (spec.substr (4), error))
             return false;
-        }
-        const auto frames = (int) reader->lengthInSamples;
-        juce::AudioBuffer<float> buffer (2, std::max (frames, 1));
-        buffer.clear();
-        reader->read (&buffer, 0, frames, 0, true, true);
-        fileLeft.assign (buffer.getReadPointer (0), buffer.getReadPointer (0) + frames);
-        fileRight.assign (buffer.getReadPointer (1), buffer.getReadPointer (1) + frames);
         kind = Kind::wav;
     }
     else
     {
         error = "unknown --input '" + spec + "' (silence, sine:HZ, ramp, noise, wav:FILE)";
         return false;
+    }
+    return true;
+}
+
+bool InputSignal::ReadWav (const std::string& name, std::string& error)
+{
+    const auto fail = [&] (const std::string& why) {
+        error = "cannot read input WAV file '" + name + "': " + why;
+        return false;
+    };
+    if (name.empty())
+        return fail ("no file named");
+    const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (name)));
+    if (! file.existsAsFile())
+        return fail ("no such file");
+    auto stream = file.createInputStream();
+    if (stream == nullptr)
+        return fail ("it cannot be opened");
+
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.release(), true));
+    if (reader == nullptr || reader->numChannels < 1)
+        return fail ("not a WAV file");
+    if (reader->lengthInSamples < 0 || reader->lengthInSamples > maxWavFrames)
+        return fail ("longer than " + std::to_string (maxWavFrames) + " frames");
+
+    // Read straight into the two channels: a mono file is heard on both.
+    const auto frames = (int) reader->lengthInSamples;
+    fileLeft.assign (size_t (frames), 0.0f);
+    fileRight.assign (size_t (frames), 0.0f);
+    if (frames > 0)
+    {
+        float* channels[2] = { fileLeft.data(), fileRight.data() };
+        juce::AudioBuffer<float> buffer (channels, 2, frames);
+        if (! reader->read (&buffer, 0, frames, 0, true, true))
+            return fail ("its samples cannot be read");
     }
     return true;
 }

@@ -18,8 +18,13 @@ public:
     /** Writes `frames` frames from timeline position `start` into both channels. */
     void Fill (int64_t start, int frames, float* left, float* right) const noexcept;
 
+    /** The longest input file read, in frames (2 x 64 MB of samples). */
+    static constexpr int64_t maxWavFrames = int64_t (1) << 24;
+
 private:
     enum class Kind { silence, sine, ramp, noise, wav };
+
+    bool ReadWav (const std::string& name, std::string& error);
 
     Kind kind = Kind::silence;
     double sampleRate = 44100.0;

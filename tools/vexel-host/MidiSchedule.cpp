@@ -1,6 +1,6 @@
 #include "MidiSchedule.h"
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "MidiFileReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,65 +8,71 @@
 
 namespace vexel_host
 {
-bool MidiSchedule::ReadMidiFile (const std::string& path, double sampleRate, std::vector<Event>& out, int& skipped,
-                                 std::string& error)
+bool MidiSchedule::ReadMidiFile (const std::string& path, double sampleRate, Events& out, int& skipped, std::string& error)
 {
-    skipped = 0;
-    const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (path)));
-    juce::FileInputStream stream (file);
-    juce::MidiFile midi;
-    if (! stream.openedOk() || ! midi.readFrom (stream, true))
+    MidiFileReader reader;
+    if (std::string why; ! reader.ReadFile (path, why))
     {
-        error = "cannot read MIDI file '" + path + "'";
+        error = "cannot read MIDI file '" + path + "': " + why;
         return false;
     }
-    midi.convertTimestampTicksToSeconds();
-
-    for (int t = 0; t < midi.getNumTracks(); ++t)
+    skipped = reader.GetSkipped();
+    out.reserve (out.size() + reader.GetMessages().size());
+    for (const auto& message : reader.GetMessages())
     {
-        const auto* track = midi.getTrack (t);
-        for (int i = 0; i < track->getNumEvents(); ++i)
-        {
-            const auto& message = track->getEventPointer (i)->message;
-            if (message.isMetaEvent())
-                continue;
-            const auto size = message.getRawDataSize();
-            const auto seconds = message.getTimeStamp();
-            if (size < 1 || size > 4 || ! std::isfinite (seconds) || seconds < 0.0)
-            {
-                ++skipped; // system exclusive does not fit a packet
-                continue;
-            }
-            Event event;
-            event.time = (int64_t) std::llround (seconds * sampleRate);
-            event.length = size;
-            std::memcpy (event.bytes, message.getRawData(), (size_t) size);
-            out.push_back (event);
-        }
+        Event event;
+        event.time = (int64_t) std::llround (message.seconds * sampleRate);
+        event.length = message.length;
+        std::memcpy (event.bytes, message.bytes, sizeof (message.bytes));
+        out.push_back (event);
     }
+    std::stable_sort (out.begin(), out.end(), [] (const Event& a, const Event& b) { return a.time < b.time; });
     return true;
+}
+
+void MidiSchedule::SetFileEvents (std::shared_ptr<const Events> events, int64_t from)
+{
+    file = std::move (events);
+    fileFirst = 0;
+    if (file != nullptr)
+        fileFirst = size_t (std::lower_bound (file->begin(), file->end(), from, [] (const Event& e, int64_t t) { return e.time < t; })
+                            - file->begin());
+    fileCursor = fileFirst;
 }
 
 void MidiSchedule::Finish()
 {
-    std::stable_sort (events.begin(), events.end(), [] (const Event& a, const Event& b) { return a.time < b.time; });
-    cursor = 0;
+    std::stable_sort (own.begin(), own.end(), [] (const Event& a, const Event& b) { return a.time < b.time; });
+    ownCursor = 0;
+    fileCursor = fileFirst;
 }
 
 int32_t MidiSchedule::Read (int64_t start, int32_t frames, PlugInMidiPacket* packets, int32_t capacity) noexcept
 {
-    while (cursor < events.size() && events[cursor].time < start)
-        ++cursor;
+    const auto fileEnd = file != nullptr ? file->size() : 0;
+    while (fileCursor < fileEnd && (*file)[fileCursor].time < start)
+        ++fileCursor;
+    while (ownCursor < own.size() && own[ownCursor].time < start)
+        ++ownCursor;
 
     int32_t count = 0;
     const auto end = start + frames;
-    while (cursor < events.size() && events[cursor].time < end && count < capacity)
+    while (count < capacity)
     {
-        const auto& event = events[cursor++];
+        const Event* next = nullptr;
+        const bool fromFile = fileCursor < fileEnd && (*file)[fileCursor].time < end
+                           && (ownCursor >= own.size() || (*file)[fileCursor].time <= own[ownCursor].time);
+        if (fromFile)
+            next = &(*file)[fileCursor++];
+        else if (ownCursor < own.size() && own[ownCursor].time < end)
+            next = &own[ownCursor++];
+        else
+            break;
+
         auto& packet = packets[count++];
-        packet.timeStamp = (int32_t) (event.time - start);
-        packet.length = event.length;
-        std::memcpy (packet.data, event.bytes, sizeof (packet.data));
+        packet.timeStamp = (int32_t) (next->time - start);
+        packet.length = next->length;
+        std::memcpy (packet.data, next->bytes, sizeof (packet.data));
     }
     delivered += size_t (count);
     return count;

@@ -1,5 +1,7 @@
 #include "PlugInLibraryLoader.h"
 
+#include "SharedObjectCheck.h"
+
 #include <dlfcn.h>
 
 namespace vexel_host
@@ -15,6 +17,11 @@ bool PlugInLibraryLoader::Load (const std::string& path, std::string& error)
 
     // A bare name would be searched for on the library path; a host loads the file it was given.
     const auto file = path.find ('/') == std::string::npos ? "./" + path : path;
+    if (std::string why; ! SharedObjectCheck::IsWhole (file, why))
+    {
+        error = "cannot load plug-in library '" + path + "': " + why;
+        return false;
+    }
     handle = dlopen (file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
     {

@@ -1,5 +1,12 @@
 #include "DrumVoiceRecipes.h"
 
+#include "VXD/modules/voice/EnvelopeModule.h"
+#include "VXD/modules/voice/KeyboardModule.h"
+#include "VXD/modules/voice/OscillatorModule.h"
+#include "VXD/modules/voice/VcaModule.h"
+
+#include <cmath>
+
 namespace NORVELL_VEXEL
 {
 namespace
@@ -18,20 +25,55 @@ namespace EnvelopeColumn
 }
 namespace VcaColumn { constexpr int pan = 7; constexpr int level = 8; constexpr int outputGain = 9; }
 namespace StereoFilterColumn { constexpr int frequency = 7; constexpr int resonance = 8; constexpr int type = 9; }
-namespace HeaderColumn { constexpr int playMode = 4; constexpr int unison = 16; constexpr int polyphony = 18; }
+namespace HeaderColumn
+{
+    constexpr int playMode = 4;
+    constexpr int enableVelocity = 8;
+    constexpr int unison = 16;
+    constexpr int polyphony = 18;
+}
+namespace MiniMixerColumn { constexpr int firstGain = 7; }
 
 // Ports of the kinds.
 constexpr int gateOutput = 0;
 constexpr int pitchOutput = 1;
 constexpr int gateInput = 0;
 constexpr int pitchInput = 0;
-constexpr int audioInput = 0;
-constexpr int amplitudeInput = 1;
 
 constexpr int sine = 2;
 constexpr int whiteNoise = 4;
 constexpr int centre = 8128;
 constexpr int full = TrackProgramBuilder::fullAmount;
+constexpr int hardLeft = 0;
+constexpr int hardRight = full;
+/** The level the track's pan writes into both amplifiers at centre: 1 - 0.5^2. */
+constexpr int centreLevel = (int) (0.75f * (float) full);
+
+/** Velocity 1 sounds this far under velocity 127. */
+constexpr float velocityFloorDb = -24.0f;
+/** The keyboard's velocity output, as a modulation without its base: vel x 0.007874 - 0.5. */
+constexpr float VelocityModulation (int velocity) { return (float) velocity * 0.007874f - 0.5f; }
+
+/** The amount of the velocity into the amplifiers' level modulation, whose
+    gain is 1 + 4 x modulation x amount: velocity 1 gives the floor below
+    velocity 127, and the gain grows in a straight line between them. */
+float VelocityLevelAmount()
+{
+    const float floor = std::pow (10.0f, velocityFloorDb / 20.0f);
+    const float low = VelocityModulation (1);
+    const float high = VelocityModulation (127);
+    return (1.0f - floor) / (4.0f * (floor * high - low));
+}
+
+/** The gain of the level modulation at velocity 127, which the output gain gives back. */
+float VelocityTopGainDb()
+{
+    return 20.0f * std::log10 (1.0f + 4.0f * VelocityModulation (127) * VelocityLevelAmount());
+}
+
+/** Amount of a modulation that scales a time by 1 + `depth` x (velocity x 0.007874 - 0.5):
+    `depth` 0.5 gives x1.25 at velocity 127 and x0.75 at velocity 1. */
+constexpr int Depth (float depth) { return (int) (depth * (float) full); }
 
 /** One point of the envelope's time curve: point 1 is 70.9 ms, each point about 1.38 times the one before. */
 constexpr int TimePoint (float point) { return (int) (point * (float) full / 14.0f); }
@@ -49,6 +91,7 @@ void Envelope (TrackProgramBuilder& program, int instance, int decay)
 void Common (TrackProgramBuilder& program, int pitchOffset)
 {
     program.SetColumn (TrackProgramBuilder::programHeaderInstance, HeaderColumn::playMode, 1);
+    program.SetColumn (TrackProgramBuilder::programHeaderInstance, HeaderColumn::enableVelocity, 1);
     program.SetColumn (TrackProgramBuilder::programHeaderInstance, HeaderColumn::unison, 1);
     program.SetColumn (TrackProgramBuilder::programHeaderInstance, HeaderColumn::polyphony, 8);
     // The pad's note sounds `pitchOffset` semitones from the oscillators' middle C.
@@ -56,15 +99,37 @@ void Common (TrackProgramBuilder& program, int pitchOffset)
                        TrackProgramBuilder::firstPadNote + program.GetTrack() - 1 - pitchOffset);
 }
 
-/** An amplifier at `level` with `gainDb` of output gain (the column spans -48 to +48 dB). */
-void Vca (TrackProgramBuilder& program, int instance, int level, float gainDb)
+/** The voice's way out: `source` into both amplifiers, the first panned hard
+    left and the second hard right, so that the track's pan (which sets their
+    levels) places the track between the channels. `envelope` shapes both;
+    the velocity takes their level from the floor to full, and the output
+    gain (the column spans -48 to +48 dB) is `gainDb` at velocity 127. */
+void Amplifiers (TrackProgramBuilder& program, int source, int envelope, float gainDb)
 {
-    program.SetColumn (instance, VcaColumn::pan, centre);
-    program.SetColumn (instance, VcaColumn::level, level);
-    program.SetColumn (instance, VcaColumn::outputGain, centre + (int) (gainDb / 96.0f * (float) full));
+    using R = DrumVoiceRecipes;
+    const int gain = centre + (int) ((gainDb - VelocityTopGainDb()) / 96.0f * (float) full);
+    const int velocity = (int) (VelocityLevelAmount() * (float) full);
+    for (const auto& [vca, pan] : { std::pair { R::firstVca, hardLeft }, std::pair { R::secondVca, hardRight } })
+    {
+        program.SetColumn (vca, VcaColumn::pan, pan);
+        program.SetColumn (vca, VcaColumn::level, centreLevel);
+        program.SetColumn (vca, VcaColumn::outputGain, gain);
+        program.Connect (source, 0, vca, VcaModule::audioInput);
+        if (envelope >= 0)
+            program.Connect (envelope, 0, vca, VcaModule::amplitudeInput);
+        program.Connect (R::keyboard, KeyboardState::velocityPort, vca, VcaModule::levelInput, velocity,
+                         TrackProgramBuilder::withoutBase);
+    }
 }
 
-/** Noise through the stereo filter's high-pass into the first amplifier, shaped by the first envelope. */
+/** The velocity lengthens or shortens a decay: see Depth. */
+void VelocityToDecay (TrackProgramBuilder& program, int envelope, float depth)
+{
+    program.Connect (DrumVoiceRecipes::keyboard, KeyboardState::velocityPort, envelope, EnvelopeModule::decayInput,
+                     Depth (depth), TrackProgramBuilder::withoutBase);
+}
+
+/** Noise through the stereo filter's high-pass into the amplifiers, shaped by the first envelope. */
 TrackProgramBuilder Hat (int track, int decay, int cutoff, float gainDb)
 {
     TrackProgramBuilder program (track);
@@ -75,19 +140,22 @@ TrackProgramBuilder Hat (int track, int decay, int cutoff, float gainDb)
     program.SetColumn (DrumVoiceRecipes::stereoFilter, StereoFilterColumn::resonance, 3000);
     program.SetColumn (DrumVoiceRecipes::stereoFilter, StereoFilterColumn::type, 2);
     Envelope (program, DrumVoiceRecipes::firstEnvelope, decay);
-    Vca (program, DrumVoiceRecipes::firstVca, full, gainDb);
 
     program.Connect (DrumVoiceRecipes::keyboard, gateOutput, DrumVoiceRecipes::firstEnvelope, gateInput);
     program.Connect (DrumVoiceRecipes::firstOscillator, 0, DrumVoiceRecipes::stereoFilter, 0);
     program.Connect (DrumVoiceRecipes::firstOscillator, 0, DrumVoiceRecipes::stereoFilter, 1);
-    program.Connect (DrumVoiceRecipes::stereoFilter, 0, DrumVoiceRecipes::firstVca, audioInput);
-    program.Connect (DrumVoiceRecipes::firstEnvelope, 0, DrumVoiceRecipes::firstVca, amplitudeInput);
+    Amplifiers (program, DrumVoiceRecipes::stereoFilter, DrumVoiceRecipes::firstEnvelope, gainDb);
+    // A harder hit rings longer.
+    VelocityToDecay (program, DrumVoiceRecipes::firstEnvelope, 0.4f);
     return program;
 }
 
 /** A sine whose pitch falls from above its note by a short envelope (the
-    sweep amount), with its own amplitude decay: the kick and the toms. */
-TrackProgramBuilder SweptSine (int track, int semitonesFromMiddleC, int decay, int sweepDecay, float gainDb, int sweep)
+    sweep amount), with its own amplitude decay: the kick and the toms. A
+    harder hit sweeps longer, so it starts brighter, and rings `bodyDepth`
+    longer (see Depth). */
+TrackProgramBuilder SweptSine (int track, int semitonesFromMiddleC, int decay, int sweepDecay, float gainDb, int sweep,
+                               float bodyDepth)
 {
     TrackProgramBuilder program (track);
     Common (program, semitonesFromMiddleC);
@@ -95,15 +163,16 @@ TrackProgramBuilder SweptSine (int track, int semitonesFromMiddleC, int decay, i
     program.SetColumn (DrumVoiceRecipes::firstOscillator, OscillatorColumn::on, 1);
     Envelope (program, DrumVoiceRecipes::firstEnvelope, decay);
     Envelope (program, DrumVoiceRecipes::secondEnvelope, sweepDecay);
-    Vca (program, DrumVoiceRecipes::firstVca, full, gainDb);
 
     using R = DrumVoiceRecipes;
     program.Connect (R::keyboard, gateOutput, R::firstEnvelope, gateInput);
     program.Connect (R::keyboard, gateOutput, R::secondEnvelope, gateInput);
     program.Connect (R::keyboard, pitchOutput, R::firstOscillator, pitchInput, full, TrackProgramBuilder::withoutBase);
     program.Connect (R::secondEnvelope, 0, R::firstOscillator, pitchInput, sweep);
-    program.Connect (R::firstOscillator, 0, R::firstVca, audioInput);
-    program.Connect (R::firstEnvelope, 0, R::firstVca, amplitudeInput);
+    Amplifiers (program, R::firstOscillator, R::firstEnvelope, gainDb);
+    VelocityToDecay (program, R::secondEnvelope, 0.6f);
+    if (bodyDepth > 0.0f)
+        VelocityToDecay (program, R::firstEnvelope, bodyDepth);
     return program;
 }
 
@@ -121,12 +190,12 @@ TrackProgramBuilder DrumVoiceRecipes::OpenHat (int track)
 
 TrackProgramBuilder DrumVoiceRecipes::Tom (int track, int semitonesFromMiddleC)
 {
-    return SweptSine (track, semitonesFromMiddleC, TimePoint (4.5f), TimePoint (1.0f), 8.0f, 2500);
+    return SweptSine (track, semitonesFromMiddleC, TimePoint (4.5f), TimePoint (1.0f), 8.0f, 2500, 0.3f);
 }
 
 TrackProgramBuilder DrumVoiceRecipes::Kick (int track)
 {
-    return SweptSine (track, -27, TimePoint (6.0f), TimePoint (0.5f), 9.0f, 6000);
+    return SweptSine (track, -27, TimePoint (6.0f), TimePoint (0.5f), 9.0f, 6000, 0.0f);
 }
 
 TrackProgramBuilder DrumVoiceRecipes::Snare (int track)
@@ -142,18 +211,24 @@ TrackProgramBuilder DrumVoiceRecipes::Snare (int track)
     program.SetColumn (stereoFilter, StereoFilterColumn::type, 2);
     Envelope (program, firstEnvelope, TimePoint (4.0f));
     Envelope (program, secondEnvelope, TimePoint (2.0f));
-    Vca (program, firstVca, full, 9.0f);
-    Vca (program, secondVca, 11000, 6.0f);
+    // The tone mixes in 6.4 dB under the noise.
+    program.SetColumn (mixer, MiniMixerColumn::firstGain, full);
+    program.SetColumn (mixer, MiniMixerColumn::firstGain + 1, (int) (0.481f * (float) full));
 
+    // Each part has its own decay at its oscillator's amplitude; the mixer
+    // joins them before the amplifiers, so the pan moves the whole drum.
     program.Connect (keyboard, gateOutput, firstEnvelope, gateInput);
     program.Connect (keyboard, gateOutput, secondEnvelope, gateInput);
     program.Connect (keyboard, pitchOutput, secondOscillator, pitchInput, full, TrackProgramBuilder::withoutBase);
+    program.Connect (firstEnvelope, 0, firstOscillator, OscillatorModule::amplitudeInput);
+    program.Connect (secondEnvelope, 0, secondOscillator, OscillatorModule::amplitudeInput);
     program.Connect (firstOscillator, 0, stereoFilter, 0);
     program.Connect (firstOscillator, 0, stereoFilter, 1);
-    program.Connect (stereoFilter, 0, firstVca, audioInput);
-    program.Connect (firstEnvelope, 0, firstVca, amplitudeInput);
-    program.Connect (secondOscillator, 0, secondVca, audioInput);
-    program.Connect (secondEnvelope, 0, secondVca, amplitudeInput);
+    program.Connect (stereoFilter, 0, mixer, 0);
+    program.Connect (secondOscillator, 0, mixer, 1);
+    Amplifiers (program, mixer, -1, 9.0f);
+    // A harder hit has a longer rattle.
+    VelocityToDecay (program, firstEnvelope, 0.5f);
     return program;
 }
 

@@ -8,7 +8,11 @@ namespace NORVELL_VEXEL
     sine that falls in pitch, with a short decay), a snare (high-passed noise
     and a short tone), closed and open hats (high-passed noise, short and long)
     and toms (a sine that falls a little in pitch). Each plays on its track's
-    pad note. They make the factory kit and serve the tests and benchmarks. */
+    pad note and leaves the voice through both amplifiers, one panned hard
+    left and one hard right, whose levels the track's pan sets. The velocity
+    takes each drum's level across about 24 dB and lengthens the hit (the
+    pitch sweep of the kick and the toms, the ring of the snare, the hats and
+    the toms). They make the factory kit and serve the tests and benchmarks. */
 class DrumVoiceRecipes
 {
 public:
@@ -20,6 +24,7 @@ public:
     static constexpr int secondEnvelope = 15;
     static constexpr int firstVca = 20;
     static constexpr int secondVca = 21;
+    static constexpr int mixer = 24;
     static constexpr int stereoFilter = 40;
 
     /** A kick on track 1 to 16: about 55 Hz after a sweep from about 150 Hz, 350 ms. */

@@ -3,6 +3,7 @@
 #include "DrumVoiceRecipes.h"
 
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/parameters/VXDParameterImage.h"
 
 namespace NORVELL_VEXEL
 {
@@ -12,12 +13,17 @@ namespace P = ParameterIds;
 
 constexpr int drumsPerRow = 7;
 
-constexpr FactoryKit::Setting settings[] = {
+// The returns play at the level a track's channel starts with.
+const float channelLevel = VXDParameterImage::GetPresetDefault (P::channelVolume);
+
+const FactoryKit::Setting settings[] = {
     // Choke groups are stored as the group number 1 to 16 (0 none) of track t at 2375 + t.
     { P::chokeGroup + FactoryKit::closedHatTrack - 1, 1.0f },
     { P::chokeGroup + FactoryKit::openHatTrack - 1, 1.0f },
     { P::chokeGroup + FactoryKit::closedHatTrack + drumsPerRow - 1, 2.0f },
     { P::chokeGroup + FactoryKit::openHatTrack + drumsPerRow - 1, 2.0f },
+    { P::channelVolume + P::trackCount, channelLevel },
+    { P::channelVolume + P::trackCount + 1, channelLevel },
 };
 } // namespace
 

@@ -22,7 +22,7 @@ public:
     static constexpr int midTomTrack = 6;
     static constexpr int highTomTrack = 7;
 
-    /** A stored parameter the kit needs (its choke groups). */
+    /** A stored parameter the kit needs (its choke groups, the returns' levels). */
     struct Setting
     {
         int id;

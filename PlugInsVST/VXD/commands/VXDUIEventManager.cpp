@@ -63,10 +63,6 @@ VXDUIEventManager::VXDUIEventManager (VXDUIEventHost& owner, AudioKernelProxy& p
       parameterHandler (handler), engineData (data), outbox (proxy.GetQueueB())
 {
     kernelProxy.SetQueueBSink (&outbox);
-    startValues.resize ((size_t) VXDPresetChunkManager::presetParameterCount);
-    kernelApplied = std::make_unique<std::atomic<uint8_t>[]> (startValues.size());
-    for (int id = 0; id < VXDPresetChunkManager::presetParameterCount; ++id)
-        startValues[(size_t) id] = parameterHandler.GetValue (id);
     currentProject.AddListener (this);
     parameterHandler.SetFilterManager (&currentProject);
     streamClient = StreamingService::StreamRegisterClient (this);
@@ -260,7 +256,7 @@ void VXDUIEventManager::SendWholeProject()
     // The kernel echoes this unchanged value once it has taken everything before it.
     awaitingRelease = true;
     releaseWaits = 0;
-    kernelProxy.SendParameter (sendEndMarker, GetParameter (sendEndMarker), false, false, true, false, false);
+    kernelProxy.SendStoredParameter (sendEndMarker, true, false, true, false, false);
     retryTimer.startTimer (retryMs);
     loadBusy = 0;
 }
@@ -287,23 +283,20 @@ void VXDUIEventManager::ResendTrackLanes (int track)
 {
     if (track < 0 || track > 15)
         return;
+    // The values are those the store holds when the kernel takes them, so a
+    // rewrite still queued when a load comes carries the loaded values.
     for (const int base : laneParameterBases)
-        SetParameter (base + track, GetParameter (base + track), true, true, false, false, false, false, true);
-    SetParameter (panBase + track, GetParameter (panBase + track), true, true, false, false, false, false, true);
+        kernelProxy.SendStoredParameter (base + track, false, false, false, false, true);
+    kernelProxy.SendStoredParameter (panBase + track, false, false, false, false, true);
 }
 
 void VXDUIEventManager::ResendStoredParameters()
 {
-    // The kernel applies a value to the records it reaches (f0). A value it
-    // never applied and that is still its start value is not sent again.
-    for (int id = 0; id < (int) startValues.size(); ++id)
-    {
-        if (! IsResentValue (id))
-            continue;
-        const float value = GetParameter (id);
-        if (value != startValues[(size_t) id] || kernelApplied[(size_t) id].load (std::memory_order_relaxed) != 0)
-            SetParameter (id, value, true, false, true, false, false, false, false);
-    }
+    // The kernel starts from defaults of its own, so every stored value goes,
+    // applied (f0) as the store holds it when the kernel takes the command.
+    for (int id = 0; id < VXDPresetChunkManager::presetParameterCount; ++id)
+        if (IsResentValue (id))
+            kernelProxy.SendStoredParameter (id, true, false, false, false, false);
 }
 
 void VXDUIEventManager::RefreshDisplayValues()

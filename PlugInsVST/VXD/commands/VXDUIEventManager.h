@@ -8,10 +8,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 namespace NORVELL_VEXEL
 {
@@ -36,8 +33,10 @@ class VXDUIEventHost;
     replaced current project, the stream-server registration and the
     hold-and-release sends of the whole project after a load: every track
     is held, and once the kernel reports them ready their programs go out,
-    each followed by its release and its lane values, then the stored values
-    the records do not carry. All queue B traffic goes through an outbox, so
+    each followed by its release and its lane values, then every stored
+    value. The values go as "the value the store holds": the kernel reads
+    them when it takes the command, so a load that comes while a send is
+    still on its way wins over it. All queue B traffic goes through an outbox, so
     a send larger than the ring waits instead of being lost.
     Not here yet: module, effect and connection edits, loads and saves on
     loader threads (so the one- and two-track sends), sample editing,
@@ -126,15 +125,9 @@ public:
     void SendGlobalRecords();
     /** The lane values and the pan of track 0 to 15, rewritten to the kernel. */
     void ResendTrackLanes (int track);
-    /** The stored preset values the kernel may not have: those that differ
-        from its start values, and every one it has applied since. */
+    /** Every stored preset value the kernel applies, as the store holds it
+        when the kernel takes it. */
     void ResendStoredParameters();
-    /** Audio thread: the kernel applied the value of `id` (whatever sent it). */
-    void NoteKernelApplied (int id) noexcept
-    {
-        if (id >= 0 && id < (int) startValues.size())
-            kernelApplied[(size_t) id].store (1, std::memory_order_relaxed);
-    }
     int GetSendState() const noexcept { return sendState; }
     int GetLoadBusy() const noexcept { return loadBusy; }
     /** True while a send is under way, commands still wait for room in queue B
@@ -197,9 +190,6 @@ private:
     int loadBusy = 0;
     int pendingKind = pendingNone;
     int streamClient = -1;
-    /** Each preset parameter's value when the kernel started, and whether it has applied one since. */
-    std::vector<float> startValues;
-    std::unique_ptr<std::atomic<uint8_t>[]> kernelApplied;
 };
 
 } // namespace NORVELL_VEXEL

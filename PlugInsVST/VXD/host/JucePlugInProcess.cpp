@@ -37,6 +37,8 @@ JucePlugInProcess::JucePlugInProcess (bool hasMIDI, ProcessorFactory factory)
     sampleRate = defaultSampleRate;
     processor.reset (factory != nullptr ? factory() : nullptr);
     midiEvents.ensureSize (midiBufferBytes);
+    pieceEvents.ensureSize (midiBufferBytes);
+    pieceOutputEvents.ensureSize (midiBufferBytes);
     DefineChunk (stateChunkType, stateChunkName, stateChunkValue);
     ++liveProcesses;
 }
@@ -219,7 +221,7 @@ void JucePlugInProcess::ProcessWithProcessor (const float* const* inputs, float*
 {
     const juce::ScopedLock lock (processor->getCallbackLock());
 
-    if (processor->isSuspended() || frames > channelCapacity)
+    if (processor->isSuspended())
     {
         suspendedRenders.fetch_add (1, std::memory_order_relaxed);
         for (int c = 0; c < numOutputs; ++c)
@@ -231,6 +233,30 @@ void JucePlugInProcess::ProcessWithProcessor (const float* const* inputs, float*
         return;
     }
 
+    if (frames <= channelCapacity)
+    {
+        ProcessPiece (inputs, outputs, 0, frames, midiEvents);
+        return;
+    }
+
+    // The host's buffer grew after the prepare: the processor gets the call
+    // in pieces of the prepared size, each with the host MIDI that falls in
+    // it, and its MIDI comes back at the host's frames. Nothing here allocates.
+    pieceOutputEvents.clear();
+    for (int32_t start = 0; start < frames; start += channelCapacity)
+    {
+        const auto count = std::min (channelCapacity, frames - start);
+        pieceEvents.clear();
+        pieceEvents.addEvents (midiEvents, start, count, -start);
+        ProcessPiece (inputs, outputs, start, count, pieceEvents);
+        pieceOutputEvents.addEvents (pieceEvents, 0, -1, start);
+    }
+    midiEvents.swapWith (pieceOutputEvents);
+}
+
+void JucePlugInProcess::ProcessPiece (const float* const* inputs, float* const* outputs, int32_t start, int32_t frames,
+                                      juce::MidiBuffer& midi) noexcept
+{
     // The processor sees the host's outputs with the inputs copied onto the
     // first two, as if it rendered into the host's buffers.
     channelBuffer.setSize (numOutputs, frames, false, false, true);
@@ -239,17 +265,17 @@ void JucePlugInProcess::ProcessWithProcessor (const float* const* inputs, float*
         const float* source = c < numInputs && inputs != nullptr && inputs[c] != nullptr ? inputs[c] : outputs[c];
         auto* channel = channelBuffer.getWritePointer (c);
         if (source != nullptr)
-            std::copy_n (source, frames, channel);
+            std::copy_n (source + start, frames, channel);
         else
             std::fill_n (channel, frames, 0.0f);
     }
 
-    processor->processBlock (channelBuffer, midiEvents);
+    processor->processBlock (channelBuffer, midi);
     processorRenders.fetch_add (1, std::memory_order_relaxed);
 
     for (int c = 0; c < numOutputs; ++c)
         if (outputs[c] != nullptr)
-            std::copy_n (channelBuffer.getReadPointer (c), frames, outputs[c]);
+            std::copy_n (channelBuffer.getReadPointer (c), frames, outputs[c] + start);
 }
 
 void JucePlugInProcess::WriteHostMidi() noexcept

@@ -157,17 +157,22 @@ private:
     void WriteBypassOutput (const float* const* inputs, float* const* outputs, int32_t frames) noexcept;
     void ReadHostMidi (int32_t frames) noexcept;
     void ProcessWithProcessor (const float* const* inputs, float* const* outputs, int32_t frames) noexcept;
+    /** Frames [start, start + frames) of the host's call through the processor, with `midi` stamped from `start`. */
+    void ProcessPiece (const float* const* inputs, float* const* outputs, int32_t start, int32_t frames, juce::MidiBuffer& midi) noexcept;
     void WriteHostMidi() noexcept;
 
     std::unique_ptr<juce::AudioProcessor> processor;
     juce::MidiBuffer midiEvents;
+    /** A call longer than the prepared size: one piece's MIDI, and the processor's MIDI of all pieces. */
+    juce::MidiBuffer pieceEvents, pieceOutputEvents;
     std::vector<PlugInMidiPacket> midiInputPackets;
     std::unique_ptr<platform::CEffectMIDIOtherBufferedNode> midiInput;
     std::unique_ptr<platform::CEffectMIDIRTASBufferedOutputNode> midiOutput;
     std::unique_ptr<platform::CEffectMIDITransport> midiTransport;
-    /** The 34 channels handed to the processor, made at the prepare. The
-        toolkit's buffer keeps a channel table of its own, which it would
-        allocate on every block if it referred to the host's buffers. */
+    /** The 34 channels handed to the processor, made at the prepare for the
+        hardware buffer size of that time. The toolkit's buffer keeps a
+        channel table of its own, which it would allocate on every block if it
+        referred to the host's buffers. */
     juce::AudioBuffer<float> channelBuffer;
     int channelCapacity = 0;
     juce::MemoryBlock chunkBlock;

@@ -3,7 +3,9 @@
 #include "VXD/parameters/ParameterId.h"
 #include "VXDControlEventHandler.h"
 #include "VXDControllerEditState.h"
+#include "VXDEffectKnobNameTable.h"
 #include "VXDMillisecondClock.h"
+#include "VXDModuleLibrarySetter.h"
 #include "VXD/storage/VXDParameterHandler.h"
 #include "VXDParameterMapper.h"
 #include "VXDParameterSetter.h"
@@ -18,6 +20,7 @@
 #include "VXD/commands/FactoryKit.h"
 #include "VXD/commands/VXDKernelEventDispatcher.h"
 #include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
 #include "VXD/storage/FactoryDemoPattern.h"
 #include "VXD/formats/NorvellFindFolder.h"
@@ -166,16 +169,18 @@ bool VXDAudioProcessor::Initialise()
     recordManager.Bind (this, kernel.get());
     outputSelectorListeners.push_back (&recordManager);
 
-    // 3. The module parameter handlers reach the mapper once their adapter exists.
+    // 3. Shown values and texts come from the module parameter handlers, as the kernel's do.
     parameterMapper = std::make_unique<VXDParameterMapper>();
     parameterMapper->SetEngineData (engineData);
+    parameterMapper->SetModuleParameterSetter (&VXDModuleLibrarySetter::GetShared());
     kernel->SetParameterMapper (parameterMapper.get());
     kernel->BindProcessor (this, this);
     kernel->SetControllerEditState (editState.get());
     kernel->SetMidiRecordManager (&recordManager);
 
-    // 4. The store keeps the instance number as parameter 3833.
+    // 4. The store keeps the instance number as parameter 3833; effect knobs are named from the effect descriptors.
     parameterHandler = std::make_unique<VXDParameterHandler> (GetInstanceNumber());
+    parameterHandler->SetEffectKnobNames (&VXDEffectKnobNameTable::GetShared());
 
     // 5 to 8.
     presetManager = VXDPresetManager::GetInstance();
@@ -211,6 +216,8 @@ bool VXDAudioProcessor::Initialise()
     if (! standalone)
         SelectStartPreset();
     ApplyFactoryContent();
+    // The host reads the texts of the values the instance starts with before the first block.
+    eventManager->RefreshDisplayValues();
 
     // 19.
     clock.Start();
@@ -474,9 +481,6 @@ void VXDAudioProcessor::ApplyKernelParameter (int id, float value, bool argument
 {
     if (kernel != nullptr)
         kernel->ApplyParameter (id, value, argument);
-    // The next whole-project send rewrites it from the store, whichever path set it.
-    if (eventManager != nullptr)
-        eventManager->NoteKernelApplied (id);
 }
 
 void VXDAudioProcessor::RecordLaneAutomation (int id, float value)
@@ -733,7 +737,9 @@ int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
             return eventManager->SetParameter (words[1], value, true, true, true, false, false, false, false) ? 1 : 0;
         }
         case testSendsPending:
-            return eventManager != nullptr && eventManager->IsSendPending() ? 1 : 0;
+            // Without an audio path the kernel never runs, so nothing sent to
+            // it is ever taken: such an instance has nothing left to send.
+            return audioPathEnabled && eventManager != nullptr && eventManager->IsSendPending() ? 1 : 0;
         default:
             return -1;
     }
@@ -820,6 +826,10 @@ void VXDAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
 {
     setPlayConfigDetails (getTotalNumInputChannels(), getTotalNumOutputChannels(), sampleRate, blockSize);
     kernel->SetSampleRate (sampleRate, blockSize);
+    sampleRateSupported.store (IsSupportedSampleRate (sampleRate));
+    if (! sampleRateSupported.load())
+        std::fprintf (stderr, "Vexel: the sample rate %.0f Hz is not supported (%.0f to %.0f Hz): the plug-in stays silent\n",
+                      sampleRate, minSupportedSampleRate, maxSupportedSampleRate);
     leftoverCount = 0;
     BindKernelReaders();
     parameterHandler->SetValue (P::sampleRate, (float) sampleRate);
@@ -844,10 +854,23 @@ void VXDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
     if (audioPathEnabled)
         RenderSubBlocks (buffer, midi);
+    else
+    {
+        // An instance without an audio path renders nothing: silence on every
+        // output, and the host's MIDI is taken, never echoed to its output.
+        buffer.clear();
+        midi.clear();
+    }
 
     clockOutManager.NotifyThread();
     if (sendMidi)
         recordManager.WriteQueuedNotes (midi, subBlockAtStart, leftoverAtStart);
+    if (! sampleRateSupported.load())
+    {
+        // The engine keeps its queues moving, but nothing it renders at this rate is right.
+        buffer.clear();
+        midi.clear();
+    }
     blockInProgress.store (false);
 }
 
@@ -1123,7 +1146,7 @@ int VXDAudioProcessor::ProcessHostPosition()
                         }
                     }
                     if (! exporting && (playing != playPosition.isPlaying || followTempo) && (positionChanged || playing))
-                        kernel->SetPosition (newPosition, false);
+                        kernel->SetPosition (playing ? newPosition + LeftoverBeats (fresh.bpm) : newPosition, false);
                 }
                 playPosition = fresh;
             }
@@ -1132,6 +1155,16 @@ int VXDAudioProcessor::ProcessHostPosition()
     if (! exporting && GetParameter (P::followHostTempo) != 0.0f)
         kernel->SetTempo ((float) playPosition.bpm);
     return result;
+}
+
+double VXDAudioProcessor::LeftoverBeats (double bpm) const noexcept
+{
+    // The frames left over from the last call go out first: the kernel's next
+    // block starts that far into this call.
+    const double rate = getSampleRate();
+    if (leftoverCount <= 0 || ! (rate > 0.0) || ! std::isfinite (bpm) || bpm <= 0.0)
+        return 0.0;
+    return (double) leftoverCount * bpm / (60.0 * rate);
 }
 
 //==============================================================================

@@ -17,6 +17,7 @@
 #include "VXD/commands/VXDUIEventHost.h"
 #include "VXD/kernel/VXDKernelHost.h"
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/storage/NorvellPreset.h"
 
 #include <atomic>
 #include <memory>
@@ -24,7 +25,6 @@
 
 namespace NORVELL_VEXEL
 {
-class NorvellPreset;
 class UIToUICmdSender;
 class VXDControlEventHandler;
 class VXDControllerEditState;
@@ -82,7 +82,11 @@ public:
     static constexpr int padCount = 16;
     static constexpr int padNoteBase = 60;
     static constexpr int reloadWaitMs = 50;
-    static constexpr size_t maxStateBytes = (size_t) 512 << 20;
+    /** An inflated state body: the project's preset file (header and compressed
+        data part, or an older body's bare data part), its id and the browser's
+        filter settings. */
+    static constexpr size_t maxStateBytes
+        = (size_t) NorvellPreset::maxHeaderBytes + NorvellPreset::maxDataPartBytes + ((size_t) 1 << 20);
 
     // Event words of queue C posted by the processor.
     static constexpr uint32_t lightMirrorEvent = 0x253;
@@ -281,6 +285,8 @@ private:
     void DispatchSlice (const juce::MidiBuffer& midi, int start, int end);
     int ProcessClockPosition();
     int ProcessHostPosition();
+    /** The beats from the host's position to the start of the kernel's next block. */
+    double LeftoverBeats (double bpm) const noexcept;
     void BindKernelReaders();
     void SelectStartPreset();
     void ApplyFactoryContent();
@@ -334,6 +340,8 @@ private:
     std::unique_ptr<VXDMidiClockInManager> clockInManager;
     std::vector<VXDMidiOutputSelectorListener*> outputSelectorListeners;
     bool audioPathEnabled = true;
+    /** False after a prepare at a rate the engine does not run at: the outputs stay silent. */
+    std::atomic<bool> sampleRateSupported { true };
     std::atomic<bool> clockOutputFlag { false };
 
     // Embedded objects, destroyed in the reverse order: the clock-out manager

@@ -48,7 +48,8 @@ void VXDParameterSetter::SetParameterWithFlags (int id, float value, const Param
 
     // 2, 3.
     const float oldValue = host.GetParameter (id);
-    host.StoreParameter (id, value);
+    if (flags.store)
+        host.StoreParameter (id, value);
 
     // 4, 5.
     if (flags.controller)

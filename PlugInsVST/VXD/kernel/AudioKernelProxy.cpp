@@ -135,6 +135,20 @@ bool AudioKernelProxy::SendParameter (int parameterId, float value, bool f0, boo
     return PushB (message);
 }
 
+bool AudioKernelProxy::SendStoredParameter (int parameterId, bool f0, bool f1, bool f2, bool f3, bool f4)
+{
+    if (parameterId < 0 || parameterId > 0xffff)
+        return false;
+
+    const uint32_t flags = (f0 ? 1u : 0u) | (f1 ? 2u : 0u) | (f2 ? 4u : 0u) | (f3 ? 8u : 0u) | (f4 ? 16u : 0u);
+    KernelMessage message;
+    message.words[0] = 8;
+    message.words[KernelMessage::headerWord] = KernelOpcode::Long (KernelOpcode::setParameter) | ((uint32_t) parameterId << 8)
+                                               | (flags << 24) | (1u << KernelOpcode::storedValueBit);
+    message.words[KernelMessage::firstPayloadWord] = 0;
+    return PushB (message);
+}
+
 bool AudioKernelProxy::SendConnectionAmount (int track, int connectionIndex, int value)
 {
     KernelMessage message;

@@ -63,6 +63,8 @@ public:
     bool SendTrackRelease (int track);
     /** False, without pushing, when the id does not fit in 16 bits. */
     bool SendParameter (int parameterId, float value, bool f0, bool f1, bool f2, bool f3, bool f4);
+    /** The same command for the value the store holds when the kernel takes it. */
+    bool SendStoredParameter (int parameterId, bool f0, bool f1, bool f2, bool f3, bool f4);
     bool SendConnectionAmount (int track, int connectionIndex, int value);
     bool SendConnectionMode (int track, int connectionIndex, int value);
     bool SendConnectionBlock (int track, int connectionIndex, const uint16_t values[8]);

@@ -127,7 +127,7 @@ void KernelBase::BindVoices (Voice* voiceTable, VoiceSlotList* slotList) noexcep
     VoiceAllocator::Context context;
     context.kernelId = kernelId;
     context.globals = globals;
-    context.stream = &eventStream;
+    context.stream = &voiceEvents;
     context.fatalError = &fatalError;
     context.slots = slotList;
     context.voices = voiceTable;
@@ -209,7 +209,7 @@ int KernelBase::ParseCommandBytes (const uint8_t* body, int byteCount, CommandSo
 //==============================================================================
 int KernelBase::TakeWords (uint32_t* out, int count) noexcept
 {
-    return eventStream.Read (out, count, false);
+    return executing->Read (out, count, false);
 }
 
 bool KernelBase::WriteEvent (uint32_t word) noexcept
@@ -222,14 +222,33 @@ bool KernelBase::WriteEvent (uint32_t word) noexcept
 
 int KernelBase::ExecuteEvents() noexcept
 {
+    return Execute (eventStream);
+}
+
+int KernelBase::ExecuteVoiceEvents() noexcept
+{
+    return Execute (voiceEvents);
+}
+
+int KernelBase::Execute (KernelEventStream& stream) noexcept
+{
+    // A command that takes further words reads them from the stream it came from.
+    executing = &stream;
+    const int result = ExecuteFrom (stream);
+    executing = &eventStream;
+    return result;
+}
+
+int KernelBase::ExecuteFrom (KernelEventStream& stream) noexcept
+{
     int result = 0;
-    while (eventStream.GetReadableCount() > 0 && ! fatalError.IsStopped())
+    while (stream.GetReadableCount() > 0 && ! fatalError.IsStopped())
     {
         uint32_t word = 0;
-        eventStream.Peek (word);
+        stream.Peek (word);
         if (PreDispatchEvent (word) < 0)
             return -2;
-        eventStream.Take (word);
+        stream.Take (word);
         result = Dispatch (word);
         if (result == -2)
         {
@@ -341,7 +360,10 @@ int KernelBase::ExecuteSetParameter (uint32_t word) noexcept
         return -2;
     const int id = (int) ((word >> 8) & 0xffff);
     auto flag = [word] (int bit) { return ((word >> bit) & 1u) != 0; };
-    SetParameter (id, FloatFromBits (value), flag (26), flag (24), flag (25), flag (27), flag (28));
+    if (flag (KernelOpcode::storedValueBit))
+        SetStoredParameter (id, flag (26), flag (24), flag (25), flag (27), flag (28));
+    else
+        SetParameter (id, FloatFromBits (value), flag (26), flag (24), flag (25), flag (27), flag (28));
     return 0;
 }
 
@@ -852,7 +874,7 @@ int KernelBase::ExecuteRecordChunk (uint32_t word) noexcept
 {
     const int opcode = (int) (word & KernelOpcode::numberMask);
     uint32_t info = 0;
-    if (eventStream.Peek (info) < 0)
+    if (executing->Peek (info) < 0)
         return -2;
 
     // As many words as the parser framed: 2 x byte 5 bytes in all, header included.

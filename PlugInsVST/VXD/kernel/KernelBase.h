@@ -96,6 +96,8 @@ public:
     /** True when the derived kernel took the chunk itself. */
     virtual bool TakeRecordChunk (const RecordChunk& chunk) = 0;
     virtual void SetParameter (int id, float value, bool f0, bool f1, bool f2, bool f3, bool f4) {}
+    /** A set-parameter command for the value the parameter store holds now (see KernelOpcode::storedValueBit). */
+    virtual void SetStoredParameter (int id, bool f0, bool f1, bool f2, bool f3, bool f4) {}
     virtual bool InterceptNote (int b1, int b2, int b3, int opcode) { return false; }
     virtual void ReadReservedWord (uint32_t& out) { out = 0; }
     virtual void BindTrackPrograms() = 0;
@@ -116,6 +118,10 @@ public:
 
     /** Executes every readable word of the event stream. */
     int ExecuteEvents() noexcept;
+    /** Executes the voice events the note lists of this block wrote (voice
+        starts, re-triggers, releases and the kills of stolen voices), so that
+        a note sounds in the block whose command carried it. */
+    int ExecuteVoiceEvents() noexcept;
 
     /** One step of the track state machine; the staged report (90 or 93) or null. */
     KernelMessage* AdvanceTrackStates() noexcept;
@@ -207,7 +213,7 @@ protected:
     /** The voices and their slot list, bound by the plug-in kernel at construction. */
     void BindVoices (Voice* voices, VoiceSlotList* slotList) noexcept;
     /** For HandleExtendedCommand: takes the next word of the command being executed. */
-    int TakeEventWord (uint32_t& out) noexcept { return eventStream.Take (out); }
+    int TakeEventWord (uint32_t& out) noexcept { return executing->Take (out); }
     /** Refills the free resource record from the pools. */
     void FillFreeResources() noexcept;
     void RaiseFatal (FatalErrorCodes codes) noexcept { fatalError.Raise (codes); }
@@ -233,6 +239,8 @@ private:
         KernelBase& kernel;
     };
 
+    int Execute (KernelEventStream& stream) noexcept;
+    int ExecuteFrom (KernelEventStream& stream) noexcept;
     int Dispatch (uint32_t word) noexcept;
     int TakeWords (uint32_t* out, int count) noexcept;
     bool WriteEvent (uint32_t word) noexcept;
@@ -272,6 +280,10 @@ private:
     const int kernelId;
     EngineFatalError fatalError;
     KernelEventStream eventStream;
+    /** The note lists' voice events: executed before the render, while
+        everything else in the event stream waits until after it. */
+    KernelEventStream voiceEvents;
+    KernelEventStream* executing = &eventStream;
     ParserSink parserSink { *this };
     KernelCommandParser audioParser { eventStream, parserSink };
     KernelCommandParser guiParser { eventStream, parserSink };

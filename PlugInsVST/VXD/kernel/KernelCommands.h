@@ -12,6 +12,11 @@ namespace KernelOpcode
     constexpr uint8_t numberMask = 0x7f;
 
     constexpr uint8_t setParameter = 12;
+    /** Bit of a set-parameter header (above the five flags): apply the value
+        the parameter store holds when the kernel takes the command, and leave
+        the store alone. A rewrite of stored values queued before a load then
+        carries the loaded values, never the ones it was queued with. */
+    constexpr int storedValueBit = 29;
     constexpr uint8_t connectionAmount = 13;
     constexpr uint8_t connectionSecondValue = 14;
     constexpr uint8_t connectionInsert = 15;

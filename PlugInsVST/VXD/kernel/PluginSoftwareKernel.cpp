@@ -177,13 +177,16 @@ void PluginSoftwareKernel::Process (const float* const*, int, int outputChannelC
     if (stopped())
         return;
 
-    // 5. Pending notes to voices.
+    // 5. Pending notes to voices, started at once: a note sounds in the block that carried it.
     for (int s = 0; s < trackCount; ++s)
         if (Program* program = GetTrackProgram (s); program != nullptr && IsTrackPlayable (s))
         {
             const uint32_t mode = program->GetModeWord();
             ProcessNoteLists ((int) ((mode >> 16) & 7u), (int) (mode & 7u), s);
         }
+    ExecuteVoiceEvents();
+    if (stopped())
+        return;
 
     // 6, 7. The track programs.
     BeforeProgramsHook();

@@ -673,6 +673,14 @@ void Program::SetNoteOn (NoteList::Entry& entry, int note, int velocity) noexcep
     entry.voiceWord = 0;
 }
 
+void Program::SetRetrigger (NoteList::Entry& entry) noexcept
+{
+    // Only voices can be re-triggered: an entry without any (a note-on still
+    // waiting for its first, or one whose voices were taken) gets voices anew,
+    // or the note would never sound.
+    entry.SetType (VoiceWord::GetCount (entry.voiceWord) > 0 ? NoteList::typeRetrigger : NoteList::typeNoteOn);
+}
+
 void Program::NotePolyphonic (int mode, int note, int velocity, bool on) noexcept
 {
     if (! on)
@@ -687,12 +695,13 @@ void Program::NotePolyphonic (int mode, int note, int velocity, bool on) noexcep
         }
         if (entry->holdCount > 0)
             --entry->holdCount;
+        // A note still held by another of its note-ons changes nothing for its
+        // voices: marked pending as it stands (a re-trigger), it would sound again.
+        if (entry->holdCount > 0)
+            return;
         noteList.MarkPending (*entry, false);
-        if (entry->holdCount == 0)
-        {
-            entry->SetType (NoteList::typeNoteOff);
-            entry->heldNote = 0;
-        }
+        entry->SetType (NoteList::typeNoteOff);
+        entry->heldNote = 0;
         return;
     }
 
@@ -706,7 +715,7 @@ void Program::NotePolyphonic (int mode, int note, int velocity, bool on) noexcep
             if (entry->holdCount < 0xff)
                 ++entry->holdCount;
             noteList.MoveToLast (*entry);
-            entry->SetType (NoteList::typeRetrigger);
+            SetRetrigger (*entry);
             entry->note = (uint8_t) note;
             entry->velocity = (uint8_t) velocity;
             entry->heldNote = (uint8_t) note;
@@ -724,7 +733,7 @@ void Program::NotePolyphonic (int mode, int note, int velocity, bool on) noexcep
         if (entry == nullptr)
             return;  // polyphony 0: nothing can sound
         noteList.MoveToLast (*entry);
-        entry->SetType (NoteList::typeRetrigger);
+        SetRetrigger (*entry);
     }
     else
     {

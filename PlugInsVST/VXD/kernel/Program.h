@@ -243,6 +243,8 @@ private:
         releasing, started; false when the list holds sounding notes. */
     bool StartMonophonicNote (int note, int velocity) noexcept;
     void SetNoteOn (NoteList::Entry& entry, int note, int velocity) noexcept;
+    /** A re-used entry of modes 0 and 1 re-triggers its voices. */
+    void SetRetrigger (NoteList::Entry& entry) noexcept;
     void AttachConnectionList() noexcept;
     void SmoothInputs() noexcept;
 

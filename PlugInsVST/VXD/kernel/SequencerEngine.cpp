@@ -284,10 +284,11 @@ void SequencerEngine::Advance (bool quarterFlag, bool clockRestartFlag) noexcept
         play.runningPosition += unswung;
         play.target = next;
     }
-    else if (positionKeepsSwing)
+    else
     {
-        // The host's position moved the block's start; the block itself
-        // advances at its swung speed like any other.
+        // The host's position is where this block starts (it arrives before
+        // the first block of its call); the block advances from there like
+        // any other, so the steps start in the blocks that hold them.
         play.runningPosition += unswung;
         play.target += beats;
     }
@@ -318,8 +319,27 @@ void SequencerEngine::Advance (bool quarterFlag, bool clockRestartFlag) noexcept
     {
         play.stepsPerBeat = patternView.GetStepsPerBeat (play.bank, play.pattern);
         patternStart = play.position - 0.5 / play.stepsPerBeat;
-        if (patternStart >= length)
-            patternStart = std::fmod (patternStart, (double) length);
+        // Kept small by whole patterns (in beats): the steps counted from it stay
+        // the same, which a wrap by the length in steps keeps only at whole steps per beat.
+        const double patternBeats = length / play.stepsPerBeat;
+        if (patternBeats > 0.0 && patternStart >= patternBeats)
+            patternStart = std::fmod (patternStart, patternBeats);
+    }
+
+    // The block of the new step's grid point, counted from the step's first
+    // block: on a boundary this block is that first block, after a jump it is
+    // block `blockInStep` of the step; -1 when the grid point is behind. This
+    // block starts one block's advance before the target (a host's position
+    // is its start, whatever the sequencer's own position had reached), and a
+    // grid point on its first frame (to rounding) belongs to it.
+    int gridBlock = -1;
+    if (boundary || jump)
+    {
+        constexpr double onBlockStart = 1e-6;
+        const double blockSteps = std::max (bs / play.stepDuration, 1e-12);
+        const double ahead = (Round (q) - q) / blockSteps + 1.0 + onBlockStart;
+        if (ahead >= 0.0)
+            gridBlock = (jump ? play.blockInStep : 0) + ToInt (std::floor (ahead));
     }
 
     const bool newStep = boundary || jump || play.currentStep != play.previousStep + 1;
@@ -337,7 +357,7 @@ void SequencerEngine::Advance (bool quarterFlag, bool clockRestartFlag) noexcept
     if (newStep)
     {
         stepChanged = true;
-        StepStart (ToInt (play.stepDuration / bs), ! jump);
+        StepStart (ToInt (play.stepDuration / bs), ! jump, gridBlock);
     }
 
     lanes.Play (play, patternView, kernel, Frac (p), Frac (q));
@@ -360,7 +380,7 @@ void SequencerEngine::RestoreSuspendedLanes() noexcept
     suspendedCount = 0;
 }
 
-void SequencerEngine::StepStart (int stepBlocks, bool normalAdvance) noexcept
+void SequencerEngine::StepStart (int stepBlocks, bool normalAdvance, int gridBlock) noexcept
 {
     play.stepBlocks = stepBlocks;
     if (normalAdvance)
@@ -397,6 +417,10 @@ void SequencerEngine::StepStart (int stepBlocks, bool normalAdvance) noexcept
         play.stepBlocks = ToInt (play.stepBlocks * (play.stepsPerBeat / (2.0 * newStepsPerBeat)) + play.stepBlocks / 2);
         play.blockInStep = play.firstBlock ? play.stepBlocks / 2 : 0;
     }
+
+    // Half the step's whole blocks in is its centre; the grid point itself may
+    // lie one block later, and the centre's notes and report follow it there.
+    play.gridCorrection = play.firstBlock || gridBlock < 0 ? 0 : std::clamp (gridBlock - play.stepBlocks / 2, 0, 1);
 
     play.length = patternView.GetLength (play.bank, play.pattern);
     play.previousStep = play.currentStep - 1;
@@ -450,6 +474,8 @@ void SequencerEngine::SetPosition (double newPosition, bool quarterFlag) noexcep
         return;
     lastExternalPosition = newPosition;
 
+    // The host's position is where the running position is at the start of
+    // the next block, which advances from it.
     const bool swing = kernel.GetShuffleAmount() != 0.0f;
     if (! swing)
         play.target = newPosition;
@@ -457,19 +483,15 @@ void SequencerEngine::SetPosition (double newPosition, bool quarterFlag) noexcep
         play.target = play.runningPosition = 0.0;
     else if (! FollowsMidiClock())
     {
-        // The swing offset (target less running position) stays. As without
-        // swing, the host's position is where the running position is at the
-        // end of this block; the block starts one nominal block before it and
-        // still advances at its swung speed. A block frozen here instead stops
-        // the offset growing in the long subdivisions, and the pattern runs
-        // ahead of the host by a little more with every host call.
+        // The swing offset (target less running position) stays, and the
+        // block still advances at its swung speed. A block frozen here instead
+        // stops the offset growing in the long subdivisions, and the pattern
+        // runs ahead of the host by a little more with every host call.
         // The swung position only ever trails the running position, so a lead
         // (left by host moves within a fast subdivision) is dropped here: the
         // catch-up in the fast subdivisions only pulls a lagging position
         // forward, and a lead kept through every host call grows into a drift.
-        const double nominal = BlockSeconds() / play.beatDuration;
-        play.target = newPosition - nominal + std::min (0.0, play.target - play.runningPosition);
-        newPosition -= nominal;
+        play.target = newPosition + std::min (0.0, play.target - play.runningPosition);
         positionKeepsSwing = true;
     }
     else if (play.runningPosition == play.target)
@@ -525,7 +547,7 @@ bool SequencerEngine::BeatCheck (bool& downbeat) noexcept
 
 bool SequencerEngine::PositionReport (int& previous, int& current, bool& barStart) noexcept
 {
-    const bool report = play.blockInStep == play.stepBlocks / 2 && play.position > 0.0;
+    const bool report = play.blockInStep == play.stepBlocks / 2 + play.gridCorrection && play.position > 0.0;
     if (play.loopActive)
     {
         previous = play.loopStep - 1;
@@ -632,11 +654,16 @@ bool SequencerEngine::HasLaneData (int track, int lane) const noexcept
 {
     if (lane < 0 || lane >= PatternStep::laneCount)
         return false;
-    const PatternStep* step = patternView.GetStep (play.bank, play.pattern, track, std::max (play.currentStep, 0));
-    if (step == nullptr)
-        return false;
-    const uint64_t mask = step->GetLaneMask();
-    return mask != 0 && (mask & (uint64_t (1) << lane)) != 0;
+    const uint64_t bit = uint64_t (1) << lane;
+    for (int step = 0; step < SequencerPattern::maxSteps; ++step)
+    {
+        const PatternStep* data = patternView.GetStep (play.bank, play.pattern, track, step);
+        if (data == nullptr)
+            return false;
+        if ((data->GetLaneMask() & bit) != 0)
+            return true;
+    }
+    return false;
 }
 
 void SequencerEngine::RecomputeLoop (int bank, int pattern, bool keepSize) noexcept

@@ -90,6 +90,7 @@ public:
     /** A lane enable to set back to 1 at the next pattern start. */
     void SuspendLane (ParameterId enableId) noexcept;
     void ClearEraseFlags() noexcept { scheduler.ClearEraseFlags(); }
+    /** True when any step of the pattern that plays holds data for the lane. */
     bool HasLaneData (int track, int lane) const noexcept;
     void RecomputeLoop (int bank, int pattern, bool keepSize) noexcept;
     void UpdateLoopPosition (int bank, int pattern, bool useCurrent) noexcept;
@@ -133,7 +134,8 @@ private:
     void TakePending() noexcept;
     void FollowPattern() noexcept;
     void Advance (bool quarterFlag, bool clockRestartFlag) noexcept;
-    void StepStart (int stepBlocks, bool normalAdvance) noexcept;
+    /** `gridBlock`: the block of the step that holds its grid point, -1 when unknown. */
+    void StepStart (int stepBlocks, bool normalAdvance, int gridBlock) noexcept;
     void RestoreSuspendedLanes() noexcept;
     void PublishPosition() noexcept;
     double BlockSeconds() const noexcept;

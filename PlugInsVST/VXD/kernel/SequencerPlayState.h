@@ -22,6 +22,7 @@ struct SequencerPlayState
     double runningPosition = 0.0;    // unswung position
     int blockInStep = 0;             // blocks since the current step began
     int stepBlocks = 0;              // length of the current step in whole blocks
+    int gridCorrection = 0;          // blocks by which the grid point lies after the step's centre block (0 or 1)
     bool firstBlock = true;          // the first advancing block after a start
     int bank = 0;
     int pattern = 0;

@@ -52,12 +52,15 @@ void StepScheduler::PrepareStep (const SequencerPlayState& play, SequencerPatter
         if (track.velocity == 0)
             continue;
 
-        int j = SequencerMath::ToInt (record->shift * shiftScale * (float) stepBlocks);
+        // The position byte counts from the grid (128), which is the step's centre block.
+        int j = stepBlocks / 2 + SequencerMath::ToInt ((record->shift - PatternStep::gridShift) * shiftScale * (float) stepBlocks);
         j = std::max (j, 1);
         if (j >= stepBlocks)
             j = std::max (stepBlocks - 1, 0);
         if (! LaneEnabled (kernel, t, PatternStep::shiftLane) || (play.firstBlock && stepBlocks / 2 > j))
             j = stepBlocks / 2;
+        // Offsets count from the centre; it moves to the block of the grid point.
+        j = std::min (j + play.gridCorrection, std::max (stepBlocks - 1, 0));
 
         const int repeats = LaneEnabled (kernel, t, PatternStep::repeatLane) ? pattern.GetRepeat (*record) : 0;
         const int spacing = repeats > 0 ? (stepBlocks - j - 1) / repeats : 0;
@@ -87,6 +90,10 @@ void StepScheduler::FireNotes (const SequencerPlayState& play, SequencerKernel& 
         if (when == SequencerTrackState::noTrigger || SequencerMath::ToInt (when) != play.blockInStep)
             continue;
 
+        // A note that comes before the last one's note-off ends it first: every
+        // note-on gets its own note-off, so no note is left held.
+        if (noteOffCounters[t] != 0)
+            kernel.PostInternalEvent (SequencerKernel::MakeNoteEvent (SequencerKernel::sequencerNoteEvent, noteOffStatus, note, 0), 1.0f);
         kernel.PostInternalEvent (SequencerKernel::MakeNoteEvent (SequencerKernel::sequencerNoteEvent, noteOnStatus, note, NoteVelocity (track)), 1.0f);
         noteOffCounters[t] = 1;
         ++track.repeatIndex;

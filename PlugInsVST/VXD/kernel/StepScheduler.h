@@ -13,7 +13,7 @@ struct SequencerPlayState;
 /** Prepares, at every step start, the notes each of the 16 tracks plays in the
     step (velocity, accent, offset inside the step, repeats), and fires them
     block by block as note-ons on note 60 + track, each followed 31 blocks later
-    by its note-off. */
+    by its note-off, or sooner by the next note of its track. */
 class StepScheduler
 {
 public:

@@ -1,5 +1,8 @@
 #include "VXDMetronome.h"
 
+#include "platform/folders/AtomicFileWriter.h"
+#include "resources/EmbeddedClicks.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
@@ -17,11 +20,32 @@ constexpr float integerScale = 1.0f / 2147483648.0f;
 void VXDMetronome::Load (const juce::File& resourcesFolder)
 {
     const juce::File audio = resourcesFolder.getChildFile (audioFolderName);
-    LoadClick (highClick, audio.getChildFile (highClickFileName));
-    LoadClick (lowClick, audio.getChildFile (lowClickFileName));
+    LoadOrInstall (highClick, audio.getChildFile (highClickFileName));
+    LoadOrInstall (lowClick, audio.getChildFile (lowClickFileName));
+}
+
+bool VXDMetronome::LoadOrInstall (int click, const juce::File& file)
+{
+    // A fresh data folder gets the clicks the build made. A file that is there
+    // (the user's own, or one that cannot be read) is never replaced, and a
+    // folder that cannot be written still has its clicks, from the plug-in itself.
+    if (! file.exists())
+        if (const EmbeddedClicks::File* built = EmbeddedClicks::Find (file.getFileName().toStdString()))
+            if (! platform::AtomicFileWriter::Replace (file, built->data, built->size))
+                return ReadClick (click, std::make_unique<juce::MemoryInputStream> (built->data, built->size, false));
+    return LoadClick (click, file);
 }
 
 bool VXDMetronome::LoadClick (int click, const juce::File& file)
+{
+    if (click < 0 || click >= clickCount)
+        return false;
+    if (! file.existsAsFile())
+        return ReadClick (click, nullptr);
+    return ReadClick (click, file.createInputStream());
+}
+
+bool VXDMetronome::ReadClick (int click, std::unique_ptr<juce::InputStream> stream)
 {
     if (click < 0 || click >= clickCount)
         return false;
@@ -29,13 +53,10 @@ bool VXDMetronome::LoadClick (int click, const juce::File& file)
     target.clear();
     if (playing == click)
         playing = -1;
-    if (! file.existsAsFile())
+    if (stream == nullptr)
         return false;
 
     juce::AiffAudioFormat format;
-    std::unique_ptr<juce::FileInputStream> stream = file.createInputStream();
-    if (stream == nullptr)
-        return false;
     // The reader owns the stream from here, and deletes it itself when the file is no AIFF.
     std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.release(), true));
     if (reader == nullptr)

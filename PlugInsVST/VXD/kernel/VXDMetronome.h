@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace NORVELL_VEXEL
@@ -27,7 +28,9 @@ public:
     static constexpr const char* highClickFileName = "ClickHigh.aif";
     static constexpr const char* lowClickFileName = "ClickLow.aif";
 
-    /** Reads both clicks from `resourcesFolder`/Audio; a missing or unreadable file leaves its click empty. */
+    /** Reads both clicks from `resourcesFolder`/Audio. A missing file is first
+        written there from the clicks the plug-in carries (read from those when
+        the folder cannot be written); an unreadable one leaves its click empty. */
     void Load (const juce::File& resourcesFolder);
     /** Reads one click from a file; false (and an empty click) when it cannot be read. */
     bool LoadClick (int click, const juce::File& file);
@@ -45,6 +48,9 @@ public:
     int GetFrameCount (int click) const noexcept;
 
 private:
+    bool LoadOrInstall (int click, const juce::File& file);
+    bool ReadClick (int click, std::unique_ptr<juce::InputStream> stream);
+
     std::vector<float> samples[clickCount];
     int position = 0;
     int playing = -1;

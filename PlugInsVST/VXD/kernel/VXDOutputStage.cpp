@@ -15,9 +15,34 @@ constexpr float limiterAttack = 0.7f;
 constexpr float limiterRelease = 0.05f;
 constexpr float limiterKnee = 6.0f;
 
+bool IsSilentBlock (const float* left, const float* right) noexcept
+{
+    for (int i = 0; i < VXDOutputStage::blockFrames; ++i)
+        if (left[i] != 0.0f || right[i] != 0.0f)
+            return false;
+    return true;
+}
+
 float Decibels (float magnitude) noexcept
 {
     return magnitude > 0.0f ? 20.0f * std::log10 (magnitude) : VXDOutputStage::silentLevel;
+}
+
+/** What the soft clip's limiter lets through above its ceiling of 6 dB below
+    full scale (a sudden peak, before the follower has reached it) is bent
+    towards full scale without reaching it: x / (1 + x) above the knee, which
+    joins the straight line smoothly and stays below 1 for any level a mix
+    can have, so a peak keeps its shape instead of a flat top. */
+float BelowFullScale (float x) noexcept
+{
+    constexpr float knee = 0.5f;
+    constexpr float below = 0.99999994f;   // the largest float under 1, for levels past any mix
+    const float magnitude = std::fabs (x);
+    if (! (magnitude > knee))
+        return x;
+    const float z = (magnitude - knee) / (1.0f - knee);
+    const float bent = std::min (knee + (1.0f - knee) * z / (1.0f + z), below);
+    return std::copysign (bent, x);
 }
 } // namespace
 
@@ -32,6 +57,13 @@ void VXDOutputStage::Reset() noexcept
 
 void VXDOutputStage::Process (float* left, float* right, float masterLevel, bool softClip) noexcept
 {
+    if (IsSilentBlock (left, right))
+    {
+        // Nothing to glide over: the next sound starts at the level set, so a
+        // level written before the first note is heard at once.
+        gain = masterLevel;
+        std::fill (std::begin (frameGains), std::end (frameGains), gain);
+    }
     for (int i = 0; i < blockFrames; ++i)
     {
         gain += (masterLevel - gain) * gainSmoothing;
@@ -54,8 +86,8 @@ void VXDOutputStage::Process (float* left, float* right, float masterLevel, bool
             const float target = over > 0.0f ? (1.0f - std::exp (-over / limiterKnee)) * limiterKnee - over : 0.0f;
             limiter += (target - limiter) * (limiter > target ? limiterAttack : limiterRelease);
             const float reduction = std::pow (10.0f, limiter * 0.05f);
-            l *= reduction;
-            r *= reduction;
+            l = BelowFullScale (l * reduction);
+            r = BelowFullScale (r * reduction);
         }
         else
         {
@@ -64,8 +96,7 @@ void VXDOutputStage::Process (float* left, float* right, float masterLevel, bool
         }
         if (follower > 0.0f)
             clip = true;
-        // The follower needs a few frames to reach a sudden peak: the limiter's
-        // output is held within full scale as the clamp's is.
+        // Without the soft clip this is the clamp; with it nothing reaches it.
         left[i] = std::clamp (l, -1.0f, 1.0f);
         right[i] = std::clamp (r, -1.0f, 1.0f);
     }

@@ -20,8 +20,8 @@ public:
     void Reset() noexcept;
 
     /** One block of the main pair in place (32 frames): gain 2 g with g smoothed
-        towards `masterLevel` per frame, then the limiter (`softClip`) or the
-        clamp. Either way the output stays within full scale. */
+        towards `masterLevel` per frame, then the limiter (`softClip`), which
+        keeps the output below full scale, or the clamp to full scale. */
     void Process (float* left, float* right, float masterLevel, bool softClip) noexcept;
 
     /** The master gain of frame i of the last block (the auxiliary outputs use it). */

@@ -263,9 +263,11 @@ void VXDSoftwareKernel::HandleBeat (bool downbeat) noexcept
         host->BeatNotice();
     if (ReadParameter (P::metronome) == 0.0f || ! sequencer.IsPlaying())
         return;
-    // The bar's first step is the high click; a beat between steps of a slow pattern is not.
-    const bool low = reportedStep != 0 || downbeat;
-    metronome.Trigger (low ? VXDMetronome::lowClick : VXDMetronome::highClick);
+    // The pattern's first beat (its step 0) is the high click. Below one step
+    // per beat a beat also falls between steps, so the step alone does not
+    // tell it: the sequencer flags it as the downbeat.
+    const bool first = sequencer.GetPlayState().stepsPerBeat < 1.0 ? downbeat : reportedStep == 0;
+    metronome.Trigger (first ? VXDMetronome::highClick : VXDMetronome::lowClick);
 }
 
 void VXDSoftwareKernel::UpdateClipLight() noexcept
@@ -415,6 +417,17 @@ void VXDSoftwareKernel::SetParameter (int id, float value, bool f0, bool f1, boo
         processorParameters->SetParameterWithFlags (id, value, ParameterSetFlags { f0, f1, f2, f3, f4, true, true, false, true });
     else if (f1)
         ApplyParameter (id, value, false);
+}
+
+void VXDSoftwareKernel::SetStoredParameter (int id, bool f0, bool f1, bool f2, bool f3, bool f4)
+{
+    if (processorParameters == nullptr)
+        return;
+    // The store already holds the value: nothing is written back, and a
+    // rewrite is neither a change to undo nor one the assign mode may take.
+    ParameterSetFlags flags { f0, f1, f2, f3, f4, true, false, false, false };
+    flags.store = false;
+    processorParameters->SetParameterWithFlags (id, processorParameters->GetParameter (id), flags);
 }
 
 int VXDSoftwareKernel::CurrentBank() const noexcept { return std::clamp (ToInt (ReadParameter (P::currentBank)), 0, 3); }
@@ -1213,7 +1226,8 @@ void VXDSoftwareKernel::ApplyModuleTarget (const ParameterTarget& target, bool d
         }
     }
 
-    if (display && parameterMapper != nullptr)
+    // A kind without a SET handler has nothing to show; the resolution's value stays.
+    if (display && parameterMapper != nullptr && ModuleParameterHandlers::HasSetHandler (kind))
         parameterMapper->StoreDisplayValue (id, report.displayValue, report.unit);
 }
 

@@ -177,6 +177,7 @@ public:
     void GetBusBuffers (int bus, PortBuffer*& left, PortBuffer*& right) override;
     bool TakeRecordChunk (const RecordChunk&) override { return false; }
     void SetParameter (int id, float value, bool f0, bool f1, bool f2, bool f3, bool f4) override;
+    void SetStoredParameter (int id, bool f0, bool f1, bool f2, bool f3, bool f4) override;
     bool InterceptNote (int b1, int b2, int b3, int opcode) override;
     void TrackHoldNotice (int track, int flag, int argument) override;
     void BindTrackPrograms() override;

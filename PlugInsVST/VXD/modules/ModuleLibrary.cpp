@@ -7,6 +7,7 @@
 #include "filters/StereoFilterModule.h"
 #include "inputs/KeyTriggModule.h"
 #include "inputs/ProgInputsModule.h"
+#include "mixers/MiniMixerModule.h"
 #include "mixers/Mixer20Module.h"
 #include "voice/BandLimitedStepTable.h"
 #include "voice/EnvelopeModule.h"
@@ -35,6 +36,7 @@ bool ModuleLibrary::RegisterModuleKinds (ModuleDispatchTable& table, const Modul
         { ModuleKinds::envelope, EnvelopeModule::GetFunctions() },
         { ModuleKinds::vca, VcaModule::GetFunctions() },
         { ModuleKinds::lfo, LfoModule::GetFunctions() },
+        { ModuleKinds::miniMixer, MiniMixerModule::GetFunctions() },
         { ModuleKinds::keyTrigg, KeyTriggModule::GetFunctions() },
         { ModuleKinds::dualStereoFilter, DualStereoFilterModule::GetFunctions() },
         { ModuleKinds::bypass, BypassModule::GetFunctions() },

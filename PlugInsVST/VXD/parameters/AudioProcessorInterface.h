@@ -4,7 +4,8 @@
 
 namespace NORVELL_VEXEL
 {
-/** The nine flags of one parameter change, in their fixed order. */
+/** The nine flags of one parameter change, in their fixed order, and whether
+    the change writes the store (only a rewrite of the stored value does not). */
 struct ParameterSetFlags
 {
     bool gui = false;            // post a GUI echo
@@ -16,6 +17,7 @@ struct ParameterSetFlags
     bool assign = false;         // allow capture by the controller's assign mode
     bool kernelArgument = false; // handed to the kernel's apply operation
     bool undo = false;           // announce the change for an undo step
+    bool store = true;           // write the value into the parameter store
 };
 
 /** How the kernel, the controller link and the MIDI learn mapping change the

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace NORVELL_VEXEL
 {
@@ -313,6 +315,43 @@ ParameterValueForm ParameterIdTable::GetValueForm (ParameterId id) noexcept
     if (const Row* row = RowOf (id))
         return { row->kind, row->kind == V::toggle ? 2 : row->choices };
     return {};
+}
+
+ParameterValueRange ParameterIdTable::GetValueRange (ParameterId id) noexcept
+{
+    constexpr float largest = std::numeric_limits<float>::max();
+    switch (Describe (id).range)
+    {
+        case R::chokeGroup:        return { 0.0f, (float) P::trackCount }; // 0 none, groups 1 to 16
+        case R::outputRouting:     return { 0.0f, (float) P::trackCount }; // 0 the main pair, auxiliary pairs 1 to 16
+        case R::secondAssignSlot:  return { 0.0f, (float) (P::count - 1) }; // a parameter id
+        case R::layerTypedSetting:
+        case R::zoneTypedSetting:  return { (float) std::numeric_limits<int8_t>::min(), (float) std::numeric_limits<int8_t>::max() };
+        case R::insertEffectKind:
+        case R::returnEffectKind:
+        case R::masterEffectKind:
+        case R::sampleCount1:
+        case R::sampleCount2:
+        case R::assignShownEntry:  return { (float) std::numeric_limits<int16_t>::min(), (float) std::numeric_limits<int16_t>::max() };
+        default:                   break;
+    }
+    switch (GetValueForm (id).kind)
+    {
+        case V::none:
+        case V::continuous:
+        case V::choice:
+        case V::toggle:
+        case V::tempo:
+        case V::controlEvent:
+        case V::mapperDefined:
+            return {};
+        case V::raw:
+        case V::plainFloat:
+        case V::ratio:
+        case V::unspecified:
+            break;
+    }
+    return { -largest, largest };
 }
 
 ParameterId ParameterIdTable::GetEffectKindParameter (ParameterId knobId) noexcept

@@ -134,6 +134,13 @@ struct ParameterValueForm
     int choices = 0; // N for `choice`, 2 for `toggle`, else 0
 };
 
+/** The values a parameter can hold: a value read from outside is brought inside. */
+struct ParameterValueRange
+{
+    float lowest = 0.0f;
+    float highest = 1.0f;
+};
+
 /** An id decoded into its range and the numbers inside the range; fields the
     range does not use are -1. */
 struct ParameterIdInfo
@@ -161,6 +168,11 @@ public:
 
     static ParameterStorageClass GetStorageClass (ParameterId id) noexcept;
     static ParameterValueForm GetValueForm (ParameterId id) noexcept;
+    /** Normalised forms 0 to 1; the choke groups and output pairs 0 to 16; ids
+        kept as values (the second assign slots) 0 to the last id; raw values of
+        a module record word or byte that word's or byte's range; plain and
+        unspecified floats any finite float. */
+    static ParameterValueRange GetValueRange (ParameterId id) noexcept;
 
     /** The kind parameter (834..869) of the effect slot an effect knob id
         (main page, second page or automation value) belongs to, else invalid. */

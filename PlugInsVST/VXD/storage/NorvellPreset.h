@@ -24,9 +24,13 @@ public:
     static constexpr const char* userValue = "User";
     static constexpr const char* factoryValue = "Factory";
     static constexpr uint32_t compressedFlag = 1;
-    /** Headers and data parts larger than these are refused when read. */
-    static constexpr int64_t maxHeaderBytes = 16 << 20;
-    static constexpr size_t maxDataPartBytes = (size_t) 256 << 20;
+    /** Headers and data parts larger than these are refused when read (a
+        compressed data part as soon as it inflates past its limit). A header
+        holds the project's attributes, a few KB; a data part at most the
+        project blob with its 38.5 MB pattern store, the sample paths, the
+        sixteen programs and the parameter list. */
+    static constexpr int64_t maxHeaderBytes = 1 << 20;
+    static constexpr size_t maxDataPartBytes = (size_t) 64 << 20;
 
     using AttributeTable = std::multimap<juce::String, juce::String>;
 

@@ -3,12 +3,17 @@
 
 #include "VXDPreset.h"
 
+#include "VXD/parameters/ParameterIdTable.h"
 #include "VXDParameterHandler.h"
 #include "platform/folders/PropertiesXml.h"
 #include "platform/folders/StrictXmlReader.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <string>
 
 namespace NORVELL_VEXEL
 {
@@ -83,6 +88,33 @@ private:
     size_t position = 0;
 };
 
+/** A decimal integer and nothing else (no sign but a leading minus). */
+bool ReadInteger (const juce::String& text, int& value)
+{
+    const std::string s = text.toStdString();
+    const char* end = s.data() + s.size();
+    const auto [stop, failure] = std::from_chars (s.data(), end, value);
+    return failure == std::errc() && stop == end;
+}
+
+/** A decimal number (or "inf" or "nan"), signed or not, and nothing else;
+    one beyond the range of a double reads as NaN. */
+bool ReadNumber (const juce::String& text, double& value)
+{
+    const std::string s = text.toStdString();
+    const char* begin = s.data();
+    const char* end = begin + s.size();
+    if (end - begin > 1 && *begin == '+' && begin[1] != '-')
+        ++begin;
+    const auto [stop, failure] = std::from_chars (begin, end, value);
+    if (failure == std::errc::result_out_of_range && stop == end)
+    {
+        value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    return failure == std::errc() && stop == end;
+}
+
 bool SkipLengthPrefixed (ByteReader& reader)
 {
     int32_t length = 0;
@@ -100,10 +132,13 @@ VXDPresetChunkManager::~VXDPresetChunkManager() = default;
 //==============================================================================
 juce::String VXDPresetChunkManager::CreateParameterXml()
 {
+    // The toolkit appends a child by walking its siblings: the children go in
+    // front one by one, last first, so the writing stays linear.
     juce::XmlElement root ("VstParams");
-    for (int id = 0; id < presetParameterCount; ++id)
+    for (int id = presetParameterCount - 1; id >= 0; --id)
     {
-        auto* child = root.createNewChildElement ("VstParam");
+        auto* child = new juce::XmlElement ("VstParam");
+        root.prependChildElement (child);
         child->setAttribute ("id", id);
         child->setAttribute ("name", parameterHandler.GetParameterNameString (id));
         char value[32];
@@ -162,22 +197,37 @@ bool VXDPresetChunkManager::ParseDataPart (const void* data, size_t size, Parsed
             return false;
         }
 
-    // The parameters: text up to its zero byte or the end.
+    // The parameters: text up to its zero byte or the end. A list that does
+    // not read whole (cut short, damaged, too large) refuses the data part:
+    // taking part of it would leave the other values at their defaults.
     const auto* text = reinterpret_cast<const char*> (reader.Current());
     const size_t textLength = strnlen (text, reader.Remaining());
-    if (textLength == 0 || ! platform::StrictUtf8::IsValid (text, textLength))
-        return true; // no parameters: the values stay at their defaults
-    const auto root = platform::StrictXmlReader::Parse (text, textLength);
+    const auto root = textLength > 0 ? platform::StrictXmlReader::Parse (text, textLength, maxParameterListBytes, maxParameterElements)
+                                     : nullptr;
     if (root == nullptr)
-        return true;
+    {
+        error = textLength == 0 ? "the parameter list is missing" : "the parameter list is cut short, damaged or too large";
+        return false;
+    }
 
     parsed.hasParameters = true;
+    parsed.parameters.reserve ((size_t) root->getNumChildElements());
     for (auto* child : root->getChildIterator())
     {
-        const int id = child->getIntAttribute ("id", -1);
-        const double value = child->getDoubleAttribute ("value", 0.0);
-        if (IsPresetParameterId (id) && std::isfinite (value))
-            parsed.parameters.emplace_back (id, (float) value);
+        int id = -1;
+        double value = 0.0;
+        const bool idRead = ! child->hasAttribute ("id") || ReadInteger (child->getStringAttribute ("id"), id);
+        const bool valueRead = ! child->hasAttribute ("value") || ReadNumber (child->getStringAttribute ("value"), value);
+        if (! idRead || ! valueRead)
+        {
+            error = "the parameter list holds a value that is not a number";
+            return false;
+        }
+        // Values that are no finite number (older lists may hold "inf") keep their defaults.
+        if (! IsPresetParameterId (id) || ! std::isfinite (value))
+            continue;
+        const ParameterValueRange range = ParameterIdTable::GetValueRange (id);
+        parsed.parameters.emplace_back (id, (float) std::clamp (value, (double) range.lowest, (double) range.highest));
     }
     return true;
 }

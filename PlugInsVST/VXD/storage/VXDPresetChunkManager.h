@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NorvellPreset.h"
+#include "VXDGlobalModuleRecords.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXDPresetChunkInterface.h"
@@ -36,7 +38,11 @@ public:
     static constexpr int programCount = 16;
     static constexpr int presetParameterCount = ParameterIds::presetCount;
     static constexpr int emptySamplePathListBytes = 4 + 16 * 24;
-    static constexpr size_t maxDataPartBytes = (size_t) 256 << 20;
+    static constexpr size_t maxDataPartBytes = NorvellPreset::maxDataPartBytes;
+    /** The parameter list's text and elements: a list written here is some
+        250 KB of 2984 elements; past these limits it is refused. */
+    static constexpr size_t maxParameterListBytes = (size_t) 4 << 20;
+    static constexpr int maxParameterElements = 2 * (presetParameterCount + 1);
 
     /** The parts of a data part that apply, read and checked. */
     struct ParsedDataPart
@@ -64,13 +70,14 @@ public:
 
     VXDPatternRecallInfoReader& GetPatternReader() noexcept { return patternReader; }
 
-    // VXDParameterMapperSource. There are no stored module records and no
-    // programs yet: records read as absent and assignment values as 0.
+    // VXDParameterMapperSource. The project's global records are those its
+    // instances start from; there are no stored programs yet, so track
+    // records read as absent and assignment values as 0.
     VXDParameterHandler& GetParameterHandler() override { return parameterHandler; }
-    const int16_t* GetModuleRecord (int, int, int& lengthWords) const override
+    const int16_t* GetModuleRecord (int track, int instance, int& lengthWords) const override
     {
         lengthWords = 0;
-        return nullptr;
+        return track == 0 ? globalRecords.Get (instance, lengthWords) : nullptr;
     }
     float GetAssignmentValue (int, int, int) const override { return 0.0f; }
     const PatternInfoReader* GetPatternReader() const override { return &patternReader; }
@@ -84,6 +91,7 @@ private:
     juce::String CreateParameterXml();
 
     VXDParameterHandler& parameterHandler;
+    VXDGlobalModuleRecords globalRecords;
     VXDPatternRecallInfoReader patternReader;
     int streamClient = -1;
 };

@@ -3,6 +3,8 @@
 // vexel-host run as a program from a test: what a run printed, the key=value
 // fields of its lines, and the files of the test's own folder.
 
+#include "tests/support/TestFolder.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_core/juce_core.h>
 
@@ -67,15 +69,8 @@ inline std::string Quote (const std::string& text)
 class HostRunFixture : public ::testing::Test
 {
 protected:
-    /** The folder of this test, made empty; `under` names a folder between the root and the test's. */
-    void MakeFolder (const fs::path& under)
-    {
-        const char* root = std::getenv ("VEXEL_TEST_ROOT");
-        folder = fs::path (root != nullptr ? root : fs::temp_directory_path().c_str()) / under
-               / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all (folder);
-        fs::create_directories (folder);
-    }
+    /** The folder of this test, made empty. */
+    void MakeFolder() { folder = FreshTestFolder(); }
 
     /** Runs a shell command in the folder, its output and errors kept. */
     HostRun RunInFolder (const std::string& command)

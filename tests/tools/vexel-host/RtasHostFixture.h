@@ -12,7 +12,7 @@ class RtasHostFixture : public HostRunFixture
 protected:
     void SetUp() override
     {
-        MakeFolder (fs::path ("rtas") / ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+        MakeFolder();
         fs::create_directories (folder / "data");
         fs::create_directories (folder / "config");
     }

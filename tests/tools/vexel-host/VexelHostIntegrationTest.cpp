@@ -4,7 +4,9 @@
 
 #include "HostRunFixture.h"
 
+#include <cctype>
 #include <cstdio>
+#include <map>
 
 namespace
 {
@@ -13,7 +15,7 @@ using namespace vexel_test;
 class VexelHostTest : public HostRunFixture
 {
 protected:
-    void SetUp() override { MakeFolder ({}); }
+    void SetUp() override { MakeFolder(); }
 
     HostRun Host (const std::vector<std::string>& args, const std::string& program = VEXEL_HOST_PATH,
               const std::string& library = VEXEL_TEST_PLUGIN_PATH, const std::string& wrapper = {})
@@ -351,10 +353,206 @@ TEST_F (VexelHostTest, MidiFilePlaysToEverySlot)
         EXPECT_EQ (Field (run.Line (std::string ("summary slot=") + slot), "midi-in"), "3/3");
     }
 
+    // A conductor track's tempo change times the notes of another track; system exclusive is skipped.
+    juce::MidiMessageSequence conductor, notes;
+    conductor.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
+    conductor.addEvent (juce::MidiMessage::tempoMetaEvent (250000), 480);
+    notes.addEvent (juce::MidiMessage::noteOn (2, 40, (juce::uint8) 80), 480);  // half a second in
+    const juce::uint8 sysex[] = { 0x7D, 0x01 };
+    notes.addEvent (juce::MidiMessage::createSysExMessage (sysex, 2), 500);
+    notes.addEvent (juce::MidiMessage::noteOn (2, 41, (juce::uint8) 81), 960);  // a quarter at 240 BPM later
+    juce::MidiFile tempoFile;
+    tempoFile.setTicksPerQuarterNote (480);
+    tempoFile.addTrack (conductor);
+    tempoFile.addTrack (notes);
+    {
+        juce::FileOutputStream stream (juce::File ((folder / "tempo.mid").string()));
+        ASSERT_TRUE (tempoFile.writeTo (stream));
+    }
+    const auto timed = Host ({ "--block-size", "1024", "--blocks", "40", "--midi-file", "tempo.mid" });
+    ASSERT_EQ (timed.exitCode, 0) << timed.err;
+    EXPECT_EQ (Field (timed.Line ("midi-file"), "events"), "2");
+    EXPECT_EQ (Field (timed.Line ("midi-file"), "skipped"), "1");
+    const auto timedNotes = timed.Lines ("event slot=1");
+    ASSERT_EQ (timedNotes.size(), 2u);
+    EXPECT_EQ (Field (timedNotes[0], "words"), "1,145,40," + std::to_string (80 | (22050 % 1024) << 8));
+    EXPECT_EQ (Field (timedNotes[1], "words"), "1,145,41," + std::to_string (81 | (33075 % 1024) << 8));
+
     std::ofstream (folder / "bad.mid") << "MThd garbage";
     const auto bad = Host ({ "--midi-file", "bad.mid" });
     EXPECT_EQ (bad.exitCode, 2);
     EXPECT_NE (bad.err.find ("cannot read MIDI file"), std::string::npos);
+}
+
+TEST_F (VexelHostTest, AHardwareBufferGrownAfterThePrepareLosesNoFrameAndNoNote)
+{
+    // Prepared for 64 frames (the buffer at the first render), then the host
+    // grows its buffer and calls with 1000 frames at once.
+    const auto run = Host ({ "--block-size", "64,64,1000,1000", "--blocks", "4", "--hardware-buffer", "64", "--input", "ramp",
+                             "--output-dir", "out", "--at", "2 hardware-buffer 1000", "--at", "2:900 note-on 1 36 100",
+                             "--at", "3:10 note-on 1 37 90" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (Field (run.Line ("lifecycle slot=1 prepared"), "block"), "64");
+    const auto summary = run.Line ("summary slot=1");
+    EXPECT_EQ (Field (summary, "renders"), "4");
+    EXPECT_EQ (Field (summary, "suspended-renders"), "0");
+    EXPECT_EQ (Field (summary, "processor-renders"), std::to_string (1 + 2 * 16)) << "each long call in pieces of 64";
+
+    const auto wav = ReadWav ("out/slot1-main.wav");
+    ASSERT_EQ (wav.getNumSamples(), 2128);
+    for (int i = 0; i < wav.getNumSamples(); ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            ASSERT_EQ (wav.getSample (channel, i), Ramp (i, channel)) << "frame " << i;
+
+    // Each note reaches the processor in the piece its frame falls in.
+    const auto notes = run.Lines ("event slot=1");
+    ASSERT_EQ (notes.size(), 2u) << run.out;
+    EXPECT_EQ (Field (notes[0], "words"), "1,144,36," + std::to_string (100 | (900 % 64) << 8));
+    EXPECT_EQ (Field (notes[1], "words"), "1,144,37," + std::to_string (90 | (10 % 64) << 8));
+
+    const struct { std::vector<std::string> args; const char* message; } refused[] = {
+        { { "--at", "2 hardware-buffer 0" }, "hardware-buffer takes a size from 1 to 65536" },
+        { { "--at", "2 hardware-buffer" }, "hardware-buffer takes a size" },
+        { { "--at", "2 slot 1 hardware-buffer 128" }, "hardware-buffer takes no slot prefix" },
+    };
+    for (const auto& r : refused)
+    {
+        const auto bad = Host (r.args);
+        EXPECT_EQ (bad.exitCode, 2) << r.message;
+        EXPECT_NE (bad.err.find (r.message), std::string::npos) << bad.err;
+    }
+}
+
+TEST_F (VexelHostTest, AWavFileFeedsBothInputs)
+{
+    const auto write = [this] (const std::string& name, int channels, int frames) {
+        juce::WavAudioFormat format;
+        const juce::File file ((folder / name).string());
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (file.createOutputStream().release(), 44100.0,
+                                                                                 (unsigned int) channels, 32, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        juce::AudioBuffer<float> buffer (channels, frames);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < frames; ++i)
+                buffer.setSample (c, i, Ramp (i, c));
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, frames));
+    };
+    write ("stereo.wav", 2, 250);
+    write ("mono.wav", 1, 250);
+    for (const auto* name : { "stereo.wav", "mono.wav" })
+    {
+        const bool mono = std::string (name) == "mono.wav";
+        const auto run = Host ({ "--input", std::string ("wav:") + name, "--block-size", "100", "--blocks", "4", "--output-dir", "out" });
+        ASSERT_EQ (run.exitCode, 0) << name << run.err;
+        const auto wav = ReadWav ("out/slot1-main.wav");
+        ASSERT_EQ (wav.getNumSamples(), 400) << name;
+        for (int i = 0; i < 400; ++i)
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                const auto expected = i < 250 ? Ramp (i, mono ? 0 : channel) : 0.0f; // silence after its end
+                ASSERT_EQ (wav.getSample (channel, i), expected) << name << " frame " << i << " channel " << channel;
+            }
+    }
+}
+
+TEST_F (VexelHostTest, BadInputIsRefusedWithAClearErrorNeverACrash)
+{
+    std::ofstream (folder / "text.wav") << "RIFF but not a wave at all";
+    fs::create_directories (folder / "folder.wav");
+    fs::create_directories (folder / "folder.mid");
+
+    // Standard MIDI Files: a header with one track of 480 ticks a quarter, then the track.
+    const auto midiFile = [] (const std::string& track, uint32_t length) {
+        std::string bytes ("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk", 18);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += char ((length >> shift) & 0xFF);
+        return bytes + track;
+    };
+    const std::string endOfTrack ("\0\xFF\x2F\0", 4);
+    const std::string note ("\0\x90\x24\x64", 4);
+    Write ("cut.mid", midiFile (note, 400));
+    Write ("no-status.mid", midiFile (std::string ("\0\x24\x64", 3) + endOfTrack, 7));
+    Write ("long-time.mid", midiFile (std::string ("\x81\x81\x81\x81\x01\x90\x24\x64", 8) + endOfTrack, 12));
+    Write ("cut-message.mid", midiFile (std::string ("\0\x90\x24", 3), 3));
+    Write ("two-tracks.mid", midiFile (note + endOfTrack, 8).replace (11, 1, 1, '\x02'));
+    Write ("huge.mid", midiFile (std::string ((size_t) 17 << 20, '\0'), 17u << 20));
+
+    const struct { std::vector<std::string> args; const char* message; } cases[] = {
+        { { "--input", "wav:" }, "cannot read input WAV file '': no file named" },
+        { { "--input", "wav:missing.wav" }, "cannot read input WAV file 'missing.wav': no such file" },
+        { { "--input", "wav:folder.wav" }, "no such file" },
+        { { "--input", "wav:text.wav" }, "not a WAV file" },
+        // A run is at most a day of audio; it never asks for memory per block.
+        { { "--blocks", "4294967296" }, "--blocks 4294967296 of 512 frames or more is longer than a day at 44100 Hz" },
+        { { "--blocks", "20000000", "--block-size", "random:4096:8192" }, "longer than a day" },
+        { { "--seconds", "86401" }, "--seconds takes a length from 0 to 86400" },
+        { { "--midi-file", "missing.mid" }, "cannot read MIDI file 'missing.mid'" },
+        { { "--midi-file", "folder.mid" }, "cannot read MIDI file 'folder.mid'" },
+        { { "--midi-file", "cut.mid" }, "runs past the end of the file" },
+        { { "--midi-file", "no-status.mid" }, "a data byte comes before any status" },
+        { { "--midi-file", "long-time.mid" }, "an event's time" },
+        { { "--midi-file", "cut-message.mid" }, "it ends inside a message" },
+        { { "--midi-file", "two-tracks.mid" }, "it holds 1 of its 2 tracks" },
+        { { "--midi-file", "huge.mid" }, "larger than 16 MB" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto run = Host (c.args);
+        EXPECT_EQ (run.exitCode, 2) << c.args.back() << ": " << run.err;
+        EXPECT_NE (run.err.find (c.message), std::string::npos) << c.args.back() << ": " << run.err;
+        EXPECT_TRUE (run.Lines ("lifecycle slot=").empty()) << c.args.back();
+    }
+}
+
+TEST_F (VexelHostTest, ALibraryCutShortIsRefusedBeforeItIsLoaded)
+{
+    std::ifstream source (VEXEL_TEST_PLUGIN_PATH, std::ios::binary);
+    const std::string library ((std::istreambuf_iterator<char> (source)), std::istreambuf_iterator<char>());
+    ASSERT_GT (library.size(), 100000u);
+    auto otherClass = library;
+    otherClass[4] = 1; // a 32-bit object
+
+    const struct { const char* what; std::string bytes; const char* message; } cases[] = {
+        { "empty", std::string(), "too short for an ELF header" },
+        { "half a header", library.substr (0, 40), "too short for an ELF header" },
+        { "the headers only", library.substr (0, 2000), "a segment runs past the end of the file" },
+        { "half", library.substr (0, library.size() / 2), "past the end of the file" },
+        { "all but the last byte", library.substr (0, library.size() - 1), "its section header table runs past the end" },
+        { "another class of machine", otherClass, "an ELF file for another kind of machine" },
+    };
+    for (const auto& c : cases)
+    {
+        Write ("cut.so", c.bytes);
+        const auto run = Host ({ "--blocks", "2" }, VEXEL_HOST_PATH, (folder / "cut.so").string());
+        EXPECT_EQ (run.exitCode, 2) << c.what << ": " << run.err;
+        EXPECT_NE (run.err.find ("cannot load plug-in library"), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_NE (run.err.find (c.message), std::string::npos) << c.what << ": " << run.err;
+    }
+
+    // The whole file, copied, loads.
+    Write ("whole.so", library);
+    const auto whole = Host ({ "--blocks", "2" }, VEXEL_HOST_PATH, (folder / "whole.so").string());
+    EXPECT_EQ (whole.exitCode, 0) << whole.err;
+}
+
+TEST_F (VexelHostTest, AMillionNotesAtOneInstantAreReadAsTheFileHasThem)
+{
+    // One track: a million note-ons of one note at delta 0, in running status.
+    constexpr uint32_t notes = 1000000;
+    std::string track ("\0\x90\x24\x64", 4);
+    for (uint32_t k = 1; k < notes; ++k)
+        track += std::string ("\0\x24\x64", 3);
+    track += std::string ("\0\xFF\x2F\0", 4);
+    std::string file ("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk", 18);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        file += char ((track.size() >> shift) & 0xFF);
+    Write ("many.mid", file + track);
+
+    const auto run = Host ({ "--blocks", "3", "--instances", "2", "--midi-file", "many.mid" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (Field (run.Line ("midi-file"), "events"), std::to_string (notes)) << "no note is added or taken away";
+    for (const auto* slot : { "1", "2" })
+        EXPECT_EQ (Field (run.Line (std::string ("summary slot=") + slot), "midi-in"), "0/" + std::to_string (notes)) << slot;
 }
 
 TEST_F (VexelHostTest, ViewOpensTheEditorAndAnnouncesItsSize)
@@ -381,6 +579,83 @@ TEST_F (VexelHostTest, ViewOpensTheEditorAndAnnouncesItsSize)
     ASSERT_EQ (gestures.size(), 6u);
     EXPECT_EQ (gestures[0], "host-gesture slot=1 index=2 begin");
     EXPECT_EQ (gestures[1], "host-gesture slot=1 index=2 end");
+}
+
+TEST_F (VexelHostTest, EveryOptionAndCommandTheHelpShowsIsAccepted)
+{
+    // --help and the parser come from the same tables: whatever the help
+    // lists, written with a value for each of its arguments, parses.
+    const std::map<std::string, std::string> values = {
+        { "N", "2" }, { "HZ", "48000" }, { "SPEC", "64,128" }, { "S", "1.5" }, { "KIND", "ramp" }, { "FILE", "script%d.txt" },
+        { "\"LINE\"", "0 play" }, { "DIR", "out" }, { "BPM", "120" }, { "NUM", "4" }, { "DEN", "4" }, { "QUARTER_NOTES", "8" },
+        { "CH", "1" }, { "NOTE", "36" }, { "VEL", "100" }, { "VAL", "64" }, { "B", "144" }, { "INDEX", "2" },
+        { "VALUE_0_TO_1", "0.5" }, { "INT32", "-5" }, { "on|off", "on" }, { "MS", "10" }, { "TRACK(1-16)", "1" },
+        { "VELOCITY(0-127)", "100" }, { "ID", "3016" }, { "VALUE", "1" },
+    };
+    Write ("script%d.txt", "at 0 play\n"); // a script, and a name that saves the state of several slots
+    const auto help = Host ({ "--help" }, VEXEL_HOST_PATH, "");
+    ASSERT_EQ (help.exitCode, 0);
+
+    std::vector<std::string> args;
+    const auto words = [] (const std::string& text) {
+        std::istringstream stream (text);
+        std::vector<std::string> found;
+        for (std::string word; stream >> word;)
+            found.push_back (word);
+        return found;
+    };
+    const auto valueOf = [&values] (const std::string& placeholder) {
+        const auto found = values.find (placeholder);
+        EXPECT_NE (found, values.end()) << "no value for " << placeholder;
+        return found != values.end() ? found->second : std::string();
+    };
+    std::istringstream lines (help.out);
+    bool inScript = false;
+    int options = 0, commands = 0;
+    for (std::string line; std::getline (lines, line);)
+    {
+        if (line.rfind ("Script lines", 0) == 0)
+            inScript = true;
+        else if (! inScript && line.rfind ("  --", 0) == 0)
+        {
+            // "  --name[, -x] [ARG]   what it does"
+            auto name = words (line);
+            const auto option = name[0].back() == ',' ? name[0].substr (0, name[0].size() - 1) : name[0];
+            args.push_back (option);
+            const auto argument = name.size() > 1 && name[0].back() == ',' ? 2u : 1u;
+            if (name.size() > argument && (std::isupper ((unsigned char) name[argument][0]) || name[argument][0] == '"'))
+                args.push_back (valueOf (name[argument]));
+            ++options;
+        }
+        else if (inScript && line.rfind ("  ", 0) == 0 && line.rfind ("    ", 0) != 0)
+        {
+            // "  command ARG [ARG] | command ..."
+            std::string synopsis;
+            std::istringstream parts (line + " |");
+            for (std::string word; parts >> word;)
+            {
+                if (word != "|")
+                {
+                    synopsis += " " + word;
+                    continue;
+                }
+                const auto command = words (synopsis);
+                std::string at = "0 " + command[0];
+                for (size_t k = 1; k < command.size(); ++k)
+                    if (command[k][0] != '[')
+                        at += " " + valueOf (command[k]);
+                args.push_back ("--at");
+                args.push_back (at);
+                synopsis.clear();
+                ++commands;
+            }
+        }
+    }
+    EXPECT_GT (options, 20);
+    EXPECT_GT (commands, 20);
+    const auto run = Host (args, VEXEL_HOST_PATH, "");
+    EXPECT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (run.out, help.out);
 }
 
 TEST_F (VexelHostTest, HelpNamesEveryOption)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +81,29 @@ std::string Inflated (const std::string& compressed)
     plain.writeFromInputStream (inflater, -1);
     return std::string (static_cast<const char*> (plain.getData()), plain.getDataSize());
 }
+
+/** An uncompressed state body whose project's parameter list is cut in half.
+    The body ends with the embedded project's compressed data part and a
+    filter-setting count of 0. */
+std::string WithParameterListCut (const std::string& plain)
+{
+    const auto data = plain.find (std::string ("DATA") + '\0');
+    if (data == std::string::npos || plain.size() < data + 9 + 4)
+        return {};
+    const size_t stream = data + 5 + 4; // the tag, then the flags
+    std::string part = Inflated (plain.substr (stream, plain.size() - 4 - stream));
+    const auto list = part.find ("<VstParams");
+    if (list == std::string::npos)
+        return {};
+    part.resize (list + (part.size() - list) / 2);
+    juce::MemoryOutputStream compressed;
+    {
+        juce::GZIPCompressorOutputStream deflater (compressed, 9); // the zlib wrapper
+        deflater.write (part.data(), part.size());
+    }
+    return plain.substr (0, stream) + std::string (static_cast<const char*> (compressed.getData()), compressed.getDataSize())
+         + plain.substr (plain.size() - 4);
+}
 } // namespace
 
 TEST_F (VexelRtasHostTest, FiveInstancesAreNumberedAndTheFifthHasNoAudioPath)
@@ -102,6 +126,37 @@ TEST_F (VexelRtasHostTest, FiveInstancesAreNumberedAndTheFifthHasNoAudioPath)
     const auto position = [&run] (const std::string& text) { return run.out.find (text); };
     EXPECT_LT (position ("lifecycle slot=4 destroyed"), position ("process-object delete midi-inputs"));
     EXPECT_LT (position ("process-object delete folder-finder"), position ("lifecycle slot=5 destroyed"));
+}
+
+TEST_F (VexelRtasHostTest, TheFifthInstanceSettlesAtOnceAndRendersSilence)
+{
+    // The demo's settle with five slots: the fifth, without an audio path,
+    // has nothing to send and gives silence, whatever the host feeds it.
+    const auto run = Host ({ "--instances", "5", "--settle", "400", "--blocks", "30", "--block-size", "512", "--input", "sine:440",
+                             "--output-dir", "out", "--all-outputs", "--quiet-controls", "--at", "2 pad 1 127", "--at", "2 note-on 1 36 100" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (run.err.find ("did not settle"), std::string::npos) << run.err;
+    const auto settled = run.Line ("settled blocks=");
+    ASSERT_FALSE (settled.empty()) << run.out;
+    EXPECT_LT (std::stoi (Field (settled, "blocks")), 100);
+    EXPECT_EQ (Field (run.Line ("lifecycle slot=5 initialised"), "audio-path"), "0");
+
+    const auto peak = [] (const juce::AudioBuffer<float>& wav) {
+        float largest = 0.0f;
+        for (int channel = 0; channel < wav.getNumChannels(); ++channel)
+            largest = std::max (largest, wav.getMagnitude (channel, 0, wav.getNumSamples()));
+        return largest;
+    };
+    EXPECT_GT (peak (ReadWav ("out/slot1-main.wav")), 0.01f) << "the pad sounds where the audio path is on";
+    for (int pair = 0; pair <= 16; ++pair)
+    {
+        const auto name = pair == 0 ? std::string ("out/slot5-main.wav")
+                                    : std::string ("out/slot5-aux") + (pair < 10 ? "0" : "") + std::to_string (pair) + ".wav";
+        const auto wav = ReadWav (name);
+        ASSERT_EQ (wav.getNumSamples(), 30 * 512) << name;
+        EXPECT_EQ (peak (wav), 0.0f) << name;
+    }
+    EXPECT_EQ (Field (run.Line ("summary slot=5"), "midi-out"), "0") << "the host's MIDI is not echoed";
 }
 
 TEST_F (VexelRtasHostTest, ASlotClosedAndAnotherOpenedDuringARunIsNumberedByTheLiveCount)
@@ -244,6 +299,32 @@ TEST_F (VexelRtasHostTest, AStateSavedByOneRunRestoresTheParametersInAnother)
     EXPECT_EQ (Field (bad.Line ("control slot=1 index=2"), "value"), halfControlValue);
 }
 
+TEST_F (VexelRtasHostTest, AStateLoadedWhileTheStartsSendRunsIsTheOneThatStays)
+{
+    ASSERT_EQ (Host ({ "--blocks", "3", "--at", "1 control 2 0.25", "--save-state", "first.bin" }).exitCode, 0);
+    ASSERT_EQ (Host ({ "--blocks", "3", "--at", "1 control 2 0.5", "--save-state", "second.bin" }).exitCode, 0);
+
+    // One state at start, the other a few blocks in, while the plug-in's own
+    // send of the first is still on its way: the second stays, in the instance
+    // and in what it saves, however the two meet.
+    constexpr int rounds = 5;
+    for (int round = 0; round < rounds; ++round)
+        for (const char* at : { "1", "2", "3" })
+        {
+            SCOPED_TRACE (testing::Message() << "round " << round << ", second state at block " << at);
+            const auto run = Host ({ "--blocks", "30", "--quiet-controls", "--load-state", "first.bin", "--at",
+                                     std::string (at) + " load-state second.bin", "--at", "29 controls", "--save-state", "saved.bin" });
+            ASSERT_EQ (run.exitCode, 0) << run.err;
+            ASSERT_EQ (run.Lines ("state loaded slot=1").size(), 2u) << run.out;
+            EXPECT_EQ (Field (run.Line ("control slot=1 index=2"), "value"), halfControlValue);
+            if (round == 0)
+            {
+                const auto saved = Host ({ "--blocks", "1", "--quiet-controls", "--load-state", "saved.bin", "--at", "0 controls" });
+                EXPECT_EQ (Field (saved.Line ("control slot=1 index=2"), "value"), halfControlValue) << "saved";
+            }
+        }
+}
+
 TEST_F (VexelRtasHostTest, DamagedStateFilesLeaveTheInstanceAsItWasAndTheRunGoesOn)
 {
     const auto first = Host ({ "--blocks", "3", "--at", "1 control 2 0.25", "--at", "1 control 60 0.75", "--at", "2 controls",
@@ -273,6 +354,7 @@ TEST_F (VexelRtasHostTest, DamagedStateFilesLeaveTheInstanceAsItWasAndTheRunGoes
         { "uncompressed body", WithBody (chunk, plain), true, 0, nullptr },
         { "truncated stream", WithBody (chunk, body.substr (0, body.size() / 2)), false, 0, "the saved state cannot be read" },
         { "truncated uncompressed body", WithBody (chunk, plain.substr (0, plain.size() / 2)), false, 0, "the saved state cannot be read" },
+        { "parameter list cut short", WithBody (chunk, WithParameterListCut (plain)), false, 0, "the parameter list is cut short" },
         { "garbage body", WithBody (chunk, garbage), false, 0, "the saved state cannot be read" },
         { "header only", WithBody (chunk, {}), false, 0, nullptr },
         { "file cut short", chunk.substr (0, chunk.size() - 10), false, 3, "refused by the plug-in" },
@@ -330,4 +412,204 @@ TEST_F (VexelRtasHostTest, TheRenderThreadAllocatesNothing)
     EXPECT_EQ (Field (counted, "render-calls"), std::to_string (2 * 50 + 2 * 70 + 3 * 30 + 2 * 50));
     EXPECT_EQ (Field (counted, "allocations"), "0");
     EXPECT_EQ (Field (counted, "releases"), "0");
+}
+
+namespace
+{
+/** The quoted text of key="..." in a line. */
+std::string Quoted (const std::string& line, const std::string& key)
+{
+    const auto at = line.find (" " + key + "=\"");
+    if (at == std::string::npos)
+        return "<none>";
+    const auto start = at + key.size() + 3;
+    return line.substr (start, line.find ('"', start) - start);
+}
+
+/** Field `key` of the control lines of one listing of the controls (the
+    run's `listing`th, from 0; each starts at index 1, the master bypass), by
+    parameter id 0 to 768. */
+std::vector<std::string> ControlFields (const HostRun& run, int listing, const std::string& key)
+{
+    std::vector<std::string> fields (769);
+    int seen = -1;
+    for (const auto& line : run.Lines ("control slot="))
+    {
+        const std::string index = Field (line, "index");
+        if (index == "1")
+            ++seen;
+        if (seen != listing || index.empty() || std::stoi (index) < 2)
+            continue;
+        const int id = std::stoi (index) - 2;
+        if (id < 769)
+            fields[(size_t) id] = key == "value" ? Field (line, key) : Quoted (line, key);
+    }
+    return fields;
+}
+
+/** The effect knob names of one slot kind: the knobs of its table in order. */
+struct EffectKnobs
+{
+    int kind;
+    const char* shortName;
+    std::vector<std::string> knobs;
+};
+} // namespace
+
+TEST_F (VexelRtasHostTest, EveryHostParameterHasTheNameItsIdGives)
+{
+    // A fresh project: its tracks' "Drum" attributes are drum names, not
+    // numbers, so every track prefix has an empty abbreviation; its
+    // assignable knobs are named "Pitch" to "Shift Range". Four slots get an
+    // effect through their kind parameters (kind code - 22).
+    const EffectKnobs empty { 22, "-", {} };
+    const EffectKnobs delay { 28, "Delay", { "Midi_Sync", "lock ctrl delay time", "Ping Pong on", "time ch1", "feedback ch1",
+                                             "filter cutoff", "time ch2", "feedback ch2" } };
+    const EffectKnobs compressor { 63, "Comp", { "in gain", "threshold", "ratio", "attack", "release", "out gain" } };
+    const EffectKnobs plate { 30, "Plate", { "room_size", "pre_delay", "damp", "low_cut", "high_cut", "stereo" } };
+    const EffectKnobs crusher { 23, "Crush", { "bitdepth", "downsample" } };
+    struct Slot
+    {
+        int kindParameter;
+        const EffectKnobs* effect;
+    };
+    const Slot chosen[] = { { 838, &delay }, { 854 + 15, &compressor }, { 837, &plate }, { 834, &crusher } };
+    auto effectOf = [&] (int kindParameter) -> const EffectKnobs& {
+        for (const Slot& s : chosen)
+            if (s.kindParameter == kindParameter)
+                return *s.effect;
+        return empty;
+    };
+
+    auto prefix = [] (int t) {
+        char text[16];
+        std::snprintf (text, sizeof (text), "%2i %s", t + 1, "");
+        return std::string (text);
+    };
+    // The knob text of knob k of a slot: slot number 1 or 2 for track slots, 0 for the others.
+    auto knobText = [] (const EffectKnobs& effect, int k, int slotNumber) {
+        const std::string number = slotNumber > 0 ? " " + std::to_string (slotNumber) : std::string();
+        std::string parameter;
+        if (k == 10)
+            parameter = "Bypass";
+        else if (k == 11)
+            parameter = "Dry Wet";
+        else if (k < (int) effect.knobs.size())
+            parameter = effect.knobs[(size_t) k];
+        else
+            return slotNumber > 0 ? " Fx" + number + " Parameter " + std::to_string (k + 1) : " Parameter " + std::to_string (k + 1);
+        return " " + std::string (effect.shortName) + number + " " + parameter;
+    };
+
+    std::vector<std::string> expected (769);
+    const char* const named[] = { "Main Volume", "Unused 1", "Shuffle Amount", "LPF Cut", "LPF Res", "Master Filter", "LPF Bypass" };
+    for (int id = 0; id < 7; ++id)
+        expected[(size_t) id] = named[id];
+    const char* const assigned[] = { "Pitch", "Attack", "Decay", "Freq Shift", "Shift Rate", "Shift Range" };
+    const int assignedBase[] = { 143, 159, 175, 287, 303, 319 };
+    for (int t = 0; t < 16; ++t)
+    {
+        expected[(size_t) (7 + t)] = prefix (t) + " Mute";
+        expected[(size_t) (23 + t)] = prefix (t) + " Solo";
+        expected[(size_t) (39 + t)] = prefix (t) + " Vol";
+        expected[(size_t) (57 + t)] = prefix (t) + " Pan";
+        expected[(size_t) (73 + t)] = prefix (t) + " S1";
+        expected[(size_t) (89 + t)] = prefix (t) + " S2";
+        expected[(size_t) (191 + t)] = prefix (t) + " Cutoff";
+        expected[(size_t) (207 + t)] = prefix (t) + " Resonance";
+        expected[(size_t) (223 + t)] = prefix (t) + " Filter Type";
+        for (int knob = 0; knob < 6; ++knob)
+            expected[(size_t) (assignedBase[knob] + t)] = prefix (t) + " " + assigned[knob];
+        for (int k = 0; k < 12; ++k)
+        {
+            expected[(size_t) (335 + 12 * t + k)] = prefix (t) + knobText (effectOf (838 + t), k, 1);
+            expected[(size_t) (527 + 12 * t + k)] = prefix (t) + knobText (effectOf (854 + t), k, 2);
+        }
+    }
+    expected[55] = "Return 1 Vol";
+    expected[56] = "Return 2 Vol";
+    const char* const loop[] = { "Loop Mode", "Loop Divide", "Loop Move Mode", "Loop Position", "Slicer Size", "Slicer Bypass",
+                                 "Slicer Effect" };
+    for (int i = 0; i < 7; ++i)
+        expected[(size_t) (105 + i)] = loop[i];
+    for (int id = 112; id <= 142; ++id)
+        expected[(size_t) id] = "Unused " + std::to_string (id);
+    for (int id = 239; id <= 286; ++id)
+        expected[(size_t) id] = "Unused " + std::to_string (id);
+    for (int k = 0; k < 12; ++k)
+    {
+        expected[(size_t) (719 + k)] = "Return 1" + knobText (effectOf (836), k, 0);
+        expected[(size_t) (731 + k)] = "Return 2" + knobText (effectOf (837), k, 0);
+        expected[(size_t) (743 + k)] = "Master FX 1" + knobText (effectOf (834), k, 0);
+        expected[(size_t) (755 + k)] = "Master FX 2" + knobText (effectOf (835), k, 0);
+    }
+    expected[767] = "Next Pattern";
+    expected[768] = "Next Bank";
+
+    std::vector<std::string> args = { "--blocks", "4", "--quiet-controls", "--control-name-length", "127" };
+    for (const Slot& s : chosen)
+        for (const std::string& line : { "1 parameter " + std::to_string (s.kindParameter) + " " + std::to_string (s.effect->kind - 22) })
+        {
+            args.push_back ("--at");
+            args.push_back (line);
+        }
+    args.insert (args.end(), { "--at", "3 controls" });
+    const auto run = Host (args);
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto names = ControlFields (run, 0, "name");
+    for (int id = 0; id < 769; ++id)
+    {
+        ASSERT_FALSE (expected[(size_t) id].empty()) << id;
+        EXPECT_EQ (names[(size_t) id], expected[(size_t) id]) << "parameter " << id;
+    }
+}
+
+TEST_F (VexelRtasHostTest, EveryHostParameterShowsItsModulesTextWhicheverThreadWroteLast)
+{
+    // Listing 0 comes after the first render; then every control's own value
+    // is written on the audio thread (the kernel shows it) and listed again,
+    // then written as the editor writes it (the message thread shows it) and
+    // listed once more. The three texts of every control are one text.
+    std::vector<std::string> args = { "--blocks", "8", "--quiet-controls", "--at", "1 controls" };
+    const auto first = Host (args);
+    ASSERT_EQ (first.exitCode, 0) << first.err;
+    const auto values = ControlFields (first, 0, "value");
+    const auto started = ControlFields (first, 0, "text");
+    for (int id = 0; id < 769; ++id)
+    {
+        ASSERT_FALSE (values[(size_t) id].empty()) << id;
+        args.insert (args.end(), { "--at", "2 control-raw " + std::to_string (id + 2) + " " + values[(size_t) id] + " audio" });
+        // The host's 32-bit value v stands for (v + 2^31) / 2^32.
+        const double normalised = (std::stod (values[(size_t) id]) + 2147483648.0) / 4294967296.0;
+        char line[64];
+        std::snprintf (line, sizeof (line), "5 parameter %d %.9f", id, normalised);
+        args.insert (args.end(), { "--at", line });
+    }
+    args.insert (args.end(), { "--at", "4 controls", "--at", "7 controls" });
+    const auto run = Host (args);
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto afterAudio = ControlFields (run, 1, "text");
+    const auto afterEditor = ControlFields (run, 2, "text");
+    for (int id = 0; id < 769; ++id)
+    {
+        EXPECT_EQ (started[(size_t) id], afterAudio[(size_t) id]) << "parameter " << id << " after the audio thread's write";
+        EXPECT_EQ (started[(size_t) id], afterEditor[(size_t) id]) << "parameter " << id << " after the editor's write";
+    }
+
+    // The texts are the modules' own from the start, by the mapper's units.
+    struct Case
+    {
+        int id;
+        std::string text;
+    };
+    const Case cases[] = {
+        { 0, "  0 db" },      // master level 0.88: 20 log10 (2 x 0.5)
+        { 3, "  20Hz" },      // the master low-pass at the bottom of its range
+        { 6, "ON" },          // its bypass
+        { 7, "OFF" },         // a mute
+        { 57, "center" },     // a pan
+        { 55, "  0 db" },     // a return at a track's level
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ (started[(size_t) c.id], c.text) << "parameter " << c.id;
 }

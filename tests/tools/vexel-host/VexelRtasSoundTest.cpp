@@ -76,6 +76,91 @@ protected:
 
     juce::AudioBuffer<float> Main() { return ReadWav ("out/slot1-main.wav"); }
 
+    /** Host notes reach the pads through the MIDI learn mapping: note 60 plays pad 1. */
+    void MapNote60ToPad1()
+    {
+        fs::create_directories (folder / "data/Norvell/Vexel");
+        Write ("data/Norvell/Vexel/midi.prefs", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                  "<NorvellMidiMapping channel=\"0\"><Note note_number=\"60\" prog_number=\"0\"/></NorvellMidiMapping>\n");
+    }
+
+    /** The first frame of every sound that rises above `threshold` after at least `quietFrames`
+        below it (the start counts as quiet), back to where it left silence. */
+    static std::vector<int> Onsets (const juce::AudioBuffer<float>& b, float threshold = 1e-5f, int quietFrames = 200)
+    {
+        auto level = [&] (int i) {
+            float l = 0.0f;
+            for (int c = 0; c < b.getNumChannels(); ++c)
+                l = std::max (l, std::fabs (b.getSample (c, i)));
+            return l;
+        };
+        std::vector<int> onsets;
+        int quiet = quietFrames;
+        for (int i = 0; i < b.getNumSamples(); ++i)
+        {
+            if (level (i) <= threshold)
+            {
+                ++quiet;
+                continue;
+            }
+            if (quiet >= quietFrames)
+            {
+                int start = i;
+                while (start > 0 && i - start < quiet && level (start - 1) > 0.0f)
+                    --start;
+                onsets.push_back (start);
+            }
+            quiet = 0;
+        }
+        return onsets;
+    }
+
+    /** The frames of the 32-frame blocks in [from, to) whose peak rises above 0.01 and 1.8 times
+        the loudest of the four blocks before: where a hit starts, even over another one's tail. */
+    static std::vector<int> Hits (const juce::AudioBuffer<float>& b, double from, double to)
+    {
+        std::vector<double> peaks;
+        for (int at = 0; at + 32 <= b.getNumSamples(); at += 32)
+            peaks.push_back (Peak (b, at, at + 32));
+        std::vector<int> hits;
+        for (size_t k = 4; k < peaks.size(); ++k)
+        {
+            const double before = *std::max_element (peaks.begin() + (long) k - 4, peaks.begin() + (long) k);
+            const int frame = (int) k * 32;
+            if (peaks[k] > 0.01 && peaks[k] > 1.8 * before && frame >= from && frame < to)
+                hits.push_back (frame);
+        }
+        return hits;
+    }
+
+    /** True when a sound that starts at `onset` started in the 32-frame block that holds `frame`
+        (the kick's sine leaves the block's first frame at 0). */
+    static bool InBlockOf (int onset, double frame) { return onset > frame - 32.0 && onset <= frame + 1.0; }
+
+    /** The factory groove's kick alone at 120 BPM over two bars: every onset in the block of its step's grid point. */
+    void ExpectTheKicksOnTheirGrid (int rate, int blockSize)
+    {
+        const auto groove = Render (4.2, Groove ({ "0 control 25 1" }),
+                                    { "--sample-rate", std::to_string (rate), "--block-size", std::to_string (blockSize) });
+        ASSERT_EQ (groove.exitCode, 0) << groove.err;
+        const auto main = Main();
+        ASSERT_GT (main.getNumSamples(), 4 * rate);
+        const double framesPerSixteenth = rate * 60.0 / 120.0 / 4.0;
+        std::vector<int> steps;
+        for (const int onset : Onsets (main, 1e-5f, rate / 50))   // 20 ms of quiet, whatever the rate
+        {
+            const int step = (int) std::lround (onset / framesPerSixteenth);
+            steps.push_back (step);
+            // The first call delivers first the frames left over from settling, rendered before the play.
+            if (step == 0)
+                EXPECT_LE (onset, 32) << "the first step starts in the call's first block";
+            else
+                EXPECT_TRUE (InBlockOf (onset, step * framesPerSixteenth)) << "step " << step << " starts "
+                                                                          << onset - step * framesPerSixteenth << " frames from its grid point";
+        }
+        EXPECT_EQ (steps, (std::vector<int> { 0, 8, 16, 22, 32 })) << "the kicks of two bars, nothing else";
+    }
+
     double AuxPeak (int except = -1)
     {
         double peak = 0.0;
@@ -101,10 +186,7 @@ TEST_F (VexelRtasSoundTest, APadAndAHostNoteSoundOnTheMainPairOnly)
         const char* what;
         std::string press;
     };
-    // Host notes reach the pads through the MIDI learn mapping: note 60 plays pad 1.
-    fs::create_directories (folder / "data/Norvell/Vexel");
-    Write ("data/Norvell/Vexel/midi.prefs", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                              "<NorvellMidiMapping channel=\"0\"><Note note_number=\"60\" prog_number=\"0\"/></NorvellMidiMapping>\n");
+    MapNote60ToPad1();
     for (const Case& c : { Case { "pad through the controller queue", "0 pad 1 100" },
                            Case { "host MIDI note", "0 note-on 1 60 100" } })
     {
@@ -125,6 +207,27 @@ TEST_F (VexelRtasSoundTest, APadAndAHostNoteSoundOnTheMainPairOnly)
     EXPECT_EQ (Field (line, "seconds"), "0.511") << line;
     EXPECT_GT (std::stod (Field (line, "peak-dbfs")), -40.0) << line;
     EXPECT_LT (std::stod (Field (line, "rms-dbfs")), std::stod (Field (line, "peak-dbfs"))) << line;
+}
+
+TEST_F (VexelRtasSoundTest, AHostNoteInACallLongerThanThePreparedBufferSoundsAtItsFrame)
+{
+    // Note 60 plays pad 1. The plug-in is prepared for 64 frames; then the
+    // host grows its buffer and calls with 4096 frames, a note at frame 2000.
+    fs::create_directories (folder / "data/Norvell/Vexel");
+    Write ("data/Norvell/Vexel/midi.prefs", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<NorvellMidiMapping channel=\"0\"><Note note_number=\"60\" prog_number=\"0\"/></NorvellMidiMapping>\n");
+    const auto run = Host ({ "--settle", "4000", "--block-size", "64,64,4096", "--blocks", "3", "--hardware-buffer", "64",
+                             "--output-dir", "out", "--quiet-controls", "--at", "2 hardware-buffer 4096",
+                             "--at", "2:2000 note-on 1 60 100" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    ASSERT_FALSE (run.Line ("settled").empty()) << run.out << run.err;
+    EXPECT_EQ (Field (run.Line ("summary slot=1"), "suspended-renders"), "0");
+
+    const auto main = Main();
+    ASSERT_EQ (main.getNumSamples(), 64 + 64 + 4096);
+    const int onset = 64 + 64 + 2000;
+    EXPECT_EQ (Peak (main, 0, onset - 32), 0.0) << "nothing before the note's sub-block";
+    EXPECT_GT (Decibels (Peak (main, onset, onset + 1024)), -40.0) << "the note sounds within the long call";
 }
 
 TEST_F (VexelRtasSoundTest, ATrackRoutedToAnAuxiliaryPairIsHeardThereOnly)
@@ -157,7 +260,9 @@ TEST_F (VexelRtasSoundTest, SoloSilencesOtherTracksButNeverTheReturns)
         const auto run = Render (0.5, c.lines);
         ASSERT_EQ (run.exitCode, 0) << run.err;
         if (c.heard)
+        {
             EXPECT_GT (Decibels (Peak (Main())), -40.0);
+        }
         else
             EXPECT_LT (Decibels (Peak (Main())), -80.0);
     }
@@ -215,6 +320,10 @@ TEST_F (VexelRtasSoundTest, SoftClipKeepsManyLoudVoicesAtOrBelowFullScale)
         EXPECT_LE (Peak (out), 1.0) << "never above 0 dBFS";
         EXPECT_GT (Decibels (Peak (out)), -6.0) << "loud";
         counted[softClip] = fullScaleFrames (out);
+        if (softClip != 0)
+        {
+            EXPECT_LT (Peak (out), 1.0) << "the soft clip stays below full scale: no flat tops there";
+        }
     }
     EXPECT_GT (counted[0], 2000);
     EXPECT_LT (counted[1], counted[0] / 20) << "the soft clip bends the peaks under full scale";
@@ -266,6 +375,156 @@ TEST_F (VexelRtasSoundTest, TheGroovePlaysThroughTheSequencer)
     };
     for (const Case& c : cases)
         EXPECT_EQ (onsetAt (c.step), c.onset) << c.what << " at step " << c.step << " (" << onsets.size() << " onsets)";
+}
+
+TEST_F (VexelRtasSoundTest, NotesSoundInTheBlockThatHoldsTheirFrame)
+{
+    // The engine renders 32-frame blocks; a note starts at the start of the one that holds its
+    // frame, never in the block after it. Host calls of 441 frames leave frames over that the
+    // next call delivers first, so its blocks do not start on the call's frames.
+    struct Case
+    {
+        int rate;
+        int blockSize;
+    };
+    MapNote60ToPad1();
+    for (const Case& c : { Case { 44100, 512 }, Case { 44100, 441 }, Case { 96000, 512 }, Case { 96000, 441 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz, host calls of " << c.blockSize << " frames");
+        const std::vector<std::string> rate = { "--sample-rate", std::to_string (c.rate), "--block-size", std::to_string (c.blockSize) };
+
+        ExpectTheKicksOnTheirGrid (c.rate, c.blockSize);
+
+        // A host note at frame 100 of call 4, and a pad pressed before call 200 when the kick has faded.
+        const auto played = Render (220.0 * c.blockSize / c.rate, { "4:100 note-on 1 60 100", "200 pad 2 100" }, rate);
+        ASSERT_EQ (played.exitCode, 0) << played.err;
+        const auto onsets = Onsets (Main());
+        ASSERT_EQ (onsets.size(), 2u);
+        EXPECT_TRUE (InBlockOf (onsets[0], 4.0 * c.blockSize + 100)) << "the host note starts at " << onsets[0];
+        if (c.blockSize % 32 == 0)
+        {
+            // The snare's tone starts at a zero crossing: its first frame may be silent.
+            EXPECT_GE (onsets[1], 200 * c.blockSize) << "the pad sounds from the call's first frame";
+            EXPECT_LE (onsets[1], 200 * c.blockSize + 1) << "the pad sounds from the call's first frame";
+        }
+        else
+        {
+            EXPECT_TRUE (InBlockOf (onsets[1], 200.0 * c.blockSize + 31)) << "the pad sounds from the call's first block, at " << onsets[1];
+        }
+    }
+}
+
+TEST_F (VexelRtasSoundTest, TheGrooveKeepsItsTimeAtEveryRateAHostUsesAndIsSilentWhereItCannot)
+{
+    // The engine's rate constants follow the host's rate (the tables made for a few rates
+    // come from the nearest of them): at each rate and call size the kicks sit on their grid.
+    struct Case
+    {
+        int rate;
+        int blockSize;
+    };
+    for (const Case& c : { Case { 22050, 512 }, Case { 32000, 100 }, Case { 176400, 512 }, Case { 384000, 512 }, Case { 384000, 100 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz, host calls of " << c.blockSize << " frames");
+        ExpectTheKicksOnTheirGrid (c.rate, c.blockSize);
+    }
+
+    // Below 22,050 Hz the filters cannot follow: the instance says so and stays silent.
+    for (const int rate : { 8000, 16000 })
+    {
+        SCOPED_TRACE (testing::Message() << rate << " Hz");
+        const auto run = Render (1.0, Groove ({ "1 pad 1 120" }), { "--sample-rate", std::to_string (rate) });
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        EXPECT_NE (run.err.find ("Vexel: the sample rate " + std::to_string (rate) + " Hz is not supported"), std::string::npos) << run.err;
+        const auto main = Main();
+        ASSERT_GT (main.getNumSamples(), 0);
+        EXPECT_EQ (Peak (main), 0.0) << "silent";
+    }
+}
+
+TEST_F (VexelRtasSoundTest, ANoteOffNeverStartsAHit)
+{
+    // The closed hat alone. Its step-14 ratchet plays three hits closer together than a
+    // note-off comes, so each note-on arrives while the one before is still held; so do
+    // overlapping host notes (on, on, off). Neither the note-offs nor the hits after them
+    // sound a hit of their own.
+    fs::create_directories (folder / "data/Norvell/Vexel");
+    Write ("data/Norvell/Vexel/midi.prefs", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<NorvellMidiMapping channel=\"0\"><Note note_number=\"62\" prog_number=\"2\"/></NorvellMidiMapping>\n");
+    struct Case
+    {
+        const char* what;
+        int tempo;
+        std::vector<std::string> lines;
+        double seconds;
+        double from, to;   // in sixteenths
+        size_t hits;
+    };
+    const std::vector<Case> cases = {
+        { "the ratchet at 174 BPM", 174, Groove ({ "0 tempo 174", "0 control 27 1" }), 1.6, 13.9, 14.9, 3 },
+        { "the hit after the ratchet at 174 BPM", 174, Groove ({ "0 tempo 174", "0 control 27 1" }), 1.6, 15.9, 16.9, 1 },
+        { "the ratchet at 200 BPM", 200, Groove ({ "0 tempo 200", "0 control 27 1" }), 1.3, 13.9, 14.9, 3 },
+        { "the hit after the ratchet at 200 BPM", 200, Groove ({ "0 tempo 200", "0 control 27 1" }), 1.3, 15.9, 16.9, 1 },
+        { "the ratchet at 300 BPM", 300, Groove ({ "0 tempo 300", "0 control 27 1" }), 1.0, 13.9, 14.9, 3 },
+        { "host notes on, on, off", 120, { "2 note-on 1 62 100", "6 note-on 1 62 100", "10 note-off 1 62" }, 0.35, 0.0, 64.0, 2 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto run = Render (c.seconds, c.lines);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        const double sixteenth = rate * 60.0 / c.tempo / 4.0;
+        const auto hits = Hits (Main(), c.from * sixteenth, c.to * sixteenth);
+        std::string at;
+        for (const int frame : hits)
+            at += " " + std::to_string (frame / sixteenth);
+        EXPECT_EQ (hits.size(), c.hits) << "hits at sixteenths" << at;
+    }
+}
+
+TEST_F (VexelRtasSoundTest, TheMetronomeClicksOnAFreshDataFolder)
+{
+    // Nothing but the plug-in puts the click files in place: a fresh data folder gets them,
+    // and the metronome (parameter 3153), sent to the first auxiliary pair (3010), clicks
+    // high on the first beat of the groove's two-bar pattern and low on the others.
+    const auto run = Render (4.2, Groove ({ "0 parameter 3153 1", "0 parameter 3010 1" }), { "--all-outputs" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const fs::path audio = folder / "data/Norvell/Vexel/Resources/Audio";
+    juce::AudioBuffer<float> clicks[2];
+    const char* names[2] = { "ClickHigh.aif", "ClickLow.aif" };
+    for (int k = 0; k < 2; ++k)
+    {
+        juce::AiffAudioFormat format;
+        std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (juce::File ((audio / names[k]).string()).createInputStream().release(), true));
+        ASSERT_NE (reader, nullptr) << names[k] << " in the data folder";
+        clicks[k].setSize (1, (int) reader->lengthInSamples);
+        reader->read (&clicks[k], 0, (int) reader->lengthInSamples, 0, true, false);
+        ASSERT_GT (clicks[k].getNumSamples(), 1000);
+    }
+
+    const auto aux = ReadWav ("out/slot1-aux01.wav");
+    EXPECT_LT (Peak (aux), 1.0);
+    // Which click a beat plays: the one its first frames follow most closely.
+    auto likeness = [&] (int at, const juce::AudioBuffer<float>& click) {
+        double dot = 0.0, a = 0.0, b = 0.0;
+        for (int i = 0; i < 1000 && at + i < aux.getNumSamples(); ++i)
+        {
+            dot += (double) aux.getSample (0, at + i) * click.getSample (0, i);
+            a += (double) aux.getSample (0, at + i) * aux.getSample (0, at + i);
+            b += (double) click.getSample (0, i) * click.getSample (0, i);
+        }
+        return a > 0.0 && b > 0.0 ? dot / std::sqrt (a * b) : 0.0;
+    };
+    std::string heard;
+    const auto onsets = Onsets (aux);
+    for (size_t k = 0; k < onsets.size(); ++k)
+    {
+        EXPECT_TRUE (InBlockOf (onsets[k], k * rate * 0.5)) << "beat " << k << " at " << onsets[k];
+        const double high = likeness (onsets[k], clicks[0]), low = likeness (onsets[k], clicks[1]);
+        heard += std::max (high, low) < 0.99 ? '?' : high > low ? 'H' : 'L';
+    }
+    EXPECT_EQ (heard, "HLLLLLLLH") << "a click per beat at 120 BPM";
+    EXPECT_EQ (Peak (ReadWav ("out/slot1-aux02.wav")), 0.0) << "on the first pair only";
 }
 
 TEST_F (VexelRtasSoundTest, AutomationChangesTheGrooveAndAStateBringsItBackInAnotherRun)
@@ -320,4 +579,189 @@ TEST_F (VexelRtasSoundTest, TheRenderThreadAllocatesNothingWhileTheGroovePlays)
     EXPECT_EQ (Field (line, "allocations"), "0");
     EXPECT_EQ (Field (line, "releases"), "0");
     EXPECT_GT (Decibels (Peak (Main())), -30.0);
+}
+
+TEST_F (VexelRtasSoundTest, ThePanPlacesATrackBetweenTheChannelsOfItsPair)
+{
+    // The mapper's pan law: p = (atan (6 (v - 0.5)) / atan 3 + 1) / 2, left
+    // 1 - p^2, right 1 - (p - 1)^2. A soft hit keeps the track filter linear,
+    // so the two channels of one hit stand in that ratio.
+    auto gains = [] (double pan) {
+        const double p = (std::atan (6.0 * (pan - 0.5)) / std::atan (3.0) + 1.0) / 2.0;
+        return std::pair { 1.0 - p * p, 1.0 - (p - 1.0) * (p - 1.0) };
+    };
+    struct Case
+    {
+        const char* what;
+        int track;
+        double pan;
+        int pair; // 0 main, else the auxiliary pair the track is routed to
+    };
+    const std::vector<Case> cases = {
+        { "kick centre", 1, 0.5, 0 },  { "kick hard left", 1, 0.0, 0 },  { "kick a quarter", 1, 0.25, 0 },
+        { "kick three quarters", 1, 0.75, 0 }, { "kick hard right", 1, 1.0, 0 },
+        { "snare hard left", 2, 0.0, 0 }, { "snare hard right", 2, 1.0, 0 },
+        { "kick on aux 2, hard left", 1, 0.0, 2 }, { "kick on aux 2, a quarter", 1, 0.25, 2 },
+    };
+    double centreLeft = 0.0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::vector<std::string> lines = { "0 control " + std::to_string (2 + 57 + c.track - 1) + " " + std::to_string (c.pan),
+                                           "2 pad " + std::to_string (c.track) + " 60" };
+        if (c.pair != 0)
+            lines.push_back ("0 parameter " + std::to_string (1735 + c.track - 1) + " " + std::to_string (c.pair));
+        const auto run = Render (0.6, lines, { "--all-outputs" });
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        char name[32];
+        std::snprintf (name, sizeof (name), "out/slot1-aux%02d.wav", c.pair);
+        const auto out = c.pair == 0 ? Main() : ReadWav (name);
+        ASSERT_EQ (out.getNumChannels(), 2);
+        if (c.pair != 0)
+        {
+            EXPECT_EQ (Peak (Main()), 0.0) << "nothing left on the main pair";
+        }
+        const double left = out.getMagnitude (0, 0, out.getNumSamples());
+        const double right = out.getMagnitude (1, 0, out.getNumSamples());
+        const auto [leftGain, rightGain] = gains (c.pan);
+        ASSERT_GT (Decibels (std::max (left, right)), -50.0);
+        if (c.pan == 0.5)
+        {
+            centreLeft = left;
+            EXPECT_NEAR (Decibels (left), Decibels (right), 0.01) << "centre: equal on both";
+        }
+        else if (c.pan == 0.0)
+            EXPECT_EQ (right, 0.0) << "hard left: the left channel only";
+        else if (c.pan == 1.0)
+            EXPECT_EQ (left, 0.0) << "hard right: the right channel only";
+        else
+            EXPECT_NEAR (Decibels (left / right), 20.0 * std::log10 (leftGain / rightGain), 0.5);
+        if (c.track == 1 && c.pair == 0 && c.pan < 0.5)
+        {
+            EXPECT_NEAR (Decibels (left / centreLeft), 20.0 * std::log10 (leftGain / 0.75), 0.5) << "louder on its side";
+        }
+    }
+}
+
+TEST_F (VexelRtasSoundTest, VelocitySpansAMusicalRangeOnPadsAndHostNotes)
+{
+    // Host notes reach the pads through the MIDI learn mapping: note 60 plays pad 1, 61 pad 2.
+    fs::create_directories (folder / "data/Norvell/Vexel");
+    Write ("data/Norvell/Vexel/midi.prefs", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<NorvellMidiMapping channel=\"0\"><Note note_number=\"60\" prog_number=\"0\"/>"
+                              "<Note note_number=\"61\" prog_number=\"1\"/></NorvellMidiMapping>\n");
+    struct Case
+    {
+        const char* what;
+        std::string (*press) (int velocity);
+    };
+    const Case cases[] = {
+        { "kick pad", [] (int v) { return "2 pad 1 " + std::to_string (v); } },
+        { "snare pad", [] (int v) { return "2 pad 2 " + std::to_string (v); } },
+        { "kick host note", [] (int v) { return "2 note-on 1 60 " + std::to_string (v); } },
+        { "snare host note", [] (int v) { return "2 note-on 1 61 " + std::to_string (v); } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        double previous = 0.0, softest = 0.0, loudest = 0.0;
+        for (const int velocity : { 1, 64, 127 })
+        {
+            const auto run = Render (0.6, { c.press (velocity) });
+            ASSERT_EQ (run.exitCode, 0) << run.err;
+            const double rms = Rms (Main());
+            ASSERT_GT (rms, 0.0);
+            EXPECT_GT (Decibels (rms), Decibels (previous) + 3.0) << "velocity " << velocity << " is louder";
+            previous = rms;
+            (velocity == 1 ? softest : loudest) = rms;
+        }
+        EXPECT_GT (Decibels (loudest / softest), 18.0);
+        EXPECT_LT (Decibels (loudest / softest), 36.0);
+    }
+}
+
+TEST_F (VexelRtasSoundTest, VelocityEmphasisSoftensTheNotesTheSwingShortens)
+{
+    // With swing, emphasis plays the shortened sixteenths at three quarters of
+    // their velocity; without swing nothing is shortened and nothing changes.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> swing;
+        bool changes;
+    };
+    const std::vector<Case> cases = {
+        { "swing", { "0 control 4 0.6" }, true },
+        { "no swing", {}, false },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::AudioBuffer<float> played[2];
+        for (const int emphasis : { 0, 1 })
+        {
+            auto lines = Groove (c.swing);
+            lines.push_back ("0 parameter 1636 " + std::to_string (emphasis));
+            ASSERT_EQ (Render (4.0, lines).exitCode, 0);
+            played[emphasis] = Main();
+        }
+        ASSERT_EQ (played[0].getNumSamples(), played[1].getNumSamples());
+        double difference = 0.0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < played[0].getNumSamples(); ++i)
+                difference = std::max (difference, (double) std::fabs (played[0].getSample (ch, i) - played[1].getSample (ch, i)));
+        if (! c.changes)
+        {
+            EXPECT_EQ (difference, 0.0);
+            continue;
+        }
+        EXPECT_GT (difference, 0.01);
+        // The first beat's downbeat is never shortened: the two agree on it.
+        EXPECT_EQ (Peak (played[0], 0, (int) framesPerStep / 2), Peak (played[1], 0, (int) framesPerStep / 2));
+        EXPECT_LT (Decibels (Rms (played[1])), Decibels (Rms (played[0])) - 0.3) << "softer overall";
+    }
+}
+
+TEST_F (VexelRtasSoundTest, WritingTheShownValuesOfTheMixAndTheMasterFilterBackChangesNothing)
+{
+    // What a fresh instance shows for each control, as the host reads it.
+    const auto listed = Host ({ "--blocks", "1", "--quiet-controls", "--at", "0 controls" });
+    ASSERT_EQ (listed.exitCode, 0) << listed.err;
+    auto shown = [&listed] (int index) {
+        for (const auto& line : listed.Lines ("control slot=1 "))
+            if (Field (line, "index") == std::to_string (index))
+                return Field (line, "value");
+        return std::string();
+    };
+
+    const auto plain = Render (2.0, Groove());
+    ASSERT_EQ (plain.exitCode, 0) << plain.err;
+    const auto reference = Main();
+    ASSERT_GT (Decibels (Rms (reference)), -40.0);
+
+    // Control index = parameter id + 2. The snare is track 2.
+    struct Case
+    {
+        const char* what;
+        int index;
+    };
+    for (const Case& c : { Case { "main volume", 2 }, Case { "the snare's volume", 42 }, Case { "the snare's pan", 60 },
+                           Case { "the master filter's cutoff", 5 }, Case { "the master filter's bypass", 8 } })
+    {
+        SCOPED_TRACE (c.what);
+        const std::string value = shown (c.index);
+        ASSERT_FALSE (value.empty()) << listed.out;
+        const auto run = Render (2.0, Groove ({ "0 control-raw " + std::to_string (c.index) + " " + value }));
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        const auto written = Main();
+        ASSERT_EQ (written.getNumSamples(), reference.getNumSamples());
+        double largest = 0.0;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < written.getNumSamples(); ++i)
+                largest = std::max (largest, (double) std::fabs (written.getSample (channel, i) - reference.getSample (channel, i)));
+        // The host's 32-bit control value may come back a float step off the
+        // stored one, and the output gain may still be a few millionths from
+        // its level on the first frames after a short settle.
+        EXPECT_LT (Decibels (largest), -100.0) << "the same samples";
+    }
 }

@@ -3,19 +3,23 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <map>
+#include <memory>
 
 namespace NORVELL_VEXEL
 {
 /** The one process-wide index of the editor's embedded images, keyed by
-    (image id, skin, controller model); an image is decoded on first request
-    and a missing skin or model falls back to skin 0 and then model 0.
+    (controller model, image id, skin). An image is decoded when a view first
+    asks for it, together with every other skin of the same id, so that a
+    later skin change finds them ready. A skin the id lacks falls back to
+    skin 0; the model falls back to 0 only when the model has no picture for
+    the id at all. Keys that share a file share the decoded image, since the
+    toolkit's image cache keys decoded files by their data pointer.
 
-    The embedded images themselves come from the build's image tool, which
-    does not exist yet: until it does the tables are empty and every lookup
-    finds nothing. */
+    Message thread only; the registry has no lock. */
 class ImageRegistry
 {
 public:
+    /** One embedded encoded file; the bytes belong to the program's constant data. */
     struct EmbeddedImageData
     {
         const void* data = nullptr;
@@ -23,25 +27,37 @@ public:
     };
 
     static constexpr int modelCount = 2;
+    /** Written to the standard output when a lookup finds nothing. */
+    static constexpr const char* missDiagnostic = "coucou";
 
     /** Creates and fills the registry on the first call. */
     static ImageRegistry* GetInstance();
     static ImageRegistry* GetExistingInstance() noexcept { return instance; }
+    /** Gives the decoded images back and deletes the registry; nothing when none exists. */
     static void ReleaseInstance();
 
+    /** The decoded image for the resolved key, or null (after the diagnostic).
+        The image stays valid until ReleaseInstance. */
     static juce::Image* GetImage (int imageId, int skin, int model);
+    /** The encoded bytes of the resolved key, decoding the image first; null when the key has no entry. */
     static const void* GetImageData (int imageId, int skin, int model);
+    /** The encoded length of the resolved key, without decoding; 0 when the key has no entry. */
     static int GetImageDataSize (int imageId, int skin, int model);
 
-    /** Adds an encoded image (the registry's constructor fills the tables with these). */
-    void Register (int model, int imageId, int skin, const void* data, int size);
+    /** Whether the key itself has an entry, without any fallback. */
+    static bool HasEntry (int imageId, int skin, int model);
+    /** Pixel memory held by the decoded images, each distinct image counted once. */
+    static size_t GetDecodedImageBytes();
 
 private:
     ImageRegistry();
 
+    void Register (int model, int imageId, int skin, const void* data, int size);
+    /** Applies the fallback to (skin, model) and returns the entry, or null. */
     const EmbeddedImageData* Resolve (int imageId, int& skin, int& model) const;
+    void DecodeAllSkins (int imageId, int model);
 
-    std::map<int, std::map<int, EmbeddedImageData>> data[modelCount];
+    std::map<int, std::map<int, std::unique_ptr<EmbeddedImageData>>> data[modelCount];
     std::map<int, std::map<int, juce::Image>> decoded[modelCount];
 
     static ImageRegistry* instance;

@@ -127,6 +127,11 @@ void DualStereoFilterModule::ProcessBlock (ModuleSlot& instance, const DualStere
         {
             std::fill (std::begin (state.outputs[firstLane]), std::end (state.outputs[firstLane]), 0.0f);
             std::fill (std::begin (state.outputs[firstLane + 1]), std::end (state.outputs[firstLane + 1]), 0.0f);
+            // No one hears a glide over silence: the next sound starts at the settings.
+            state.smoothedCutoff[unit] = cutoffTargets[unit];
+            state.resonance[unit] = std::clamp (resonanceTargets[unit], LadderChannel::minimumResonance, LadderChannel::maximumResonance);
+            state.previousCoefficient[unit] = LadderChannel::ComputeCoefficient (
+                std::clamp (cutoffTargets[unit], LadderChannel::minimumCutoff, LadderChannel::maximumCutoff), rate);
             continue;
         }
         for (int i = 0; i < frameCount; ++i)

@@ -22,6 +22,16 @@ float* Writable (PortBuffer* buffer) noexcept
     return buffer != nullptr && ! IsSilentBuffer (buffer) ? buffer->values : nullptr;
 }
 
+bool IsSilent (const float* samples) noexcept
+{
+    if (samples == SilentSamples())
+        return true;
+    for (int i = 0; i < frames; ++i)
+        if (samples[i] != 0.0f)
+            return false;
+    return true;
+}
+
 void AccumulatePeak (float (&meter)[2], const float* left, const float* right) noexcept
 {
     float peakLeft = meter[0];
@@ -122,6 +132,14 @@ void Mixer20Module::ProcessBlock (ModuleSlot& instance, const Input* inputs, con
         float& current = state.gains[k];
         if (! (target > 0.0f) && ! (current > 0.0f))
             continue;
+        const float* inLeft = inputs != nullptr && inputs[k].left != nullptr ? inputs[k].left : SilentSamples();
+        const float* inRight = inputs != nullptr && inputs[k].right != nullptr ? inputs[k].right : SilentSamples();
+        if (IsSilent (inLeft) && IsSilent (inRight))
+        {
+            // Nothing to glide over: the next sound starts at the level set.
+            current = target;
+            continue;
+        }
         if (anySolo && ! exempt)
             continue;
 
@@ -137,8 +155,6 @@ void Mixer20Module::ProcessBlock (ModuleSlot& instance, const Input* inputs, con
             outRight = state.buses[output - 1][1].values;
         }
 
-        const float* inLeft = inputs != nullptr && inputs[k].left != nullptr ? inputs[k].left : SilentSamples();
-        const float* inRight = inputs != nullptr && inputs[k].right != nullptr ? inputs[k].right : SilentSamples();
         float peakLeft = state.meters[k][0];
         float peakRight = state.meters[k][1];
         for (int i = 0; i < frames; ++i)

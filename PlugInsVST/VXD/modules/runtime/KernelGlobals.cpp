@@ -5,6 +5,8 @@
 
 #include "platform/win/PerformanceCounter.h"
 
+#include <cmath>
+#include <iterator>
 #include <new>
 
 namespace NORVELL_VEXEL
@@ -69,18 +71,29 @@ void KernelGlobals::RegisterProgramAreas (int track, const ProgramAreas& areas) 
         programAreas[track] = areas;
 }
 
+bool IsSupportedSampleRate (double rate) noexcept
+{
+    return rate >= minSupportedSampleRate && rate <= maxSupportedSampleRate;
+}
+
 int GetSampleRateIndex (double rate) noexcept
 {
-    for (int i = 0; i < (int) (sizeof (knownRates) / sizeof (knownRates[0])); ++i)
-        if (rate == knownRates[i])
-            return i;
-    return 0;
+    // The nearest by ratio: 176,400 takes the tables of 192,000, 22,050 those of 44,100.
+    if (! (rate > 0.0))
+        return 0;
+    int nearest = 0;
+    for (int i = 1; i < (int) std::size (knownRates); ++i)
+        if (std::fabs (std::log (rate / knownRates[i])) < std::fabs (std::log (rate / knownRates[nearest])))
+            nearest = i;
+    return nearest;
 }
 
 void SetSampleRateConstants (KernelGlobals& globals, double requestedRate) noexcept
 {
-    const int index = GetSampleRateIndex (requestedRate);
-    const double r = knownRates[index];
+    // Every constant follows the rate itself; only the tables made for a few
+    // rates are taken from the nearest of them.
+    const double r = IsSupportedSampleRate (requestedRate) ? requestedRate : defaultRate;
+    const int index = GetSampleRateIndex (r);
 
     globals.sampleRate = (float) r;
     globals.sampleRateReciprocal = (float) (1.0 / r);

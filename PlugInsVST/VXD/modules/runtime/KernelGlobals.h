@@ -150,11 +150,20 @@ private:
     int32_t stepsPerBeat = 0;
 };
 
-/** The sample rates the engine knows, by index; any other rate runs as 44,100. */
+/** The rates the engine runs at: its constants and timing follow any rate in
+    this range. Below it the ladder filters' open cutoff passes half the rate
+    and they run away; a rate outside it runs as 44,100, and the processor
+    renders silence then and says why. */
+inline constexpr double minSupportedSampleRate = 22050.0;
+inline constexpr double maxSupportedSampleRate = 384000.0;
+bool IsSupportedSampleRate (double rate) noexcept;
+
+/** The index of the rate-indexed tables (44,100, 48,000, 88,200, 96,000 and
+    192,000 Hz, by index): the known rate nearest to `rate`. */
 int GetSampleRateIndex (double rate) noexcept;
 
-/** Stores the rate, its index and every constant derived from it, as single-
-    precision floats. */
+/** Stores the rate, the index of its tables and every constant derived from
+    it, as single-precision floats. */
 void SetSampleRateConstants (KernelGlobals& globals, double rate) noexcept;
 
 } // namespace NORVELL_VEXEL

@@ -87,6 +87,9 @@ struct Engine
         mapper.SetEngineData (&kernel->GetEngineData());
         kernel->SetParameterMapper (&mapper);
         kernel->BindProcessor (&processor, nullptr);
+        // No folder can be made below a device, so the clicks come from the plug-in itself and
+        // a benchmark writes nothing into the user's data folder.
+        kernel->SetResourcesFolder (juce::File ("/dev/null").getChildFile ("Resources"));
         kernel->Start();
         kernel->SetSampleRate (rate, 32);
         kernel->SetPatternReader (patterns.get());

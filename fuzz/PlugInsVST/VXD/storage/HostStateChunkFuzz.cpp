@@ -10,6 +10,7 @@
 #include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/storage/VXDPresetFilterManager.h"
 #include "VXD/storage/ZlibBlock.h"
+#include "platform/folders/SystemFolders.h"
 
 #include <cstdlib>
 
@@ -57,12 +58,13 @@ void VexelFuzzSeeds (std::vector<std::vector<uint8_t>>& seeds)
 {
     // The writers' own output: a body of version 4 with filter settings, the
     // same compressed as the host gets it, and an older body.
-    juce::TemporaryFile settings (".prefs");
-    VXDParameterHandler handler (1, settings.getFile());
+    // The seeds' files live in this process's own temporary folder.
+    const juce::File folder = platform::SystemFolders::GetTemporaryFolder();
+    VXDParameterHandler handler (1, folder.getChildFile ("seed.prefs"));
     handler.SetValue (0, 0.25f);
     VXDPresetChunkManager chunks (handler);
 
-    VXDPreset project (nullptr, juce::File::getSpecialLocation (juce::File::tempDirectory));
+    VXDPreset project (nullptr, folder);
     project.SetId ("U_1");
     project.Rename ("Seed");
     project.SetAttribute ("Kit", "Seed Kit", false);

@@ -135,6 +135,6 @@ TEST (TrackProgramTransfer, TheProgramGoesOutOnlyAfterItsTracksReadyReport)
             EXPECT_EQ (releases, 0) << "the release comes last";
         }
     }
-    EXPECT_EQ (records, 7) << "header, keyboard, oscillator, two envelopes, amplifier, connections";
+    EXPECT_EQ (records, 8) << "header, keyboard, oscillator, two envelopes, two amplifiers, connections";
     EXPECT_EQ (releases, 1);
 }

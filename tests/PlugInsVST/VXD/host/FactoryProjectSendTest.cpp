@@ -7,10 +7,15 @@
 #include "VXD/kernel/KernelBase.h"
 #include "VXD/storage/FactoryDemoPattern.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
+#include "VXD/storage/VXDPresetFilterManager.h"
+#include "VXD/storage/ZlibBlock.h"
 
 #include "controller/ControllerEvent.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
@@ -172,4 +177,145 @@ TEST_F (FactoryProjectSendTest, TheFirstPatternHoldsTheGroove)
             copy.Validate (false);
             EXPECT_EQ (copy.GetLaneMask(), groove.steps[track][step].GetLaneMask()) << track << " " << step;
         }
+}
+
+namespace
+{
+/** Two states and the race between loading the second and the send the first one started. */
+class StateLoadDuringSendTest : public FactoryProjectSendTest
+{
+protected:
+    using Values = std::vector<std::pair<int, float>>;
+
+    /** Where the first load's send is when the second load comes. */
+    enum class Phase
+    {
+        beforeTheHold,          // the load's reload not delivered yet
+        holdNotTaken,           // the hold waits in queue B
+        sendWaitingInOutbox,    // records and values wait for room in queue B
+        sendQueuedNotTaken,     // the last of them wait in queue B
+        waitingForTheEndEcho,   // all taken, the kernel's echo of the end not back yet
+        settled,
+    };
+
+    struct State
+    {
+        Values values;
+        juce::MemoryBlock bytes;
+        float masterLevel = 0.0f;
+        uint32_t kickChoke = 0;
+    };
+
+    /** A state with these stored values, and what the kernel holds once it is loaded. */
+    State MakeState (const Values& values)
+    {
+        State state;
+        state.values = values;
+        for (const auto& [id, value] : values)
+            processor->GetParameterHandler()->SetValue (id, value);
+        processor->getStateInformation (state.bytes);
+        Load (state);
+        EXPECT_TRUE (Settle());
+        state.masterLevel = processor->GetKernel()->GetGlobalInstances().GetMasterLevel();
+        state.kickChoke = processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::kickTrack - 1);
+        return state;
+    }
+
+    void Load (const State& state) { processor->setStateInformation (state.bytes.getData(), (int) state.bytes.getSize()); }
+
+    bool QueueBHasCommands() { return processor->GetKernel()->GetProxy().GetQueueB().HasRecord(); }
+
+    bool IsIn (Phase phase)
+    {
+        const int waiting = Events().GetOutbox().GetWaitingCount();
+        const bool sending = Events().GetSendState() != VXDUIEventManager::sendIdle;
+        switch (phase)
+        {
+            case Phase::beforeTheHold:        return true;
+            case Phase::holdNotTaken:         return sending && QueueBHasCommands() && waiting == 0;
+            case Phase::sendWaitingInOutbox:  return ! sending && waiting > 0;
+            case Phase::sendQueuedNotTaken:   return ! sending && waiting == 0 && QueueBHasCommands() && Events().IsSendPending();
+            case Phase::waitingForTheEndEcho: return ! sending && waiting == 0 && ! QueueBHasCommands() && Events().IsSendPending();
+            case Phase::settled:              return ! Events().IsSendPending();
+        }
+        return false;
+    }
+
+    /** Blocks and message loop, as a host runs them, until the phase is there (checked between the two). */
+    bool RunUntil (Phase phase, int maxSteps = 3000)
+    {
+        for (int step = 0; step < maxSteps; ++step)
+        {
+            if (IsIn (phase))
+                return true;
+            Render (*processor, 64);
+            Pump (1);
+        }
+        return false;
+    }
+
+    /** The saved state's stored values, read back from its bytes. */
+    std::map<int, float> SavedValues()
+    {
+        juce::MemoryBlock saved;
+        processor->getStateInformation (saved);
+        juce::MemoryInputStream raw (saved, false);
+        juce::MemoryBlock body;
+        EXPECT_EQ (ZlibBlock::Inflate (raw, body, (size_t) 64 << 20), ZlibBlock::Result::ok);
+        juce::MemoryInputStream bodyStream (body, false);
+        VXDPresetFilterManager::ParsedHostChunk chunk;
+        VXDPresetChunkManager::ParsedDataPart data;
+        juce::String error;
+        EXPECT_TRUE (VXDPresetFilterManager::ParseHostChunk (bodyStream, chunk, error)) << error;
+        EXPECT_TRUE (VXDPresetChunkManager::ParseDataPart (chunk.dataPart.getData(), chunk.dataPart.getSize(), data, error)) << error;
+        return std::map<int, float> (data.parameters.begin(), data.parameters.end());
+    }
+
+    /** The instance holds the state everywhere: the store, a save and the kernel. */
+    void ExpectHolds (const State& state)
+    {
+        const auto saved = SavedValues();
+        for (const auto& [id, value] : state.values)
+        {
+            EXPECT_EQ (processor->getParameter (id), value) << "id " << id << " in the store";
+            EXPECT_EQ (saved.count (id) != 0 ? saved.at (id) : -1.0f, value) << "id " << id << " saved";
+        }
+        EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetMasterLevel(), state.masterLevel) << "the kernel's main volume";
+        EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::kickTrack - 1), state.kickChoke);
+    }
+};
+} // namespace
+
+TEST_F (StateLoadDuringSendTest, ALoadWinsOverTheSendThatWasRunningWhenItCame)
+{
+    ASSERT_TRUE (Settle());
+    const State first = MakeState ({ { P::mainVolume, 0.3f }, { P::channelVolume + 1, 0.4f }, { P::trackPan + 1, 0.2f },
+                                     { P::masterFilterBypass, 0.0f }, { P::chokeGroup + FactoryKit::kickTrack - 1, 5.0f } });
+    const State second = MakeState ({ { P::mainVolume, 0.6f }, { P::channelVolume + 1, 0.7f }, { P::trackPan + 1, 0.9f },
+                                      { P::masterFilterBypass, 1.0f }, { P::chokeGroup + FactoryKit::kickTrack - 1, 9.0f } });
+    ASSERT_NE (first.masterLevel, second.masterLevel);
+    ASSERT_NE (first.kickChoke, second.kickChoke);
+
+    // Every place the running send can be in, each many times and with the
+    // two states in both roles: the later load is what stays.
+    constexpr int rounds = 8;
+    for (const Phase phase : { Phase::beforeTheHold, Phase::holdNotTaken, Phase::sendWaitingInOutbox, Phase::sendQueuedNotTaken,
+                               Phase::waitingForTheEndEcho, Phase::settled })
+    {
+        int reached = 0;
+        for (int round = 0; round < rounds; ++round)
+        {
+            SCOPED_TRACE (testing::Message() << "phase " << (int) phase << " round " << round);
+            const State& earlier = round % 2 == 0 ? first : second;
+            const State& later = round % 2 == 0 ? second : first;
+            Load (earlier);
+            reached += RunUntil (phase) ? 1 : 0;
+            Load (later);
+            ASSERT_TRUE (Settle());
+            ExpectHolds (later);
+            if (HasFailure())
+                return;
+        }
+        EXPECT_GT (reached, 0) << "the send never passed through phase " << (int) phase;
+    }
 }

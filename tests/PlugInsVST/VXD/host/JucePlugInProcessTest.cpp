@@ -6,6 +6,7 @@
 
 #include "platform/rtas/CEffectMIDIWorld.h"
 #include "platform/rtas/PlugInLibrary.h"
+#include "tests/support/AudioThreadAllocationCounter.h"
 #include "tests/support/TestPassThroughProcessor.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@ struct FakeHost
     PlugInTransportState transport { 120.0, 4, 4, 0, 0, 0, 0 };
     int32_t frameRateCode = 0;
     int64_t frameOffset = 0;
+    /** What the host's buffer is now; it starts as the size stated at attach. */
+    int32_t hardwareBuffer = 256;
 
     PlugInHostServices Services (bool midi)
     {
@@ -67,6 +70,7 @@ struct FakeHost
         s.ControlGesture = [] (void* c, int32_t index, int32_t begin) {
             static_cast<FakeHost*> (c)->gestures.emplace_back (index, begin);
         };
+        s.GetHardwareBufferSize = [] (void* c) -> int32_t { return static_cast<FakeHost*> (c)->hardwareBuffer; };
         return s;
     }
 };
@@ -312,6 +316,67 @@ TEST_F (JucePlugInProcessTest, HostMidiIsPlacedInsideTheBlock)
     host.midiIn.push_back ({ 0, 9, { 0x90, 37, 100, 0 } });
     Render();
     EXPECT_EQ (Processor().GetLastMidiEventCount(), 1);
+}
+
+TEST_F (JucePlugInProcessTest, ACallLongerThanThePreparedBufferIsRenderedWholeWithItsMidi)
+{
+    Prepare();
+    ASSERT_EQ (Processor().GetPreparedBlockSize(), 256);
+    Processor().setParameter (TestPassThroughProcessor::echoMidiParameter, 1.0f);
+
+    // The host grows its buffer after the prepare and calls with more frames.
+    constexpr int longFrames = 1000;
+    host.hardwareBuffer = longFrames;
+    std::vector<std::vector<float>> longIn (2, std::vector<float> (longFrames));
+    std::vector<std::vector<float>> longOut (34, std::vector<float> (longFrames, 7.0f));
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < longFrames; ++i)
+            longIn[(size_t) c][(size_t) i] = float (c + 1) * 0.001f * float (i + 1);
+    const float* inputs[2] = { longIn[0].data(), longIn[1].data() };
+    float* outputs[34];
+    for (int c = 0; c < 34; ++c)
+        outputs[c] = longOut[(size_t) c].data();
+
+    const int32_t stamps[] = { 10, 255, 256, 300, 999 };
+    for (const auto stamp : stamps)
+        host.midiIn.push_back ({ stamp, 3, { 0x90, uint8_t (36 + host.midiIn.size()), 100, 0 } });
+    host.midiOut.reserve (16); // the fake host's own log must not count below
+    const auto before = Processor().GetProcessCount();
+    int64_t allocations = -1;
+    {
+        vexel_test::ScopedAllocationCounter counter;
+        process->Render (inputs, outputs, longFrames);
+        allocations = counter.GetCount();
+    }
+    EXPECT_EQ (allocations, 0);
+
+    // Every frame is the processor's: the main pair at gain 1, the auxiliary pairs silent.
+    for (int i = 0; i < longFrames; ++i)
+    {
+        ASSERT_EQ (longOut[0][(size_t) i], longIn[0][(size_t) i]) << i;
+        ASSERT_EQ (longOut[1][(size_t) i], longIn[1][(size_t) i]) << i;
+        for (int c = 2; c < 34; ++c)
+            ASSERT_EQ (longOut[(size_t) c][(size_t) i], 0.0f) << "channel " << c << " frame " << i;
+    }
+
+    // The processor took it in pieces of the prepared size, each note in its piece.
+    EXPECT_EQ (Processor().GetProcessCount() - before, 4);
+    EXPECT_EQ (Processor().GetLastBlockFrames(), longFrames - 3 * 256);
+    for (const auto stamp : stamps)
+    {
+        uint32_t words[4] = {};
+        ASSERT_EQ (Processor().PopTestEvent (words, 4), 4) << stamp;
+        EXPECT_EQ (words[3] >> 8, uint32_t (stamp % 256)) << stamp;
+    }
+
+    // Its MIDI reaches the host at the host's frames, in order.
+    ASSERT_EQ (host.midiOut.size(), std::size (stamps));
+    for (size_t k = 0; k < host.midiOut.size(); ++k)
+    {
+        EXPECT_EQ (host.midiOut[k].timeStamp, stamps[k]);
+        EXPECT_EQ (host.midiOut[k].data[1], 36 + k);
+    }
+    EXPECT_EQ (Processor().GetPrepareCount(), 1);
 }
 
 TEST_F (JucePlugInProcessTest, ProcessorMidiGoesOutWithItsFirstFourBytes)

@@ -4,6 +4,7 @@
 #include "VXD/host/VXDProcessWideObjects.h"
 
 #include "platform/win/ScopedFlushToZero.h"
+#include "tests/support/TestFolder.h"
 
 #include <cstdlib>
 
@@ -59,10 +60,7 @@ void TestProcessor::NotifyControllerParameter (int id, float value)
 ProcessorTest::ProcessorTest()
 {
     // A folder of its own per test, so settings files never leak between tests.
-    const juce::File root (juce::SystemStats::getEnvironmentVariable ("VEXEL_TEST_ROOT", juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName()));
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const juce::File folder = root.getChildFile ("processor").getChildFile (juce::String (info->test_suite_name()) + "." + info->name());
-    folder.deleteRecursively();
+    const juce::File folder (FreshTestFolder().string());
     dataFolder = folder.getChildFile ("data");
     configFolder = folder.getChildFile ("config");
     dataFolder.createDirectory();

@@ -64,21 +64,33 @@ TEST_F (ProcessorLifecycleTest, InstanceNumbersCountLiveInstancesAndTheFifthHasN
     EXPECT_TRUE (open.back()->IsAudioPathEnabled());
 }
 
-TEST_F (ProcessorLifecycleTest, ADisabledInstanceLeavesTheBufferAsGivenAndTheKernelIdle)
+TEST_F (ProcessorLifecycleTest, ADisabledInstanceRendersSilenceTakesTheHostMidiAndHasNothingToSend)
 {
     std::vector<std::unique_ptr<TestProcessor>> open;
     for (int i = 0; i < 5; ++i)
         open.push_back (OpenPrepared (32));
     TestProcessor& fifth = *open.back();
+    const int32_t sendsPending[] = { HostTestProbe::testSendsPending };
+    EXPECT_EQ (open.front()->TestCommand (sendsPending, 1), 1) << "an instance that renders starts by sending its project";
+    EXPECT_EQ (fifth.TestCommand (sendsPending, 1), 0) << "nothing is ever sent to a kernel that never runs";
 
-    for (int c = 0; c < 34; ++c)
-        buffer.getWritePointer (c)[0] = 0.5f;
-    buffer.setSize (34, 32, true, false, true);
-    juce::MidiBuffer midi;
-    fifth.processBlock (buffer, midi);
-    EXPECT_EQ (fifth.Kernel().processCalls, 0);
-    EXPECT_EQ (buffer.getSample (0, 0), 0.5f);
-    EXPECT_EQ (buffer.getSample (33, 0), 0.5f);
+    // The host's buffer arrives holding its inputs (and whatever it left on the other channels).
+    for (const int frames : { 32, 100 })
+    {
+        buffer.setSize (34, frames, false, false, true);
+        for (int c = 0; c < 34; ++c)
+            for (int i = 0; i < frames; ++i)
+                buffer.setSample (c, i, 0.5f);
+        juce::MidiBuffer midi;
+        AddMidi (midi, 3, 0x90, 36, 100);
+        fifth.processBlock (buffer, midi);
+        EXPECT_EQ (fifth.Kernel().processCalls, 0) << frames;
+        EXPECT_TRUE (midi.isEmpty()) << "the host's MIDI is not sent back out";
+        for (int c = 0; c < 34; ++c)
+            for (int i = 0; i < frames; ++i)
+                ASSERT_EQ (buffer.getSample (c, i), 0.0f) << "channel " << c << " frame " << i;
+    }
+    EXPECT_EQ (fifth.TestCommand (sendsPending, 1), 0);
 }
 
 TEST_F (ProcessorLifecycleTest, ProcessWideObjectsComeWithTheFirstInstanceAndGoWithTheLastInOrder)

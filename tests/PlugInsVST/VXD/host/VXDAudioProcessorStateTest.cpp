@@ -2,10 +2,13 @@
 
 #include "VXD/storage/VXDParameterHandler.h"
 #include "VXD/storage/NorvellPreset.h"
+#include "VXD/storage/NorvellPresetChunkInterface.h"
+#include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/storage/VXDPresetManager.h"
 #include "VXD/storage/ZlibBlock.h"
 
 #include <random>
+#include <string>
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
@@ -38,6 +41,77 @@ protected:
 
     const std::vector<std::pair<int, float>> saved { { 0, 0.3f }, { 100, 0.7f }, { 2000, 0.9f }, { 2982, 0.125f } };
 };
+
+/** Writes given bytes as the data part of whatever preset asks. */
+struct GivenDataPart : NorvellPresetChunkInterface
+{
+    explicit GivenDataPart (juce::MemoryBlock part) : bytes (std::move (part)) {}
+    bool ReadDataPart (juce::InputStream*, NorvellPreset*) override { return false; }
+    bool WriteDataPart (juce::OutputStream& stream, NorvellPreset*) override { return stream.write (bytes.getData(), bytes.getSize()); }
+    juce::MemoryBlock bytes;
+};
+
+/** A state of the current project with the given data part. */
+juce::MemoryBlock StateWithDataPart (VXDAudioProcessor& processor, juce::MemoryBlock part)
+{
+    GivenDataPart chunk (std::move (part));
+    juce::MemoryOutputStream body;
+    NorvellPreset* preset = processor.GetCurrentPreset();
+    body.writeString (preset->GetId());
+    body.writeShort (4);
+    preset->WriteToStream (&chunk, body);
+    body.writeInt (0); // no filter settings
+    juce::MemoryOutputStream compressed;
+    ZlibBlock::Deflate (body.getData(), body.getDataSize(), compressed);
+    return { compressed.getData(), compressed.getDataSize() };
+}
+
+/** A state of the current project whose data part is the processor's own
+    with its parameter list replaced by `list` (written as it stands). */
+juce::MemoryBlock StateWithParameterList (VXDAudioProcessor& processor, const std::string& list)
+{
+    juce::MemoryOutputStream written;
+    processor.GetChunkManager()->WriteDataPart (written, nullptr);
+    const std::string whole (static_cast<const char*> (written.getData()), written.getDataSize());
+    const std::string part = whole.substr (0, whole.find ("<VstParams")) + list;
+    return StateWithDataPart (processor, { part.data(), part.size() });
+}
+
+/** A data part that reads whole, its project blob `blobBytes` of zeros: the
+    processor's own, or one of version 3 (no sample paths) with its parameters. */
+juce::MemoryBlock DataPartWithBlob (VXDAudioProcessor& processor, size_t blobBytes, bool older = false)
+{
+    juce::MemoryOutputStream written;
+    processor.GetChunkManager()->WriteDataPart (written, nullptr);
+    const auto* own = static_cast<const char*> (written.getData());
+    juce::MemoryOutputStream part;
+    part.writeShort (older ? 3 : VXDPresetChunkManager::dataPartVersion);
+    part.writeInt ((int) blobBytes);
+    part.writeRepeatedByte (0, blobBytes);
+    if (older)
+    {
+        const std::string text (own, written.getDataSize());
+        part.writeRepeatedByte (0, 4 * VXDPresetChunkManager::programCount);
+        part.write (own + text.find ("<VstParams"), text.size() - text.find ("<VstParams"));
+    }
+    else
+    {
+        part.write (own + 6, written.getDataSize() - 6); // the empty blob's length left out
+    }
+    return part.getMemoryBlock();
+}
+
+/** An older body (the identifier, then a bare data part) of the given size at least, compressed. */
+juce::MemoryBlock OlderBodyOfSize (VXDAudioProcessor& processor, size_t bytes)
+{
+    juce::MemoryOutputStream body;
+    body.writeString (processor.GetCurrentPreset()->GetId());
+    const juce::MemoryBlock part = DataPartWithBlob (processor, bytes, true);
+    body.write (part.getData(), part.getSize());
+    juce::MemoryOutputStream compressed;
+    ZlibBlock::Deflate (body.getData(), body.getDataSize(), compressed);
+    return { compressed.getData(), compressed.getDataSize() };
+}
 } // namespace
 
 TEST_F (ProcessorStateTest, TheStateIsALevelNineZlibStreamOfTheBodyOfTheCurrentProject)
@@ -97,6 +171,18 @@ TEST_F (ProcessorStateTest, AStateThatCannotBeReadLeavesTheInstanceAsItWas)
     juce::MemoryBlock flipped = good;
     flipped[flipped.getSize() / 2] = (char) (flipped[flipped.getSize() / 2] ^ 0x5a);
 
+    // Parameter lists that do not read whole, or hold far too many children.
+    auto source = OpenPrepared();
+    SetValues (*source, saved);
+    juce::MemoryOutputStream ownPart;
+    source->GetChunkManager()->WriteDataPart (ownPart, nullptr);
+    const std::string ownText (static_cast<const char*> (ownPart.getData()), ownPart.getDataSize());
+    const std::string ownList = ownText.substr (ownText.find ("<VstParams"));
+    std::string manyChildren = "<VstParams>";
+    for (int i = 0; i < 160000; ++i)
+        manyChildren += "<a/>";
+    manyChildren += "</VstParams>";
+
     struct Case
     {
         const char* name;
@@ -110,6 +196,13 @@ TEST_F (ProcessorStateTest, AStateThatCannotBeReadLeavesTheInstanceAsItWas)
         { "body cut inside the embedded project", cut (body, body.getSize() - 200) },
         { "body cut inside the filter settings", cut (body, body.getSize() - 2) },
         { "only an identifier", juce::MemoryBlock ("New Project", 12) },
+        { "a parameter list cut in half", StateWithParameterList (*source, ownList.substr (0, ownList.size() / 2)) },
+        { "a parameter list cut before its close", StateWithParameterList (*source, ownList.substr (0, ownList.rfind ("</"))) },
+        { "a parameter list of 160,000 children", StateWithParameterList (*source, manyChildren) },
+        { "no parameter list", StateWithParameterList (*source, std::string (1, '\0')) },
+        // Whole and well formed, but past what any state can hold.
+        { "a body that inflates past the limit", OlderBodyOfSize (*source, VXDAudioProcessor::maxStateBytes) },
+        { "a data part that inflates past the limit", StateWithDataPart (*source, DataPartWithBlob (*source, NorvellPreset::maxDataPartBytes)) },
     };
     for (const auto& c : cases)
     {
@@ -160,4 +253,23 @@ TEST_F (ProcessorStateTest, ARateChangeReloadsTheStateAroundTheEnginesRateChange
     EXPECT_EQ (processor->GetParameter (4482), 48000.0f);
     for (const auto& [id, value] : saved)
         EXPECT_EQ (processor->GetParameter (id), value) << "id " << id;
+}
+
+TEST_F (ProcessorStateTest, AStateAsLargeAsAWholeProjectLoads)
+{
+    // A project blob of the whole pattern store's size, in a current body and in an older one.
+    constexpr size_t projectBlobBytes = 38536804;
+    auto source = OpenPrepared();
+    SetValues (*source, saved);
+    for (const bool older : { false, true })
+    {
+        SCOPED_TRACE (older ? "older body" : "current body");
+        const juce::MemoryBlock state = older ? OlderBodyOfSize (*source, projectBlobBytes)
+                                              : StateWithDataPart (*source, DataPartWithBlob (*source, projectBlobBytes));
+        auto processor = OpenPrepared();
+        processor->setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_NE (processor->GetLastStateLoadTime(), juce::Time());
+        for (const auto& [id, value] : saved)
+            EXPECT_EQ (processor->GetParameter (id), value) << "id " << id;
+    }
 }

@@ -84,6 +84,18 @@ TEST_F (AudioKernelProxyTest, ParameterCarriesIdFlagsAndFloat)
     EXPECT_FALSE (proxy.SendParameter (65536, 0.5f, false, false, false, false, false));
     EXPECT_FALSE (proxy.SendParameter (-1, 0.5f, false, false, false, false, false));
     EXPECT_TRUE (DrainB().empty());
+
+    // The stored-value form: the same command with its own bit, no value of its own.
+    ASSERT_TRUE (proxy.SendStoredParameter (57, true, false, false, false, true));
+    const auto stored = PopOne (&AudioKernelProxy::PopGuiCommand);
+    EXPECT_EQ (stored.words[0], 8u);
+    EXPECT_EQ (stored.GetOpcode(), 0x8C);
+    EXPECT_EQ ((stored.words[1] >> 8) & 0xffff, 57u);
+    EXPECT_EQ ((stored.words[1] >> 24) & 0x1f, 0b10001u);
+    EXPECT_EQ ((stored.words[1] >> KernelOpcode::storedValueBit) & 1u, 1u);
+    EXPECT_EQ ((message.words[1] >> KernelOpcode::storedValueBit) & 1u, 0u) << "a plain value never carries it";
+    EXPECT_FALSE (proxy.SendStoredParameter (65536, true, false, false, false, false));
+    EXPECT_TRUE (DrainB().empty());
 }
 
 TEST_F (AudioKernelProxyTest, ConnectionCommands)

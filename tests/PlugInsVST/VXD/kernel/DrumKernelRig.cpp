@@ -84,7 +84,9 @@ DrumKernelRig::DrumKernelRig (double rate, const juce::File& resources)
     mapper.SetEngineData (&kernel->GetEngineData());
     kernel->SetParameterMapper (&mapper);
     kernel->BindProcessor (&processor, &processor);
-    kernel->SetResourcesFolder (resources != juce::File() ? resources : juce::File::getCurrentWorkingDirectory().getChildFile ("no-resources"));
+    // Without a folder of its own the rig's kernel takes its clicks into the test's private folder.
+    const juce::File privateRoot (juce::SystemStats::getEnvironmentVariable ("VEXEL_TEST_ROOT", {}));
+    kernel->SetResourcesFolder (resources != juce::File() ? resources : privateRoot.getChildFile ("rig-resources"));
     kernel->Start();
     kernel->SetSampleRate (rate, frames);
     kernel->SetPatternReader (patterns.get());

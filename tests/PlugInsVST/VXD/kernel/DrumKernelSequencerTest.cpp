@@ -4,12 +4,15 @@
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/kernel/VXDPatternInfoCopier.h"
 
+#include "tests/support/TestFolder.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
@@ -34,7 +37,7 @@ void WriteClick (const juce::File& file, float level, int frames)
 
 juce::File ClickFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vexel-clicks-" + juce::String (juce::Time::getMillisecondCounter()));
+    return juce::File (vexel_test::FreshTestFolder ("clicks").string());
 }
 } // namespace
 
@@ -114,18 +117,99 @@ TEST (DrumKernelSequencer, TheMetronomeClicksHighOnTheFirstStepAndLowOnTheOtherB
     resources.deleteRecursively();
 }
 
-TEST (DrumKernelSequencer, AMissingClickFileLeavesTheMetronomeSilent)
+TEST (DrumKernelSequencer, AtEveryResolutionOnlyThePatternsFirstBeatClicksHigh)
+{
+    // Patterns of one bar of 4/4 at 120 BPM, whatever the steps per beat: at half a step per
+    // beat the bar has two steps and every other beat falls between them. H: high click, L: low.
+    const juce::File resources = juce::File (juce::SystemStats::getEnvironmentVariable ("VEXEL_TEST_ROOT", {}))
+                                     .getChildFile ("metronome-resolutions");
+    ASSERT_TRUE (resources.getParentDirectory().isDirectory());
+    WriteClick (resources.getChildFile ("Audio/ClickHigh.aif"), 0.5f, 64);
+    WriteClick (resources.getChildFile ("Audio/ClickLow.aif"), 0.25f, 64);
+    struct Case
+    {
+        uint8_t resolution;
+        uint8_t length;   // one bar
+    };
+    for (const Case& c : { Case { 0, 2 }, Case { 1, 4 }, Case { 3, 8 }, Case { 5, 16 } })
+    {
+        SCOPED_TRACE (testing::Message() << StepsPerQuarterTable[c.resolution] << " steps per beat");
+        DrumKernelRig rig (44100.0, resources);
+        PatternHeader& header = rig.patterns->GetPatternStore().GetPattern (0, 0).header;
+        header.resolution = c.resolution;
+        header.length = c.length;
+        rig.Set (P::metronome, 1.0f);
+        rig.Set (3011, 0.5f);   // click volume
+        rig.Set (P::play, 1.0f);
+
+        std::string clicks;
+        float previous = 0.0f;
+        for (int block = 0; block < 12 * 689 - 50; ++block)   // three bars
+        {
+            rig.RunBlock();
+            const float level = rig.output[0][0];
+            if (level != 0.0f && previous == 0.0f)
+                clicks += std::fabs (level - 0.25f) < 1e-4f ? 'H' : std::fabs (level - 0.125f) < 1e-4f ? 'L' : '?';
+            previous = level;
+        }
+        EXPECT_EQ (clicks, "HLLLHLLLHLLL");
+    }
+    resources.deleteRecursively();
+}
+
+TEST (DrumKernelSequencer, AnUnreadableClickFileStaysSilentAndAMissingOneIsInstalled)
 {
     const juce::File resources = ClickFolder();
     resources.getChildFile ("Audio").createDirectory();
     resources.getChildFile ("Audio/ClickHigh.aif").replaceWithText ("not a sound");
     DrumKernelRig rig (44100.0, resources);
     EXPECT_EQ (rig.kernel->GetMetronome().GetFrameCount (VXDMetronome::highClick), 0);
-    EXPECT_EQ (rig.kernel->GetMetronome().GetFrameCount (VXDMetronome::lowClick), 0);
+    EXPECT_EQ (resources.getChildFile ("Audio/ClickHigh.aif").loadFileAsString(), "not a sound") << "a file that is there is kept";
+    EXPECT_GT (rig.kernel->GetMetronome().GetFrameCount (VXDMetronome::lowClick), 1000) << "the plug-in's own low click";
+    EXPECT_TRUE (resources.getChildFile ("Audio/ClickLow.aif").existsAsFile()) << "written where it was missing";
     rig.Set (P::metronome, 1.0f);
+    rig.Set (3011, 1.0f);   // click volume
     rig.Set (P::play, 1.0f);
-    EXPECT_LT (rig.PeakOver (0, 1000), 1e-9f);
+    EXPECT_LT (rig.PeakOver (0, 600), 1e-9f) << "the first beat's click cannot be read";
+    EXPECT_GT (rig.PeakOver (0, 200), 0.1f) << "the second beat's can";
     resources.deleteRecursively();
+}
+
+TEST (DrumKernelSequencer, AFreshDataFolderGetsTheBuiltInClicks)
+{
+    // A data folder that can be written gets both files; one that cannot (its place is a
+    // file) still has both clicks, read from the plug-in itself.
+    const juce::File root = juce::File (juce::SystemStats::getEnvironmentVariable ("VEXEL_TEST_ROOT", {})).getChildFile ("fresh-clicks");
+    ASSERT_TRUE (root.getParentDirectory().isDirectory());
+    root.deleteRecursively();
+    ASSERT_TRUE (root.createDirectory());
+    ASSERT_TRUE (root.getChildFile ("blocked").replaceWithText ("a file where the folder would be"));
+    struct Case
+    {
+        const char* what;
+        juce::File resources;
+        bool written;
+    };
+    for (const Case& c : { Case { "a fresh folder", root.getChildFile ("data/Resources"), true },
+                           Case { "a folder that cannot be made", root.getChildFile ("blocked/Resources"), false } })
+    {
+        SCOPED_TRACE (c.what);
+        DrumKernelRig rig (44100.0, c.resources);
+        for (int click : { VXDMetronome::highClick, VXDMetronome::lowClick })
+            EXPECT_GT (rig.kernel->GetMetronome().GetFrameCount (click), 1000) << "click " << click;
+        const juce::File audio = c.resources.getChildFile (VXDMetronome::audioFolderName);
+        for (const char* name : { VXDMetronome::highClickFileName, VXDMetronome::lowClickFileName })
+            EXPECT_EQ (audio.getChildFile (name).existsAsFile(), c.written) << name;
+        if (c.written)
+        {
+            EXPECT_EQ (audio.getNumberOfChildFiles (juce::File::findFiles), 2) << "no file half written";
+        }
+        rig.Set (P::metronome, 1.0f);
+        rig.Set (3011, 1.0f);   // click volume
+        rig.Set (P::play, 1.0f);
+        EXPECT_GT (rig.PeakOver (0, 20), 0.3f) << "the first beat clicks";
+    }
+    root.deleteRecursively();
 }
 
 TEST (DrumKernelSequencer, PlayStopAndLocateSetTheTransportParameter)
@@ -201,13 +285,14 @@ TEST (DrumKernelSequencer, SixteenStepsAt120BpmSoundWithinTheSubBlockOfTheirGrid
     }
 
     // The rendered sound: nothing before the first note, then a fresh attack
-    // right behind every played block (the oscillator reads its ring one sub-block late).
-    EXPECT_EQ (peaks[0], 0.0f);
+    // in every played block itself, not in the one after it.
+    for (int b = 0; b < played[0]; ++b)
+        EXPECT_EQ (peaks[(size_t) b], 0.0f) << "block " << b;
     for (size_t k = 0; k < 17; ++k)
     {
         const auto b = (size_t) played[k];
-        ASSERT_LT (b + 2, peaks.size());
-        const float before = k == 0 ? 0.0f : peaks[b - 1];
-        EXPECT_GT (std::max (peaks[b + 1], peaks[b + 2]), 1.25f * before + 0.01f) << "step " << k << " at block " << b;
+        ASSERT_LT (b, peaks.size());
+        const float before = b == 0 ? 0.0f : peaks[b - 1];
+        EXPECT_GT (peaks[b], 1.25f * before + 0.01f) << "step " << k << " at block " << b;
     }
 }

@@ -131,24 +131,33 @@ TEST (DrumKernelSound, SoloNeverSilencesTheReturns)
 
 TEST (DrumKernelSound, MutingATrackFadesItOut)
 {
-    DrumKernelRig rig;
-    ASSERT_TRUE (rig.Load (HeldKick (1)));
-    rig.Pad (0, 100);
-    rig.RunBlocks (300);
-    const float sounding = rig.PeakOver (0, 10);
-    ASSERT_GT (sounding, 0.01f);
+    // The held kick's sine is slower than the measuring windows, so the muted
+    // kick is compared with the same kick left open, window by window.
+    DrumKernelRig open, muted;
+    for (DrumKernelRig* rig : { &open, &muted })
+    {
+        ASSERT_TRUE (rig->Load (HeldKick (1)));
+        rig->Pad (0, 100);
+        rig->RunBlocks (300);
+    }
+    const auto ratioOver = [&] (int blocks) { return muted.PeakOver (0, blocks) / open.PeakOver (0, blocks); };
+    ASSERT_GT (open.PeakOver (0, 25), 0.01f);
+    ASSERT_NEAR (ratioOver (10), 1.0f, 1e-3f) << "the two kicks sound alike";
 
-    rig.Set (P::trackMute + 0, 1.0f);
-    rig.RunBlocks (2);
-    const float afterTwo = rig.PeakOver (0, 3);
-    EXPECT_GT (afterTwo, sounding * 0.5f) << "no cut";
-    EXPECT_LT (afterTwo, sounding * 0.95f);
-    rig.RunBlocks (200);
-    EXPECT_LT (rig.PeakOver (0, 3), sounding * 0.01f) << "faded out";
+    muted.Set (P::trackMute + 0, 1.0f);
+    open.RunBlocks (2);
+    muted.RunBlocks (2);
+    const float afterTwo = ratioOver (3);
+    EXPECT_GT (afterTwo, 0.5f) << "no cut";
+    EXPECT_LT (afterTwo, 0.95f);
+    open.RunBlocks (200);
+    muted.RunBlocks (200);
+    EXPECT_LT (ratioOver (25), 0.01f) << "faded out";
 
-    rig.Set (P::trackMute + 0, 0.0f);
-    rig.RunBlocks (200);
-    EXPECT_GT (rig.PeakOver (0, 10), sounding * 0.8f) << "and back";
+    muted.Set (P::trackMute + 0, 0.0f);
+    open.RunBlocks (200);
+    muted.RunBlocks (200);
+    EXPECT_GT (ratioOver (25), 0.8f) << "and back";
 }
 
 TEST (DrumKernelSound, SoftClipKeepsTheOutputBelowFullScaleAndLightsTheClipLight)

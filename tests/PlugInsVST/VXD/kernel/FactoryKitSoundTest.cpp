@@ -2,6 +2,7 @@
 
 #include "VXD/commands/FactoryKit.h"
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/parameters/VXDParameterImage.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,15 @@ struct Hit
             count += (samples[i - 1] < 0.0f) != (samples[i] < 0.0f) ? 1 : 0;
         return count / 0.03 / 2.0;
     }
+    /** Milliseconds to the `n`th sign change: shorter for a hit that starts higher in pitch. */
+    double MsToCrossing (int n) const
+    {
+        int count = 0;
+        for (size_t i = 1; i < samples.size(); ++i)
+            if ((samples[i - 1] < 0.0f) != (samples[i] < 0.0f) && ++count == n)
+                return (double) i * 1000.0 / rate;
+        return 1e9;
+    }
     /** Milliseconds until the level stays 30 dB under the peak (5 ms windows). */
     double DecayMs() const
     {
@@ -54,18 +64,73 @@ struct Hit
     }
 };
 
-Hit Play (DrumKernelRig& rig, int track, int blocks = 40 * 44100 / 32 / 40)
+Hit Play (DrumKernelRig& rig, int track, int blocks = 40 * 44100 / 32 / 40, int channel = 0, int velocity = 110,
+          bool hostNote = false)
 {
     Hit hit;
-    rig.Pad (track - 1, 110);
+    if (hostNote)
+        rig.HostNote (track - 1, velocity);
+    else
+        rig.Pad (track - 1, velocity);
     for (int b = 0; b < blocks; ++b)
     {
         rig.RunBlock();
-        hit.samples.insert (hit.samples.end(), rig.output[0], rig.output[0] + DrumKernelRig::frames);
+        hit.samples.insert (hit.samples.end(), rig.output[channel], rig.output[channel] + DrumKernelRig::frames);
     }
-    rig.Pad (track - 1, 0);
+    if (hostNote)
+        rig.HostNote (track - 1, 0);
+    else
+        rig.Pad (track - 1, 0);
     return hit;
 }
+
+/** One hit on both channels of the main pair: their peaks. */
+struct PairPeaks
+{
+    float left = 0.0f;
+    float right = 0.0f;
+    double leftRms = 0.0;
+    double rightRms = 0.0;
+};
+
+PairPeaks PlayPair (DrumKernelRig& rig, int track, int velocity, int blocks = 400)
+{
+    PairPeaks peaks;
+    rig.Pad (track - 1, velocity);
+    for (int b = 0; b < blocks; ++b)
+    {
+        rig.RunBlock();
+        for (int i = 0; i < DrumKernelRig::frames; ++i)
+        {
+            peaks.left = std::max (peaks.left, std::fabs (rig.output[0][i]));
+            peaks.right = std::max (peaks.right, std::fabs (rig.output[1][i]));
+            peaks.leftRms += (double) rig.output[0][i] * rig.output[0][i];
+            peaks.rightRms += (double) rig.output[1][i] * rig.output[1][i];
+        }
+    }
+    rig.Pad (track - 1, 0);
+    peaks.leftRms = std::sqrt (peaks.leftRms / (blocks * DrumKernelRig::frames));
+    peaks.rightRms = std::sqrt (peaks.rightRms / (blocks * DrumKernelRig::frames));
+    return peaks;
+}
+
+double Rms (const Hit& hit)
+{
+    double sum = 0.0;
+    for (float v : hit.samples)
+        sum += (double) v * v;
+    return std::sqrt (sum / (double) std::max<size_t> (1, hit.samples.size()));
+}
+
+/** The share of a track on the left and the right channel for a pan value: the pan law of the parameter mapper. */
+std::pair<double, double> PanGains (double pan)
+{
+    const double p = (std::atan (6.0 * (pan - 0.5)) / std::atan (3.0) + 1.0) / 2.0;
+    return { 1.0 - p * p, 1.0 - (p - 1.0) * (p - 1.0) };
+}
+
+const int everyDrum[] = { FactoryKit::kickTrack, FactoryKit::snareTrack, FactoryKit::closedHatTrack, FactoryKit::openHatTrack,
+                          FactoryKit::lowTomTrack, FactoryKit::midTomTrack, FactoryKit::highTomTrack };
 } // namespace
 
 TEST (FactoryKitSound, EachDrumSoundsLikeItsKind)
@@ -147,12 +212,123 @@ TEST (FactoryKit, EveryTrackHasAProgramOnItsOwnPadNote)
         EXPECT_EQ ((*header)[25], TrackProgramBuilder::firstPadNote + track - 1) << track;
     }
     EXPECT_EQ (FactoryKit::ForTrack (99).GetTrack(), 1);
-    // Each choke group holds a closed and an open hat.
+    // Each choke group holds a closed and an open hat; the returns play at a track's level.
+    int returns = 0;
     for (const FactoryKit::Setting& s : FactoryKit::GetSettings())
     {
+        if (s.id >= P::channelVolume + P::trackCount && s.id < P::channelVolume + P::mixerChannelCount)
+        {
+            EXPECT_EQ (s.value, VXDParameterImage::GetPresetDefault (P::channelVolume));
+            ++returns;
+            continue;
+        }
         ASSERT_GE (s.id, P::chokeGroup);
         ASSERT_LT (s.id, P::chokeGroup + P::trackCount);
         const int drum = (s.id - P::chokeGroup) % 7 + 1;
         EXPECT_TRUE (drum == FactoryKit::closedHatTrack || drum == FactoryKit::openHatTrack) << s.id;
+    }
+    EXPECT_EQ (returns, 2);
+}
+
+TEST (FactoryKitSound, ThePanPlacesEveryDrumBetweenTheChannelsByThePanLaw)
+{
+    // Both channels come from one hit, so the noise of the snare and the hats
+    // cancels out of their ratio; from hit to hit their levels are compared
+    // by RMS. A soft hit stays clear of the track filter's saturation. The
+    // mixer's gains settle first, and each hit dies away before the next.
+    DrumKernelRig rig;
+    for (int track : everyDrum)
+        ASSERT_TRUE (rig.Load (FactoryKit::ForTrack (track)));
+    rig.RunBlocks (500);
+    for (int track : everyDrum)
+    {
+        SCOPED_TRACE (track);
+        PairPeaks centre;
+        for (const double pan : { 0.5, 0.0, 0.25, 0.75, 1.0 })
+        {
+            SCOPED_TRACE (pan);
+            rig.Set (P::trackPan + track - 1, (float) pan);
+            rig.RunBlocks (1500);
+            const PairPeaks peaks = PlayPair (rig, track, 40);
+            const auto [left, right] = PanGains (pan);
+            if (pan == 0.5)
+            {
+                centre = peaks;
+                ASSERT_GT (DrumKernelRig::Decibels (peaks.left), -60.0f);
+                EXPECT_NEAR (DrumKernelRig::Decibels (peaks.left), DrumKernelRig::Decibels (peaks.right), 0.01) << "centre: equal";
+            }
+            else if (pan == 0.0)
+            {
+                EXPECT_EQ (peaks.right, 0.0f) << "hard left: the left channel only";
+                EXPECT_NEAR (20.0 * std::log10 (peaks.leftRms / centre.leftRms), 20.0 * std::log10 (left / 0.75), 1.0);
+            }
+            else if (pan == 1.0)
+            {
+                EXPECT_EQ (peaks.left, 0.0f) << "hard right: the right channel only";
+                EXPECT_NEAR (20.0 * std::log10 (peaks.rightRms / centre.rightRms), 20.0 * std::log10 (right / 0.75), 1.0);
+            }
+            else
+            {
+                EXPECT_NEAR (DrumKernelRig::Decibels (peaks.left / peaks.right), 20.0 * std::log10 (left / right), 0.5);
+            }
+        }
+        rig.Set (P::trackPan + track - 1, 0.5f);
+    }
+}
+
+TEST (FactoryKitSound, VelocityTakesEveryDrumAcrossAMusicalRange)
+{
+    // Pads and host notes alike: each step up in velocity is louder, and
+    // velocity 1 sounds far under velocity 127 without vanishing.
+    DrumKernelRig rig;
+    for (int track : everyDrum)
+        ASSERT_TRUE (rig.Load (FactoryKit::ForTrack (track)));
+    rig.RunBlocks (500);
+    for (const bool hostNote : { false, true })
+    {
+        SCOPED_TRACE (hostNote ? "host notes" : "pads");
+        for (int track : everyDrum)
+        {
+            SCOPED_TRACE (track);
+            double previous = 0.0;
+            double softest = 0.0, loudest = 0.0;
+            for (const int velocity : { 1, 40, 80, 127 })
+            {
+                const Hit hit = Play (rig, track, 500, 0, velocity, hostNote);
+                rig.RunBlocks (1000);
+                const double rms = Rms (hit);
+                EXPECT_GT (DrumKernelRig::Decibels ((float) rms), DrumKernelRig::Decibels ((float) previous) + 2.0f)
+                    << "velocity " << velocity << " louder than the one before";
+                previous = rms;
+                (velocity == 1 ? softest : loudest) = rms;
+            }
+            const double range = 20.0 * std::log10 (loudest / softest);
+            EXPECT_GT (range, 18.0);
+            EXPECT_LT (range, 36.0);
+        }
+    }
+}
+
+TEST (FactoryKitSound, AHarderHitSweepsOrRingsLonger)
+{
+    // Beyond the level the velocity lengthens each drum: the kick's and the
+    // toms' sweep, the snare's rattle and the hats' ring.
+    DrumKernelRig rig;
+    for (int track : everyDrum)
+        ASSERT_TRUE (rig.Load (FactoryKit::ForTrack (track)));
+    rig.RunBlocks (500);
+    for (int track : everyDrum)
+    {
+        SCOPED_TRACE (track);
+        const Hit soft = Play (rig, track, 1500, 0, 20);
+        const Hit hard = Play (rig, track, 1500, 0, 127);
+        if (track == FactoryKit::kickTrack || track >= FactoryKit::lowTomTrack)
+        {
+            EXPECT_LT (hard.MsToCrossing (5), soft.MsToCrossing (5) * 0.95) << "the harder hit starts higher";
+        }
+        if (track != FactoryKit::kickTrack)
+        {
+            EXPECT_GT (hard.DecayMs(), soft.DecayMs() * 1.1) << "and rings longer";
+        }
     }
 }

@@ -64,11 +64,12 @@ TEST_F (ModuleGraphTest, OnlyModulesSomethingReadsAreAllocatedAndProcessed)
     kernel->RunBlock();
     for (int block = 0; block < 3; ++block)
         kernel->RunBlock();
-    EXPECT_EQ (TestVoiceModules::processCount[0], 3) << "the Keyboard, once per block";
-    EXPECT_EQ (TestVoiceModules::processCount[14], 3);
-    EXPECT_EQ (TestVoiceModules::processCount[1], 3);
-    EXPECT_EQ (TestVoiceModules::processCount[20], 3);
-    EXPECT_EQ (TestVoiceModules::processCount[2], 3) << "read by the Filter";
+    // The voice plays from the note's own block on: four blocks.
+    EXPECT_EQ (TestVoiceModules::processCount[0], 4) << "the Keyboard, once per block";
+    EXPECT_EQ (TestVoiceModules::processCount[14], 4);
+    EXPECT_EQ (TestVoiceModules::processCount[1], 4);
+    EXPECT_EQ (TestVoiceModules::processCount[20], 4);
+    EXPECT_EQ (TestVoiceModules::processCount[2], 4) << "read by the Filter";
     EXPECT_EQ (TestVoiceModules::initCount[10], 0) << "a module only read from is no place in the order";
     EXPECT_EQ (TestVoiceModules::processCount[10], 0);
     EXPECT_EQ (TestVoiceModules::initCount[3], 0);
@@ -84,7 +85,7 @@ TEST_F (ModuleGraphTest, ConnectionsFromOneOutputShareOneBufferUntilTheLastOneGo
     kernel->Note (60, 100);
     kernel->RunBlock();
     const int v = 0;
-    ASSERT_EQ (voices[v].GetState(), Voice::stateGateOn);
+    ASSERT_EQ (voices[v].GetState(), Voice::stateSounding) << "started and rendered in the note's block";
 
     PortBuffer** sources = voices[v].GetConnectionSources();
     PortBuffer* shared = sources[IndexOf (1, 0, 20, 0)];

@@ -1,6 +1,7 @@
 #include "VXD/modules/runtime/ModuleInstance.h"
 #include "VXD/kernel/NoteList.h"
 #include "VXD/kernel/Program.h"
+#include "VXD/kernel/VoiceWord.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,15 @@ std::unique_ptr<Program> MakeProgram (int mode, int polyphony)
     return program;
 }
 
-/** What the kernel's pass over the list does to it: no entry stays pending. */
+/** What the kernel's pass over the list does to it: no entry stays pending, and a note-on gets a voice. */
 void Pass (NoteList& list)
 {
     for (NoteList::Entry* e = list.First(); e != nullptr; e = list.Next (*e))
+    {
+        if (e->IsPending() && e->GetType() == NoteList::typeNoteOn)
+            e->voiceWord = VoiceWord::Append (0, e->index);
         e->flags = (uint8_t) (e->flags & ~(NoteList::pendingBit | NoteList::freshBit));
+    }
 }
 
 /** Runs a script: "+60" note-on, "-60" note-off, "|" the kernel's pass. */
@@ -76,6 +81,9 @@ const ModeCase modeCases[] = {
     { "poly-reuse plays a repeated note on its own entry", 1, 32, "+60 +62 | +60", "62:on 60:re*" },
     { "poly-reuse takes a note-off entry for a new note", 1, 32, "+60 | -60 | +64", "64:re*" },
     { "poly-reuse: a doubly held note sounds until its last note-off", 1, 32, "+60 | +60 | -60 | -60", "60:off*" },
+    { "poly-reuse: a note-off that leaves a hold changes nothing for the voices", 1, 32, "+60 | +60 | -60", "60:re" },
+    { "poly-reuse: a hold left after a re-trigger in the same block keeps it", 1, 32, "+60 | +60 -60", "60:re*" },
+    { "poly-reuse: a note played twice before its first voices is one note-on", 1, 32, "+60 +60", "60:on*" },
     { "lowest: releasing the sounding note plays the next one", 2, 32, "+60 +64 +67 | -60", "64:on* 67:on" },
     { "lowest: releasing a silent note changes nothing pending", 2, 32, "+60 +64 +67 | -60 | -67", "64:on" },
     { "lowest: of two notes in one block only the lowest is played", 2, 32, "+64 +60", "60:on* 64:on" },

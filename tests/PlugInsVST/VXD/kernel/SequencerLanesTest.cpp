@@ -271,11 +271,14 @@ TEST (SequencerLanesTest, LoopRecomputationKeepsItsSizeAcrossLengths)
     }
 }
 
-TEST (SequencerLanesTest, LanePresenceIsReadAtTheCurrentStep)
+TEST (SequencerLanesTest, LanePresenceIsReadAcrossThePattern)
 {
+    // Any step counts, not only the current one: a stop re-applies every lane that played.
     SequencerRig rig;
     SetLane (rig, 6, 0, 30, { 0.5f, 0.5f, 0.5f, 0.5f });
+    SetLane (rig, 6, 11, 12, { 0.5f, 0.5f, 0.5f, 0.5f });
     EXPECT_TRUE (rig.engine->HasLaneData (6, 30));
+    EXPECT_TRUE (rig.engine->HasLaneData (6, 12));
     EXPECT_FALSE (rig.engine->HasLaneData (6, 29));
     EXPECT_FALSE (rig.engine->HasLaneData (5, 30));
     EXPECT_FALSE (rig.engine->HasLaneData (6, 36));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace NORVELL_VEXEL;
 
@@ -37,17 +38,19 @@ TEST (SequencerPlaybackTest, SixteenStepsAt120BpmSoundOnTheirGridBlocks)
     const auto ons = rig.kernel.NoteOns (0);
     ASSERT_GE (ons.size(), 32u);
     // The first step sounds at once; every later one half a step (in whole
-    // blocks) after it begins, which puts it in the block of its grid point
-    // or the one before.
-    const int firstBlocks[] = { 0, 172, 344, 516, 688, 861, 1033 };
+    // blocks) after it begins, or one block more: always in the block that
+    // holds its grid point, never in the one before.
+    const int firstBlocks[] = { 0, 172, 344, 516, 689, 861, 1033 };
     for (int k = 0; k < 7; ++k)
         EXPECT_EQ (ons[(size_t) k].block, firstBlocks[k]) << "step " << k;
     for (int k = 0; k < 32; ++k)
     {
-        const int expected = k == 0 ? 0 : StepStartBlock (k, stepsPerBlock) + stepBlocks / 2;
-        EXPECT_EQ (ons[(size_t) k].block, expected) << "step " << k;
         const double gridFrame = k * 0.125 * 44100.0;
-        EXPECT_LT (std::fabs (ons[(size_t) k].block * 32.0 - gridFrame), 64.0) << "step " << k;
+        EXPECT_EQ (ons[(size_t) k].block, (int) std::floor (gridFrame / 32.0)) << "step " << k;
+        if (k > 0)
+        {
+            EXPECT_LE (ons[(size_t) k].block - StepStartBlock (k, stepsPerBlock) - stepBlocks / 2, 1) << "step " << k;
+        }
         EXPECT_EQ (ons[(size_t) k].Velocity(), 100);
     }
 
@@ -60,12 +63,13 @@ TEST (SequencerPlaybackTest, SixteenStepsAt120BpmSoundOnTheirGridBlocks)
 
 TEST (SequencerPlaybackTest, StepPositionPlacesTheNoteInsideTheStep)
 {
-    // 50 BPM, one step per beat, 48 kHz: a step is 1800 blocks, so the grid
-    // offset int(128 / 255 x 1800) = 903 differs from the half step 900.
+    // 50 BPM, one step per beat, 48 kHz: a step is 1800 blocks. The position
+    // byte counts from the grid (128) at the half step 900, by 1800 / 255 blocks
+    // per unit: int(128 / 255 x 1800) = 903 would put the grid 3 blocks late.
     struct Case { uint8_t shift; bool shiftLane; int offset; };
     const Case cases[] = {
-        { gridShift, true, 903 }, { gridShift, false, 900 }, { 0, true, 1 },
-        { 255, true, 1799 }, { 64, true, 451 }, { 255, false, 900 },
+        { gridShift, true, 900 }, { gridShift, false, 900 }, { 0, true, 1 },
+        { 255, true, 1796 }, { 64, true, 449 }, { 255, false, 900 }, { 129, true, 907 },
     };
     for (const auto& c : cases)
     {
@@ -110,6 +114,43 @@ TEST (SequencerPlaybackTest, RepeatsSpreadOverTheRestOfTheStepOnlyWithTheRepeatL
         for (const auto& e : rig.kernel.NoteOns (3))
             offsets.push_back (e.block - began);
         EXPECT_EQ (offsets, c.offsets) << "repeat " << (int) c.repeat;
+    }
+}
+
+TEST (SequencerPlaybackTest, EveryNoteOnGetsItsOwnNoteOffBeforeTheNextOfItsTrack)
+{
+    // A note-off follows 31 blocks after its note-on, unless the track's next note comes
+    // first: repeats closer than that (fast tempos) end the note before them in their block.
+    struct Case { float tempo; uint8_t repeat; };
+    for (const Case& c : { Case { 120.0f, 3 }, Case { 200.0f, 2 }, Case { 300.0f, 2 }, Case { 300.0f, 9 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.tempo << " BPM, " << (int) c.repeat << " repeats");
+        SequencerRig rig (44100.0, c.tempo);
+        rig.Trig (2, 2, 90, 0, gridShift, c.repeat);
+        rig.Trig (2, 3, 90);
+        rig.SetLaneEnabled (2, PatternStep::repeatLane, true);
+        rig.Play();
+        rig.RunBlocks ((int) (6 * 44100.0 * 15.0 / c.tempo / 32.0));
+
+        std::string order;
+        std::vector<int> onBlocks;
+        for (const auto& e : rig.kernel.events)
+            if ((e.IsNoteOn() || e.IsNoteOff()) && e.Note() == 62)
+            {
+                order += e.IsNoteOn() ? '+' : '-';
+                if (e.IsNoteOn())
+                    onBlocks.push_back (e.block);
+            }
+        const std::string expected = [&] { std::string x; for (int k = 0; k < c.repeat + 2; ++k) x += "+-"; return x; }();
+        EXPECT_EQ (order, expected);
+        const auto offs = rig.kernel.NoteOffs (2);
+        ASSERT_EQ (offs.size(), onBlocks.size());
+        for (size_t k = 0; k < offs.size(); ++k)
+        {
+            const int due = onBlocks[k] + 31;
+            const int next = k + 1 < onBlocks.size() ? onBlocks[k + 1] : due;
+            EXPECT_EQ (offs[k].block, std::min (due, next)) << "note " << k;
+        }
     }
 }
 
@@ -368,13 +409,13 @@ TEST (SequencerPlaybackTest, OnsetsFollowingTheHostStayOnItsGridThroughALongRun)
     {
         double rate;
         float tempo;
-        int hostBlock;   // frames per host call, whose start position arrives before the call's first block; 0: no host
+        int hostBlock;   // frames per host call; 0: no host
         float shuffle;   // at 1/16 swing the even steps stay on the grid
         int steps = 256;
     };
     // Host calls that do not line up with the blocks move the running position
     // by a little either way; over a long run those moves must not add up.
-    const Case cases[] = { { 44100.0, 120.0f, 512, 0.0f }, { 48000.0, 97.0f, 441, 0.0f }, { 96000.0, 140.0f, 64, 0.0f },
+    const Case cases[] = { { 44100.0, 120.0f, 512, 0.0f }, { 48000.0, 97.0f, 441, 0.0f }, { 96000.0, 140.0f, 64, 0.0f }, { 96000.0, 120.0f, 512, 0.0f }, { 96000.0, 120.0f, 0, 0.0f },
                            { 44100.0, 120.0f, 512, 0.5f }, { 48000.0, 97.0f, 441, 0.3f }, { 44100.0, 120.0f, 0, 0.5f },
                            { 48000.0, 97.0f, 441, 0.3f, 512 } };
     for (const Case& c : cases)
@@ -394,9 +435,11 @@ TEST (SequencerPlaybackTest, OnsetsFollowingTheHostStayOnItsGridThroughALongRun)
         int64_t hostFrame = 0;   // the host's frame at the start of its next call
         for (int b = 0; b < blocks; ++b)
         {
+            // The processor hands over the host's position at the first block a call
+            // renders, past the frames left over from the call before.
             if (c.hostBlock > 0 && (int64_t) b * 32 >= hostFrame)
             {
-                rig.engine->SetPosition ((double) hostFrame * c.tempo / 60.0 / c.rate, false);
+                rig.engine->SetPosition ((double) b * 32.0 * c.tempo / 60.0 / c.rate, false);
                 hostFrame += c.hostBlock;
             }
             rig.RunBlock();
@@ -404,8 +447,15 @@ TEST (SequencerPlaybackTest, OnsetsFollowingTheHostStayOnItsGridThroughALongRun)
 
         const auto ons = rig.kernel.NoteOns (0);
         ASSERT_GE (ons.size(), (size_t) steps);
+        // Each step sounds in the block that holds its grid point; the even steps
+        // under swing within a few frames of it.
+        const double slack = c.shuffle > 0.0f ? 8.0 : 0.0;
         for (int k = 0; k < steps; k += c.shuffle > 0.0f ? 2 : 1)
-            EXPECT_LT (std::fabs (ons[(size_t) k].block * 32.0 - k * framesPerStep), 96.0)
-                << "step " << k << " sounds at step " << ons[(size_t) k].block * 32.0 / framesPerStep;
+        {
+            const double grid = k * framesPerStep;
+            const int block = ons[(size_t) k].block;
+            EXPECT_TRUE (block >= (int) std::floor ((grid - slack) / 32.0) && block <= (int) std::floor ((grid + slack) / 32.0))
+                << "step " << k << " sounds at step " << block * 32.0 / framesPerStep << ", in block " << block;
+        }
     }
 }

@@ -177,10 +177,8 @@ TEST_F (VoiceAllocationTest, ATriggerVoiceTakenOverFadesForABlockThenPlaysTheWai
     ASSERT_EQ (voices[voice].GetState(), Voice::stateSounding);
 
     kernel->Note (64, 90);
-    kernel->RunBlock();
-    EXPECT_EQ (voices[voice].GetState(), Voice::stateFastReleaseRequested) << "not restarted at once";
-    EXPECT_FLOAT_EQ (kernel->RunBlock(), 0.125f) << "the old note fades in this block";
-    EXPECT_EQ (voices[voice].GetState(), Voice::stateGateOn);
+    EXPECT_FLOAT_EQ (kernel->RunBlock(), 0.125f) << "not restarted at once: the old note fades in the new note's block";
+    EXPECT_EQ (voices[voice].GetState(), Voice::stateGateOn) << "then the waiting note starts";
     EXPECT_EQ (voices[voice].GetNote(), 64);
     EXPECT_EQ (voices[voice].GetVelocity(), 90);
     EXPECT_EQ (static_cast<TestVoiceModule*> (voices[voice].GetModule (0))->note, 64);

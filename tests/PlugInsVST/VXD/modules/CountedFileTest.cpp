@@ -1,24 +1,15 @@
 #include "VXD/modules/CountedFile.h"
 
+#include "tests/support/TestFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 using namespace NORVELL_VEXEL;
-
-namespace
-{
-std::filesystem::path TestFolder()
-{
-    const char* root = std::getenv ("VEXEL_TEST_ROOT");
-    auto folder = std::filesystem::path (root != nullptr ? root : "/tmp") / "counted-file";
-    std::filesystem::create_directories (folder);
-    return folder;
-}
-} // namespace
+using vexel_test::TestFolder;
 
 TEST (CountedFile, OpenCloseKeepTheCountAndDataRoundTrips)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TestFolder.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -14,10 +16,7 @@ class ScopedTestFolders
 public:
     ScopedTestFolders()
     {
-        const juce::File root (juce::SystemStats::getEnvironmentVariable ("VEXEL_TEST_ROOT", juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName()));
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = root.getChildFile ("storage").getChildFile (juce::String (info->test_suite_name()) + "." + info->name());
-        folder.deleteRecursively();
+        folder = juce::File (FreshTestFolder().string());
         folder.getChildFile ("data").createDirectory();
         folder.getChildFile ("config").createDirectory();
         savedData = juce::SystemStats::getEnvironmentVariable ("VEXEL_DATA_DIR", {});

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
@@ -99,6 +102,11 @@ TEST_F (VXDPresetChunkManagerTest, DataPartsThatCannotBeReadChangeNothing)
         { "project blob longer than the part", longBlob },
         { "version 6 without sample paths", Build (6, xml, false) },
         { "a few bytes", juce::MemoryBlock ("\x06", 1) },
+        { "no parameter list", Build (6, "") },
+        { "text that is no XML", Build (6, "not xml at all") },
+        { "a value that is no number", Build (6, "<VstParams><VstParam id=\"10\" value=\"0.9x\"/></VstParams>") },
+        { "an id that is no number", Build (6, "<VstParams><VstParam id=\"10b\" value=\"0.9\"/></VstParams>") },
+        { "an empty value", Build (6, "<VstParams><VstParam id=\"10\" value=\"\"/></VstParams>") },
     };
     for (const auto& c : cases)
     {
@@ -121,9 +129,92 @@ TEST_F (VXDPresetChunkManagerTest, ParameterElementsAreTakenByTheirAttributes)
     EXPECT_EQ (handler.GetValue (2), 0.0f);
     EXPECT_EQ (handler.GetValue (767), 0.0f);
     EXPECT_TRUE (std::isfinite (handler.GetValue (3)));
+}
 
-    // Text that is no XML leaves the defaults the read began with.
-    handler.SetValue (1, 0.9f);
-    ASSERT_TRUE (Read (Build (6, "not xml at all")));
-    EXPECT_NE (handler.GetValue (1), 0.9f);
+TEST_F (VXDPresetChunkManagerTest, AParameterListCutShortAnywhereIsRefusedAndChangesNothing)
+{
+    for (int id = 0; id < VXDPresetChunkManager::presetParameterCount; ++id)
+        handler.SetValue (id, (float) ((id * 13) % 97) / 100.0f);
+    const juce::MemoryBlock whole = DataPart();
+    const auto* bytes = static_cast<const char*> (whole.getData());
+    const std::string part (bytes, whole.getSize());
+    const size_t listStart = part.find ("<VstParams");
+    const size_t listEnd = part.rfind ("</VstParams>") + std::strlen ("</VstParams>");
+    ASSERT_NE (listStart, std::string::npos);
+    ASSERT_LT (listEnd, part.size());
+
+    for (int id = 0; id < VXDPresetChunkManager::presetParameterCount; ++id)
+        handler.SetValue (id, 0.5f);
+    // Cut points through the whole list, and where an element or the list
+    // closes: every one leaves the values as they were.
+    std::vector<size_t> cuts = { listStart, listStart + 1, part.rfind ("</VstParams>"), listEnd - 1,
+                                 part.find ("/>", listStart) + 1, part.find ("/>", listStart) + 2 };
+    for (size_t cut = listStart; cut < listEnd; cut += 613)
+        cuts.push_back (cut);
+    for (const size_t cut : cuts)
+    {
+        SCOPED_TRACE (cut);
+        ASSERT_FALSE (Read (juce::MemoryBlock (bytes, cut)));
+        ASSERT_EQ (handler.GetValue (0), 0.5f);
+        ASSERT_EQ (handler.GetValue (2982), 0.5f);
+    }
+    // The whole list without its zero byte reads.
+    ASSERT_TRUE (Read (juce::MemoryBlock (bytes, listEnd)));
+    EXPECT_EQ (handler.GetValue (2982), (float) ((2982 * 13) % 97) / 100.0f);
+}
+
+TEST_F (VXDPresetChunkManagerTest, ValuesAreBroughtIntoTheirParametersRangesAndStayFinite)
+{
+    struct Case
+    {
+        int id;
+        const char* text;
+        float expected;
+    };
+    const Case cases[] = {
+        { 0, "1e300", 1.0f },           // main volume: normalised
+        { 3, "-1e300", 0.0f },          // master filter cutoff
+        { 57, "7.5", 1.0f },            // a pan
+        { 58, "1e400", 0.5f },          // past a double: the default stays
+        { 59, "inf", 0.5f },            // as older lists wrote it: the default stays
+        { 60, "nan", 0.5f },
+        { 2375, "40", 16.0f },          // a choke group
+        { 2376, "-3", 0.0f },
+        { 1735, "99", 16.0f },          // an output pair
+        { 770, "1e9", 4482.0f },        // a second assign slot names an id
+        { 834, "1e6", 32767.0f },       // an effect kind, a record word
+        { 1010, "300", 127.0f },        // a layer setting, a byte
+        { 1506, "+0.25", 0.25f },       // a layer gain, any finite float
+        { 1507, "-1e39", -3.40282347e38f },
+        { 1602, "1e5", 32767.0f },      // a sample count, a record word
+    };
+    juce::String xml = "<VstParams>";
+    for (const Case& c : cases)
+        xml << "<VstParam id=\"" << c.id << "\" value=\"" << c.text << "\"/>";
+    xml << "</VstParams>";
+    ASSERT_TRUE (Read (Build (6, xml.toRawUTF8())));
+    for (const Case& c : cases)
+        EXPECT_EQ (handler.GetValue (c.id), c.expected) << c.id << " " << c.text;
+
+    // What is saved back reads again as it stands: no "inf", no "nan".
+    const juce::MemoryBlock saved = DataPart();
+    const std::string text (static_cast<const char*> (saved.getData()), saved.getSize());
+    EXPECT_EQ (text.find ("inf"), std::string::npos);
+    EXPECT_EQ (text.find ("nan"), std::string::npos);
+}
+
+TEST_F (VXDPresetChunkManagerTest, AParameterListOfTooManyElementsIsRefused)
+{
+    handler.SetValue (10, 0.5f);
+    auto list = [] (int children) {
+        std::string xml = "<VstParams>";
+        for (int i = 0; i < children; ++i)
+            xml += "<VstParam id=\"10\" value=\"0.25\"/>";
+        return xml + "</VstParams>";
+    };
+    const int most = VXDPresetChunkManager::maxParameterElements - 1;
+    EXPECT_FALSE (Read (Build (6, list (most + 1).c_str())));
+    EXPECT_EQ (handler.GetValue (10), 0.5f);
+    EXPECT_TRUE (Read (Build (6, list (most).c_str())));
+    EXPECT_EQ (handler.GetValue (10), 0.25f);
 }

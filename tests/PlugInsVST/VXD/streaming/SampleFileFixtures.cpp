@@ -1,5 +1,7 @@
 #include "SampleFileFixtures.h"
 
+#include "tests/support/TestFolder.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -178,10 +180,7 @@ std::FILE* OpenBytes (const Bytes& bytes)
 
 std::string MakeFolder (const std::string& name)
 {
-    const char* root = std::getenv ("VEXEL_TEST_ROOT");
-    std::filesystem::path folder = std::filesystem::path (root != nullptr ? root : std::filesystem::temp_directory_path().string()) / name;
-    std::filesystem::create_directories (folder);
-    return folder.string();
+    return vexel_test::TestFolder (name).string();
 }
 
 std::string WriteFile (const std::string& folder, const std::string& name, const Bytes& bytes)

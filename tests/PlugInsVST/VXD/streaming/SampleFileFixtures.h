@@ -69,8 +69,9 @@ Bytes CountingFloatFrames (int frames, int channels);
 /** A temporary file holding the bytes, rewound; removed when closed. */
 std::FILE* OpenBytes (const Bytes& bytes);
 
-/** A file of that name in a fresh folder below the test root; returns its path. */
+/** A file of that name in the folder `folder` of the running test; returns its path. */
 std::string WriteFile (const std::string& folder, const std::string& name, const Bytes& bytes);
+/** The folder `name` of the running test (see vexel_test::TestFolder). */
 std::string MakeFolder (const std::string& name);
 
 Bytes ReadWholeFile (const std::string& path);

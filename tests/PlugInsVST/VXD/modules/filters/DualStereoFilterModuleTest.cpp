@@ -296,3 +296,33 @@ TEST (DualStereoFilterModule, AResonantUnitRingsOnIntoSilenceAndRestsAtExactZero
     EXPECT_EQ (energy (0), 0.0f);
     EXPECT_GT (energy (1), 0.0f);
 }
+
+TEST (DualStereoFilterModule, ASettingMadeOverSilenceIsThereFromTheFirstSound)
+{
+    // A unit at rest glides nowhere: set while it gets silence, its first sound
+    // is the same to the bit as a unit that started with the setting.
+    struct Case { float fromFrequency, fromResonance, toFrequency, toResonance; };
+    for (const Case& c : { Case { 0.2f, 0.0f, 0.8f, 0.6f }, Case { 1.0f, 0.9f, 0.3f, 0.1f } })
+    {
+        SCOPED_TRACE (testing::Message() << c.fromFrequency << " to " << c.toFrequency);
+        DualRig changed, fresh;
+        changed.SetUnit (0, c.fromFrequency, c.fromResonance, 0);
+        fresh.SetUnit (0, c.toFrequency, c.toResonance, 0);
+        changed.Init();
+        fresh.Init();
+        changed.Block (0, nullptr, nullptr);
+        changed.SetUnit (0, c.toFrequency, c.toResonance, 0);
+        changed.Block (0, nullptr, nullptr);
+        fresh.Block (0, nullptr, nullptr);
+
+        SineSource sine (600.0, 44100.0, 0.5f);
+        float in[frames];
+        for (int block = 0; block < 20; ++block)
+        {
+            sine.Fill (in);
+            changed.Block (0, in, in);
+            fresh.Block (0, in, in);
+            ASSERT_EQ (std::memcmp (changed.state.outputs[0], fresh.state.outputs[0], frames * sizeof (float)), 0) << "block " << block;
+        }
+    }
+}

@@ -178,3 +178,28 @@ TEST (Mixer20Module, TheMainMeterScalesByTheSmoothedMasterAndMetersResetAfterARe
     rig.Block();
     EXPECT_EQ (Mixer20Module::GetMeters (*rig.mixer)[0][0], 0.0f) << "metering off";
 }
+
+TEST (Mixer20Module, ALevelSetOverSilenceIsThereFromTheFirstSound)
+{
+    // While a channel gets silence nothing is heard of its glide: its first
+    // sound starts at the level set, whether the level rose or fell meanwhile.
+    for (const float level : { 1.0f, 0.3f })
+    {
+        SCOPED_TRACE (testing::Message() << "level " << level);
+        MixerRig rig;
+        rig.Gain (5, 0.7f);
+        rig.Feed (5, 1.0f);
+        for (int block = 0; block < 400; ++block)
+            rig.Block();
+        ASSERT_NEAR (rig.Main(), 0.7f, 1e-4f);
+
+        rig.Feed (5, 0.0f);
+        rig.Block();
+        rig.Gain (5, level);
+        rig.Block();
+        rig.Feed (5, 1.0f);
+        rig.Block();
+        EXPECT_FLOAT_EQ (rig.Main (0), level) << "no glide from the old level";
+        EXPECT_FLOAT_EQ (rig.Main(), level);
+    }
+}

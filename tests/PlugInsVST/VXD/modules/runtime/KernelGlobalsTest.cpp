@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
 using namespace NORVELL_VEXEL;
 
-TEST (KernelGlobalsTest, SampleRateConstantsFollowTheKnownRates)
+TEST (KernelGlobalsTest, SampleRateConstantsFollowTheRateAndItsTablesTheNearestKnownRate)
 {
+    // Rates outside 22,050 to 384,000 Hz run as 44,100 (the processor keeps them silent).
     struct Case { double requested; float rate; int index; };
     const Case cases[] = {
         { 44100.0, 44100.0f, 0 }, { 48000.0, 48000.0f, 1 }, { 88200.0, 88200.0f, 2 },
-        { 96000.0, 96000.0f, 3 }, { 192000.0, 192000.0f, 4 }, { 22050.0, 44100.0f, 0 }, { 0.0, 44100.0f, 0 },
+        { 96000.0, 96000.0f, 3 }, { 192000.0, 192000.0f, 4 }, { 22050.0, 22050.0f, 0 }, { 32000.0, 32000.0f, 0 },
+        { 47000.0, 47000.0f, 1 }, { 64000.0, 64000.0f, 1 }, { 66000.0, 66000.0f, 2 }, { 176400.0, 176400.0f, 4 },
+        { 384000.0, 384000.0f, 4 }, { 16000.0, 44100.0f, 0 }, { 400000.0, 44100.0f, 0 }, { 0.0, 44100.0f, 0 },
+        { -48000.0, 44100.0f, 0 }, { std::nan (""), 44100.0f, 0 },
     };
     auto globals = std::make_unique<KernelGlobals>();
     for (const auto& c : cases)

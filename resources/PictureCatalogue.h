@@ -1,0 +1,199 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// What the editor's embedded pictures are: the keys, sizes and formats of the
+// image registry's pictures and of the pictures the look and feels, the dialogs
+// and the toolbar take directly. The picture tool draws from this table and the
+// plug-in reads the embedded files through it, so both agree by construction.
+// No toolkit here: the table is plain data.
+namespace vexel_resources
+{
+enum class PictureFormat : uint8_t
+{
+    pngAlpha,  // 8-bit RGBA PNG
+    pngOpaque, // 8-bit RGB PNG
+    jpeg,
+};
+
+constexpr int skinCount = 4;
+constexpr int modelCount = 2;
+/** Registry ids run from 0 to lastRegistryId. */
+constexpr int lastRegistryId = 368;
+
+/** The skins' names, as the preferences page shows them. */
+extern const char* const skinNames[skinCount];
+
+struct PictureKey
+{
+    int model = -1;
+    int id = -1;
+    int skin = -1;
+
+    bool IsValid() const noexcept { return model >= 0; }
+    bool operator== (const PictureKey& other) const noexcept
+    {
+        return model == other.model && id == other.id && skin == other.skin;
+    }
+};
+
+struct RegistryPictureSpec
+{
+    PictureKey key;
+    int width = 0;
+    int height = 0;
+    PictureFormat format = PictureFormat::pngAlpha;
+    /** Frames stacked vertically (film strips); 1 for a still picture. */
+    int frames = 1;
+    /** The key whose file this key uses; invalid when the key has a file of its own. */
+    PictureKey sharedWith;
+};
+
+/** Every key of the registry, in the order the registry inserts them: model 0
+    skin 0, then skins 1, 2 and 3 of model 0, then model 1 (ids ascending). */
+const std::vector<RegistryPictureSpec>& RegistryPictures();
+
+/** Index of a key in RegistryPictures(), or -1 when the registry has no such key. */
+int FindRegistryPicture (const PictureKey& key);
+
+/** Pictures outside the registry. The numbering is the order of the embedded files. */
+enum class LoosePicture : int
+{
+    // main look and feel
+    scrollbarTrack,
+    scrollButtonPressed,
+    scrollButtonNormal,
+    scrollButtonHovered,
+    scrollThumbPressed,
+    scrollThumbNormal,
+    scrollThumbHovered,
+    propertySectionHeader,
+    propertyRowNormal,
+    propertyRowTall,
+    plusBox,
+    minusBoxHovered,
+    minusBox,
+    tickBoxOff,
+    tickBoxHovered,
+    tickBoxTicked,
+
+    // list box scrollbars, two sets of identical layout (set 0, then set 1)
+    listSet0Track,
+    listSet0EndPressed,
+    listSet0EndNormal,
+    listSet0EndHovered,
+    listSet0StartPressed,
+    listSet0StartNormal,
+    listSet0StartHovered,
+    listSet0ThumbPressed,
+    listSet0ThumbNormal,
+    listSet0ThumbHovered,
+    listSet1Track,
+    listSet1EndPressed,
+    listSet1EndNormal,
+    listSet1EndHovered,
+    listSet1StartPressed,
+    listSet1StartNormal,
+    listSet1StartHovered,
+    listSet1ThumbPressed,
+    listSet1ThumbNormal,
+    listSet1ThumbHovered,
+
+    // mixer fader thumbs
+    mixerThumbPressed,
+    mixerThumbNormal,
+    mixerThumbHovered,
+
+    // dialogs
+    dialogButtonNormal,
+    dialogButtonHover,
+    dialogButtonPressed,
+    dialogFolder,
+    dialogDocument,
+    goUpNormal,
+    goUpHover,
+    goUpPressed,
+    windowCloseNormal,
+    windowCloseHover,
+    windowCloseOn,
+
+    // popups
+    closeCross,
+
+    // toolbar
+    toolbarBackgroundHost,
+    toolbarBackgroundOwnTransport,
+    toolbarMeter,
+    toolbarCpuGauge,
+    toolbarClipLamp,
+    toolbarClickKnob,
+    toolbarButtonsFirst, // eight pictures per toolbar button, see ToolbarButton
+
+    // mixer and instrument knobs
+    knobStrip = toolbarButtonsFirst + 80,
+    panKnobStrip,
+
+    count
+};
+
+constexpr int loosePictureCount = (int) LoosePicture::count;
+
+/** The toolbar's switch buttons, each drawn in eight pictures. */
+enum class ToolbarButton : int
+{
+    load,
+    save,
+    top,
+    center,
+    bottom,
+    host,
+    tempo,
+    softClip,
+    metronome,
+    connect,
+    count
+};
+
+/** The eight pictures of a switch button, in the order the button takes them. */
+enum class SwitchPictureState : int
+{
+    normal,
+    hover,
+    pressed,
+    disabled,
+    onNormal,
+    onHover,
+    onPressed,
+    onDisabled,
+    count
+};
+
+constexpr int toolbarButtonCount = (int) ToolbarButton::count;
+constexpr int switchPictureStateCount = (int) SwitchPictureState::count;
+static_assert ((int) LoosePicture::knobStrip
+               == (int) LoosePicture::toolbarButtonsFirst + toolbarButtonCount * switchPictureStateCount);
+
+constexpr LoosePicture ToolbarButtonPicture (ToolbarButton button, SwitchPictureState state)
+{
+    return (LoosePicture) ((int) LoosePicture::toolbarButtonsFirst + (int) button * switchPictureStateCount
+                           + (int) state);
+}
+
+struct LoosePictureSpec
+{
+    const char* name; // file name stem, for the contact sheet and diagnostics
+    int width;
+    int height;
+    PictureFormat format;
+    int frames;
+};
+
+const LoosePictureSpec& GetLoosePictureSpec (LoosePicture picture);
+
+/** The film strips drawn in 65 frames: the encoder, the mixer knobs and the click knob. */
+constexpr int knobFrameCount = 65;
+/** Positions of the jog wheel strip. */
+constexpr int jogFrameCount = 24;
+
+} // namespace vexel_resources

@@ -1,0 +1,81 @@
+#include "VXD/host/VXDModuleLibrarySetter.h"
+
+#include "VXD/host/ParameterValueFormatter.h"
+#include "VXD/modules/ModuleInstanceTable.h"
+#include "VXD/modules/handlers/ModuleParameterHandlers.h"
+#include "VXD/storage/VXDGlobalModuleRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace NORVELL_VEXEL;
+
+TEST (VXDModuleLibrarySetter, ShowsAWordAsTheKindsHandlersDo)
+{
+    // Global records as a fresh project keeps them; each word is shown by the
+    // kind's SET handler over the state its LOAD handler made, with the unit
+    // the handler gives (0 decibels, 1 hertz, 9 on/off).
+    const VXDGlobalModuleRecords records;
+    struct Case
+    {
+        const char* what;
+        int instance, column, raw;
+        std::string text;
+    };
+    const Case cases[] = {
+        { "main volume at 0.88", 1169, 5, (int) (0.88f * 16256.0f), "  0 db" },
+        { "main volume at 0", 1169, 5, 0, "-90 db" },
+        { "master low-pass at the bottom", 1172, 7, 0, "  20Hz" },
+        { "master low-pass bypassed", 1172, 11, 1, "ON" },
+        { "a mute off", 1161, 5, 0, "OFF" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        int length = 0;
+        const int16_t* record = records.Get (c.instance, length);
+        ASSERT_NE (record, nullptr);
+        float shown = -1.0f;
+        int unit = -1;
+        ASSERT_TRUE (VXDModuleLibrarySetter::GetShared().ShowModuleParameter (ModuleInstanceTable::GetKind (c.instance), record,
+                                                                              length, c.raw, c.column, nullptr, shown, unit));
+        EXPECT_EQ (ParameterValueFormatter::Format (unit, shown).toStdString(), c.text);
+    }
+}
+
+TEST (VXDModuleLibrarySetter, RefusesWhatNoHandlerCanShow)
+{
+    const VXDGlobalModuleRecords records;
+    int length = 0;
+    const int16_t* levels = records.Get (1169, length);
+    ASSERT_NE (levels, nullptr);
+    const int levelsKind = ModuleInstanceTable::GetKind (1169);
+    int effectLength = 0;
+    const int16_t* effect = records.Get (1164, effectLength);
+    ASSERT_NE (effect, nullptr);
+
+    struct Case
+    {
+        const char* what;
+        int kind;
+        const int16_t* record;
+        int words;
+    };
+    const Case cases[] = {
+        { "a kind without a SET handler (the effect container)", ModuleInstanceTable::GetKind (1164), effect, effectLength },
+        { "no record", levelsKind, nullptr, length },
+        { "an empty record", levelsKind, levels, 0 },
+        { "a record cut inside its header", levelsKind, levels, 2 },
+        { "no kind", -1, levels, length },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        float shown = 7.0f;
+        int unit = 7;
+        EXPECT_FALSE (VXDModuleLibrarySetter::GetShared().ShowModuleParameter (c.kind, c.record, c.words, 100, 5, nullptr, shown, unit));
+        EXPECT_EQ (shown, 7.0f) << "unchanged";
+        EXPECT_EQ (unit, 7);
+    }
+}

@@ -1,0 +1,574 @@
+#include "LooseArt.h"
+
+#include "CaptionFonts.h"
+#include "KeyPainter.h"
+#include "KnobPainter.h"
+#include "PanelPainter.h"
+#include "SkinPalette.h"
+
+namespace vexel_tools
+{
+namespace
+{
+using R = juce::Rectangle<float>;
+using P = juce::Point<float>;
+using vexel_resources::LoosePicture;
+using vexel_resources::SwitchPictureState;
+using vexel_resources::ToolbarButton;
+
+const SkinPalette& Chrome() { return SkinPalette::Chrome(); }
+
+enum class Hover
+{
+    pressed,
+    normal,
+    hovered,
+};
+
+juce::Colour ThumbColour (Hover hover)
+{
+    switch (hover)
+    {
+        case Hover::pressed: return juce::Colour (255, 153, 0);
+        case Hover::hovered: return juce::Colour (150, 196, 240);
+        case Hover::normal:
+        default: return juce::Colour (96, 134, 170);
+    }
+}
+
+/** A vertical groove the thumb runs in. */
+void Track (juce::Graphics& g, R area)
+{
+    const SkinPalette& c = Chrome();
+    g.setColour (c.panel);
+    g.fillRect (area);
+    PanelPainter::Recess (g, area.reduced (4.0f, 1.0f), 4.0f, c.recess, c.bevelLight, 3.0f);
+    g.setColour (c.sectionLine.withAlpha (0.35f));
+    g.drawVerticalLine ((int) area.getCentreX(), area.getY() + 4.0f, area.getBottom() - 4.0f);
+}
+
+/** A scroll button with an arrow pointing up (the look and feel turns it for the other directions). */
+void ScrollButton (juce::Graphics& g, R area, Hover hover, bool pointsDown)
+{
+    const SkinPalette& c = Chrome();
+    const R cap = area.reduced (2.0f, 1.0f).translated (0.0f, hover == Hover::pressed ? 0.5f : 0.0f);
+    juce::Colour face = hover == Hover::hovered ? PanelPainter::Shade (c.keyFace, 0.15f) : c.keyFace;
+    if (hover == Hover::pressed)
+        face = PanelPainter::Shade (c.keyFace, -0.2f);
+    juce::ColourGradient fill (PanelPainter::Shade (face, 0.2f), 0.0f, cap.getY(), face, 0.0f, cap.getBottom(), false);
+    g.setGradientFill (fill);
+    g.fillRoundedRectangle (cap, 3.0f);
+    g.setColour (c.panelEdge);
+    g.drawRoundedRectangle (cap, 3.0f, 0.8f);
+    const R arrow = R (7.0f, 5.0f).withCentre (cap.getCentre());
+    KeyPainter::DrawIcon (g, pointsDown ? KeyIcon::down : KeyIcon::up, arrow,
+                          hover == Hover::pressed ? c.ledOn : (hover == Hover::hovered ? c.caption : c.ledAlt));
+}
+
+/** A vertical scroll thumb with grip ridges in its middle. */
+void Thumb (juce::Graphics& g, R area, Hover hover)
+{
+    const SkinPalette& c = Chrome();
+    const R bar = area.reduced (3.0f, 1.0f);
+    const juce::Colour tint = ThumbColour (hover);
+    PanelPainter::Shadow (g, bar, 4.0f, 1.0f, 1.0f, 0.4f);
+    juce::ColourGradient fill (PanelPainter::Shade (tint, 0.2f), bar.getX(), 0.0f, PanelPainter::Shade (tint, -0.35f),
+                               bar.getRight(), 0.0f, false);
+    g.setGradientFill (fill);
+    g.fillRoundedRectangle (bar, 5.0f);
+    g.setColour (c.panelEdge.withAlpha (0.8f));
+    g.drawRoundedRectangle (bar, 5.0f, 0.8f);
+    for (int i = -2; i <= 2; ++i)
+    {
+        const float y = bar.getCentreY() + (float) i * 3.0f;
+        g.setColour (juce::Colours::black.withAlpha (0.35f));
+        g.drawHorizontalLine ((int) y, bar.getX() + 3.0f, bar.getRight() - 3.0f);
+        g.setColour (juce::Colours::white.withAlpha (0.25f));
+        g.drawHorizontalLine ((int) y + 1, bar.getX() + 3.0f, bar.getRight() - 3.0f);
+    }
+}
+
+void PropertyRow (juce::Graphics& g, R area, bool header, bool tall)
+{
+    const SkinPalette& c = Chrome();
+    if (header)
+    {
+        juce::ColourGradient band (juce::Colour (44, 74, 100), 0.0f, 0.0f, juce::Colour (24, 38, 51), 0.0f, area.getBottom(), false);
+        g.setGradientFill (band);
+        g.fillRoundedRectangle (area, 3.0f);
+        g.setColour (c.bevelLight.withAlpha (0.6f));
+        g.drawHorizontalLine (0, 3.0f, area.getRight() - 3.0f);
+        g.setColour (c.ledOn.withAlpha (0.7f));
+        g.fillRect (R (area.getX(), area.getBottom() - 2.0f, area.getWidth(), 1.0f));
+        return;
+    }
+    const juce::Colour base = tall ? juce::Colour (22, 40, 56) : juce::Colour (18, 33, 47);
+    juce::ColourGradient band (PanelPainter::Shade (base, 0.05f), 0.0f, 0.0f, PanelPainter::Shade (base, -0.1f), 0.0f,
+                               area.getBottom(), false);
+    g.setGradientFill (band);
+    g.fillRect (area);
+    // The name column and the value column meet where the values start (x 256).
+    g.setColour (c.panelEdge);
+    g.fillRect (R (252.0f, 3.0f, 1.0f, area.getHeight() - 6.0f));
+    g.setColour (c.sectionLine.withAlpha (0.5f));
+    g.fillRect (R (253.0f, 3.0f, 1.0f, area.getHeight() - 6.0f));
+    g.setColour (c.panelEdge);
+    g.drawHorizontalLine ((int) area.getBottom() - 1, 0.0f, area.getRight());
+}
+
+/** A small box with a sign: plus (closed section) or minus (open section). */
+void SignBox (juce::Graphics& g, R area, bool plus, bool hovered)
+{
+    const SkinPalette& c = Chrome();
+    const R box = area.reduced (2.0f);
+    juce::ColourGradient fill (hovered ? juce::Colour (70, 104, 136) : c.keyFaceLight, 0.0f, box.getY(),
+                               hovered ? juce::Colour (44, 70, 96) : c.keyFace, 0.0f, box.getBottom(), false);
+    g.setGradientFill (fill);
+    g.fillRoundedRectangle (box, 3.0f);
+    g.setColour (c.panelEdge);
+    g.drawRoundedRectangle (box, 3.0f, 1.0f);
+    g.setColour (hovered ? c.ledOn : c.caption);
+    const P centre = box.getCentre();
+    g.fillRect (R (7.0f, 1.6f).withCentre (centre));
+    if (plus)
+        g.fillRect (R (1.6f, 7.0f).withCentre (centre));
+}
+
+void TickBox (juce::Graphics& g, R area, bool hovered, bool ticked)
+{
+    const SkinPalette& c = Chrome();
+    const R box = area.reduced (1.5f);
+    PanelPainter::Recess (g, box, 3.0f, c.recess, c.bevelLight, 2.5f);
+    g.setColour (hovered ? c.captionAlt.withAlpha (0.8f) : c.sectionLine);
+    g.drawRoundedRectangle (box.reduced (0.5f), 3.0f, 1.0f);
+    if (ticked)
+    {
+        juce::Path tick;
+        tick.startNewSubPath (box.getX() + 3.0f, box.getCentreY());
+        tick.lineTo (box.getX() + box.getWidth() * 0.42f, box.getBottom() - 3.5f);
+        tick.lineTo (box.getRight() - 2.5f, box.getY() + 3.0f);
+        PanelPainter::Glow (g, box, c.ledOn, 2.0f, 0.25f);
+        g.setColour (c.ledOn);
+        g.strokePath (tick, juce::PathStrokeType (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    }
+}
+
+/** The mixer's fader cap: ribbed, with the centre line in orange. */
+void FaderThumb (juce::Graphics& g, R area, Hover hover)
+{
+    const SkinPalette& c = Chrome();
+    const R cap = area.reduced (1.0f, 2.0f).translated (0.0f, hover == Hover::pressed ? 0.5f : 0.0f);
+    PanelPainter::Shadow (g, cap, 3.0f, 1.5f, 1.5f, 0.5f);
+    juce::Colour face = juce::Colour (150, 156, 166);
+    if (hover == Hover::hovered)
+        face = PanelPainter::Shade (face, 0.2f);
+    if (hover == Hover::pressed)
+        face = PanelPainter::Shade (face, -0.2f);
+    juce::ColourGradient fill (PanelPainter::Shade (face, 0.3f), 0.0f, cap.getY(), PanelPainter::Shade (face, -0.4f), 0.0f,
+                               cap.getBottom(), false);
+    fill.addColour (0.5, PanelPainter::Shade (face, -0.2f));
+    fill.addColour (0.52, PanelPainter::Shade (face, 0.15f));
+    g.setGradientFill (fill);
+    g.fillRoundedRectangle (cap, 3.0f);
+    g.setColour (c.panelEdge);
+    g.drawRoundedRectangle (cap, 3.0f, 0.8f);
+    for (int i = 1; i < 7; ++i)
+    {
+        if (i == 3 || i == 4)
+            continue;
+        const float y = cap.getY() + cap.getHeight() * (float) i / 7.0f;
+        g.setColour (juce::Colours::black.withAlpha (0.3f));
+        g.drawHorizontalLine ((int) y, cap.getX() + 2.0f, cap.getRight() - 2.0f);
+    }
+    g.setColour (hover == Hover::pressed ? c.ledOn : PanelPainter::Shade (c.ledOn, -0.1f));
+    g.fillRect (R (cap.getX() + 1.0f, cap.getCentreY() - 1.0f, cap.getWidth() - 2.0f, 2.0f));
+}
+
+/** A dialog button skin: 10-pixel end caps around a 2-pixel middle column of
+    the same face, so it stretches to any width. The face is the upper part;
+    the lowest rows are its lip. */
+void DialogButton (juce::Graphics& g, R area, Hover hover)
+{
+    const SkinPalette& c = Chrome();
+    const bool pressed = hover == Hover::pressed;
+    const R face = R (area.getX() + 1.0f, area.getY() + (pressed ? 2.5f : 1.5f), area.getWidth() - 2.0f, area.getHeight() - 6.0f);
+    g.setColour (juce::Colours::black.withAlpha (0.5f));
+    g.fillRoundedRectangle (face.translated (0.0f, pressed ? 1.0f : 2.5f), 5.0f);
+    juce::Colour top = hover == Hover::hovered ? juce::Colour (76, 112, 146) : juce::Colour (58, 86, 112);
+    juce::Colour bottom = hover == Hover::hovered ? juce::Colour (40, 64, 88) : juce::Colour (30, 48, 66);
+    if (pressed)
+    {
+        top = juce::Colour (36, 56, 76);
+        bottom = juce::Colour (52, 78, 102);
+    }
+    juce::ColourGradient fill (top, 0.0f, face.getY(), bottom, 0.0f, face.getBottom(), false);
+    g.setGradientFill (fill);
+    g.fillRoundedRectangle (face, 5.0f);
+    g.setColour (pressed ? c.ledOn.withAlpha (0.8f) : c.bevelLight.withAlpha (0.7f));
+    g.drawHorizontalLine ((int) face.getY() + 1, face.getX() + 4.0f, face.getRight() - 4.0f);
+    g.setColour (c.panelEdge);
+    g.drawRoundedRectangle (face, 5.0f, 1.0f);
+    if (hover == Hover::hovered)
+    {
+        g.setColour (c.ledAlt.withAlpha (0.5f));
+        g.drawRoundedRectangle (face.reduced (1.0f), 4.0f, 1.0f);
+    }
+}
+
+void FolderIcon (juce::Graphics& g, R area)
+{
+    const R body = area.reduced (2.0f, 5.0f).translated (0.0f, 1.5f);
+    juce::Path tab;
+    tab.addRoundedRectangle (body.getX(), body.getY() - 3.0f, body.getWidth() * 0.45f, 5.0f, 1.5f);
+    g.setColour (juce::Colour (200, 130, 30));
+    g.fillPath (tab);
+    juce::ColourGradient fill (juce::Colour (255, 184, 70), 0.0f, body.getY(), juce::Colour (214, 128, 20), 0.0f,
+                               body.getBottom(), false);
+    g.setGradientFill (fill);
+    g.fillRoundedRectangle (body, 2.0f);
+    g.setColour (juce::Colour (120, 70, 10));
+    g.drawRoundedRectangle (body, 2.0f, 0.8f);
+}
+
+void DocumentIcon (juce::Graphics& g, R area)
+{
+    const R page = area.reduced (5.0f, 2.0f);
+    const float fold = 6.0f;
+    juce::Path sheet;
+    sheet.startNewSubPath (page.getX(), page.getY());
+    sheet.lineTo (page.getRight() - fold, page.getY());
+    sheet.lineTo (page.getRight(), page.getY() + fold);
+    sheet.lineTo (page.getRight(), page.getBottom());
+    sheet.lineTo (page.getX(), page.getBottom());
+    sheet.closeSubPath();
+    g.setColour (juce::Colour (226, 234, 244));
+    g.fillPath (sheet);
+    g.setColour (juce::Colour (70, 90, 110));
+    g.strokePath (sheet, juce::PathStrokeType (0.8f));
+    juce::Path corner;
+    corner.addTriangle (page.getRight() - fold, page.getY(), page.getRight() - fold, page.getY() + fold, page.getRight(),
+                        page.getY() + fold);
+    g.setColour (juce::Colour (170, 186, 204));
+    g.fillPath (corner);
+    // A waveform printed on the page: these are sound files.
+    juce::Path wave;
+    for (int i = 0; i <= 10; ++i)
+    {
+        const float x = page.getX() + 2.0f + (page.getWidth() - 4.0f) * (float) i / 10.0f;
+        const float y = page.getCentreY() + 3.0f + ((i % 2) == 0 ? -1.0f : 1.0f) * (float) (1 + (i * 7) % 4);
+        if (i == 0)
+            wave.startNewSubPath (x, y);
+        else
+            wave.lineTo (x, y);
+    }
+    g.setColour (juce::Colour (122, 172, 222));
+    g.strokePath (wave, juce::PathStrokeType (1.0f));
+}
+
+void GoUpButton (juce::Graphics& g, R area, Hover hover)
+{
+    KeyLook look;
+    look.light = KeyLook::Light::none;
+    look.icon = KeyIcon::up;
+    KeyPainter::Draw (g, area, look,
+                      hover == Hover::pressed ? KeyState::down : (hover == Hover::hovered ? KeyState::over : KeyState::normal),
+                      Chrome());
+}
+
+void WindowClose (juce::Graphics& g, R area, int look)
+{
+    const SkinPalette& c = Chrome();
+    const R disc = area.reduced (1.0f);
+    const juce::Colour base = look == 2 ? juce::Colour (210, 60, 40) : (look == 1 ? juce::Colour (80, 116, 150) : c.keyFace);
+    juce::ColourGradient fill (PanelPainter::Shade (base, 0.25f), 0.0f, disc.getY(), PanelPainter::Shade (base, -0.25f), 0.0f,
+                               disc.getBottom(), false);
+    g.setGradientFill (fill);
+    g.fillEllipse (disc);
+    g.setColour (c.panelEdge);
+    g.drawEllipse (disc, 0.8f);
+    g.setColour (look == 0 ? c.caption : juce::Colours::white);
+    const R cross = disc.reduced (4.5f);
+    g.drawLine (cross.getX(), cross.getY(), cross.getRight(), cross.getBottom(), 1.6f);
+    g.drawLine (cross.getRight(), cross.getY(), cross.getX(), cross.getBottom(), 1.6f);
+}
+
+void CloseCross (juce::Graphics& g, R area)
+{
+    // White: the close button overlays it with its own colour.
+    g.setColour (juce::Colours::white);
+    const R cross = area.reduced (1.5f);
+    g.drawLine (cross.getX(), cross.getY(), cross.getRight(), cross.getBottom(), 1.8f);
+    g.drawLine (cross.getRight(), cross.getY(), cross.getX(), cross.getBottom(), 1.8f);
+}
+
+void Meter (juce::Graphics& g, R area)
+{
+    // LED segments, green to yellow to red; the meter shows the left part.
+    const int segments = 36;
+    const float step = area.getWidth() / (float) segments;
+    for (int i = 0; i < segments; ++i)
+    {
+        const float t = (float) i / (float) (segments - 1);
+        const juce::Colour colour = t < 0.7f ? juce::Colour (80, 220, 90)
+                                             : (t < 0.88f ? juce::Colour (240, 210, 40) : juce::Colour (255, 60, 40));
+        g.setColour (colour);
+        g.fillRect (R (area.getX() + step * (float) i, area.getY(), step - 1.0f, area.getHeight()));
+        g.setColour (juce::Colours::white.withAlpha (0.35f));
+        g.fillRect (R (area.getX() + step * (float) i, area.getY(), step - 1.0f, 1.0f));
+    }
+}
+
+void CpuGauge (juce::Graphics& g, R area)
+{
+    // Segments from the bottom (low load, green) to the top (red).
+    const int segments = 5;
+    const float step = area.getHeight() / (float) segments;
+    for (int i = 0; i < segments; ++i)
+    {
+        const float t = (float) i / (float) (segments - 1);
+        const juce::Colour colour = juce::Colour (80, 220, 90).interpolatedWith (juce::Colour (255, 70, 40), t);
+        g.setColour (colour);
+        g.fillRect (R (area.getX(), area.getBottom() - step * (float) (i + 1) + 1.0f, area.getWidth(), step - 1.0f));
+    }
+}
+
+void ClipLamp (juce::Graphics& g, R area)
+{
+    juce::ColourGradient lamp (juce::Colour (255, 150, 120), area.getCentreX(), area.getY() + 1.0f, juce::Colour (200, 20, 10),
+                               area.getCentreX(), area.getBottom(), false);
+    g.setGradientFill (lamp);
+    g.fillRoundedRectangle (area, 1.0f);
+}
+
+void ToolbarBackground (juce::Graphics& g, R area, bool ownTransport)
+{
+    const SkinPalette& c = Chrome();
+    juce::Random random (ownTransport ? 9001 : 9000);
+    const R strip = area.withHeight (30.0f);
+    juce::Path plate;
+    plate.addRectangle (strip);
+    PanelPainter::FillPlate (g, plate, c.panel, c, random, 0.0f);
+    g.setColour (c.bevelLight.withAlpha (0.7f));
+    g.drawHorizontalLine (0, 0.0f, area.getRight());
+    g.setColour (c.panelEdge);
+    g.drawHorizontalLine (29, 0.0f, area.getRight());
+    // Below the visible strip: the lip's shadow fading out.
+    juce::ColourGradient lip (juce::Colours::black.withAlpha (0.55f), 0.0f, 30.0f, juce::Colours::black.withAlpha (0.0f), 0.0f,
+                              area.getBottom(), false);
+    g.setGradientFill (lip);
+    g.fillRect (R (0.0f, 30.0f, area.getWidth(), area.getHeight() - 30.0f));
+
+    // The project name display.
+    PanelPainter::Recess (g, R (105.0f, 1.0f, 172.0f, 24.0f), 4.0f, c.glass, c.bevelLight, 3.0f);
+    // The click volume knob's well and its legend.
+    PanelPainter::Recess (g, R (300.0f, 0.5f, 31.0f, 28.5f), 13.0f, c.recess, c.bevelLight, 2.0f);
+    PanelPainter::Caption (g, "CLICK", R (281.0f, 9.0f, 19.0f, 10.0f), CaptionFonts::Legend (6.5f), c.caption.withAlpha (0.8f));
+    if (ownTransport)
+    {
+        PanelPainter::Recess (g, R (369.0f, 1.0f, 45.0f, 24.0f), 4.0f, c.glass, c.bevelLight, 3.0f);
+    }
+    else
+    {
+        PanelPainter::Caption (g, "SYNC", R (592.0f, 24.0f, 18.0f, 6.0f), CaptionFonts::Legend (5.5f), c.caption.withAlpha (0.6f));
+    }
+    // CPU gauge, clock lamps and their legends.
+    PanelPainter::Recess (g, R (648.0f, 6.0f, 10.0f, 17.0f), 2.0f, juce::Colours::black, c.bevelLight, 1.5f);
+    PanelPainter::Caption (g, "CPU", R (658.0f, 10.0f, 16.0f, 9.0f), CaptionFonts::Legend (6.5f), c.caption.withAlpha (0.8f));
+    for (const float y : { 7.0f, 18.0f })
+    {
+        g.setColour (juce::Colours::black.withAlpha (0.8f));
+        g.fillEllipse (R (675.0f, y, 5.0f, 5.0f).expanded (1.0f));
+    }
+    PanelPainter::Caption (g, "IN", R (682.0f, 4.5f, 20.0f, 9.0f), CaptionFonts::Legend (6.5f), c.caption.withAlpha (0.8f),
+                           juce::Justification::centredLeft);
+    PanelPainter::Caption (g, "OUT", R (682.0f, 15.5f, 20.0f, 9.0f), CaptionFonts::Legend (6.5f), c.caption.withAlpha (0.8f),
+                           juce::Justification::centredLeft);
+    // Meter slots: unlit segments show through where the level does not reach.
+    for (const float y : { 7.0f, 16.0f })
+    {
+        PanelPainter::Recess (g, R (704.0f, y - 2.0f, 151.0f, 10.0f), 2.0f, juce::Colours::black, c.bevelLight, 1.5f);
+        g.setColour (juce::Colour (60, 80, 60).withAlpha (0.5f));
+        for (int i = 0; i < 36; ++i)
+            g.fillRect (R (706.0f + 147.0f / 36.0f * (float) i, y, 147.0f / 36.0f - 1.0f, 6.0f));
+    }
+    // Clip lamp sockets.
+    for (const float y : { 7.0f, 15.0f })
+    {
+        g.setColour (juce::Colour (60, 16, 12));
+        g.fillRoundedRectangle (R (861.0f, y, 5.0f, 6.0f).expanded (0.8f), 1.5f);
+    }
+}
+
+struct ToolbarKey
+{
+    const char* legend;
+    KeyIcon icon;
+    R area;
+    bool joinedLeft;
+    bool joinedRight;
+};
+
+ToolbarKey ToolbarKeyFor (ToolbarButton button)
+{
+    const R text (2.0f, 4.0f, 46.0f, 24.0f);
+    switch (button)
+    {
+        case ToolbarButton::load: return { "LOAD", KeyIcon::none, text, false, false };
+        case ToolbarButton::save: return { "SAVE", KeyIcon::none, text, false, false };
+        case ToolbarButton::top: return { "TOP", KeyIcon::none, text.withRight (50.0f), false, true };
+        case ToolbarButton::center: return { "CENTER", KeyIcon::none, R (0.0f, 4.0f, 50.0f, 24.0f), true, true };
+        case ToolbarButton::bottom: return { "BOTTOM", KeyIcon::none, R (0.0f, 4.0f, 48.0f, 24.0f), true, false };
+        case ToolbarButton::host: return { "HOST", KeyIcon::none, text, false, false };
+        case ToolbarButton::tempo: return { "TEMPO", KeyIcon::none, text, false, false };
+        // The limiter shows only the first 30 columns of its button.
+        case ToolbarButton::softClip: return { "SOFT\nCLIP", KeyIcon::none, R (1.0f, 4.0f, 28.0f, 24.0f), false, false };
+        case ToolbarButton::metronome: return { "", KeyIcon::metronome, R (3.0f, 4.0f, 27.0f, 24.0f), false, false };
+        case ToolbarButton::connect:
+        default: return { "", KeyIcon::connect, R (3.0f, 4.0f, 27.0f, 24.0f), false, false };
+    }
+}
+
+KeyState StateOf (SwitchPictureState state)
+{
+    switch (state)
+    {
+        case SwitchPictureState::normal: return KeyState::normal;
+        case SwitchPictureState::hover: return KeyState::over;
+        case SwitchPictureState::pressed: return KeyState::down;
+        case SwitchPictureState::disabled: return KeyState::disabled;
+        case SwitchPictureState::onNormal: return KeyState::on;
+        case SwitchPictureState::onHover: return KeyState::onOver;
+        case SwitchPictureState::onPressed: return KeyState::onDown;
+        case SwitchPictureState::onDisabled:
+        default: return KeyState::onDisabled;
+    }
+}
+
+void ToolbarSwitch (juce::Graphics& g, int index)
+{
+    const auto button = (ToolbarButton) (index / vexel_resources::switchPictureStateCount);
+    const auto state = (SwitchPictureState) (index % vexel_resources::switchPictureStateCount);
+    const ToolbarKey key = ToolbarKeyFor (button);
+    KeyLook look;
+    look.light = KeyLook::Light::strip;
+    look.legend = key.legend;
+    look.icon = key.icon;
+    look.legendHeight = button == ToolbarButton::softClip ? 6.5f : 8.5f;
+    look.area = key.area;
+    look.joinedLeft = key.joinedLeft;
+    look.joinedRight = key.joinedRight;
+    KeyPainter::Draw (g, {}, look, StateOf (state), Chrome());
+}
+
+/** The knobs outside the registry serve every skin (the mixer, the instrument
+    view, the panel's knob columns): graphite caps with a silver arc and
+    pointer, neutral beside any skin's LED colour. */
+const SkinPalette& NeutralKnob()
+{
+    static const SkinPalette palette = [] {
+        SkinPalette p = Chrome();
+        p.ledOn = juce::Colour (214, 222, 232);
+        p.knobPointer = juce::Colour (240, 244, 248);
+        p.knobCap = juce::Colour (62, 66, 72);
+        p.knobSkirt = juce::Colour (28, 30, 34);
+        p.recess = juce::Colour (20, 22, 26);
+        return p;
+    }();
+    return palette;
+}
+
+juce::Image KnobStrip (int width, int frameHeight, int frames, bool bipolar)
+{
+    KnobPainter::Look look;
+    look.bipolar = bipolar;
+    look.ticks = false;
+    return KnobPainter::FilmStrip (width, frameHeight, frames, [&] (juce::Graphics& g, R frame, int i) {
+        KnobPainter::DrawKnob (g, frame, (float) i / (float) (frames - 1), look, NeutralKnob());
+    });
+}
+} // namespace
+
+juce::Image LooseArt::Draw (LoosePicture picture)
+{
+    const auto& spec = vexel_resources::GetLoosePictureSpec (picture);
+    if (spec.frames > 1)
+        return KnobStrip (spec.width, spec.height / spec.frames, spec.frames, picture == LoosePicture::panKnobStrip);
+
+    juce::Image image (juce::Image::ARGB, spec.width, spec.height, true);
+    juce::Graphics g (image);
+    const R area = image.getBounds().toFloat();
+    using L = LoosePicture;
+    const int index = (int) picture;
+    if (index >= (int) L::toolbarButtonsFirst && index < (int) L::knobStrip)
+    {
+        ToolbarSwitch (g, index - (int) L::toolbarButtonsFirst);
+        return image;
+    }
+    // The two list sets differ only in their tint: set 1 is for the warmer lists.
+    const auto listPart = [&] (int first, int offset) {
+        juce::Graphics::ScopedSaveState state (g);
+        if (offset == 0)
+            Track (g, area);
+        else if (offset <= 3)
+            ScrollButton (g, area, (Hover) (offset - 1), true);
+        else if (offset <= 6)
+            ScrollButton (g, area, (Hover) (offset - 4), false);
+        else
+            Thumb (g, area, (Hover) (offset - 7));
+        if (first == (int) L::listSet1Track)
+        {
+            g.setColour (juce::Colour (255, 153, 0).withAlpha (0.12f));
+            g.fillRect (area);
+        }
+    };
+    if (index >= (int) L::listSet0Track && index <= (int) L::listSet1ThumbHovered)
+    {
+        const int first = index >= (int) L::listSet1Track ? (int) L::listSet1Track : (int) L::listSet0Track;
+        listPart (first, index - first);
+        return image;
+    }
+
+    switch (picture)
+    {
+        case L::scrollbarTrack: Track (g, area); break;
+        case L::scrollButtonPressed: ScrollButton (g, area, Hover::pressed, false); break;
+        case L::scrollButtonNormal: ScrollButton (g, area, Hover::normal, false); break;
+        case L::scrollButtonHovered: ScrollButton (g, area, Hover::hovered, false); break;
+        case L::scrollThumbPressed: Thumb (g, area, Hover::pressed); break;
+        case L::scrollThumbNormal: Thumb (g, area, Hover::normal); break;
+        case L::scrollThumbHovered: Thumb (g, area, Hover::hovered); break;
+        case L::propertySectionHeader: PropertyRow (g, area, true, false); break;
+        case L::propertyRowNormal: PropertyRow (g, area, false, false); break;
+        case L::propertyRowTall: PropertyRow (g, area, false, true); break;
+        case L::plusBox: SignBox (g, area, true, false); break;
+        case L::minusBoxHovered: SignBox (g, area, false, true); break;
+        case L::minusBox: SignBox (g, area, false, false); break;
+        case L::tickBoxOff: TickBox (g, area, false, false); break;
+        case L::tickBoxHovered: TickBox (g, area, true, false); break;
+        case L::tickBoxTicked: TickBox (g, area, false, true); break;
+        case L::mixerThumbPressed: FaderThumb (g, area, Hover::pressed); break;
+        case L::mixerThumbNormal: FaderThumb (g, area, Hover::normal); break;
+        case L::mixerThumbHovered: FaderThumb (g, area, Hover::hovered); break;
+        case L::dialogButtonNormal: DialogButton (g, area, Hover::normal); break;
+        case L::dialogButtonHover: DialogButton (g, area, Hover::hovered); break;
+        case L::dialogButtonPressed: DialogButton (g, area, Hover::pressed); break;
+        case L::dialogFolder: FolderIcon (g, area); break;
+        case L::dialogDocument: DocumentIcon (g, area); break;
+        case L::goUpNormal: GoUpButton (g, area, Hover::normal); break;
+        case L::goUpHover: GoUpButton (g, area, Hover::hovered); break;
+        case L::goUpPressed: GoUpButton (g, area, Hover::pressed); break;
+        case L::windowCloseNormal: WindowClose (g, area, 0); break;
+        case L::windowCloseHover: WindowClose (g, area, 1); break;
+        case L::windowCloseOn: WindowClose (g, area, 2); break;
+        case L::closeCross: CloseCross (g, area); break;
+        case L::toolbarBackgroundHost: ToolbarBackground (g, area, false); break;
+        case L::toolbarBackgroundOwnTransport: ToolbarBackground (g, area, true); break;
+        case L::toolbarMeter: Meter (g, area); break;
+        case L::toolbarCpuGauge: CpuGauge (g, area); break;
+        case L::toolbarClipLamp: ClipLamp (g, area); break;
+        default: break;
+    }
+    return image;
+}
+
+} // namespace vexel_tools
