@@ -154,6 +154,16 @@ protected:
             events.SetParameter (followHostTempo, 1.0f, true, true, true, false, false, false, false);
         }
         ASSERT_TRUE (SettleBoth());
+        // A command taken from the queue in the block after the last send, or
+        // one a timer of the message loop sends late, lands over silence here,
+        // where values jump to their settings, not while the groove plays.
+        for (int block = 0; block < 16; ++block)
+        {
+            RenderBlock (*a);
+            RenderBlock (*b);
+            Pump (1);
+        }
+        ASSERT_TRUE (SettleBoth());
         a->playing = b->playing = true;
 
         // The start's sends land in blocks the message loop's timers choose, so
