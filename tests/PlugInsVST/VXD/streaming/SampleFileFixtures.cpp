@@ -1,6 +1,5 @@
 #include "SampleFileFixtures.h"
 
-#include "tests/support/TestFolder.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -176,19 +175,6 @@ std::FILE* OpenBytes (const Bytes& bytes)
     std::fflush (file);
     std::rewind (file);
     return file;
-}
-
-std::string MakeFolder (const std::string& name)
-{
-    return vexel_test::TestFolder (name).string();
-}
-
-std::string WriteFile (const std::string& folder, const std::string& name, const Bytes& bytes)
-{
-    const std::string path = (std::filesystem::path (MakeFolder (folder)) / name).string();
-    std::ofstream out (path, std::ios::binary | std::ios::trunc);
-    out.write (reinterpret_cast<const char*> (bytes.data()), (std::streamsize) bytes.size());
-    return path;
 }
 
 Bytes ReadWholeFile (const std::string& path)
