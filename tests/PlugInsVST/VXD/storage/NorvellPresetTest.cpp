@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
@@ -502,4 +503,16 @@ TEST (NorvellPresetTest, AFullReadClassifiesUnversionedHeadersUpgradesOldOnesAnd
         if (juce::String (c.key) == "VexelByGenreVersion")
             EXPECT_EQ (header.GetAttribute (c.key), "KTL") << c.name;
     }
+}
+
+TEST (NorvellPresetTest, NewUserIdsAreTheTimeAndNeverRepeatInAProcess)
+{
+    const juce::int64 before = juce::Time::currentTimeMillis();
+    std::set<juce::String> ids;
+    for (int i = 0; i < 1000; ++i)
+        ids.insert (NorvellPreset::NewUserId());
+    EXPECT_EQ (ids.size(), 1000u) << "many presets made within one millisecond";
+    const juce::String first = *ids.begin();
+    ASSERT_TRUE (first.startsWith ("U_"));
+    EXPECT_GE (first.substring (2).getLargeIntValue(), before);
 }
