@@ -300,7 +300,7 @@ void NorvellPreset::ReadXml (const juce::XmlElement& root)
         if (child->getTagName().equalsIgnoreCase ("PresetId"))
         {
             id = child->getStringAttribute ("ids", {});
-            name = child->getStringAttribute ("name", "Untitled");
+            name = child->getStringAttribute ("name", untitledName);
             version = child->getIntAttribute ("version", defaultVersion);
         }
         else if (child->getTagName().equalsIgnoreCase ("PresetAttributes"))
@@ -534,9 +534,9 @@ bool NorvellPreset::CopyFileBytes (const juce::File& source, const juce::File& t
     return platform::AtomicFileWriter::Replace (target, bytes.getData(), bytes.getSize());
 }
 
-std::unique_ptr<NorvellPreset> NorvellPreset::MakeUserCopy (const juce::File& destinationFolder, const juce::String& newName) const
+std::shared_ptr<NorvellPreset> NorvellPreset::MakeUserCopy (const juce::File& destinationFolder, const juce::String& newName) const
 {
-    auto copy = Clone();
+    std::shared_ptr<NorvellPreset> copy = Clone();
     copy->id = NewUserId();
     if (newName.isNotEmpty())
         copy->Rename (newName);

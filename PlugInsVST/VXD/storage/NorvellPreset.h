@@ -66,8 +66,10 @@ public:
 
     /** A user copy in `destinationFolder` under a new id (and `newName`
         when not empty), its file copied from this one's with the header
-        rewritten. Null when the copy's file could not be written. */
-    virtual std::unique_ptr<NorvellPreset> MakeUserCopy (const juce::File& destinationFolder, const juce::String& newName) const;
+        rewritten. The copy is shared from the start, so the notices it gives
+        while it is made keep it alive until they are delivered. Null when
+        the copy's file could not be written. */
+    virtual std::shared_ptr<NorvellPreset> MakeUserCopy (const juce::File& destinationFolder, const juce::String& newName) const;
     virtual ~NorvellPreset();
     virtual bool IsUser() const { return GetAttribute (factoryUserKey) == userValue; }
     /** Writes the file; with notify the owner hears of it. The modified flag

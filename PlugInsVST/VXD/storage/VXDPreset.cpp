@@ -201,9 +201,9 @@ bool VXDPreset::Save (NorvellPresetChunkInterface* chunk, bool notify)
     return NorvellPreset::Save (chunk, notify);
 }
 
-std::unique_ptr<NorvellPreset> VXDPreset::MakeUserCopy (const juce::File& destinationFolder, const juce::String& newName) const
+std::shared_ptr<NorvellPreset> VXDPreset::MakeUserCopy (const juce::File& destinationFolder, const juce::String& newName) const
 {
-    auto copy = std::make_unique<VXDPreset> (*this);
+    auto copy = std::make_shared<VXDPreset> (*this);
     copy->Rename (newName.isNotEmpty() ? newName : GetName());
     const juce::File folder = FreeFolder (destinationFolder, PresetFileName::Plain (copy->GetName()));
     if (folder == juce::File())

@@ -39,7 +39,7 @@ public:
         free one: "_2", "_3" and so on are added to a folder name already
         taken), with the author image copied along. Null when the copy's
         file could not be written. */
-    std::unique_ptr<NorvellPreset> MakeUserCopy (const juce::File& destinationFolder, const juce::String& newName) const override;
+    std::shared_ptr<NorvellPreset> MakeUserCopy (const juce::File& destinationFolder, const juce::String& newName) const override;
     /** Saves to the project's place for its bank and name; when another
         file already lies there the project is saved where it is. */
     bool Save (NorvellPresetChunkInterface* chunk, bool notify) override;

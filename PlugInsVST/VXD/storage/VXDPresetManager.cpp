@@ -66,13 +66,6 @@ void VXDPresetManager::AddPreset (PresetPtr preset, bool notify, NorvellProgress
     NorvellPresetManager::AddPreset (std::move (preset), notify, progress);
 }
 
-NorvellPresetManager::PresetPtr VXDPresetManager::CreatePresetFromNamedData (const juce::String& id, const juce::String& name,
-                                                                             juce::InputStream& stream, juce::int64 size,
-                                                                             const juce::File& folder, NorvellProgressListener* progress)
-{
-    return NorvellPresetManager::CreatePresetFromNamedData (id, name, stream, size, folder, progress);
-}
-
 //==============================================================================
 void VXDPresetManager::RebuildIndex()
 {

@@ -44,8 +44,6 @@ public:
     void RebuildIndex() override;
     void CollectIds (const juce::String& key, const juce::String& value, IdSet& ids) override;
     PresetPtr CreatePresetFromFile (const juce::File& file) override;
-    PresetPtr CreatePresetFromNamedData (const juce::String& id, const juce::String& name, juce::InputStream& stream,
-                                         juce::int64 size, const juce::File& folder, NorvellProgressListener* progress) override;
     /** The instruments whose `key` holds `value`. */
     void CollectInstruments (const juce::String& key, const juce::String& value, InstrumentSet& instruments);
     /** Reads the library again and gives every project the factory tag
