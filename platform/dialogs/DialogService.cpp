@@ -1,6 +1,10 @@
 #include "DialogService.h"
 
+#include "DismissingDialogService.h"
 #include "JuceDialogService.h"
+
+#include <cstdlib>
+#include <cstring>
 
 namespace platform
 {
@@ -12,7 +16,13 @@ DialogService* current = nullptr;
 DialogService& DialogService::Get()
 {
     static JuceDialogService toolkitService;
-    return current != nullptr ? *current : toolkitService;
+    static DismissingDialogService dismissingService;
+    if (current != nullptr)
+        return *current;
+    const char* mode = std::getenv (modeVariable);
+    if (mode != nullptr && std::strcmp (mode, dismissMode) == 0)
+        return dismissingService;
+    return toolkitService;
 }
 
 void DialogService::Set (DialogService* service) noexcept { current = service; }

@@ -46,10 +46,14 @@ struct FileChooserRequest
 /** Every message box, file or folder chooser and popup-menu result of the
     program goes through the one service returned by Get(), so tests can
     answer them. The default shows the toolkit's own dialogs, modally, on the
-    message thread. */
+    message thread; with VEXEL_DIALOGS=dismiss in the environment (runs that
+    nobody watches) it answers every one as dismissed instead. */
 class DialogService
 {
 public:
+    static constexpr const char* modeVariable = "VEXEL_DIALOGS";
+    static constexpr const char* dismissMode = "dismiss";
+
     virtual ~DialogService() = default;
 
     /** Shows the box and returns the result of the button that closed it (0 when it was dismissed otherwise). */
@@ -59,7 +63,8 @@ public:
     /** Shows the menu and returns the chosen item's id, 0 when dismissed. */
     virtual int ShowPopupMenu (juce::PopupMenu& menu, const juce::PopupMenu::Options& options) = 0;
 
-    /** The service in use: the one set last, or the toolkit's. */
+    /** The service in use: the one set last, else the dismissing one when
+        the environment asks for it, else the toolkit's. */
     static DialogService& Get();
     /** Puts `service` in use (not owned); null puts the toolkit's back. */
     static void Set (DialogService* service) noexcept;

@@ -1,18 +1,65 @@
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/DismissingDialogService.h"
 #include "platform/dialogs/JuceDialogService.h"
 #include "tests/support/ScriptedDialogService.h"
 #include "tests/support/TestDisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace
 {
+/** Without the test main's dismissing mode, as a user's run has it. */
 class DialogServiceTest : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        if (const char* mode = std::getenv (platform::DialogService::modeVariable))
+            savedMode = mode;
+        unsetenv (platform::DialogService::modeVariable);
+    }
+    void TearDown() override
+    {
+        if (! savedMode.empty())
+            setenv (platform::DialogService::modeVariable, savedMode.c_str(), 1);
+    }
+
     juce::ScopedJuceInitialiser_GUI toolkit;
+    std::string savedMode;
 };
 } // namespace
+
+TEST_F (DialogServiceTest, TheDismissingModeAnswersEveryDialogAtOnceUnlessAServiceIsSet)
+{
+    setenv (platform::DialogService::modeVariable, platform::DialogService::dismissMode, 1);
+    auto& dismissing = platform::DialogService::Get();
+    EXPECT_NE (dynamic_cast<platform::DismissingDialogService*> (&dismissing), nullptr);
+
+    platform::MessageBoxRequest box;
+    box.title = "Error";
+    box.message = "Can not find it:\n/nowhere";
+    box.buttons = { { "Locate", 1 }, { "Cancel", 0 } };
+    EXPECT_EQ (dismissing.ShowMessageBox (box), 0);
+    platform::FileChooserRequest chooser;
+    chooser.kind = platform::FileChooserRequest::Kind::folder;
+    EXPECT_EQ (dismissing.ChooseFile (chooser), std::nullopt);
+    juce::PopupMenu menu;
+    menu.addItem (3, "Three");
+    EXPECT_EQ (dismissing.ShowPopupMenu (menu, {}), 0);
+
+    vexel_test::ScriptedDialogService script;
+    {
+        platform::ScopedDialogService use (script);
+        EXPECT_EQ (&platform::DialogService::Get(), &script) << "a service that is set answers first";
+    }
+    setenv (platform::DialogService::modeVariable, "show", 1);
+    EXPECT_NE (dynamic_cast<platform::JuceDialogService*> (&platform::DialogService::Get()), nullptr)
+        << "any other mode shows the toolkit's dialogs";
+    unsetenv (platform::DialogService::modeVariable);
+}
 
 TEST_F (DialogServiceTest, TheToolkitServiceIsInUseUntilAnotherIsSetAndComesBackAfter)
 {

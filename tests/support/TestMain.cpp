@@ -3,6 +3,8 @@
 // private folder of this process, so no test touches the real home folder or
 // shares a path with another test process; the folder is removed at exit, and
 // the ones that killed test processes left behind go when the next one starts.
+// Dialogs that no test answers are dismissed at once (in the programs the tests
+// start too), so no run waits for a click.
 
 #include "platform/temp/OwnedTemporaryFolder.h"
 
@@ -45,6 +47,7 @@ public:
         // Temporary files of this process and of the programs it runs.
         setenv ("TMPDIR", temporary.c_str(), 1);
         setenv ("VEXEL_TEST_ROOT", folder.c_str(), 1);
+        setenv ("VEXEL_DIALOGS", "dismiss", 1);
     }
 
     void TearDown() override { root.reset(); }

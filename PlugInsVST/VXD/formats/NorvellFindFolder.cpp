@@ -1,7 +1,10 @@
 #include "NorvellFindFolder.h"
 
+#include "platform/dialogs/DialogService.h"
 #include "platform/folders/RegistryKey.h"
 #include "platform/folders/SystemFolders.h"
+
+#include <juce_events/juce_events.h>
 
 #include <cstdio>
 
@@ -60,21 +63,48 @@ juce::File NorvellFindFolder::GetLibraryFolder()
             candidate = juce::File (path);
     }
     if (candidate == juce::File())
-        candidate = dataFolder.getChildFile (juce::String (productName) + " Library");
+        candidate = dataFolder.getChildFile (libraryFolderName);
 
     while (! candidate.isDirectory())
     {
-        const juce::File located = missingLibraryPrompt ? missingLibraryPrompt (candidate) : juce::File();
+        const juce::File located = AskForLibraryFolder (candidate);
         if (located == juce::File())
-        {
-            std::fprintf (stderr, "Can not find %s Library folder:\n%s\n", productName, candidate.getFullPathName().toRawUTF8());
             break;
-        }
         candidate = located;
         SetLibraryFolder (candidate);
     }
     cachedLibraryFolder = candidate;
     return cachedLibraryFolder;
+}
+
+juce::File NorvellFindFolder::AskForLibraryFolder (const juce::File& missingFolder)
+{
+    const juce::String message = "Can not find " + juce::String (libraryFolderName) + " folder:\n" + missingFolder.getFullPathName();
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        std::fprintf (stderr, "Vexel: %s\n", message.toRawUTF8());
+        return {};
+    }
+
+    auto& dialogs = platform::DialogService::Get();
+    platform::MessageBoxRequest alert;
+    alert.icon = juce::MessageBoxIconType::NoIcon;
+    alert.title = "Error";
+    alert.message = message;
+    alert.buttons = { { "Locate", locateResult }, { "Cancel", cancelResult } };
+    alert.lookAndFeel = dialogLookAndFeel;
+
+    platform::FileChooserRequest chooser;
+    chooser.kind = platform::FileChooserRequest::Kind::folder;
+    chooser.title = "Please select your " + juce::String (libraryFolderName) + " Folder";
+    chooser.initialLocation = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    chooser.lookAndFeel = dialogLookAndFeel;
+
+    // A chooser cancelled brings the alert back with the same folder.
+    while (dialogs.ShowMessageBox (alert) == locateResult)
+        if (const auto chosen = dialogs.ChooseFile (chooser); chosen.has_value() && *chosen != juce::File())
+            return *chosen;
+    return {};
 }
 
 bool NorvellFindFolder::SetLibraryFolder (const juce::File& folder)

@@ -2,8 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <functional>
-
 namespace juce
 {
 class LookAndFeel;
@@ -17,7 +15,8 @@ namespace NORVELL_VEXEL
     process, created with the first plug-in instance and deleted with the last.
 
     The temporary folder lies inside the process's private temporary folder,
-    so no other process's files are ever deleted with it. */
+    so no other process's files are ever deleted with it; the folders that
+    killed processes left behind go when a process makes its own. */
 class NorvellFindFolder
 {
 public:
@@ -25,12 +24,10 @@ public:
     static constexpr const char* productName = "Vexel";
     static constexpr const char* registryKeyPath = "HKEY_CURRENT_USER\\SOFTWARE\\Norvell\\Vexel";
     static constexpr const char* libraryPathValue = "LIB_PATH";
-
-    /** What the library folder search does when the folder is missing: it is
-        given the missing folder and returns the folder the user located, or
-        nothing to give up. The default asks no one and gives up (the alert
-        and the folder chooser come with the editor's dialog service). */
-    using MissingLibraryPrompt = std::function<juce::File (const juce::File& missingFolder)>;
+    static constexpr const char* libraryFolderName = "Vexel Library";
+    // The missing-library alert's buttons.
+    static constexpr int locateResult = 1;
+    static constexpr int cancelResult = 0;
 
     static NorvellFindFolder* CreateInstance();
     /** The singleton, created on first use; never null. */
@@ -45,8 +42,13 @@ public:
     NorvellFindFolder& operator= (const NorvellFindFolder&) = delete;
 
     /** The library folder: cached, else the registry value, else "Vexel
-        Library" in the data folder; a missing folder goes to the prompt. The
-        result may not exist. */
+        Library" in the data folder. While that folder is missing an alert
+        (through the dialog service) offers Locate, which opens a folder
+        chooser and stores the chosen folder, or Cancel. The result is cached,
+        also a missing one after Cancel, so the alert is not shown again until
+        SetLibraryFolder; it may not exist. The alert and the chooser are
+        modal and belong to the message thread: elsewhere the search gives up
+        at once. */
     virtual juce::File GetLibraryFolder();
     /** Writes the registry value and forgets the cached folder; false when it
         could not be written. */
@@ -64,18 +66,18 @@ public:
     virtual juce::File GetTempFolder() const { return tempFolder; }
     virtual juce::File GetFxPresetsFile() const { return dataFolder.getChildFile ("Fx").getChildFile ("presets.fx"); }
 
-    void SetMissingLibraryPrompt (MissingLibraryPrompt prompt) { missingLibraryPrompt = std::move (prompt); }
-
     /** The look and feel of the folder finder's alert (not owned). */
     void SetDialogLookAndFeel (juce::LookAndFeel* lookAndFeel) noexcept { dialogLookAndFeel = lookAndFeel; }
     juce::LookAndFeel* GetDialogLookAndFeel() const noexcept { return dialogLookAndFeel; }
 
 private:
+    /** Asks for the missing folder: the located folder, or nothing for Cancel. */
+    juce::File AskForLibraryFolder (const juce::File& missingFolder);
+
     juce::File cachedLibraryFolder;
     juce::File dataFolder;
     juce::File tempFolder;
     juce::LookAndFeel* dialogLookAndFeel = nullptr;
-    MissingLibraryPrompt missingLibraryPrompt;
 
     static NorvellFindFolder* instance;
 };

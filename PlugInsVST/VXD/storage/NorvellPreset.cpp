@@ -1,13 +1,17 @@
 #include "NorvellPreset.h"
-#include "platform/folders/StrictUtf8.h"
 
 #include "NorvellPresetChunkInterface.h"
 #include "NorvellPresetManagerInterface.h"
+#include "PresetFileName.h"
 #include "ZlibBlock.h"
 
 #include "platform/folders/AtomicFileWriter.h"
-#include "platform/folders/PropertiesXml.h"
+#include "platform/folders/StrictUtf8.h"
 #include "platform/folders/StrictXmlReader.h"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
 
 namespace NORVELL_VEXEL
 {
@@ -53,11 +57,65 @@ bool IsPlainSign (juce::juce_wchar c) noexcept
     return false;
 }
 
-juce::String NewUserId()
+/** Reads "XML"'s header block: its length, bounded by the limit and by what
+    is left of the stream, then the block. False with `error` set when the
+    length or the block is damaged. */
+bool ReadHeaderBlock (juce::InputStream& stream, juce::MemoryBlock& block, juce::String& error)
 {
-    return "U_" + juce::String (juce::Time::currentTimeMillis());
+    char lengthBytes[4];
+    if (stream.read (lengthBytes, 4) != 4)
+    {
+        error = "the preset header has no length";
+        return false;
+    }
+    const auto length = (int32_t) juce::ByteOrder::littleEndianInt (lengthBytes);
+    const juce::int64 total = stream.getTotalLength();
+    const juce::int64 remaining = total >= 0 ? total - stream.getPosition() : NorvellPreset::maxHeaderBytes;
+    if (length <= 0 || length > NorvellPreset::maxHeaderBytes || length > remaining)
+    {
+        error = "the preset header has a bad length";
+        return false;
+    }
+    if (stream.readIntoMemoryBlock (block, length) != (size_t) length)
+    {
+        error = "the preset header is truncated";
+        return false;
+    }
+    return true;
+}
+
+/** The header element of a header block: the text up to its first zero
+    byte, which must be UTF-8; null when it does not parse. */
+std::unique_ptr<juce::XmlElement> ParseHeaderBlock (const juce::MemoryBlock& block, juce::String& error)
+{
+    const char* text = static_cast<const char*> (block.getData());
+    const size_t textLength = strnlen (text, block.getSize());
+    // The header is plain ASCII when we write it; anything that is not UTF-8 is refused.
+    if (! platform::StrictUtf8::IsValid (text, textLength))
+    {
+        error = "the preset header is not text";
+        return nullptr;
+    }
+    return platform::StrictXmlReader::Parse (text, textLength);
+}
+
+bool LoadWholeFile (const juce::File& file, juce::MemoryBlock& bytes)
+{
+    return file.existsAsFile() && file.getSize() <= NorvellPreset::maxFileBytes && file.loadFileAsData (bytes);
 }
 } // namespace
+
+juce::String NorvellPreset::NewUserId()
+{
+    // Two presets made in one millisecond still get two ids.
+    static std::atomic<juce::int64> last { 0 };
+    juce::int64 now = juce::Time::currentTimeMillis();
+    juce::int64 previous = last.load();
+    while (! last.compare_exchange_weak (previous, std::max (now, previous + 1)))
+    {
+    }
+    return "U_" + juce::String (std::max (now, previous + 1));
+}
 
 //==============================================================================
 NorvellPreset::NorvellPreset (NorvellPresetManagerInterface* presetOwner, const juce::String& presetType,
@@ -65,7 +123,7 @@ NorvellPreset::NorvellPreset (NorvellPresetManagerInterface* presetOwner, const 
     : owner (presetOwner), type (presetType), id (NewUserId()), extension (presetExtension), libraryRoot (root)
 {
     SetAttribute (factoryUserKey, userValue, true);
-    file = libraryRoot.getChildFile (userValue).getChildFile (id + extension);
+    file = libraryRoot.getChildFile (userValue).getChildFile (GetFileName());
     modified = true;
 }
 
@@ -80,6 +138,15 @@ NorvellPreset::~NorvellPreset() = default;
 std::unique_ptr<NorvellPreset> NorvellPreset::Clone() const
 {
     return std::make_unique<NorvellPreset> (*this);
+}
+
+juce::String NorvellPreset::GetFileName() const
+{
+    return PresetFileName::Plain (id) + extension;
+}
+
+void NorvellPreset::UpdateFrom (NorvellPreset&)
+{
 }
 
 void NorvellPreset::CopyRecordFrom (const NorvellPreset& other)
@@ -233,7 +300,7 @@ void NorvellPreset::ReadXml (const juce::XmlElement& root)
         if (child->getTagName().equalsIgnoreCase ("PresetId"))
         {
             id = child->getStringAttribute ("ids", {});
-            name = child->getStringAttribute ("name", "Untitled");
+            name = child->getStringAttribute ("name", untitledName);
             version = child->getIntAttribute ("version", defaultVersion);
         }
         else if (child->getTagName().equalsIgnoreCase ("PresetAttributes"))
@@ -245,20 +312,25 @@ void NorvellPreset::ReadXml (const juce::XmlElement& root)
 }
 
 //==============================================================================
-bool NorvellPreset::WriteToStream (NorvellPresetChunkInterface* chunk, juce::OutputStream& stream)
+void NorvellPreset::WriteHeaderBlock (juce::OutputStream& out) const
 {
     juce::MemoryBlock header;
     {
         juce::MemoryOutputStream text (header, false);
         text.writeString (CreateHeaderText()); // UTF-8 and its zero byte
     }
+    WriteTag (out, xmlTag);
+    out.writeInt ((int) header.getSize());
+    out.write (header.getData(), header.getSize());
+}
+
+bool NorvellPreset::WriteToStream (NorvellPresetChunkInterface* chunk, juce::OutputStream& stream)
+{
     juce::MemoryOutputStream dataPart;
     if (chunk != nullptr && ! chunk->WriteDataPart (dataPart, this))
         return false;
 
-    WriteTag (stream, xmlTag);
-    stream.writeInt ((int) header.getSize());
-    stream.write (header.getData(), header.getSize());
+    WriteHeaderBlock (stream);
     WriteTag (stream, dataTag);
     stream.writeInt ((int) compressedFlag);
     return ZlibBlock::Deflate (dataPart.getData(), dataPart.getDataSize(), stream);
@@ -275,28 +347,13 @@ bool NorvellPreset::ReadFileImage (juce::InputStream& stream, FileImage& image, 
     }
     if (tag == xmlTag)
     {
-        const int length = stream.readInt();
-        const juce::int64 remaining = stream.getTotalLength() >= 0 ? stream.getTotalLength() - stream.getPosition() : maxHeaderBytes;
-        if (length <= 0 || length > maxHeaderBytes || length > remaining)
-        {
-            error = "the preset header has a bad length";
+        juce::MemoryBlock block;
+        if (! ReadHeaderBlock (stream, block, error))
             return false;
-        }
-        juce::MemoryBlock bytes;
-        if (stream.readIntoMemoryBlock (bytes, length) != (size_t) length)
-        {
-            error = "the preset header is truncated";
+        error.clear();
+        image.header = ParseHeaderBlock (block, error);
+        if (image.header == nullptr && error.isNotEmpty())
             return false;
-        }
-        const char* text = static_cast<const char*> (bytes.getData());
-        const int textLength = (int) strnlen (text, (size_t) length);
-        // The header is plain ASCII when we write it; anything that is not UTF-8 is refused.
-        if (! platform::StrictUtf8::IsValid (text, (size_t) textLength))
-        {
-            error = "the preset header is not text";
-            return false;
-        }
-        image.header = platform::StrictXmlReader::Parse (text, (size_t) textLength);
         if (! ReadTag (stream, tag, maxTagBytes))
             return true; // a header and no data part
     }
@@ -308,7 +365,13 @@ bool NorvellPreset::ReadFileImage (juce::InputStream& stream, FileImage& image, 
     if (tag != dataTag)
         return true;
 
-    const auto flags = (uint32_t) stream.readInt();
+    char flagBytes[4];
+    if (stream.read (flagBytes, 4) != 4)
+    {
+        error = "the data part has no flags";
+        return false;
+    }
+    const auto flags = juce::ByteOrder::littleEndianInt (flagBytes);
     image.hasDataPart = true;
     if ((flags & compressedFlag) != 0)
     {
@@ -355,8 +418,29 @@ bool NorvellPreset::ReadFromStream (NorvellPresetChunkInterface* chunk, juce::In
             return false;
         }
     }
-    modified = false;
+    FinishRead();
     return true;
+}
+
+void NorvellPreset::FinishRead()
+{
+    if (version == unclassifiedVersion)
+        ClassifyByFolder();
+    else if (version == upgradeVersion)
+        Upgrade();
+    modified = false;
+}
+
+bool NorvellPreset::ReadFile (NorvellPresetChunkInterface* chunk, juce::String* error)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+    {
+        if (error != nullptr)
+            *error = "the preset file cannot be opened";
+        return false;
+    }
+    return ReadFromStream (chunk, in, error);
 }
 
 bool NorvellPreset::SaveAs (NorvellPresetChunkInterface* chunk, const juce::File& target)
@@ -369,6 +453,20 @@ bool NorvellPreset::SaveAs (NorvellPresetChunkInterface* chunk, const juce::File
     file = target;
     modified = false;
     return true;
+}
+
+bool NorvellPreset::Save (NorvellPresetChunkInterface* chunk, bool notify)
+{
+    if (! SaveAs (chunk, file))
+        return false;
+    if (notify && owner != nullptr)
+        owner->OnPresetSaved (this);
+    return true;
+}
+
+bool NorvellPreset::DeleteFile()
+{
+    return file.existsAsFile() && file.deleteFile();
 }
 
 bool NorvellPreset::ReadHeader()
@@ -384,22 +482,97 @@ bool NorvellPreset::ReadHeaderFromFile()
     juce::FileInputStream in (file);
     if (! in.openedOk())
         return false;
-    juce::String tag;
-    if (! ReadTag (in, tag, maxTagBytes) || tag != xmlTag)
+    juce::String tag, error;
+    juce::MemoryBlock block;
+    if (! ReadTag (in, tag, maxTagBytes) || tag != xmlTag || ! ReadHeaderBlock (in, block, error))
         return false;
-    const int length = in.readInt();
-    if (length <= 0 || length > maxHeaderBytes || length > in.getTotalLength() - in.getPosition())
+    const auto root = ParseHeaderBlock (block, error);
+    if (root == nullptr)
         return false;
-    juce::MemoryBlock bytes;
-    if (in.readIntoMemoryBlock (bytes, length) != (size_t) length)
-        return false;
-    const char* text = static_cast<const char*> (bytes.getData());
-    const int textLength = (int) strnlen (text, (size_t) length);
-    if (! platform::StrictUtf8::IsValid (text, (size_t) textLength))
-        return false;
-    if (const auto root = platform::StrictXmlReader::Parse (text, (size_t) textLength))
-        ReadXml (*root);
+    ReadXml (*root);
     return true;
+}
+
+bool NorvellPreset::RewriteHeader()
+{
+    juce::MemoryBlock bytes;
+    if (! LoadWholeFile (file, bytes))
+        return false;
+    juce::MemoryInputStream in (bytes, false);
+    juce::String tag, error;
+    juce::MemoryBlock oldHeader;
+    if (! ReadTag (in, tag, maxTagBytes) || tag != xmlTag || ! ReadHeaderBlock (in, oldHeader, error)
+        || ! ReadTag (in, tag, maxTagBytes) || tag != dataTag)
+        return false;
+
+    // The flags and the compressed data stay byte for byte.
+    const auto keptFrom = (size_t) in.getPosition();
+    juce::MemoryOutputStream out;
+    WriteHeaderBlock (out);
+    WriteTag (out, dataTag);
+    out.write (static_cast<const char*> (bytes.getData()) + keptFrom, bytes.getSize() - keptFrom);
+    return platform::AtomicFileWriter::Replace (file, out.getData(), out.getDataSize());
+}
+
+bool NorvellPreset::WriteFileBlob (juce::OutputStream& stream) const
+{
+    juce::MemoryBlock bytes;
+    const bool read = LoadWholeFile (file, bytes) && bytes.getSize() <= (size_t) std::numeric_limits<int32_t>::max();
+    if (! read)
+        bytes.reset();
+    stream.writeString (id);
+    stream.writeInt ((int) bytes.getSize());
+    stream.write (bytes.getData(), bytes.getSize());
+    return read;
+}
+
+bool NorvellPreset::CopyFileBytes (const juce::File& source, const juce::File& target)
+{
+    juce::MemoryBlock bytes;
+    if (target.exists() || ! LoadWholeFile (source, bytes))
+        return false;
+    return platform::AtomicFileWriter::Replace (target, bytes.getData(), bytes.getSize());
+}
+
+std::shared_ptr<NorvellPreset> NorvellPreset::MakeUserCopy (const juce::File& destinationFolder, const juce::String& newName) const
+{
+    std::shared_ptr<NorvellPreset> copy = Clone();
+    copy->id = NewUserId();
+    if (newName.isNotEmpty())
+        copy->Rename (newName);
+    copy->file = destinationFolder.getChildFile (copy->GetFileName());
+    copy->modified = true;
+    copy->SetAttribute (factoryUserKey, userValue, true);
+    if (! CopyFileBytes (file, copy->file))
+        return nullptr;
+    copy->RewriteHeader();
+    return copy;
+}
+
+bool NorvellPreset::MoveFileBetweenBanks (const juce::String& from, const juce::String& to)
+{
+    const juce::File fromBank = libraryRoot.getChildFile (from);
+    if (libraryRoot == juce::File() || GetAttribute (factoryUserKey) != from || ! PresetFileName::IsInside (file, fromBank)
+        || ! file.existsAsFile())
+        return false;
+    const juce::File target = libraryRoot.getChildFile (to).getChildFile (file.getRelativePathFrom (fromBank));
+    // Never over another preset's file.
+    if (target.exists() || ! target.getParentDirectory().createDirectory() || ! file.moveFileTo (target))
+        return false;
+    file = target;
+    SetAttribute (factoryUserKey, to, false);
+    modified = true;
+    return true;
+}
+
+bool NorvellPreset::MoveToFactory()
+{
+    return MoveFileBetweenBanks (userValue, factoryValue);
+}
+
+bool NorvellPreset::MoveToUser()
+{
+    return MoveFileBetweenBanks (factoryValue, userValue);
 }
 
 void NorvellPreset::ApplyHeader (const juce::XmlElement& root)

@@ -5,12 +5,15 @@
 namespace NORVELL_VEXEL
 {
 class NorvellPreset;
+class ParameterReaderInterface;
 
 /** How a preset record reaches the data part of a project without knowing its
     layout. Streams are positioned at the first byte of a data part. */
 class NorvellPresetChunkInterface
 {
 public:
+    static constexpr int pitchAssignmentCounterCount = 5;
+
     virtual ~NorvellPresetChunkInterface() = default;
     /** Reads a whole data part into the instance; with no stream the instance
         is set to the built-in default project. False, with the instance
@@ -18,6 +21,16 @@ public:
     virtual bool ReadDataPart (juce::InputStream* stream, NorvellPreset* preset) = 0;
     /** Writes the whole data part of the instance. */
     virtual bool WriteDataPart (juce::OutputStream& stream, NorvellPreset* preset) = 0;
+    /** A diagnostic listing of the instance's pitch assignments with five
+        counts; it changes no data. Nothing is listed unless an implementation
+        has something to say. */
+    virtual void DumpPitchAssignments (ParameterReaderInterface* parameters, bool verbose, juce::OutputStream* out,
+                                       int (&counters)[pitchAssignmentCounterCount])
+    {
+        juce::ignoreUnused (parameters, verbose, out);
+        for (int& counter : counters)
+            counter = 0;
+    }
 };
 
 } // namespace NORVELL_VEXEL

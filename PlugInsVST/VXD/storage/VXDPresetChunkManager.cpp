@@ -260,4 +260,34 @@ bool VXDPresetChunkManager::ReadDataPart (juce::InputStream* stream, NorvellPres
     return true;
 }
 
+bool VXDPresetChunkManager::ReadTrack (juce::InputStream&, int, int, NorvellPreset*, NorvellPreset*)
+{
+    return false;
+}
+
+bool VXDPresetChunkManager::ResetTrack (int, int)
+{
+    return false;
+}
+
+bool VXDPresetChunkManager::ReadKit (juce::InputStream&, NorvellPreset*, NorvellPreset*)
+{
+    return false;
+}
+
+bool VXDPresetChunkManager::ReadPatterns (juce::InputStream&)
+{
+    return false;
+}
+
+bool VXDPresetChunkManager::ReadBank (juce::InputStream&, int, int)
+{
+    return false;
+}
+
+bool VXDPresetChunkManager::ReadPattern (juce::InputStream&, int, int, int, int)
+{
+    return false;
+}
+
 } // namespace NORVELL_VEXEL

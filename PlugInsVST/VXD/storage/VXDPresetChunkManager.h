@@ -61,6 +61,15 @@ public:
     bool ReadDataPart (juce::InputStream* stream, NorvellPreset* preset) override;
     bool WriteDataPart (juce::OutputStream& stream, NorvellPreset* preset) override;
 
+    // Pieces of other projects: the project blob and the programs they come
+    // from are not read yet, so these refuse and change nothing.
+    bool ReadTrack (juce::InputStream& stream, int sourceTrack, int targetTrack, NorvellPreset* source, NorvellPreset* target) override;
+    bool ResetTrack (int generatorKind, int track) override;
+    bool ReadKit (juce::InputStream& stream, NorvellPreset* source, NorvellPreset* target) override;
+    bool ReadPatterns (juce::InputStream& stream) override;
+    bool ReadBank (juce::InputStream& stream, int sourceBank, int targetBank) override;
+    bool ReadPattern (juce::InputStream& stream, int sourceBank, int targetBank, int sourcePattern, int targetPattern) override;
+
     /** Reads and checks a data part without applying it; false with `error`
         set when it cannot be read. */
     static bool ParseDataPart (const void* data, size_t size, ParsedDataPart& parsed, juce::String& error);

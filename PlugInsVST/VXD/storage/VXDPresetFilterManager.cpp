@@ -15,9 +15,14 @@ namespace
 {
 struct FilterEventMessage : public juce::Message
 {
-    FilterEventMessage (int t, int x, int y, NorvellPreset* p) : type (t), a (x), b (y), preset (p) {}
+    FilterEventMessage (int t, int x, int y, NorvellPreset* p)
+        : type (t), a (x), b (y), preset (p), keep (p != nullptr ? p->Share() : nullptr)
+    {
+    }
     const int type, a, b;
     NorvellPreset* const preset;
+    // A shared library record stays alive until its event has been delivered.
+    const std::shared_ptr<NorvellPreset> keep;
 };
 
 /** A zero-terminated UTF-8 text of at most `limit` bytes; false when the
@@ -75,8 +80,14 @@ void VXDPresetFilterManager::Init (VXDPresetChunkInterface* chunk, NorvellPreset
         if (kind == 0)
             ReplaceOwnedCurrent (preset->Clone());
         else
-            currentPreset = preset;
+            HoldCurrent (preset);
     }
+}
+
+void VXDPresetFilterManager::HoldCurrent (NorvellPreset* preset)
+{
+    currentPreset = preset;
+    heldCurrent = preset != nullptr ? preset->Share() : nullptr;
 }
 
 NorvellPreset* VXDPresetFilterManager::FindPreset (const juce::String& id)
@@ -115,7 +126,7 @@ void VXDPresetFilterManager::MakeCurrentPreset (NorvellPreset* preset)
         }
         else
         {
-            currentPreset = preset;
+            HoldCurrent (preset);
         }
     }
     PostEvent (NorvellPresetFilterManagerListener::currentProjectReplaced, 0, 0, currentPreset);
@@ -125,7 +136,7 @@ void VXDPresetFilterManager::MakeCurrentPreset (NorvellPreset* preset)
 void VXDPresetFilterManager::SetCurrentPreset (NorvellPreset* preset)
 {
     const juce::ScopedLock scope (lock);
-    currentPreset = preset;
+    HoldCurrent (preset);
 }
 
 bool VXDPresetFilterManager::TryLock (bool acquire)

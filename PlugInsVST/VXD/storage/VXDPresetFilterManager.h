@@ -103,12 +103,15 @@ public:
 private:
     void PostEvent (int type, int a, int b, NorvellPreset* preset);
     void ReplaceOwnedCurrent (std::unique_ptr<NorvellPreset> copy);
+    /** Points at a record owned elsewhere, holding it when it is a shared library record. */
+    void HoldCurrent (NorvellPreset* preset);
 
     VXDPresetChunkInterface* chunkInterface = nullptr;
     NorvellPresetManager* presetManager = nullptr;
     int kind = -1;
     NorvellPreset* currentPreset = nullptr;
     std::unique_ptr<NorvellPreset> ownedCurrent;  // kind 0: its own copy
+    std::shared_ptr<NorvellPreset> heldCurrent;   // other kinds: the library record, held across rescans
     std::unique_ptr<NorvellPreset> chunkPreset;   // the record the last host chunk named
     std::map<int, FilterSetting> filterSettings;
     std::set<NorvellPresetFilterManagerListener*> listeners;

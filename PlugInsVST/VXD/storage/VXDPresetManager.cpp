@@ -1,7 +1,10 @@
 #include "VXDPresetManager.h"
 
-#include "VXD/formats/NorvellFindFolder.h"
+#include "NorvellProgressListener.h"
 #include "VXDPreset.h"
+#include "VXDPresetAttributes.h"
+
+#include "VXD/formats/NorvellFindFolder.h"
 
 namespace NORVELL_VEXEL
 {
@@ -10,9 +13,10 @@ VXDPresetManager* VXDPresetManager::instance = nullptr;
 namespace
 {
 constexpr const char* assignedParameterNames[] = { "Pitch", "Attack", "Decay", "Freq Shift", "Shift Rate", "Shift Range" };
-constexpr const char* drumNames[] = {
-    "", "Bass Drum", "Snare Drum", "Closed Hi-Hat", "Open Hi-Hat", "Hi-Tom", "Mid-Tom", "Low-Tom", "Crash", "Clap", "Rimshot", "Ride", "Cym",
-};
+constexpr int assignedParameterCount = 6;
+constexpr double progressStart = 0.2;
+constexpr double progressSpan = 0.3;
+constexpr int maxTemporaryNameAttempts = 1000;
 } // namespace
 
 VXDPresetManager* VXDPresetManager::CreateInstance()
@@ -31,28 +35,160 @@ void VXDPresetManager::DeleteInstance()
 VXDPresetManager::VXDPresetManager (NorvellFindFolder& folderFinder)
     : NorvellPresetManager (0, folderFinder)
 {
-    Initialise (VXDPreset::presetExtension, VXDPreset::projectType, "New_Proj");
+    NorvellAttributeRegistry projectKeys;
+    VXDPresetAttributes::RegisterProjectKeys (projectKeys);
+    Initialise (projectKeys, VXDPreset::presetExtension, VXDPreset::projectType, newProjectName);
+    // After the first scan: the key enters the index at its next rebuild.
+    VXDPresetAttributes::RegisterBankFolderKey (GetMutableRegistry());
 }
 
 VXDPresetManager::~VXDPresetManager()
 {
     if (defaultProject != nullptr)
+    {
         defaultProject->GetFile().deleteFile();
+        defaultProject->ForgetOwner();
+    }
 }
 
-std::unique_ptr<NorvellPreset> VXDPresetManager::CreatePresetFromFile (const juce::File& file)
+NorvellPresetManager::PresetPtr VXDPresetManager::CreatePresetFromFile (const juce::File& file)
 {
-    auto preset = std::make_unique<VXDPreset> (this, file, true);
+    auto preset = std::make_shared<VXDPreset> (this, file, true);
     preset->ReadHeader();
     return preset;
 }
 
+void VXDPresetManager::AddPreset (PresetPtr preset, bool notify, NorvellProgressListener* progress)
+{
+    if (progress != nullptr)
+        for (int k = 1; k <= VXDPreset::trackCount; ++k)
+            progress->SetProgress (progressStart + progressSpan * k / VXDPreset::trackCount);
+    NorvellPresetManager::AddPreset (std::move (preset), notify, progress);
+}
+
+//==============================================================================
+void VXDPresetManager::RebuildIndex()
+{
+    trackIndex.clear();
+    juce::StringArray keys;
+    ListKeys (keys);
+    for (const auto& [id, record] : GetPresets())
+    {
+        auto* project = dynamic_cast<VXDPreset*> (record.get());
+        if (project == nullptr)
+            continue;
+        for (const auto& key : keys)
+        {
+            auto& entries = trackIndex[key];
+            auto enterAllTracks = [&entries, &id = id] (const juce::String& value) {
+                for (int t = 0; t < VXDPreset::trackCount; ++t)
+                    entries.emplace (value, Instrument (id, t));
+            };
+
+            if (IsMultiValued (key))
+            {
+                juce::StringArray values;
+                project->GetValues (key, values);
+                for (const auto& value : values)
+                    if (value.isNotEmpty())
+                        enterAllTracks (value);
+                for (int t = 0; t < VXDPreset::trackCount; ++t)
+                {
+                    juce::StringArray trackValues;
+                    project->GetTrackValues (t, key, trackValues);
+                    for (const auto& value : trackValues)
+                        if (value.isNotEmpty())
+                            entries.emplace (value, Instrument (id, t));
+                }
+                continue;
+            }
+
+            juce::String value = project->GetAttribute (key);
+            if (key == VXDPresetAttributes::bankKey && project->IsUser() && value.isEmpty())
+            {
+                value = VXDPresetAttributes::defaultBankName;
+                project->NorvellPreset::SetAttribute (key, value, true);
+            }
+            if (key == VXDPresetAttributes::libraryTagKey && project->IsUser())
+                value.clear();
+
+            if (value.isNotEmpty())
+            {
+                if (key == VXDPresetAttributes::styleKey || key == VXDPresetAttributes::bankKey || key == VXDPresetAttributes::libraryTagKey)
+                    AddAllowedValue (key, value);
+                enterAllTracks (value);
+                continue;
+            }
+            for (int t = 0; t < VXDPreset::trackCount; ++t)
+            {
+                const juce::String trackValue = project->GetTrackAttribute (t, key);
+                if (trackValue.isEmpty())
+                    continue;
+                entries.emplace (trackValue, Instrument (id, t));
+                if (key == VXDProjectAttributes::drumKey)
+                    AddAllowedValue (key, trackValue);
+            }
+        }
+    }
+    // Keys no project holds stay out of the index.
+    for (auto it = trackIndex.begin(); it != trackIndex.end();)
+        it = it->second.empty() ? trackIndex.erase (it) : std::next (it);
+    MarkIndexClean();
+}
+
+void VXDPresetManager::GetIndexedKeys (juce::StringArray& keys)
+{
+    RebuildIndexIfDirty();
+    for (const auto& entry : trackIndex)
+        if (entry.first != VXDProjectAttributes::drumKey)
+            keys.add (entry.first);
+}
+
+void VXDPresetManager::GetIndexedValues (const juce::String& key, juce::StringArray& values)
+{
+    RebuildIndexIfDirty();
+    if (const auto it = trackIndex.find (key); it != trackIndex.end())
+        for (const auto& entry : it->second)
+            values.add (entry.first);
+    values.removeDuplicates (ValuesIgnoreCase());
+}
+
+void VXDPresetManager::CollectIds (const juce::String& key, const juce::String& value, IdSet& found)
+{
+    RebuildIndexIfDirty();
+    if (const auto it = trackIndex.find (key); it != trackIndex.end())
+        for (auto [first, last] = it->second.equal_range (value); first != last; ++first)
+            found.insert (first->second.first);
+}
+
+void VXDPresetManager::CollectInstruments (const juce::String& key, const juce::String& value, InstrumentSet& instruments)
+{
+    RebuildIndexIfDirty();
+    if (const auto it = trackIndex.find (key); it != trackIndex.end())
+        for (auto [first, last] = it->second.equal_range (value); first != last; ++first)
+            instruments.insert (first->second);
+}
+
+//==============================================================================
+void VXDPresetManager::RetagLibrary()
+{
+    ClearLibrary();
+    ForEachLibraryFile ([this] (const juce::File& file) {
+        auto record = CreatePresetFromFile (file);
+        auto* project = dynamic_cast<VXDPreset*> (record.get());
+        if (project == nullptr)
+            return;
+        project->RemoveAttribute (VXDPresetAttributes::bankKey, {}, true);
+        project->RemoveAttribute (VXDPresetAttributes::libraryTagKey, {}, true);
+        project->SetByGenreVersion (VXDPresetAttributes::factoryTag, true);
+        project->RewriteHeader();
+        AddPreset (record, true);
+    });
+}
+
 juce::String VXDPresetManager::DefaultDrumName (int track)
 {
-    const int number = track + 1;
-    if (number >= 1 && number <= 12)
-        return drumNames[number];
-    return number <= 14 ? "Perc" : "Fx";
+    return VXDPresetAttributes::GetDrumTypeName (track + 1);
 }
 
 NorvellPreset* VXDPresetManager::GetDefaultPreset (NorvellPresetChunkInterface* chunk)
@@ -60,29 +196,31 @@ NorvellPreset* VXDPresetManager::GetDefaultPreset (NorvellPresetChunkInterface* 
     if (defaultProject != nullptr)
         return defaultProject.get();
 
-    auto project = std::make_unique<VXDPreset> (this, GetFolders().GetLibraryFolder());
+    auto project = std::make_shared<VXDPreset> (this, GetFolders().GetLibraryFolder());
     for (int t = 0; t < VXDPreset::trackCount; ++t)
     {
-        project->SetTrackAttribute (t, "Generator", "Sample", false);
-        project->SetTrackAttribute (t, "Drum", DefaultDrumName (t), false);
-        for (int k = 0; k < 6; ++k)
-            project->SetTrackAttribute (t, "AssignParameter_" + juce::String (k), assignedParameterNames[k], false);
+        project->SetTrackAttribute (t, VXDProjectAttributes::generatorKey, VXDProjectAttributes::sampleGenerator, false);
+        project->SetTrackAttribute (t, VXDProjectAttributes::drumKey, DefaultDrumName (t), false);
+        for (int k = 0; k < assignedParameterCount; ++k)
+            project->SetTrackAttribute (t, VXDProjectAttributes::assignParameterKey + juce::String (k), assignedParameterNames[k], false);
     }
     project->NorvellPreset::SetAttribute (NorvellPreset::factoryUserKey, NorvellPreset::factoryValue, false);
     project->SetId (defaultProjectId);
     project->Rename (defaultProjectId);
 
+    // The temporary folder is this process's own: no other process shares the file.
     const juce::File folder = GetFolders().GetTempFolder();
     folder.createDirectory();
     juce::File file;
-    for (int attempt = 0; attempt < 100; ++attempt)
+    for (int attempt = 0; attempt < maxTemporaryNameAttempts; ++attempt)
     {
-        file = folder.getChildFile ("temp_" + juce::String ((uint32_t) juce::Random::getSystemRandom().nextInt()) + defaultFileExtension);
+        file = folder.getChildFile ("temp_" + juce::String (juce::Random::getSystemRandom().nextInt()) + defaultFileExtension);
         if (! file.exists())
             break;
     }
     // The data part is whatever the requesting instance holds now.
     project->SaveAs (chunk, file);
+    project->RewriteHeader();
     defaultProject = std::move (project);
     return defaultProject.get();
 }

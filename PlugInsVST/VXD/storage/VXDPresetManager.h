@@ -2,18 +2,26 @@
 
 #include "NorvellPresetManager.h"
 
+#include <utility>
+
 namespace NORVELL_VEXEL
 {
 class VXDPreset;
 
-/** The plug-in's preset manager: projects (".dat", type "VXDProject") and
-    the default project that "New Project" starts from. One per process:
+/** The plug-in's preset manager: projects (".dat", type "VXDProject"), an
+    index of attribute values per instrument (a project-wide value counts
+    for all sixteen instruments), the default project that "New Project"
+    starts from, and the retagging of the factory library. One per process:
     created by the first plug-in instance, deleted by the last. */
 class VXDPresetManager : public NorvellPresetManager
 {
 public:
+    using Instrument = std::pair<juce::String, int>; // (project id, track)
+    using InstrumentSet = std::set<Instrument>;
+
     static constexpr const char* defaultProjectId = "New Project";
     static constexpr const char* defaultFileExtension = ".vxd_default_preset";
+    static constexpr const char* newProjectName = "New_Proj";
 
     static VXDPresetManager* CreateInstance();
     static VXDPresetManager* GetInstance() noexcept { return instance; }
@@ -22,19 +30,32 @@ public:
     explicit VXDPresetManager (NorvellFindFolder& folders);
     ~VXDPresetManager() override;
 
+    /** Reports progress 0.2 + 0.3 k / 16 for k = 1 to 16 first, when asked to. */
+    void AddPreset (PresetPtr preset, bool notify, NorvellProgressListener* progress = nullptr) override;
+    /** The indexed keys but "Drum". */
+    void GetIndexedKeys (juce::StringArray& keys) override;
+    void GetIndexedValues (const juce::String& key, juce::StringArray& values) override;
     /** Made once, at the first request, with the data part the chunk
         interface holds then; kept in a temporary file. */
     NorvellPreset* GetDefaultPreset (NorvellPresetChunkInterface* chunk) override;
     bool HasDefaultPreset() const noexcept { return defaultProject != nullptr; }
+    /** Indexes every registered key per instrument; a user project without a
+        bank gets "Default" (with notice). */
+    void RebuildIndex() override;
+    void CollectIds (const juce::String& key, const juce::String& value, IdSet& ids) override;
+    PresetPtr CreatePresetFromFile (const juce::File& file) override;
+    /** The instruments whose `key` holds `value`. */
+    void CollectInstruments (const juce::String& key, const juce::String& value, InstrumentSet& instruments);
+    /** Reads the library again and gives every project the factory tag
+        "JHW" in place of its bank and tag, rewriting each header. */
+    void RetagLibrary();
 
     /** The drum category name of a track's default project (track 0 to 15). */
     static juce::String DefaultDrumName (int track);
 
-protected:
-    std::unique_ptr<NorvellPreset> CreatePresetFromFile (const juce::File& file) override;
-
 private:
-    std::unique_ptr<VXDPreset> defaultProject;
+    std::map<juce::String, std::multimap<juce::String, Instrument>> trackIndex;
+    std::shared_ptr<VXDPreset> defaultProject;
     static VXDPresetManager* instance;
 };
 

@@ -149,3 +149,23 @@ TEST_F (VXDPresetFilterManagerTest, DamagedBodiesChangeNothing)
         EXPECT_EQ (manager->GetFilterSettings().at (1).first, "Kept");
     }
 }
+
+TEST_F (VXDPresetFilterManagerTest, ALibraryManagersCurrentRecordOutlivesARescanAndItsEventsTheirDelivery)
+{
+    VXDPresetFilterManager browser;
+    browser.Init (&chunks, VXDPresetManager::GetInstance(), 1, nullptr);
+    NorvellPreset* record = browser.FindPreset ("U_lib");
+    browser.MakeCurrentPreset (record);
+    ASSERT_EQ (browser.GetCurrentPreset(), record) << "kind 1 points at the library record";
+    std::weak_ptr<NorvellPreset> watched = record->Share();
+
+    VXDPresetManager::GetInstance()->RescanLibrary();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_FALSE (watched.expired()) << "the browser still holds it";
+    EXPECT_EQ (browser.GetCurrentPreset()->GetName(), "In The Library");
+    EXPECT_NE (VXDPresetManager::GetInstance()->FindInLibrary ("U_lib"), record);
+
+    browser.MakeCurrentPreset (browser.FindPreset ("U_lib"));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (watched.expired()) << "let go once the browser moved on and its events were delivered";
+}
