@@ -106,7 +106,9 @@ TEST_F (NorvellFindFolderTest, TheLibraryFolderIsTheRegistryValueOrTheDefaultOne
         auto registry = Registry();
         registry.DeleteValue (NorvellFindFolder::libraryPathValue);
         if (c.value.has_value())
+        {
             ASSERT_TRUE (registry.SetStringValue (NorvellFindFolder::libraryPathValue, *c.value)) << c.name;
+        }
         NorvellFindFolder finder;
         EXPECT_EQ (finder.GetLibraryFolder(), c.expected) << c.name;
     }
@@ -171,9 +173,13 @@ TEST_F (NorvellFindFolderTest, AMissingLibraryIsAskedForUntilLocatedOrCancelledA
         EXPECT_EQ (script.messageBoxes.size(), c.boxes) << c.name;
         const auto value = Registry().GetStringValue (NorvellFindFolder::libraryPathValue);
         if (c.expected == located)
+        {
             EXPECT_EQ (value, std::optional<juce::String> (located.getFullPathName())) << c.name;
+        }
         else
+        {
             EXPECT_EQ (value, std::nullopt) << c.name;
+        }
     }
 }
 

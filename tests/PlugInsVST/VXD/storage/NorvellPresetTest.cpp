@@ -390,7 +390,9 @@ TEST (NorvellPresetTest, AHeaderLengthIsBoundedByTheFileOnEveryPath)
         full.Rename ("Changed");
         EXPECT_EQ (full.RewriteHeader(), c.readable) << c.name;
         if (! c.readable)
+        {
             EXPECT_EQ (Bytes (file), bytes.getMemoryBlock()) << c.name;
+        }
     }
 }
 
@@ -501,7 +503,9 @@ TEST (NorvellPresetTest, AFullReadClassifiesUnversionedHeadersUpgradesOldOnesAnd
         VXDPreset header (nullptr, file, true);
         header.ReadHeader();
         if (juce::String (c.key) == "VexelByGenreVersion")
+        {
             EXPECT_EQ (header.GetAttribute (c.key), "KTL") << c.name;
+        }
     }
 }
 

@@ -187,7 +187,7 @@ TEST_F (VXDPresetManagerTest, AFixtureLibraryScansAsItsFoldersSay)
         const char* bank;
         juce::File root;
     };
-    for (const Case c : { Case { "F_1", "Factory", library }, Case { "F_2", "Factory", library }, Case { "U_1", "User", library },
+    for (const Case& c : { Case { "F_1", "Factory", library }, Case { "F_2", "Factory", library }, Case { "U_1", "User", library },
                           Case { "", "User", library }, Case { "L_1", "User", juce::File() } })
     {
         NorvellPreset* preset = manager.FindInLibrary (c.id);

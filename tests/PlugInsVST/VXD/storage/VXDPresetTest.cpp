@@ -171,7 +171,9 @@ TEST_F (VXDPresetTest, AnAuthorImageNameFromAFileIsFollowedOnlyInsideTheProjectF
     {
         auto source = Saved ("F_img", "Beat", "Factory");
         if (c.sourceImage != nullptr)
+        {
             ASSERT_TRUE (source->GetFolder().getChildFile (c.sourceImage).replaceWithText ("image"));
+        }
         source->NorvellPreset::SetAttribute ("PresetAuthorImage", c.stored, false);
         auto copy = source->MakeUserCopy (User(), "Copy");
         ASSERT_NE (copy, nullptr) << c.stored;
