@@ -9,6 +9,7 @@
 #include "VXD/modules/runtime/ModuleInstance.h"
 #include "VXD/modules/runtime/SampleStreamAccess.h"
 #include "VXD/modules/samples/SampleInstrumentLayout.h"
+#include "VXD/modules/samples/SampleSlotStore.h"
 #include "VXD/modules/samples/SampleWords.h"
 #include "VXD/modules/samples/SampleZoneGroupWords.h"
 #include "VXD/modules/samples/SampleZoneWords.h"
@@ -115,6 +116,63 @@ public:
     int nextSlot = 0;
     int lastClient = -1;
     int reads = 0;
+};
+
+/** Slots filled by the test, as the loader would fill them; staged requests
+    by ticket. */
+class MemorySlotStore : public NORVELL_VEXEL::SampleSlotStore
+{
+public:
+    struct Slot
+    {
+        std::vector<float> left, right;
+        float rate = 44100.0f;
+    };
+    struct Staged
+    {
+        NORVELL_VEXEL::SampleLayerRecord record;
+    };
+
+    bool GetSlotData (int index, SlotData& data) const noexcept override
+    {
+        auto found = slots.find (index);
+        if (found == slots.end() || found->second.left.empty())
+            return false;
+        data.channels[0] = found->second.left.data();
+        data.channels[1] = found->second.right.empty() ? nullptr : found->second.right.data();
+        data.channelCount = found->second.right.empty() ? 1 : 2;
+        data.frames = (int) found->second.left.size();
+        data.rate = found->second.rate;
+        return true;
+    }
+    uint8_t GetBusyTag() const noexcept override { return busyTag; }
+    void BeginSlotRead() noexcept override { ++reading; }
+    void EndSlotRead() noexcept override { --reading; }
+    int PostRequest (int ticket, int instrument, int layer, int column, int row, bool& hasFile,
+                     NORVELL_VEXEL::SampleLayerRecord& record) noexcept override
+    {
+        posted.push_back ({ ticket, instrument, layer, column, row });
+        hasFile = false;
+        if (refuse)
+            return -1;
+        if (ticket == noFile)
+            return 0;
+        auto found = staged.find (ticket);
+        if (found == staged.end())
+            return -1;
+        hasFile = true;
+        record = found->second.record;
+        return 0;
+    }
+    void StopLoading() noexcept override { ++stops; }
+
+    std::map<int, Slot> slots;
+    std::map<int, Staged> staged;
+    std::vector<std::vector<int>> posted;
+    uint8_t busyTag = idleTag;
+    int reading = 0;
+    int stops = 0;
+    bool refuse = false;
 };
 
 /** The Sample, SampleZone, SampleZoneGroup and SampleInstrument records of a
