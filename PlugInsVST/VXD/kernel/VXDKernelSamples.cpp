@@ -53,7 +53,8 @@ void VXDKernelSamples::Start()
     globals.sampleStreams = &streams;
     // Tests set their own seed after the start; a running engine takes the clock's.
     globals.randomState = (uint32_t) globals.counterAtConstruction | 1u;
-    loader.StartLoading();
+    if (startsLoaderThread)
+        loader.StartLoading();
 }
 
 int VXDKernelSamples::RequestSample (const uint32_t* words) noexcept

@@ -37,6 +37,9 @@ public:
     /** Message thread, at the kernel's start: hands the bank and the streams
         to the globals, seeds the engine's generator and starts the loader. */
     void Start();
+    /** Before Start: whether Start starts the loader's thread (tests that run
+        the loader's loop by hand say no). */
+    void SetStartsLoaderThread (bool starts) noexcept { startsLoaderThread = starts; }
 
     //==========================================================================
     // Audio thread.
@@ -90,6 +93,7 @@ private:
     VXDPreviewPlayer preview;
     bool requested[trackCount] {};
     int requestCount = 0;
+    bool startsLoaderThread = true;
 };
 
 } // namespace NORVELL_VEXEL

@@ -225,6 +225,14 @@ void VXDSampleLoader::run()
 
 bool VXDSampleLoader::ProcessRequests()
 {
+    const bool served = ProcessBatch();
+    // Between batches no instrument is being loaded.
+    busyTag.store (idleTag, std::memory_order_seq_cst);
+    return served;
+}
+
+bool VXDSampleLoader::ProcessBatch()
+{
     ReclaimRefused();
     SampleLoadRequest request;
     if (! TakeRequest (request))

@@ -108,6 +108,7 @@ public:
 
 private:
     void run() override;
+    bool ProcessBatch();
     bool TakeRequest (SampleLoadRequest& request) noexcept;
     void Load (const SampleLoadRequest& request);
     void DropQueued (SampleLoaderListener* current);

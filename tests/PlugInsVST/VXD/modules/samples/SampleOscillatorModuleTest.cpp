@@ -19,7 +19,7 @@ using vexel_test::VoiceModuleFixture;
 namespace
 {
 constexpr int oscillatorKind = 75;
-constexpr int oscillatorInstance = 1;
+constexpr int oscillatorInstance = 41;
 
 std::vector<float> Constant (int frames, float value) { return std::vector<float> ((size_t) frames, value); }
 
