@@ -5,6 +5,7 @@
 
 #include "DrumKernelRig.h"
 
+#include "tests/support/AudioThreadAllocationCounter.h"
 #include "tests/support/SampleTrackPrograms.h"
 #include "tests/support/TestFolder.h"
 
@@ -327,4 +328,56 @@ TEST (VXDKernelSamples, ATrackOfSamplePlayersStreamsItsSampleAtTheRightPitchAtEi
         EXPECT_EQ (scope.server->GetFreeBlockCount(), held) << "the old stream was given back";
         StreamingService::StreamUnregisterClient (client);
     }
+}
+
+TEST (VXDKernelSamples, SampleTracksAndTheirCommandsAllocateNothingOnTheAudioThread)
+{
+    ServerScope scope;
+    ASSERT_NE (scope.server, nullptr);
+    ReadyListener listener;
+    const int client = StreamingService::StreamRegisterClient (&listener);
+    DrumKernelRig rig (44100.0, {}, false);
+    rig.kernel->GetEngineData().streamClient = client;
+    const std::string path = SineWav ("quiet.wav", 44100, 441.0, 3.0);
+    const int object = OpenObject (client, path, 44100.0, listener);
+    ASSERT_GE (object, 0);
+    ASSERT_TRUE (rig.Load (SampleTrackPrograms::StreamedSample (1, object, 60.0f)));
+    ASSERT_TRUE (rig.Load (SampleTrackPrograms::MemorySample (2, 1)));
+
+    VXDSampleLoader& loader = rig.kernel->GetSamples().GetLoader();
+    int tickets[4];
+    for (int& ticket : tickets)
+        ticket = loader.StageRequest (StreamOf (path), nullptr, WholeSample());
+    FakePreview preview;
+    const uint32_t handle = PreviewSourceRegistry::Register (&preview);
+
+    vexel_test::ScopedAllocationCounter counter;
+    for (int block = 0; block < 1200; ++block)
+    {
+        if (block % 100 == 0)
+        {
+            rig.Pad (0, 100);
+            rig.Pad (1, 100);
+        }
+        if (block % 100 == 60)
+        {
+            rig.Pad (0, 0);
+            rig.Pad (1, 0);
+        }
+        if (block % 300 == 10)
+            Post (rig, VXDKernelSamples::MakeSampleRequest (1, block / 300, 0, 0, tickets[block / 300]));
+        if (block == 500)
+            Post (rig, VXDKernelSamples::MakePreviewCommand (handle));
+        if (block == 900)
+            Post (rig, VXDKernelSamples::MakeStopLoading());
+        rig.RunBlock();
+    }
+    EXPECT_EQ (counter.GetCount(), 0);
+    EXPECT_TRUE (preview.inUse);
+    preview.playing = false;
+    Post (rig, VXDKernelSamples::MakePreviewCommand (handle));
+    rig.RunBlock();
+    PreviewSourceRegistry::Unregister (handle);
+    loader.ProcessRequests();
+    StreamingService::StreamUnregisterClient (client);
 }
