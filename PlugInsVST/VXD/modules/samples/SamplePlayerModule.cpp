@@ -60,7 +60,6 @@ int MatrixIndex (float position, int size) noexcept
 /** What one zone walk collects. */
 struct Selection
 {
-    KernelGlobals& globals;
     SampleStreamAccess& streams;
     int client;
     const ProgramAreas& areas;
@@ -178,7 +177,7 @@ int SamplePlayerModule::SelectSampleZones (KernelGlobals& globals, int client, i
     const float matrixX = UnitFloat (Payload<float> (groupRecord, SampleZoneGroupWords::matrixXByte, 0.0f));
     const float matrixY = UnitFloat (Payload<float> (groupRecord, SampleZoneGroupWords::matrixYByte, 0.0f));
 
-    Selection selection { globals, *globals.sampleStreams, client, areas, std::min (capacity, SamplePlayerState::maxStreams), ids, samples };
+    Selection selection { *globals.sampleStreams, client, areas, std::min (capacity, SamplePlayerState::maxStreams), ids, samples };
 
     for (int z = 0; z < zoneCount && selection.taken < selection.capacity; ++z)
     {

@@ -134,6 +134,8 @@ TEST (SampleOscillatorModule, ThresholdModeNeverCrossfades)
         const std::vector<float> block = OscillatorRig::Block (*oscillator);
         ASSERT_TRUE (block[5] == levels[0] || block[5] == levels[1] || block[5] == levels[2]) << velocity;
         heard.insert (block[5]);
+        // As a voice ends: the next note's oscillator takes its place in the registry.
+        ModuleDispatch::Release (*oscillator->slot);
     }
     EXPECT_EQ (heard.size(), 3u) << "every layer gets its velocities";
 }
