@@ -1,6 +1,7 @@
 #include "VXDUIEventManager.h"
 
 #include "FactoryKit.h"
+#include "TrackProgramSource.h"
 #include "VXDUIEventHost.h"
 
 #include "VXD/storage/VXDParameterHandler.h"
@@ -67,6 +68,8 @@ VXDUIEventManager::VXDUIEventManager (VXDUIEventHost& owner, AudioKernelProxy& p
     parameterHandler.SetFilterManager (&currentProject);
     streamClient = StreamingService::StreamRegisterClient (this);
     chunkManager.SetStreamClient (streamClient);
+    // The kernel's sample players take their streams as this instance's client.
+    engineData.streamClient.store (streamClient, std::memory_order_relaxed);
 }
 
 VXDUIEventManager::~VXDUIEventManager()
@@ -75,6 +78,7 @@ VXDUIEventManager::~VXDUIEventManager()
     kernelProxy.SetQueueBSink (nullptr);
     if (streamClient >= 0)
         StreamingService::StreamUnregisterClient (streamClient);
+    engineData.streamClient.store (-1, std::memory_order_relaxed);
     currentProject.RemoveListener (this);
     parameterHandler.SetFilterManager (nullptr);
 }
@@ -266,6 +270,9 @@ bool VXDUIEventManager::SendTrackRecords (int track)
     if (track < 1 || track > 16)
         return false;
     trackReady[track - 1] = false;
+    if (programSource != nullptr)
+        if (std::optional<TrackProgramBuilder> program = programSource->GetTrackProgram (track, engineData.sampleRate))
+            return program->Send (kernelProxy, engineData.sampleRate);
     // Projects do not carry their track programs yet: every project plays
     // the factory kit built in code until the stored programs exist.
     const TrackProgramBuilder program = FactoryKit::ForTrack (track);

@@ -41,6 +41,8 @@ class VXDUIEventHost;
     Not here yet: module, effect and connection edits, loads and saves on
     loader threads (so the one- and two-track sends), sample editing,
     previews, the browser window and the audio export. */
+class TrackProgramSource;
+
 class VXDUIEventManager : public ParameterReaderInterface,
                           public NorvellPresetFilterManagerListener,
                           public StreamingService::Listener
@@ -147,6 +149,10 @@ public:
 
     int GetStreamClient() const noexcept { return streamClient; }
 
+    /** Programs that take the place of the factory kit's on the tracks the
+        source has one for, from the next project send on (none: the kit). */
+    void SetTrackProgramSource (TrackProgramSource* source) noexcept { programSource = source; }
+
     // NorvellPresetFilterManagerListener.
     void HandleFilterManagerEvent (int type, int a, int b, NorvellPreset* preset) override;
 
@@ -190,6 +196,7 @@ private:
     int loadBusy = 0;
     int pendingKind = pendingNone;
     int streamClient = -1;
+    TrackProgramSource* programSource = nullptr;
 };
 
 } // namespace NORVELL_VEXEL

@@ -73,7 +73,7 @@ TEST (TrackProgramBuilder, TheEngineImageCarriesTheVersionAndTheLoadedValues)
     EXPECT_TRUE (TrackProgramBuilder::MakeEngineImage (std::span<const int16_t> (oscillator->data(), 2), 44100.0f).empty());
 
     EXPECT_EQ (program.Record (51), nullptr) << "the connection list is not a module record";
-    EXPECT_EQ (program.Record (56), nullptr) << "nor are the sample records";
+    EXPECT_EQ (program.Record (56 + 256), nullptr) << "nor a sample record whose number a chunk cannot carry";
     EXPECT_FALSE (program.SetColumn (1, 2, 5)) << "header words are not columns";
     EXPECT_FALSE (program.SetColumn (1, 400, 5));
 }
@@ -137,4 +137,28 @@ TEST (TrackProgramTransfer, TheProgramGoesOutOnlyAfterItsTracksReadyReport)
     }
     EXPECT_EQ (records, 8) << "header, keyboard, oscillator, two envelopes, two amplifiers, connections";
     EXPECT_EQ (releases, 1);
+}
+
+TEST (TrackProgramBuilder, SampleInstrumentRecordsArePresentAndCarryTheirPayload)
+{
+    TrackProgramBuilder program (3);
+    struct Case { int instance, kind, payload; };
+    for (const Case& c : { Case { 56, 100, 48 }, Case { 56 + 255, 100, 48 }, Case { 1080, 101, 116 }, Case { 1144, 102, 168 },
+                           Case { 1152, 103, 16 } })
+    {
+        std::vector<int16_t>* record = program.Record (c.instance);
+        ASSERT_NE (record, nullptr) << c.instance;
+        EXPECT_TRUE (ModuleRecordHeader::IsLong (record->data())) << c.instance;
+        EXPECT_NE ((uint16_t) (*record)[1] & ModuleRecordHeader::presentBit, 0) << "made present: " << c.instance;
+        EXPECT_EQ (ModuleRecordHeader::GetKind (record->data()), c.kind);
+
+        const uint8_t bytes[4] = { 1, 2, 3, 4 };
+        ASSERT_TRUE (program.SetPayload (c.instance, c.payload - 4, bytes, 4)) << c.instance;
+        EXPECT_FALSE (program.SetPayload (c.instance, c.payload - 3, bytes, 4)) << "past the payload: " << c.instance;
+        const std::vector<int16_t> image = TrackProgramBuilder::MakeEngineImage (*record, 44100.0f);
+        ASSERT_GE (image.size() * 2, (size_t) (24 + c.payload)) << c.instance;
+        EXPECT_EQ (std::memcmp (reinterpret_cast<const uint8_t*> (image.data()) + 24 + c.payload - 4, bytes, 4), 0)
+            << "the payload lands in the value block unchanged: " << c.instance;
+    }
+    EXPECT_FALSE (program.SetPayload (20, 0, "x", 1)) << "a short-header record has no payload";
 }
