@@ -310,7 +310,9 @@ TEST (SamplePlayerModule, TheZoneWalkStopsAtAnEmptyGroupSlotOnlyForAZoneThatAcce
         player->Process();
         EXPECT_EQ (player->As<SamplePlayerState>().streamCount, velocity >= 10 && velocity <= 20 ? 1 : 0) << velocity;
         if (velocity == 9)
+        {
             EXPECT_EQ (PlayerRig::Output (*player, 0), std::vector<float> (32, 0.0f));
+        }
     }
 }
 
