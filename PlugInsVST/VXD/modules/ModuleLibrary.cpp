@@ -4,6 +4,8 @@
 #include "effects/BeatRepeaterModule.h"
 #include "effects/BypassModule.h"
 #include "filters/DualStereoFilterModule.h"
+#include "filters/FilterModule.h"
+#include "filters/MultiModeFilterModule.h"
 #include "filters/StereoFilterModule.h"
 #include "inputs/KeyTriggModule.h"
 #include "inputs/ProgInputsModule.h"
@@ -44,6 +46,8 @@ bool ModuleLibrary::RegisterModuleKinds (ModuleDispatchTable& table, const Modul
         { ModuleKinds::stereoFilter, StereoFilterModule::GetFunctions() },
         { ModuleKinds::beatRepeater, BeatRepeaterModule::GetFunctions() },
         { ModuleKinds::mixer20, Mixer20Module::GetFunctions() },
+        { ModuleKinds::filter, FilterModule::GetFunctions() },
+        { ModuleKinds::multiModeFilter, MultiModeFilterModule::GetFunctions() },
     };
     for (const Kind& kind : kinds)
         if (! table.Register (kind.code, kind.functions, catalogue))
