@@ -73,11 +73,14 @@ std::span<const ColumnWord> WordsOf (std::span<const KindDefaults> table, int ki
     return {};
 }
 
+/** Writes all the words, or none when the record is too short for one. */
 void Write (std::span<const ColumnWord> words, std::span<int16_t> record) noexcept
 {
     for (const ColumnWord& w : words)
-        if ((size_t) w.column < record.size())
-            record[(size_t) w.column] = w.word;
+        if ((size_t) w.column >= record.size())
+            return;
+    for (const ColumnWord& w : words)
+        record[(size_t) w.column] = w.word;
 }
 
 constexpr bool ExtraWordsFitTheRecord()

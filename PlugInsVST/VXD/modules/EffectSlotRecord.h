@@ -46,7 +46,7 @@ bool InitEffectRecordForType (int kind, int channel, int number, std::span<int16
 /** The defaults written after InitEffectRecordForType when the user picks a
     kind: the ParamEQ's band switches (low shelf, peak 1 and high shelf on,
     peak 2 off) and the KestrelModularChorus's rate and delay. Other kinds, and
-    a record too short for the words, are left as they are. */
+    a record too short for the kind's words, are left as they are. */
 void ApplyEffectTypeExtraDefaults (int kind, std::span<int16_t> record) noexcept;
 
 /** The dry/wet mix a slot starts with for a kind: 0.3 for the reverbs and the
