@@ -2,6 +2,7 @@
 
 #include "ControllerEditStateInterface.h"
 #include "VXD/modules/effects/EffectSlot.h"
+#include "VXD/modules/filters/MultiModeFilterModule.h"
 #include "KernelCommands.h"
 #include "VXD/modules/runtime/ModuleDispatch.h"
 #include "VXD/modules/runtime/PortBuffer.h"
@@ -567,9 +568,15 @@ void VXDSoftwareKernel::ProcessBusesAndMaster()
         std::memcpy (repeated[1]->values, chain[1]->values, sizeof (repeated[1]->values));
     }
 
-    if (masterFilterSelector == 1)
+    if (masterFilterSelector == 1 && globalInstances.HasMultiModeFilter())
     {
-        // The multimode filter has no process here yet: its place passes the signal on.
+        MultiModeFilterInputs filterIn;
+        filterIn.left = repeated[0]->values;
+        filterIn.right = repeated[1]->values;
+        MultiModeFilterModule::ProcessBlock (globalInstances.GetMultiModeFilter(), filterIn);
+    }
+    else if (masterFilterSelector == 1)
+    {
         std::memcpy (globalInstances.GetMultiModeOutput (0)->values, repeated[0]->values, sizeof (repeated[0]->values));
         std::memcpy (globalInstances.GetMultiModeOutput (1)->values, repeated[1]->values, sizeof (repeated[1]->values));
     }

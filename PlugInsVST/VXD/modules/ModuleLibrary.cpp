@@ -4,6 +4,8 @@
 #include "effects/BeatRepeaterModule.h"
 #include "effects/BypassModule.h"
 #include "filters/DualStereoFilterModule.h"
+#include "filters/FilterModule.h"
+#include "filters/MultiModeFilterModule.h"
 #include "filters/StereoFilterModule.h"
 #include "inputs/KeyTriggModule.h"
 #include "inputs/ProgInputsModule.h"
@@ -48,6 +50,8 @@ bool ModuleLibrary::RegisterModuleKinds (ModuleDispatchTable& table, const Modul
         { ModuleKinds::mixer20, Mixer20Module::GetFunctions() },
         { ModuleKinds::samplePlayer, SamplePlayerModule::GetFunctions() },
         { ModuleKinds::sampleOscillator, SampleOscillatorModule::GetFunctions() },
+        { ModuleKinds::filter, FilterModule::GetFunctions() },
+        { ModuleKinds::multiModeFilter, MultiModeFilterModule::GetFunctions() },
     };
     for (const Kind& kind : kinds)
         if (! table.Register (kind.code, kind.functions, catalogue))

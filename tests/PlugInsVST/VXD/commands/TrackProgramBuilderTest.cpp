@@ -10,6 +10,7 @@
 #include "VXD/modules/handlers/ModuleStateWords.h"
 #include "VXD/modules/program/ProgramHeaderWords.h"
 #include "VXD/modules/EffectSlotRecord.h"
+#include "VXD/modules/ModuleRecordDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -66,10 +67,19 @@ TEST (TrackProgramBuilder, TheEngineImageCarriesTheVersionAndTheLoadedValues)
     std::vector<int16_t> limited = TrackProgramBuilder::MakeEngineImage (*oscillator, 44100.0f, 16);
     EXPECT_EQ (limited.size(), (24u + 16u) / 2u) << "a value block no larger than its place";
 
-    // Kinds without a LOAD handler, and records shorter than their header, have no engine form.
+    // An effect slot's engine form holds its nested kind (an empty slot here) and mix.
     std::vector<int16_t> effect ((size_t) EffectSlotRecord::lengthWords);
     ASSERT_TRUE (EffectSlotRecord::Init (effect, 0, EffectSlotRecord::emptyKind, 1));
-    EXPECT_TRUE (TrackProgramBuilder::MakeEngineImage (effect, 44100.0f).empty());
+    effect[EffectSlotRecord::mixWord] = 8128;
+    std::vector<int16_t> effectImage = TrackProgramBuilder::MakeEngineImage (effect, 44100.0f);
+    ASSERT_EQ (effectImage.size(), (size_t) EffectSlotRecord::lengthWords * 2);
+    EXPECT_EQ (View (effectImage).GetBits (6) & 0xff, (uint32_t) ModuleKinds::bypass);
+    EXPECT_FLOAT_EQ (View (effectImage).GetFloat (7), 0.5f);
+
+    // Kinds without a LOAD handler, and records shorter than their header, have no engine form.
+    std::vector<int16_t> trigger ((size_t) 16);
+    ASSERT_GT (ModuleRecordDefaults::Write (ModuleKinds::keyTrigg, 0, 1, trigger), 0);
+    EXPECT_TRUE (TrackProgramBuilder::MakeEngineImage (trigger, 44100.0f).empty());
     EXPECT_TRUE (TrackProgramBuilder::MakeEngineImage (std::span<const int16_t> (oscillator->data(), 2), 44100.0f).empty());
 
     EXPECT_EQ (program.Record (51), nullptr) << "the connection list is not a module record";
