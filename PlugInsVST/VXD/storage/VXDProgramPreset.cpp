@@ -212,8 +212,7 @@ int VXDProgramPreset::Parse (std::span<const uint8_t> blob) noexcept
                                 (record.lengthWords * 2 - record.headerBytes) / ProgramBlob::positionEntryBytes);
                 break;
             case K::programHeader:
-                // The stored header is not taken: the program keeps its own, in the play mode of a read program.
-                SetRecordWord (programHeaderInstance, playModeWord, playModeAfterRead);
+                // The stored header is not taken: the program keeps its own.
                 break;
             default:
                 if (record.longHeader == ModuleKindTable::UsesLongHeader (record.kind))
@@ -222,6 +221,8 @@ int VXDProgramPreset::Parse (std::span<const uint8_t> blob) noexcept
         }
     }
 
+    // A read program plays in the mode of read programs, whether its blob had a header or not.
+    SetRecordWord (programHeaderInstance, playModeWord, playModeAfterRead);
     SetDefaultDecayParameter();
     for (int parameter = 0; parameter < AssignmentSlot::parameterCount; ++parameter)
         for (int slot = 0; slot < AssignmentSlot::slotsPerParameter; ++slot)
