@@ -69,7 +69,10 @@ VXDProgramPreset::VXDProgramPreset (int trackNumber)
 {
     for (int instance = 0; instance <= lastInstance; ++instance)
         if (ProgramRecordLayout::HasRecord (instance))
+        {
             recordTable[(size_t) instance] = storedImage.data() + ProgramRecordLayout::GetOffset (instance) / 2;
+            recordWords[(size_t) instance] = (uint16_t) (ProgramRecordLayout::GetRecordBytes (instance) / 2);
+        }
     connections.AttachEntries (engineImage.GetConnectionEntries(), 0);
     InitEngineHeaders();
     Read (nullptr);
@@ -81,7 +84,7 @@ std::span<int16_t> VXDProgramPreset::Slot (int instance) noexcept
 {
     if (instance < 0 || instance > lastInstance || recordTable[(size_t) instance] == nullptr)
         return {};
-    return { recordTable[(size_t) instance], (size_t) ProgramRecordLayout::GetRecordBytes (instance) / 2 };
+    return { recordTable[(size_t) instance], (size_t) recordWords[(size_t) instance] };
 }
 
 void VXDProgramPreset::SetTrack (int newTrack) noexcept
@@ -109,23 +112,36 @@ void VXDProgramPreset::InitEngineHeaders() noexcept
 
 void VXDProgramPreset::InitRecord (int instance) noexcept
 {
+    // The defaults of the instance's kind, which its kind name selects.
     const std::span<int16_t> slot = Slot (instance);
     if (! slot.empty())
-        InitRecordByKindName (slot, GetModuleKindName (ModuleInstanceTable::GetKind (instance)),
-                              ModuleInstanceTable::GetNumber (instance), ModuleInstanceTable::GetLevel (instance));
+        ModuleRecordDefaults::WriteForInstance (instance, slot);
 }
 
 void VXDProgramPreset::ResetSampleObjects() noexcept
 {
+    // Every object of a kind starts from the same values: load the kind's
+    // default record once and copy its values to all of them.
     int16_t defaults[maxRecordWords];
+    std::vector<uint8_t> values;
+    int loadedKind = -1;
     for (int instance = firstSampleObject; instance <= lastInstance; ++instance)
     {
         ModuleInstance* record = engineImage.GetRecord (instance);
-        const int words = ModuleRecordDefaults::WriteForInstance (instance, defaults);
-        if (record == nullptr || words <= 0)
+        const int kind = ModuleInstanceTable::GetKind (instance);
+        if (record == nullptr)
             continue;
-        std::memset (record->dspValues, 0, record->dspCapacity);
-        ModuleParameterHandlers::LoadRecord (defaults, words, ModuleStateWords (*record), ModuleHandlerContext {});
+        if (kind != loadedKind)
+        {
+            loadedKind = kind;
+            values.assign (record->dspCapacity, 0);
+            const int words = ModuleRecordDefaults::WriteForInstance (instance, defaults);
+            if (words > 0)
+                ModuleParameterHandlers::LoadRecord (defaults, words,
+                                                     ModuleStateWords (values.data(), (int) values.size() / 4, nullptr),
+                                                     ModuleHandlerContext {});
+        }
+        std::memcpy (record->dspValues, values.data(), std::min<size_t> (values.size(), record->dspCapacity));
     }
 }
 

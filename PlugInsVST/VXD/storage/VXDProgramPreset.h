@@ -173,6 +173,7 @@ private:
     int moduleCount = 0;
     std::vector<int16_t> storedImage;
     std::array<int16_t*, ProgramRecordLayout::instanceCount> recordTable {};
+    std::array<uint16_t, ProgramRecordLayout::instanceCount> recordWords {};
     ProgramImage engineImage;
     ProgramPositions positions;
     std::array<SamplePathMap, 2> sampleMaps;
