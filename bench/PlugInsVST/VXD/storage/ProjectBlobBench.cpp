@@ -92,3 +92,14 @@ static void BM_ProgramBlobWriteAndRead (benchmark::State& state)
     }
 }
 BENCHMARK (BM_ProgramBlobWriteAndRead)->Unit (benchmark::kMicrosecond);
+
+// A new project reads the built-in default blob, pattern store included.
+static void BM_ProjectPresetConstruction (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        auto project = std::make_unique<VXDProjectPreset>();
+        benchmark::DoNotOptimize (project.get());
+    }
+}
+BENCHMARK (BM_ProjectPresetConstruction)->Unit (benchmark::kMillisecond);
