@@ -65,9 +65,13 @@ TEST (ModulePortNamesTest, EveryNamedKindNamesEachPortItsModulesHave)
         EXPECT_EQ (ModulePortNames::GetInputCount (kind) > 0, namesInputs) << kind;
         EXPECT_EQ (ModulePortNames::GetOutputCount (kind) > 0, namesOutputs) << kind;
         if (namesOutputs)
+        {
             EXPECT_EQ (ModulePortNames::GetOutputCount (kind), ModuleKindTable::GetOutputCount (kind)) << kind;
+        }
         if (ModuleKindTable::GetInputCount (kind) > 0)
+        {
             EXPECT_EQ (ModulePortNames::GetInputCount (kind), ModuleKindTable::GetInputCount (kind)) << kind;
+        }
     }
 }
 

@@ -246,7 +246,9 @@ TEST (VXDProgramPresetTest, TheBuiltInProgramsHoldTheirGeneratorsGraph)
             EXPECT_EQ (got, (std::vector<int> { s.type, s.kind, s.number, s.word, s.start, s.end }))
                 << s.parameter << "/" << s.slot;
             if (s.type != 0)
+            {
                 EXPECT_EQ (slot[1], 7) << "the slot targets the program's track";
+            }
         }
 
         // Every built-in program ends with two empty insert effects and the header.

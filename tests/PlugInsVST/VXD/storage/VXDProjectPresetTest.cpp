@@ -160,7 +160,9 @@ TEST (VXDProjectPresetTest, AProjectRoundTripsItsRecordsAndPatterns)
 
     for (int instance = VXDProjectPreset::firstInstance; instance <= VXDProjectPreset::lastInstance; ++instance)
         if (instance != 1173)
+        {
             EXPECT_EQ (Stored (*read, instance), Stored (*written, instance)) << instance;
+        }
     EXPECT_EQ (read->GetStoredRecordWord (1173, 4), 4000);
     EXPECT_EQ (read->GetStoredRecordWord (1173, 24), 1);
     EXPECT_EQ (read->GetStoredRecordWord (1173, 13), 1) << "the live-pad effects keep their fixed assignments";

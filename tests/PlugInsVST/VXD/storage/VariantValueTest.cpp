@@ -50,7 +50,9 @@ TEST (VariantValueTest, NumbersConvertBetweenTheirForms)
         EXPECT_EQ (integer, c.integer) << c.name;
         EXPECT_EQ (real, c.real) << c.name;
         if (std::isfinite (c.real) && std::fabs (c.real) < 1e38)
+        {
             EXPECT_EQ (single, (float) c.real) << c.name;
+        }
         juce::String text = "kept";
         EXPECT_EQ (c.value.ToText (text), -1) << c.name;
         EXPECT_EQ (text, "kept") << c.name;
@@ -105,11 +107,17 @@ TEST (VariantValueTest, TypedValuesFollowTheFieldType)
         EXPECT_EQ (typed.GetType(), c.type) << c.name;
         EXPECT_EQ (typed.GetLength(), 0u) << c.name;
         if (c.type == 8)
+        {
             EXPECT_EQ (FromBits<float> (typed.GetBits()), 300.0f) << c.name;
+        }
         else if (c.type == 9)
+        {
             EXPECT_EQ (FromBits<double> (typed.GetBits()), 0.25) << c.name;
+        }
         else
+        {
             EXPECT_EQ (typed.GetBits(), c.bits) << c.name;
+        }
     }
 
     // Field types past 9 and texts leave the typed value as it was.
