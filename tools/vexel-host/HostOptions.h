@@ -30,6 +30,8 @@ struct HostOptions
     bool levels = false;
     /** Blocks at most rendered, uncaptured and with the transport held, until the plug-in says it is ready. */
     int settleBlocks = 0;
+    /** With --settle-exactly: every run renders settleBlocks blocks before block 0, settled or not sooner. */
+    bool settleExactly = false;
     bool midi = true;
     int frameRateCode = 0;
     int64_t frameOffset = 0;

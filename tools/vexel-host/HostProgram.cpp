@@ -131,6 +131,8 @@ private:
     void PrintStems (HostSlot& slot);
     void RenderThread();
     void Settle();
+    /** Renders `count` uncaptured blocks of the first size from `time` on, with zero inputs. */
+    void RenderSettleBlocks (int count, int64_t& time);
     bool AllSettled();
     void MainLoop();
     void RunMainEvents (int64_t block);
@@ -803,9 +805,29 @@ bool HostRun::AllSettled()
     it had to its engine (a project loads through the engine's own blocks). */
 void HostRun::Settle()
 {
-    const int frames = timeline.GetFirstSize();
     int64_t time = INT64_MIN / 2;
     for (int n = 0; n < options.settleBlocks; ++n)
+    {
+        RenderSettleBlocks (1, time);
+
+        std::unique_lock<std::mutex> guard (handshake.lock);
+        handshake.request = Handshake::Request::settle;
+        handshake.changed.wait (guard, [this] { return handshake.request == Handshake::Request::none; });
+        if (handshake.settled)
+        {
+            std::cout << "settled blocks=" << n + 1 << std::endl;
+            if (options.settleExactly)
+                RenderSettleBlocks (options.settleBlocks - n - 1, time);
+            return;
+        }
+    }
+    std::cerr << "vexel-host: warning: the plug-in did not settle in " << options.settleBlocks << " blocks; rendering on" << std::endl;
+}
+
+void HostRun::RenderSettleBlocks (int count, int64_t& time)
+{
+    const int frames = timeline.GetFirstSize();
+    for (int n = 0; n < count; ++n)
     {
         for (auto* slot : renderSlots)
         {
@@ -820,17 +842,7 @@ void HostRun::Settle()
                 probe->EndRender();
         }
         time += frames;
-
-        std::unique_lock<std::mutex> guard (handshake.lock);
-        handshake.request = Handshake::Request::settle;
-        handshake.changed.wait (guard, [this] { return handshake.request == Handshake::Request::none; });
-        if (handshake.settled)
-        {
-            std::cout << "settled blocks=" << n + 1 << std::endl;
-            return;
-        }
     }
-    std::cerr << "vexel-host: warning: the plug-in did not settle in " << options.settleBlocks << " blocks; rendering on" << std::endl;
 }
 
 void HostRun::RenderThread()
