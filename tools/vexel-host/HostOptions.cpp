@@ -170,6 +170,10 @@ const OptionRow optionRows[] = {
       SetInteger<int, &HostOptions::controlNameLength> },
     { "--quiet-controls", nullptr, nullptr, Section::printing, "do not print the plug-in's control changes", 0, 0,
       SetFlag<&HostOptions::quietControls, true> },
+    { "--usage", nullptr, nullptr, Section::printing,
+      "print the whole process's CPU seconds, peak resident bytes and context switches at the library's "
+      "opening, before block 0 (after settling), after the last block and once the library is closed",
+      0, 0, SetFlag<&HostOptions::usage, true> },
     { "--frame-rate-code", nullptr, "N", Section::printing, "host time-code frame-rate code (default 0: none)", 0, 255,
       SetInteger<int, &HostOptions::frameRateCode> },
     { "--frame-offset", nullptr, "N", Section::printing, "host time-code offset in frames (default 0)", INT32_MIN, INT32_MAX,

@@ -39,6 +39,8 @@ struct HostOptions
     bool listControls = false;
     int controlNameLength = 31;
     bool quietControls = false;
+    /** Print the process's CPU time, peak resident size and context switches at the points of the run. */
+    bool usage = false;
     int pumpMs = 5;
     bool help = false;
     /** --at lines read so far, for the line numbers of their errors. */

@@ -8,6 +8,7 @@
 #include "InputSignal.h"
 #include "MidiSchedule.h"
 #include "PlugInLibraryLoader.h"
+#include "ProcessUsage.h"
 #include "XErrorPolicy.h"
 
 #include "platform/win/PlatformThread.h"
@@ -151,6 +152,8 @@ private:
 
     HostOptions& options;
     RenderProbe* probe;
+    /** With --usage: the process at the library's opening, before block 0 and after the last block. */
+    ProcessUsage atOpen, atFirstBlock, atLastBlock;
     PlugInLibraryLoader loader;
     std::unique_ptr<HostTransport> transport;
     HostEventLog log;
@@ -218,6 +221,8 @@ bool HostRun::Setup()
 
     transport = std::make_unique<HostTransport> (options.sampleRate);
 
+    if (options.usage)
+        atOpen = ProcessUsage::Now();
     if (! loader.Load (options.library, error))
     {
         std::cerr << "vexel-host: error: " << error << std::endl;
@@ -849,6 +854,8 @@ void HostRun::RenderThread()
 {
     if (options.settleBlocks > 0)
         Settle();
+    if (options.usage)
+        atFirstBlock = ProcessUsage::Now();
 
     // The same walk of the plan as the timeline's, a block at a time.
     BlockSizePlan plan = options.blockSizes;
@@ -902,6 +909,8 @@ void HostRun::RenderThread()
         }
     }
 
+    if (options.usage)
+        atLastBlock = ProcessUsage::Now();
     for (auto* slot : renderSlots)
         slot->capture.Finish();
 
@@ -1003,6 +1012,15 @@ void HostRun::Finish()
     slots.clear();
     loader.Close();
     std::cout << "lifecycle library-closed" << std::endl;
+    if (options.usage)
+    {
+        atOpen.Print (std::cout, "library-open");
+        if (atFirstBlock.taken)
+            atFirstBlock.Print (std::cout, "first-block");
+        if (atLastBlock.taken)
+            atLastBlock.Print (std::cout, "last-block");
+        ProcessUsage::Now().Print (std::cout, "library-closed");
+    }
 }
 
 int HostRun::Run()
