@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include <emmintrin.h>
@@ -44,12 +46,20 @@ bool IsAtRest (const LadderChannel& channel) noexcept
     return channel.feedback == 0.0f;
 }
 
-bool IsSilent (const DualStereoFilterInput& input, int firstLane) noexcept
+/** Per lane, whether every sample is +0 or -0 (no bit set but the sign): one
+    pass over the block without branches, so it vectorises. */
+void FindSilentLanes (const DualStereoFilterInput& input, bool silent[laneCount]) noexcept
 {
+    uint32_t bits[laneCount] {};
     for (const auto& frame : input.frames)
-        if (frame[firstLane] != 0.0f || frame[firstLane + 1] != 0.0f)
-            return false;
-    return true;
+        for (int lane = 0; lane < laneCount; ++lane)
+        {
+            uint32_t word;
+            std::memcpy (&word, frame + lane, sizeof (word));
+            bits[lane] |= word << 1;
+        }
+    for (int lane = 0; lane < laneCount; ++lane)
+        silent[lane] = bits[lane] == 0;
 }
 
 /** What every sample of a block shares, per unit. */
@@ -193,6 +203,8 @@ int DualStereoFilterModule::Init (ModuleSlot& instance, ModuleInstance* record, 
         lane.Clear();
     for (float& coefficient : state.previousCoefficient)
         coefficient = 0.0f;
+    for (bool& cleared : state.outputsCleared)
+        cleared = false;
     return 0;
 }
 
@@ -222,6 +234,8 @@ void DualStereoFilterModule::ProcessBlock (ModuleSlot& instance, const DualStere
         state.previousCoefficient[unit] = coefficient;
     }
 
+    bool silentLanes[laneCount];
+    FindSilentLanes (input, silentLanes);
     bool running[unitCount];
     for (int unit = 0; unit < unitCount; ++unit)
     {
@@ -229,11 +243,17 @@ void DualStereoFilterModule::ProcessBlock (ModuleSlot& instance, const DualStere
         // A unit at rest that gets silence stays at rest and gives silence: the
         // ladder's arithmetic would give exactly the same zeros, at the cost of
         // a tanh per sample. Most track pairs are silent most of the time.
-        running[unit] = ! (IsAtRest (state.lanes[firstLane]) && IsAtRest (state.lanes[firstLane + 1]) && IsSilent (input, firstLane));
+        running[unit] = ! (silentLanes[firstLane] && silentLanes[firstLane + 1] && IsAtRest (state.lanes[firstLane])
+                           && IsAtRest (state.lanes[firstLane + 1]));
+        state.outputsCleared[unit] = state.outputsCleared[unit] && ! running[unit];
         if (running[unit])
             continue;
-        std::fill (std::begin (state.outputs[firstLane]), std::end (state.outputs[firstLane]), 0.0f);
-        std::fill (std::begin (state.outputs[firstLane + 1]), std::end (state.outputs[firstLane + 1]), 0.0f);
+        if (! state.outputsCleared[unit])
+        {
+            std::fill (std::begin (state.outputs[firstLane]), std::end (state.outputs[firstLane]), 0.0f);
+            std::fill (std::begin (state.outputs[firstLane + 1]), std::end (state.outputs[firstLane + 1]), 0.0f);
+            state.outputsCleared[unit] = true;
+        }
         // No one hears a glide over silence: the next sound starts at the settings.
         state.smoothedCutoff[unit] = cutoffTargets[unit];
         state.resonance[unit] = std::clamp (resonanceTargets[unit], LadderChannel::minimumResonance, LadderChannel::maximumResonance);
