@@ -89,7 +89,11 @@ void* AlignedMemory::Allocate (size_t size, size_t alignment)
 
 void* AlignedMemory::Reserve (size_t size, size_t alignment)
 {
-    return Obtain (size, alignment);
+    void* block = Obtain (size, alignment);
+    // A pool used in small parts must not be made resident 2 MB at a time.
+    if (block != nullptr && HeaderOf (block).mappedBytes != 0)
+        madvise (HeaderOf (block).base, HeaderOf (block).mappedBytes, MADV_NOHUGEPAGE);
+    return block;
 }
 
 void AlignedMemory::Prefault (void* start, size_t bytes) noexcept

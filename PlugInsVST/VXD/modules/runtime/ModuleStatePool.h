@@ -61,6 +61,8 @@ public:
     int GetFreeCount() const noexcept { return freeCount; }
     size_t GetObjectSize() const noexcept { return objectSize; }
     size_t GetPayloadSize() const noexcept { return objectSize > headerBytes ? objectSize - headerBytes : 0; }
+    /** The objects' memory (objectCount x objectSize bytes), null before Create. */
+    const uint8_t* GetStorage() const noexcept { return storage; }
 
 private:
     uint32_t& HeaderWord (int index) noexcept;
