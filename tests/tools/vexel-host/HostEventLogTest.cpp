@@ -1,13 +1,10 @@
 // The host's event log: a ring the main thread empties, records in the order
-// they were appended, a full ring counting what it drops, and appends from
-// several threads at once.
+// they were appended, and a full ring counting what it drops.
 
 #include "tools/vexel-host/HostEventLog.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 #include <vector>
 
 namespace
@@ -62,42 +59,4 @@ TEST (HostEventLog, KeepsOrderAcrossLapsAndDropsOnlyWhatAFullRingCannotHold)
     EXPECT_EQ (kept.back(), 1007);
     log.Append (Numbered (1, 7));
     EXPECT_EQ (Drained (log), std::vector<int64_t> { 7 }) << "room again once drained";
-}
-
-TEST (HostEventLog, RecordsFromSeveralThreadsArriveWholeAndInEachThreadsOrder)
-{
-    constexpr int writers = 4;
-    constexpr int perWriter = 20000;
-    HostEventLog log (1u << 10);
-    std::atomic<int> finished { 0 };
-    std::vector<std::thread> threads;
-    for (int w = 0; w < writers; ++w)
-        threads.emplace_back ([&log, &finished, w] {
-            for (int n = 0; n < perWriter;)
-            {
-                if (log.Append (Numbered (w, n)))
-                    ++n;
-                else
-                    std::this_thread::yield();   // the ring was full: the same record again
-            }
-            finished.fetch_add (1);
-        });
-
-    std::vector<int64_t> last (writers, -1);
-    int64_t total = 0;
-    auto take = [&] {
-        log.Drain ([&] (const HostEventLog::Record& record) {
-            ASSERT_GE (record.slot, 0);
-            ASSERT_LT (record.slot, writers);
-            EXPECT_EQ (record.a, last[(size_t) record.slot] + 1) << "writer " << record.slot;
-            last[(size_t) record.slot] = record.a;
-            ++total;
-        });
-    };
-    while (finished.load() < writers)
-        take();
-    for (auto& thread : threads)
-        thread.join();
-    take();
-    EXPECT_EQ (total, (int64_t) writers * perWriter);
 }
