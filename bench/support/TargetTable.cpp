@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include <unistd.h>
+
 namespace vexel_bench
 {
 namespace
@@ -19,6 +21,11 @@ double Microseconds (double time, benchmark::TimeUnit unit)
     return time;
 }
 } // namespace
+
+TargetTable::TargetTable()
+    : benchmark::ConsoleReporter (isatty (STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular)
+{
+}
 
 const std::vector<TargetTable::Row>& TargetTable::Rows()
 {

@@ -27,6 +27,9 @@ public:
         const char* targetText;
     };
 
+    /** Colours only on a terminal, tables of counters as the default reporter prints them. */
+    TargetTable();
+
     static const std::vector<Row>& Rows();
 
     void ReportRuns (const std::vector<Run>& runs) override;
