@@ -137,6 +137,37 @@ TEST (VXDHWMsgManagerTest, AnUnboundInstanceDropsItsLightsAndCommands)
     EXPECT_TRUE (manager.IsFullRefreshRequested());
 }
 
+TEST (VXDHWMsgManagerTest, ATickWakesTheThreadOnlyForQueuedWork)
+{
+    FakeLinkClient processor;
+    VXDHWMsgManager manager (processor, nullptr, false);
+    for (int block = 0; block < 500; ++block)
+        manager.Tick();
+    EXPECT_EQ (manager.GetTickWakeCount(), 0) << "nothing queued, nothing to wake for";
+
+    struct Case
+    {
+        const char* what;
+        bool (*queue) (VXDHWMsgManager&);
+    };
+    const Case cases[] = {
+        { "a light", [] (VXDHWMsgManager& m) { return m.PushLed (16, 1); } },
+        { "a command", [] (VXDHWMsgManager& m) { const uint8_t byte = 3; return m.PushCommand (27, &byte, 1); } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto before = manager.GetTickWakeCount();
+        ASSERT_TRUE (c.queue (manager));
+        manager.Tick();
+        EXPECT_EQ (manager.GetTickWakeCount(), before + 1) << "the block that queued it wakes the thread";
+        manager.Tick();
+        manager.Tick();
+        EXPECT_EQ (manager.GetTickWakeCount(), before + 1) << "once";
+        manager.SendStep();
+    }
+}
+
 TEST (VXDTimerTest, ATickFlipsThePhaseAndCallsTheGroupsInOrder)
 {
     struct Recorder : public VXDTimerListener

@@ -188,6 +188,30 @@ TEST (VXDMidiClockOutManagerTest, BytesGoOutOnlyOnceAnOutputIsChosen)
     EXPECT_FALSE (clock.SendClock());
 }
 
+TEST (VXDMidiClockOutManagerTest, TheThreadIsWokenOnlyAfterBlocksThatQueuedBytes)
+{
+    FakeLinkClient processor;
+    processor.clockFlag = true;
+    VXDMidiClockOutManager clock;
+    clock.Init (&processor, nullptr);
+    for (int block = 0; block < 300; ++block)
+        clock.NotifyThread();
+    EXPECT_EQ (clock.GetWakeCount(), 0) << "no output, nothing queued";
+
+    FakeOutput output;
+    clock.OutputSelected (&output);
+    ASSERT_TRUE (clock.SendStart());
+    ASSERT_TRUE (clock.SendClock());
+    clock.NotifyThread();
+    EXPECT_EQ (clock.GetWakeCount(), 1) << "one wake for the block's bytes";
+    clock.NotifyThread();
+    clock.NotifyThread();
+    EXPECT_EQ (clock.GetWakeCount(), 1) << "blocks without bytes wake nothing";
+    ASSERT_TRUE (clock.SendClock());
+    clock.NotifyThread();
+    EXPECT_EQ (clock.GetWakeCount(), 2);
+}
+
 TEST (VXDMidiClockOutManagerTest, AFullQueueRefuses)
 {
     FakeLinkClient processor;

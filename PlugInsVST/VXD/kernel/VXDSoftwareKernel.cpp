@@ -197,6 +197,8 @@ void VXDSoftwareKernel::Start()
     globalInstances.InitHeaders (engineData);
     globalInstances.LoadDefaults (engineData->sampleRate);
     globalInstances.InitModules (*engineData, GetModuleStatePools());
+    // The beat repeater's state came from a class kept resident only where used.
+    GetModuleStatePools().Prefault();
     projectTempo = engineData->tempo;
 
     for (int s = 0; s < trackCount; ++s)
