@@ -92,7 +92,9 @@ TEST (AlignedMemory, LargeBlocksComeZeroedFromTheSystemAndAreResidentOnlyWhereAs
     EXPECT_EQ (reserved[from + 17], 42);
     for (size_t i = from; i < from + length; i += 509)
         if (i != from + 17)
+        {
             ASSERT_EQ (reserved[i], 0) << i;
+        }
     AlignedMemory::Free (reserved);
     AlignedMemory::Prefault (nullptr, 100);
 
