@@ -1,6 +1,9 @@
 #include "ControllerTestFakes.h"
 
+#include "tests/support/controllers/ManualHWLinkTimers.h"
 #include "controller/VXDHWMapper.h"
+#include "controller/VXDMidiInputs.h"
+#include "platform/midi/LoopbackMidiBus.h"
 #include "controller/VXDHWMsgManager.h"
 #include "controller/VXDTimer.h"
 #include "VXD/parameters/ParameterId.h"
@@ -14,6 +17,15 @@ using namespace vexel_test;
 
 namespace
 {
+/** A mapper whose link runs on the loopback bus and a manual time base. */
+struct MapperOnBus
+{
+    LoopbackMidiBus bus;
+    VXDMidiInputs hub { bus };
+    ManualHWLinkTimers timers;
+    VXDHWMapper mapper { &hub, &timers };
+};
+
 std::string MirrorText (const int32_t* words)
 {
     char bytes[VXDHWMsgManager::mirrorRecordBytes + 1] {};
@@ -24,14 +36,15 @@ std::string MirrorText (const int32_t* words)
 
 TEST (VXDHWMapperTest, ABindWithoutAControllerWaitsAndAConnectionBindsAndMoves)
 {
-    VXDHWMapper mapper;
+    MapperOnBus link;
+    VXDHWMapper& mapper = link.mapper;
     FakeLinkClient first, second;
     mapper.Bind (&first);
     EXPECT_EQ (mapper.GetPendingProcessor(), &first);
     EXPECT_EQ (mapper.GetBoundProcessor(), nullptr);
 
     // A full-size controller answers: the pending instance is bound and told the link state and version.
-    mapper.HandleHardwareEvent (VXDHWMapper::connectedFullSize, 0, 0x04030201);
+    mapper.HandleHardwareEvent (VXDHWMapper::connectedFullSize, 0, 0x04030201, nullptr);
     EXPECT_EQ (mapper.GetBoundProcessor(), &first);
     ASSERT_EQ (first.events.size(), 5u);
     for (int i = 0; i < 4; ++i)
@@ -58,15 +71,16 @@ TEST (VXDHWMapperTest, ABindWithoutAControllerWaitsAndAConnectionBindsAndMoves)
 
 TEST (VXDHWMapperTest, ASearchWithoutResultClearsThePendingInstance)
 {
-    VXDHWMapper mapper;
+    MapperOnBus link;
+    VXDHWMapper& mapper = link.mapper;
     FakeLinkClient processor;
     mapper.Bind (&processor);
-    mapper.HandleHardwareEvent (VXDHWMapper::nothingFound, 0, 0);
+    mapper.HandleHardwareEvent (VXDHWMapper::nothingFound, 0, 0, nullptr);
     ASSERT_EQ (processor.events.size(), 1u);
     EXPECT_EQ (processor.events[0].target, ParameterIds::controllerState);
     EXPECT_EQ (processor.events[0].value, 0);
     EXPECT_EQ (mapper.GetPendingProcessor(), nullptr);
-    mapper.HandleHardwareEvent (VXDHWMapper::controlChange, 7, 64); // nothing bound, no mapping: dropped
+    mapper.HandleHardwareEvent (VXDHWMapper::controlChange, 7, 64, nullptr); // nothing bound, no mapping: dropped
     EXPECT_EQ (processor.events.size(), 1u);
 }
 
@@ -120,7 +134,8 @@ TEST (VXDHWMsgManagerTest, AScreenRecordThatDoesNotFitWaitsAndTheNewestWins)
 TEST (VXDHWMsgManagerTest, AnUnboundInstanceDropsItsLightsAndCommands)
 {
     FakeLinkClient processor;
-    VXDHWMapper mapper;
+    MapperOnBus link;
+    VXDHWMapper& mapper = link.mapper;
     VXDHWMsgManager manager (processor, &mapper, false);
     for (int round = 0; round < 3; ++round)
     {
