@@ -140,14 +140,12 @@ void VXDHWManager::StartSearch (bool /*openInputs*/, bool /*endless*/)
         connected = false;
         probeIndex = SkipInternalPortLocked (0);
         first = probeIndex;
+        // Running before the first request leaves: a quick answer stops it again.
+        lastProbeTime = timers.GetMillisecondCounter() + (uint32_t) startDelayMs;
+        timers.StartTimer (searchTimer, searchTickMs);
     }
     if (first < outputs.size())
         ProbeOutput (first);
-    {
-        const std::lock_guard<std::mutex> guard (stateLock);
-        lastProbeTime = timers.GetMillisecondCounter() + (uint32_t) startDelayMs;
-    }
-    timers.StartTimer (searchTimer, searchTickMs);
 }
 
 int VXDHWManager::SkipInternalPortLocked (int index) const
@@ -203,6 +201,7 @@ void VXDHWManager::SearchTick()
         }
         if (next < 0)
         {
+            timers.StopTimer (searchTimer);
             probed = std::move (probeOutput);
             probe = Probe();
             wasConnected = connected;
@@ -217,7 +216,6 @@ void VXDHWManager::SearchTick()
     }
 
     // The pass is over.
-    timers.StopTimer (searchTimer);
     probed.reset();
     CloseOtherInputs();
     if (! wasConnected)
@@ -327,13 +325,11 @@ void VXDHWManager::HandleSearchReply (int id, const VXDHWMidiMessage& message)
         confirmOn->SendMessageNow (VexelIdentity::BuildRequest());
         return;
     }
-    timers.StopTimer (searchTimer);
     if (update)
     {
         Broadcast (VXDHWManagerListener::updateModeAnswered, 0, 0, nullptr);
         return;
     }
-    timers.StartTimer (closeInputsTimer, closeInputsDelayMs);
     Broadcast (connection.event, 0, (int) connection.version, nullptr);
 }
 
@@ -346,6 +342,8 @@ VXDHWManager::Connection VXDHWManager::ConnectLocked (int inputId, VexelIdentity
         if (input->id == inputId)
             controllerInputName = input->name;
     connected = true;
+    // Stopped with the state changed, so no one sees a connection with a search still running.
+    timers.StopTimer (searchTimer);
     // The probed output is the paired one: it becomes the controller's.
     controllerOutput = std::move (probeOutput);
     controllerOutputName = controllerOutput != nullptr ? controllerOutput->GetName() : juce::String();
@@ -363,6 +361,7 @@ VXDHWManager::Connection VXDHWManager::ConnectLocked (int inputId, VexelIdentity
     for (int i = 0; i < 4; ++i)
         firmwareVersion[(size_t) i] = (uint8_t) (version >> (8 * i));
     updateMode = false;
+    timers.StartTimer (closeInputsTimer, closeInputsDelayMs);
     connection.event = profile.EventFor (member);
     connection.version = version;
     return connection;
@@ -425,10 +424,8 @@ void VXDHWManager::HandleControllerFrame (const VXDHWMidiMessage& message)
 
 void VXDHWManager::MarkLeft()
 {
-    {
-        const std::lock_guard<std::mutex> guard (stateLock);
-        left = true;
-    }
+    const std::lock_guard<std::mutex> guard (stateLock);
+    left = true;
     timers.StartTimer (leaveTimer, leaveDelayMs);
 }
 

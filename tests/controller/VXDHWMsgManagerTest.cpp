@@ -1,6 +1,8 @@
 #include "ControllerTestFakes.h"
 
 #include "tests/support/controllers/ManualHWLinkTimers.h"
+#include "tests/support/controllers/SimulatedVexelController.h"
+#include "controller/VXDHWManager.h"
 #include "controller/VXDHWMapper.h"
 #include "controller/VXDMidiInputs.h"
 #include "platform/midi/LoopbackMidiBus.h"
@@ -82,6 +84,46 @@ TEST (VXDHWMapperTest, ASearchWithoutResultClearsThePendingInstance)
     EXPECT_EQ (mapper.GetPendingProcessor(), nullptr);
     mapper.HandleHardwareEvent (VXDHWMapper::controlChange, 7, 64, nullptr); // nothing bound, no mapping: dropped
     EXPECT_EQ (processor.events.size(), 1u);
+}
+
+TEST (VXDHWMapperTest, TheBoundInstancesLightsAndScreenLinesReachTheControllerAndNoOtherInstances)
+{
+    MapperOnBus link;
+    link.timers.SetSettle ([&] { link.bus.WaitUntilIdle(); });
+    SimulatedVexelController controller (link.bus, "Vexel", VexelIdentity::Member::fullSize, { 4, 3, 2, 1 });
+    FakeLinkClient processor, other;
+    VXDHWMsgManager feedback (processor, &link.mapper, false);
+    VXDHWMsgManager otherFeedback (other, &link.mapper, false);
+
+    link.mapper.Bind (&processor);
+    EXPECT_EQ (link.mapper.GetPendingProcessor(), &processor);
+    link.timers.Advance (999);
+    EXPECT_EQ (controller.GetIdentityRequestCount(), 0) << "the search starts one second after the request";
+    link.timers.Advance (1);
+    ASSERT_EQ (link.mapper.GetBoundProcessor(), &processor);
+    ASSERT_FALSE (processor.events.empty());
+    EXPECT_EQ (processor.events.back().target, ParameterIds::controllerState);
+    EXPECT_EQ (processor.events.back().value, 1);
+    EXPECT_EQ (processor.events.front().value, 4) << "version byte 0";
+
+    ASSERT_TRUE (feedback.PushLed (61, 1));
+    ASSERT_TRUE (otherFeedback.PushLed (62, 1));
+    feedback.SendStep();
+    otherFeedback.SendStep();
+    const char text[] = "Kit Loaded\nDrums";
+    ASSERT_TRUE (feedback.PushScreenText (text, (int) strlen (text), 0, 0));
+    feedback.ProcessScreenRecords();
+    link.bus.WaitUntilIdle();
+    EXPECT_TRUE (controller.IsLightOn (61));
+    EXPECT_FALSE (controller.IsLightOn (62)) << "only the bound instance's lights reach the controller";
+    EXPECT_EQ (controller.GetScreenLine (0), "   Kit Loaded   ");
+    EXPECT_EQ (controller.GetScreenLine (1), "      Drums     ");
+
+    link.mapper.Bind (nullptr);
+    link.bus.WaitUntilIdle();
+    ASSERT_FALSE (controller.GetFrames().empty());
+    EXPECT_EQ (controller.GetFrames().back().command, VXDHWManager::leaveCommand) << "a release tells the controller";
+    EXPECT_FALSE (link.mapper.GetManager().IsConnected());
 }
 
 TEST (VXDHWMsgManagerTest, ScreenTextsAndParameterDisplaysBecomeMirrorRecords)

@@ -117,12 +117,15 @@ TEST_F (VXDMidiInputsTest, TheTableChangesWhileAnInputThreadDelivers)
     // removal returned (each is destroyed right after).
     Listener steady;
     const int id = hub.OpenForListener (&steady, "pads");
-    std::atomic<bool> playing { true };
+    constexpr int played = 2000;
+    std::atomic<bool> done { false };
     std::thread player ([&] {
-        while (playing.load())
+        for (int i = 0; i < played; ++i)
             bus.SendFromDevice ("pads", juce::MidiMessage::midiClock());
+        done.store (true);
     });
-    for (int round = 0; round < 200; ++round)
+    int rounds = 0;
+    while (! done.load() || rounds < 20)
     {
         auto passing = std::make_unique<std::vector<Listener>> (12);
         for (auto& l : *passing)
@@ -130,11 +133,11 @@ TEST_F (VXDMidiInputsTest, TheTableChangesWhileAnInputThreadDelivers)
         for (auto& l : *passing)
             hub.RemoveListener (&l, id);
         passing.reset();
+        ++rounds;
     }
-    playing.store (false);
     player.join();
     bus.WaitUntilIdle();
-    EXPECT_FALSE (steady.Received().empty());
+    EXPECT_EQ ((int) steady.Received().size(), played) << "a listener that stays hears every message";
     hub.RemoveListener (&steady, id);
 }
 

@@ -5,8 +5,9 @@ using namespace NORVELL_VEXEL;
 namespace vexel_test
 {
 SimulatedController::SimulatedController (LoopbackMidiBus& midiBus, const juce::String& name, Member identity, Version firmware)
-    : bus (midiBus), portName (name), member (identity), version (firmware)
+    : bus (midiBus), portName (name), version (firmware)
 {
+    VexelIdentity::MemberCode (identity, memberHigh, memberLow);
     bus.AttachDevice (portName, *this);
 }
 
@@ -23,7 +24,14 @@ void SimulatedController::Unplug()
 void SimulatedController::SetMember (Member newMember)
 {
     const std::lock_guard<std::mutex> guard (lock);
-    member = newMember;
+    VexelIdentity::MemberCode (newMember, memberHigh, memberLow);
+}
+
+void SimulatedController::SetMemberCode (uint8_t high, uint8_t low)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    memberHigh = high;
+    memberLow = low;
 }
 
 void SimulatedController::SetVersion (Version newVersion)
@@ -85,14 +93,23 @@ void SimulatedController::HandleMessageFromProgram (const juce::MidiMessage& mes
         ++identityRequests;
         if (answersIdentity)
         {
-            uint8_t high = 0, low = 0;
-            VexelIdentity::MemberCode (member, high, low);
             const uint8_t bytes[4] = { version[0], version[1], version[2], version[3] };
-            ReplyLocked (VexelIdentity::BuildReply (0, high, low, bytes));
+            ReplyLocked (VexelIdentity::BuildReply (0, memberHigh, memberLow, bytes));
         }
         return;
     }
     HandleModelMessage (message);
+}
+
+void SimulatedController::SendIdentityReply()
+{
+    juce::MidiMessage reply;
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        const uint8_t bytes[4] = { version[0], version[1], version[2], version[3] };
+        reply = VexelIdentity::BuildReply (0, memberHigh, memberLow, bytes);
+    }
+    Send (reply);
 }
 
 void SimulatedController::Send (const juce::MidiMessage& message)

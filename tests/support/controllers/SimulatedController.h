@@ -33,6 +33,8 @@ public:
     const juce::String& GetPortName() const noexcept { return portName; }
 
     void SetMember (Member newMember);
+    /** Any member code, also one of no model. */
+    void SetMemberCode (uint8_t high, uint8_t low);
     void SetVersion (Version newVersion);
     /** A controller that never answers identity requests. */
     void SetAnswersIdentity (bool answers);
@@ -51,6 +53,8 @@ public:
     void TurnKnob (int controller, int value, int channel = 1);
     void PressButton (int note, int channel = 1);
     void Press (int note, int pressure, int channel = 1);
+    /** An identity reply sent unasked, as a controller does when it changes mode. */
+    void SendIdentityReply();
 
     void HandleMessageFromProgram (const juce::MidiMessage& message) final;
 
@@ -65,7 +69,7 @@ protected:
 private:
     NORVELL_VEXEL::LoopbackMidiBus& bus;
     const juce::String portName;
-    Member member;
+    uint8_t memberHigh = 0, memberLow = 0;
     Version version;
     bool answersIdentity = true;
     bool holding = false;
