@@ -520,41 +520,81 @@ TEST_F (VXDHWManagerTest, TheSmallControllersHeldSettingReachesTheBoundInstance)
     EXPECT_EQ (processor.events.size(), 2u);
 }
 
+namespace
+{
+/** The bus's ports, with outputs that take their time to send: a send is
+    still running when another thread lets the output go. */
+class SlowOutputs : public MidiPortSystem
+{
+public:
+    explicit SlowOutputs (LoopbackMidiBus& ports) : bus (ports) {}
+
+    juce::StringArray GetInputNames() override { return bus.GetInputNames(); }
+    juce::StringArray GetOutputNames() override { return bus.GetOutputNames(); }
+    std::unique_ptr<MidiInputPort> OpenInput (const juce::String& name, MidiInputReceiver& receiver) override
+    {
+        return bus.OpenInput (name, receiver);
+    }
+    std::unique_ptr<MidiOutputPort> OpenOutput (int index) override
+    {
+        auto output = bus.OpenOutput (index);
+        return output != nullptr ? std::make_unique<Slow> (std::move (output)) : nullptr;
+    }
+    using MidiPortSystem::OpenOutput;
+
+private:
+    struct Slow : public MidiOutputPort
+    {
+        explicit Slow (std::unique_ptr<MidiOutputPort> port) : inner (std::move (port)) {}
+        juce::String GetName() const override { return inner->GetName(); }
+        void SendMessageNow (const juce::MidiMessage& message) override
+        {
+            for (int i = 0; i < 200; ++i)
+                std::this_thread::yield();
+            inner->SendMessageNow (message);
+        }
+        std::unique_ptr<MidiOutputPort> inner;
+    };
+
+    LoopbackMidiBus& bus;
+};
+} // namespace
+
 TEST_F (VXDHWManagerTest, TheOutputAndTheSenderStayAliveForASendInProgress)
 {
     // A feedback thread keeps sending while the message thread disconnects
-    // and connects again: every send sees a whole output and sender, or none.
+    // and connects again: every send keeps its output and sender alive to
+    // its end, however the link moves on meanwhile.
     SimulatedVexelController controller (bus, "Vexel");
-    Make();
-    Search();
-    ASSERT_TRUE (manager->IsConnected());
+    SlowOutputs slowPorts (bus);
+    VXDMidiInputs slowHub (slowPorts);
+    VXDHWManager link (slowHub, VXDHWLinkProfile::PlugIn(), &timers);
+    link.StartSearch (true);
+    bus.WaitUntilIdle();
+    ASSERT_TRUE (link.IsConnected());
     std::atomic<bool> sending { true };
     std::atomic<int> sent { 0 };
     std::thread feedback ([&] {
         int code = 0;
         while (sending.load())
         {
-            if (manager->SetLed (code++ % 69, true))
+            if (link.SetLed (code++ % 69, true))
                 sent.fetch_add (1);
-            manager->SetScreenLines ("Tempo", "120");
-            // Keeps the controller's queue short, so the answers of the searches are not kept waiting.
-            if (code % 8 == 0)
-                bus.WaitUntilIdle();
+            link.SetScreenLines ("Tempo", "120");
         }
     });
     while (sent.load() == 0)
         std::this_thread::yield();
     for (int round = 0; round < 100; ++round)
     {
-        manager->Disconnect (round % 2 == 0, false);
-        manager->StartSearch (true);
+        link.Disconnect (round % 2 == 0, false);
+        link.StartSearch (true);
         // The bus never idles while the feedback thread sends: wait for the answer itself.
-        while (! manager->IsConnected())
+        while (! link.IsConnected())
             std::this_thread::yield();
     }
     sending.store (false);
     feedback.join();
     bus.WaitUntilIdle();
-    EXPECT_GT (sent.load(), 0);
     EXPECT_GE ((int) controller.GetLightLog().size(), sent.load());
 }
