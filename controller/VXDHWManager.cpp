@@ -187,13 +187,14 @@ void VXDHWManager::SearchTick()
         {
             if (probe.confirmingInput != 0)
                 std::printf ("VXDHWManager: the answer on output %d was not confirmed\n", probe.index);
-            if (probe.index != internalPortIndex || internalPortIndex < 0)
+            // The internal port, when it is probed, is the last of the pass.
+            if (! fallbackProbed)
             {
                 probeIndex = SkipInternalPortLocked (probeIndex + 1);
                 if (probeIndex < outputCount)
                     next = probeIndex;
             }
-            if (next < 0 && internalPortIndex >= 0 && ! fallbackProbed && internalPortFallback.load())
+            if (next < 0 && ! fallbackProbed && internalPortIndex >= 0 && internalPortFallback.load())
             {
                 fallbackProbed = true;
                 next = internalPortIndex;
