@@ -35,16 +35,22 @@ VXDHWMsgManager::VXDHWMsgManager (VXDHWClient& owner, VXDHWMapper* linkMapper, b
 
 VXDHWMsgManager::~VXDHWMsgManager()
 {
+    signalThreadShouldExit();
+    wake.Signal();
+    // The thread waits at most one pass; it is never killed. It ends before
+    // the link forgets this instance, so it cannot hand the instance back.
+    waitForThreadToExit (-1);
     if (mapper != nullptr)
     {
         if (IsBound())
             mapper->Bind (nullptr);
         mapper->Forget (&processor);
     }
-    signalThreadShouldExit();
-    wake.Signal();
-    // The thread waits at most one pass; it is never killed.
-    waitForThreadToExit (-1);
+}
+
+bool VXDHWMsgManager::IsSearching() const
+{
+    return mapper != nullptr && mapper->IsSearching();
 }
 
 bool VXDHWMsgManager::IsBound() const noexcept

@@ -70,7 +70,8 @@ public:
 
     void RequestBind() noexcept;
     void Unbind();
-    bool IsSearching() const noexcept { return false; }
+    /** True while the controller link searches for a controller. */
+    bool IsSearching() const;
     void RequestLedRefresh() noexcept { stepCountdown.store (1); }
     void RefreshAllLeds() noexcept { fullRefreshRequested.store (true); }
     void RequestTempoPulse() noexcept { tempoPulseRequested.store (true); }
