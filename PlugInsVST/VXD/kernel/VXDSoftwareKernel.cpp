@@ -3,6 +3,7 @@
 #include "ControllerEditStateInterface.h"
 #include "VXD/modules/effects/EffectSlot.h"
 #include "KernelCommands.h"
+#include "KernelParameterMath.h"
 #include "VXD/modules/runtime/ModuleDispatch.h"
 #include "VXD/modules/runtime/PortBuffer.h"
 #include "SequencerFeedback.h"
@@ -82,8 +83,8 @@ bool LaneOf (int id, float selectedDrumValue, int& track, int& lane) noexcept
     return true;
 }
 
-int ToInt (float value) noexcept { return std::isfinite (value) ? (int) value : 0; }
-int Round (float value) noexcept { return std::isfinite (value) ? (int) std::floor (value + 0.5f) : 0; }
+using KernelParameterMath::ToInt;
+using KernelParameterMath::Round;
 
 void ZeroChannels (int channelCount, float* const* outputs, int frameCount) noexcept
 {
@@ -101,12 +102,6 @@ int8_t MeterByte (float x) noexcept
     if (! (x > floorLevel))
         return -90;
     return (int8_t) std::clamp ((int) (20.0f * std::log10 (x)), -90, 127);
-}
-
-ParameterSetFlags KernelFlags() noexcept
-{
-    // gui, kernel, controller; assign allowed; no host, record, force, suspend or undo.
-    return ParameterSetFlags { true, true, true, false, false, false, true, false, false };
 }
 } // namespace
 
@@ -156,20 +151,20 @@ VXDSoftwareKernel::~VXDSoftwareKernel()
 
 void VXDSoftwareKernel::BindProcessor (AudioProcessorInterface* parameters, VXDKernelHost* kernelHost) noexcept
 {
-    processorParameters = parameters;
-    host = kernelHost;
+    bindings.processorParameters = parameters;
+    bindings.host = kernelHost;
 }
 
 void VXDSoftwareKernel::SetParameterReader (ParameterReaderInterface* reader) noexcept
 {
-    parameterReader = reader;
+    bindings.parameterReader = reader;
     if (reader != nullptr)
         sequencer.BindParameterReader();
 }
 
 void VXDSoftwareKernel::SetPatternReader (VXDPatternRecallInfoReader* reader) noexcept
 {
-    patternReader = reader;
+    bindings.patternReader = reader;
     sequencer.BindPatternReader (reader);
 }
 
@@ -216,8 +211,8 @@ void VXDSoftwareKernel::SetSampleRate (double rate)
 {
     // A rate change rebuilds the engine's rate-dependent state, so the
     // processor writes its state out and reads it back around it.
-    if ((float) rate != engineData->sampleRate && host != nullptr && IsStarted())
-        host->ReloadState();
+    if ((float) rate != engineData->sampleRate && bindings.host != nullptr && IsStarted())
+        bindings.host->ReloadState();
     PluginSoftwareKernel::SetSampleRate (rate);
 }
 
@@ -231,14 +226,14 @@ void VXDSoftwareKernel::SetSampleRate (double rate, int newBlockSize)
 void VXDSoftwareKernel::Process (const float* const* inputs, int inputCount, int outputChannels, float* const* outputs, int frameCount)
 {
     // Without its readers the engine cannot look at a pattern or a parameter.
-    if (parameterReader == nullptr || patternReader == nullptr)
+    if (bindings.parameterReader == nullptr || bindings.patternReader == nullptr)
     {
         ZeroChannels (std::min (outputChannels, 2), outputs, frameCount);
         return;
     }
 
-    if (editState != nullptr)
-        editState->Step();
+    if (bindings.editState != nullptr)
+        bindings.editState->Step();
 
     sequencer.TransportStep (clockBytes[0] != 0, clockBytes[1] != 0);
     clockBytes[0] = clockBytes[1] = 0;
@@ -249,8 +244,8 @@ void VXDSoftwareKernel::Process (const float* const* inputs, int inputCount, int
     if (report.beat)
         HandleBeat (report.downbeat);
 
-    if (host != nullptr)
-        host->ProcessControllerQueues();
+    if (bindings.host != nullptr)
+        bindings.host->ProcessControllerQueues();
 
     PluginSoftwareKernel::Process (inputs, inputCount, outputChannels, outputs, frameCount);
 
@@ -259,9 +254,9 @@ void VXDSoftwareKernel::Process (const float* const* inputs, int inputCount, int
 
 void VXDSoftwareKernel::HandleBeat (bool downbeat) noexcept
 {
-    if (host != nullptr)
-        host->BeatNotice();
-    if (ReadParameter (P::metronome) == 0.0f || ! sequencer.IsPlaying())
+    if (bindings.host != nullptr)
+        bindings.host->BeatNotice();
+    if (bindings.ReadParameter (P::metronome) == 0.0f || ! sequencer.IsPlaying())
         return;
     // The pattern's first beat (its step 0) is the high click. Below one step
     // per beat a beat also falls between steps, so the step alone does not
@@ -276,9 +271,9 @@ void VXDSoftwareKernel::UpdateClipLight() noexcept
     if (++clipLightCounter < clipLightBlocks)
         return;
     clipLightCounter = 0;
-    const bool lit = ReadParameter (P::clipLight) != 0.0f;
+    const bool lit = bindings.ReadParameter (P::clipLight) != 0.0f;
     if (lit != clipSeen)
-        SetKernelParameter (P::clipLight, clipSeen ? 1.0f : 0.0f);
+        bindings.SetKernelParameter (P::clipLight, clipSeen ? 1.0f : 0.0f);
     clipSeen = false;
 }
 
@@ -292,8 +287,8 @@ void VXDSoftwareKernel::SetClockBytes (uint8_t newQuarter, uint8_t firstAfterSta
 void VXDSoftwareKernel::Locate (double newPosition)
 {
     pendingLocate = newPosition;
-    if (processorParameters != nullptr)
-        processorParameters->SetParameterWithFlags (P::play, 1.0f,
+    if (bindings.processorParameters != nullptr)
+        bindings.processorParameters->SetParameterWithFlags (P::play, 1.0f,
                                                     ParameterSetFlags { true, true, true, false, false, false, true, true, false });
     else
         ApplyParameter (P::play, 1.0f, false);
@@ -302,8 +297,8 @@ void VXDSoftwareKernel::Locate (double newPosition)
 void VXDSoftwareKernel::PlayStop (bool stop)
 {
     const float request = stop ? 0.0f : 2.0f;
-    if (processorParameters != nullptr)
-        processorParameters->SetParameterWithFlags (P::play, request,
+    if (bindings.processorParameters != nullptr)
+        bindings.processorParameters->SetParameterWithFlags (P::play, request,
                                                     ParameterSetFlags { true, true, true, false, false, false, true, true, false });
     else
         ApplyParameter (P::play, request, false);
@@ -339,7 +334,7 @@ void VXDSoftwareKernel::AddSuspendedLane (int id) noexcept
 
 void VXDSoftwareKernel::RecordAutomation (int id, float value) noexcept
 {
-    if (ReadParameter (P::record) != 0.0f)
+    if (bindings.ReadParameter (P::record) != 0.0f)
         sequencer.RecordAutomation (id, value);
 }
 
@@ -351,7 +346,7 @@ void VXDSoftwareKernel::PostInternalEvent (uint32_t word, float value) noexcept
     switch (word & 0xffu)
     {
         case SequencerKernel::setParameterEvent:
-            SetKernelParameter ((int) ((word >> 8) & 0xffffu), value);
+            bindings.SetKernelParameter ((int) ((word >> 8) & 0xffffu), value);
             break;
 
         case SequencerKernel::extendedCommandEvent:
@@ -366,8 +361,8 @@ void VXDSoftwareKernel::PostInternalEvent (uint32_t word, float value) noexcept
 
         case SequencerKernel::sequencerNoteEvent:
             // The processor plays it as a pad and lets lights, the GUI and MIDI output follow.
-            if (processorParameters != nullptr)
-                processorParameters->HandleControlEvent (padParameterBase + note, status, note, velocity, 0, 0, 0);
+            if (bindings.processorParameters != nullptr)
+                bindings.processorParameters->HandleControlEvent (padParameterBase + note, status, note, velocity, 0, 0, 0);
             else
                 GetProxy().SendControlEvent92 (status, note, velocity);
             break;
@@ -378,60 +373,24 @@ void VXDSoftwareKernel::PostInternalEvent (uint32_t word, float value) noexcept
 }
 
 //==============================================================================
-float VXDSoftwareKernel::ReadParameter (int id) const noexcept
-{
-    return parameterReader != nullptr ? parameterReader->GetParameter (id) : 0.0f;
-}
-
-void VXDSoftwareKernel::SetKernelParameter (int id, float value) noexcept
-{
-    if (processorParameters != nullptr)
-        processorParameters->SetParameterWithFlags (id, value, KernelFlags());
-    else
-        ApplyParameter (id, value, false);
-}
-
-void VXDSoftwareKernel::SetStoredParameter (int id, float value) noexcept
-{
-    if (processorParameters != nullptr)
-        processorParameters->SetParameterWithFlags (id, value,
-                                                    ParameterSetFlags { true, false, true, false, false, false, true, false, false });
-}
-
-void VXDSoftwareKernel::SetHostParameter (int id, float value) noexcept
-{
-    if (processorParameters != nullptr)
-        processorParameters->SetParameterWithFlags (id, value,
-                                                    ParameterSetFlags { true, true, true, true, false, false, true, false, false });
-}
-
-void VXDSoftwareKernel::SendControlEvent (int id, int status, int data1, int data2) noexcept
-{
-    if (processorParameters != nullptr)
-        processorParameters->HandleControlEvent (id, status, data1, data2, 0, 0, 2);
-}
-
 void VXDSoftwareKernel::SetParameter (int id, float value, bool f0, bool f1, bool f2, bool f3, bool f4)
 {
-    if (processorParameters != nullptr)
-        processorParameters->SetParameterWithFlags (id, value, ParameterSetFlags { f0, f1, f2, f3, f4, true, true, false, true });
+    if (bindings.processorParameters != nullptr)
+        bindings.processorParameters->SetParameterWithFlags (id, value, ParameterSetFlags { f0, f1, f2, f3, f4, true, true, false, true });
     else if (f1)
         ApplyParameter (id, value, false);
 }
 
 void VXDSoftwareKernel::SetStoredParameter (int id, bool f0, bool f1, bool f2, bool f3, bool f4)
 {
-    if (processorParameters == nullptr)
+    if (bindings.processorParameters == nullptr)
         return;
     // The store already holds the value: nothing is written back, and a
     // rewrite is neither a change to undo nor one the assign mode may take.
     ParameterSetFlags flags { f0, f1, f2, f3, f4, true, false, false, false };
     flags.store = false;
-    processorParameters->SetParameterWithFlags (id, processorParameters->GetParameter (id), flags);
+    bindings.processorParameters->SetParameterWithFlags (id, bindings.processorParameters->GetParameter (id), flags);
 }
-
-int VXDSoftwareKernel::CurrentBank() const noexcept { return std::clamp (ToInt (ReadParameter (P::currentBank)), 0, 3); }
-int VXDSoftwareKernel::CurrentPattern() const noexcept { return std::clamp (ToInt (ReadParameter (P::currentPattern)), 0, 15); }
 
 float VXDSoftwareKernel::GetLaneSnapshot (int track, int lane) const noexcept
 {
@@ -658,7 +617,7 @@ void VXDSoftwareKernel::WriteOutputs (int channelCount, float* const* outputs, i
     uint32_t routed = 0;
     for (int t = 0; t < trackCount; ++t)
     {
-        const int pair = ToInt (ReadParameter (P::outputRouting + t));
+        const int pair = ToInt (bindings.ReadParameter (P::outputRouting + t));
         if (pair >= 1 && pair <= auxiliaryPairCount)
             routed |= 1u << pair;
     }
@@ -679,9 +638,9 @@ void VXDSoftwareKernel::WriteOutputs (int channelCount, float* const* outputs, i
         }
     }
 
-    if (metronome.IsPlaying() && metronome.Render (ReadParameter (P::clickVolume), clickLeft, clickRight))
+    if (metronome.IsPlaying() && metronome.Render (bindings.ReadParameter (P::clickVolume), clickLeft, clickRight))
     {
-        const int pair = ToInt (ReadParameter (P::clickOutput));
+        const int pair = ToInt (bindings.ReadParameter (P::clickOutput));
         if (pair >= 0 && 2 * pair + 1 < channelCount)
             for (int side = 0; side < 2; ++side)
                 if (float* out = outputs[2 * pair + side])
@@ -714,7 +673,7 @@ void VXDSoftwareKernel::TrackHoldNotice (int track, int, int)
 {
     // The sample slots of the instrument (or of all of them) go with the sample bank.
     if (track == 0)
-        sequencer.RecomputeLoop (CurrentBank(), CurrentPattern(), true);
+        sequencer.RecomputeLoop (bindings.CurrentBank(), bindings.CurrentPattern(), true);
 }
 
 //==============================================================================
@@ -726,9 +685,9 @@ bool VXDSoftwareKernel::InterceptNote (int b1, int b2, int b3, int opcode)
     const bool aftertouch = status == 0xa0 || status == 0xd0;
     const bool noteOn = status == 0x90 && b3 > 0;
 
-    if (! aftertouch && opcode != KernelOpcode::sequencerEvent && ReadParameter (P::record) != 0.0f)
+    if (! aftertouch && opcode != KernelOpcode::sequencerEvent && bindings.ReadParameter (P::record) != 0.0f)
     {
-        const bool rollerActive = ReadParameter (P::rollerOff) == 0.0f;
+        const bool rollerActive = bindings.ReadParameter (P::rollerOff) == 0.0f;
         if ((! rollerActive || opcode != KernelOpcode::midiEvent)
             && ! sequencer.RecordNote ((uint8_t) b1, (uint8_t) b2, (uint8_t) b3))
             return true;  // erased, not played
@@ -787,8 +746,8 @@ int VXDSoftwareKernel::HandleExtendedCommand (uint32_t word)
     switch (sub)
     {
         case extendedLight:
-            if ((a1 == 0 || a1 == 1) && host != nullptr)
-                host->SetControllerLed (a2, a1 == 0 ? 1 : 0, false, false);
+            if ((a1 == 0 || a1 == 1) && bindings.host != nullptr)
+                bindings.host->SetControllerLed (a2, a1 == 0 ? 1 : 0, false, false);
             return 0;
 
         case extendedScreenText:
@@ -826,8 +785,8 @@ int VXDSoftwareKernel::HandleExtendedCommand (uint32_t word)
             uint32_t kind = 0;
             if (TakeEventWord (kind) < 0)
                 return -2;
-            if (host != nullptr)
-                host->ShowLoadedNotice ((int) kind);
+            if (bindings.host != nullptr)
+                bindings.host->ShowLoadedNotice ((int) kind);
             return 0;
         }
 
@@ -836,15 +795,15 @@ int VXDSoftwareKernel::HandleExtendedCommand (uint32_t word)
             if (sub == extendedPadReleased && a2 != 0)
                 if (const int slot = a1 - firstPadNote; slot >= 0 && slot < trackCount)
                     ReleaseTrackVoices (slot);
-            if (processorParameters != nullptr)
-                processorParameters->HandleControlEvent (padParameterBase + a1,
+            if (bindings.processorParameters != nullptr)
+                bindings.processorParameters->HandleControlEvent (padParameterBase + a1,
                                                          sub == extendedPadPressed ? padPressedStatus : padReleasedStatus,
                                                          0, 0, 0, 0, 2);
             return 0;
 
         case extendedToggleBinding:
-            if (host != nullptr)
-                host->ToggleControllerBinding();
+            if (bindings.host != nullptr)
+                bindings.host->ToggleControllerBinding();
             return 0;
 
         case extendedParameterConfirm:
@@ -859,14 +818,14 @@ int VXDSoftwareKernel::HandleExtendedCommand (uint32_t word)
         }
 
         case extendedLaneRefresh:
-            if (host != nullptr)
+            if (bindings.host != nullptr)
             {
                 const bool everyLane = a2 == allLanes;
                 const int firstTrack = everyLane && a1 == 16 ? 0 : a1;
                 const int endTrack = everyLane && a1 == 16 ? trackCount : a1 + 1;
                 for (int t = firstTrack; t < endTrack && t < trackCount; ++t)
                     for (int lane = everyLane ? 0 : a2; lane < (everyLane ? snapshotLaneCount : a2 + 1); ++lane)
-                        host->ResendLaneParameter (t, lane);
+                        bindings.host->ResendLaneParameter (t, lane);
             }
             return 0;
 
@@ -903,14 +862,14 @@ int VXDSoftwareKernel::ForwardScreenText (uint32_t word) noexcept
     int shown = 0;
     while (shown < length && screenText[shown] != 0)
         ++shown;
-    if (host != nullptr)
-        host->SendControllerText (screenText, shown, flagA, flagB, false, false, 0, 0);
+    if (bindings.host != nullptr)
+        bindings.host->SendControllerText (screenText, shown, flagA, flagB, false, false, 0, 0);
     return 0;
 }
 
 void VXDSoftwareKernel::PostParameterConfirmation (uint32_t word, int id, float value) noexcept
 {
-    const float current = ReadParameter (id);
+    const float current = bindings.ReadParameter (id);
     if (current != value)
     {
         if (KernelMessage* message = AllocOutgoing (20))
@@ -930,8 +889,8 @@ void VXDSoftwareKernel::PostParameterConfirmation (uint32_t word, int id, float 
         message->words[2] = (uint32_t) id;
         message->words[3] = word >> 16;
     }
-    if (host != nullptr)
-        host->ClearHostNotificationPending (id);
+    if (bindings.host != nullptr)
+        bindings.host->ClearHostNotificationPending (id);
 }
 
 //==============================================================================
@@ -950,35 +909,35 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
         case P::loopMode:
             if (value != 0.0f)
             {
-                sequencer.UpdateLoopPosition (CurrentBank(), CurrentPattern(), true);
-                SetKernelParameter (P::accentMode, 0.0f);
-                SetKernelParameter (P::erase, 0.0f);
+                sequencer.UpdateLoopPosition (bindings.CurrentBank(), bindings.CurrentPattern(), true);
+                bindings.SetKernelParameter (P::accentMode, 0.0f);
+                bindings.SetKernelParameter (P::erase, 0.0f);
             }
             return;
 
         case P::loopDivide:
-            sequencer.UpdateLoopPosition (CurrentBank(), CurrentPattern(), true);
+            sequencer.UpdateLoopPosition (bindings.CurrentBank(), bindings.CurrentPattern(), true);
             return;
 
         case P::nextPattern:
         {
             const int p = Round (value * 15.0f);
-            if (p != ToInt (ReadParameter (P::nextPatternSelection)) && p != CurrentPattern())
-                SetKernelParameter (P::nextPatternSelection, (float) p);
+            if (p != ToInt (bindings.ReadParameter (P::nextPatternSelection)) && p != bindings.CurrentPattern())
+                bindings.SetKernelParameter (P::nextPatternSelection, (float) p);
             return;
         }
 
         case P::nextBank:
         {
             const int b = Round (value * 3.0f);
-            if (b != ToInt (ReadParameter (P::nextBankSelection)) && b != CurrentBank())
-                SetKernelParameter (P::nextBankSelection, (float) b);
+            if (b != ToInt (bindings.ReadParameter (P::nextBankSelection)) && b != bindings.CurrentBank())
+                bindings.SetKernelParameter (P::nextBankSelection, (float) b);
             return;
         }
 
         case P::selectedDrum:
-            if (parameterMapper != nullptr)
-                parameterMapper->SetSelectedDrumValue (value);
+            if (bindings.parameterMapper != nullptr)
+                bindings.parameterMapper->SetSelectedDrumValue (value);
             return;
 
         case P::shift:
@@ -986,17 +945,17 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
             return;
 
         case P::currentBank:
-            SetKernelParameter (P::nextBankSelection, -1.0f);
+            bindings.SetKernelParameter (P::nextBankSelection, -1.0f);
             return;
 
         case P::currentPattern:
         {
-            const int bank = CurrentBank();
+            const int bank = bindings.CurrentBank();
             const int pattern = std::clamp (ToInt (value), 0, 15);
             ReapplyLanesLeftEmpty (lastLaneBank, lastLanePattern, bank, pattern);
             lastLaneBank = bank;
             lastLanePattern = pattern;
-            SetKernelParameter (P::nextPatternSelection, -1.0f);
+            bindings.SetKernelParameter (P::nextPatternSelection, -1.0f);
             return;
         }
 
@@ -1009,51 +968,51 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
             return;
 
         case P::playPosition:
-            if (value >= 0.0f && value < 64.0f && ReadParameter (P::heldSteps) == 0.0f
-                && ReadParameter (P::followMode) != 0.0f && ReadParameter (P::songMode) == 0.0f)
+            if (value >= 0.0f && value < 64.0f && bindings.ReadParameter (P::heldSteps) == 0.0f
+                && bindings.ReadParameter (P::followMode) != 0.0f && bindings.ReadParameter (P::songMode) == 0.0f)
             {
                 const int page = ToInt (value / 16.0f);
-                if (page != ToInt (ReadParameter (P::shownStepPage)))
-                    SetStoredParameter (P::shownStepPage, (float) page);
+                if (page != ToInt (bindings.ReadParameter (P::shownStepPage)))
+                    bindings.SetStoredParameter (P::shownStepPage, (float) page);
             }
             return;
 
         case P::accentMode:
             if (value != 0.0f)
             {
-                SetKernelParameter (P::erase, 0.0f);
-                SetKernelParameter (P::loopMode, 0.0f);
+                bindings.SetKernelParameter (P::erase, 0.0f);
+                bindings.SetKernelParameter (P::loopMode, 0.0f);
             }
             return;
 
         case P::patternResolution:
         case P::patternLength:
-            sequencer.RecomputeLoop (CurrentBank(), CurrentPattern(), false);
+            sequencer.RecomputeLoop (bindings.CurrentBank(), bindings.CurrentPattern(), false);
             return;
 
         case P::stepEdit:
             // The step buttons edit the pattern's length while it is on.
-            if (editState != nullptr)
-                editState->ShowPatternLength (value != 0.0f);
+            if (bindings.editState != nullptr)
+                bindings.editState->ShowPatternLength (value != 0.0f);
             if (value != 0.0f)
-                selectedStep = patternReader != nullptr
-                             ? patternReader->GetPatternLength ((uint8_t) lastLaneBank, (uint8_t) lastLanePattern) : 1;
+                selectedStep = bindings.patternReader != nullptr
+                             ? bindings.patternReader->GetPatternLength ((uint8_t) lastLaneBank, (uint8_t) lastLanePattern) : 1;
             else
-                sequencer.RecomputeLoop (CurrentBank(), CurrentPattern(), false);
+                sequencer.RecomputeLoop (bindings.CurrentBank(), bindings.CurrentPattern(), false);
             return;
 
         case P::songMode:
             if (value != 0.0f)
             {
-                const int position = ToInt (ReadParameter (P::songPosition));
-                if (patternReader != nullptr && position >= 0 && position < 256)
+                const int position = ToInt (bindings.ReadParameter (P::songPosition));
+                if (bindings.patternReader != nullptr && position >= 0 && position < 256)
                 {
-                    const uint8_t entry = patternReader->GetSongChainEntry ((uint8_t) position);
+                    const uint8_t entry = bindings.patternReader->GetSongChainEntry ((uint8_t) position);
                     if (entry != 0xff)
                     {
-                        SetKernelParameter (P::stepKeyMode, 2.0f);
-                        SetKernelParameter (P::nextBankSelection, (float) (entry / 16));
-                        SetKernelParameter (P::nextPatternSelection, (float) (entry % 16));
+                        bindings.SetKernelParameter (P::stepKeyMode, 2.0f);
+                        bindings.SetKernelParameter (P::nextBankSelection, (float) (entry / 16));
+                        bindings.SetKernelParameter (P::nextPatternSelection, (float) (entry % 16));
                     }
                 }
             }
@@ -1064,7 +1023,7 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
             return;
 
         case P::record:
-            if (value != 0.0f && ToInt (ReadParameter (P::play)) == 1)
+            if (value != 0.0f && ToInt (bindings.ReadParameter (P::play)) == 1)
                 StartRecordingSnapshot();
             return;
 
@@ -1073,35 +1032,35 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
             return;
 
         case P::playPauseButton:
-            SetKernelParameter (P::play, ToInt (ReadParameter (P::play)) == 1 ? 2.0f : 1.0f);
+            bindings.SetKernelParameter (P::play, ToInt (bindings.ReadParameter (P::play)) == 1 ? 2.0f : 1.0f);
             return;
 
         case P::stopButton:
-            SetKernelParameter (P::play, 0.0f);
+            bindings.SetKernelParameter (P::play, 0.0f);
             return;
 
         case P::heldSteps:
-            if (ReadParameter (P::stepEdit) == 0.0f)
+            if (bindings.ReadParameter (P::stepEdit) == 0.0f)
             {
-                SendControlEvent (P::heldSteps, 128, 17, ToInt (value));
+                bindings.SendControlEvent (P::heldSteps, 128, 17, ToInt (value));
             }
             else
             {
                 // The pressed button of the selected step's page is the new length.
                 const int pageBase = std::max (0, selectedStep - 1) / 16 * 16;
                 selectedStep = std::clamp (pageBase + ToInt (value) + 1, 1, (int) PatternHeader::maxLength);
-                if (editState != nullptr)
-                    editState->SetNewLength (selectedStep);
-                SetKernelParameter (P::stepEdit, 0.0f);
+                if (bindings.editState != nullptr)
+                    bindings.editState->SetNewLength (selectedStep);
+                bindings.SetKernelParameter (P::stepEdit, 0.0f);
             }
-            SetStoredParameter (P::heldSteps, 0.0f);
+            bindings.SetStoredParameter (P::heldSteps, 0.0f);
             return;
 
         case P::erase:
             if (value != 0.0f)
             {
-                padModeBeforeErase = ToInt (ReadParameter (P::shift));
-                SetKernelParameter (P::shift, 0.0f);
+                padModeBeforeErase = ToInt (bindings.ReadParameter (P::shift));
+                bindings.SetKernelParameter (P::shift, 0.0f);
             }
             else
             {
@@ -1109,12 +1068,12 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
                 {
                     const int restored = padModeBeforeErase;
                     padModeBeforeErase = 0;
-                    SetKernelParameter (P::shift, (float) restored);
+                    bindings.SetKernelParameter (P::shift, (float) restored);
                 }
                 sequencer.ClearEraseFlags();
             }
-            if (editState != nullptr)
-                editState->BeginCopyErase (ToInt (value));
+            if (bindings.editState != nullptr)
+                bindings.editState->BeginCopyErase (ToInt (value));
             return;
 
         case 3790:
@@ -1136,8 +1095,8 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
             return;
 
         case P::stepKeyMode:
-            if (ReadParameter (P::tuneMode) != 0.0f)
-                SetKernelParameter (P::tuneMode, 0.0f);
+            if (bindings.ReadParameter (P::tuneMode) != 0.0f)
+                bindings.SetKernelParameter (P::tuneMode, 0.0f);
             return;
 
         default:
@@ -1155,9 +1114,9 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
 
 void VXDSoftwareKernel::ApplyTargets (int id, float value) noexcept
 {
-    if (parameterMapper == nullptr)
+    if (bindings.parameterMapper == nullptr)
         return;
-    ParameterMapperInterface& mapper = *parameterMapper;
+    ParameterMapperInterface& mapper = *bindings.parameterMapper;
     ParameterTargetList targets;
     int displayIndex = 0;
     float shown = value;
@@ -1227,8 +1186,8 @@ void VXDSoftwareKernel::ApplyModuleTarget (const ParameterTarget& target, bool d
     }
 
     // A kind without a SET handler has nothing to show; the resolution's value stays.
-    if (display && parameterMapper != nullptr && ModuleParameterHandlers::HasSetHandler (kind))
-        parameterMapper->StoreDisplayValue (id, report.displayValue, report.unit);
+    if (display && bindings.parameterMapper != nullptr && ModuleParameterHandlers::HasSetHandler (kind))
+        bindings.parameterMapper->StoreDisplayValue (id, report.displayValue, report.unit);
 }
 
 void VXDSoftwareKernel::ApplyTypedTarget (const ParameterTarget& target) noexcept
@@ -1263,7 +1222,7 @@ void VXDSoftwareKernel::ApplyConnectionTarget (const ParameterTarget& target) no
 void VXDSoftwareKernel::ApplyTransport (float value) noexcept
 {
     const int request = ToInt (value);
-    const bool recording = ReadParameter (P::record) != 0.0f;
+    const bool recording = bindings.ReadParameter (P::record) != 0.0f;
     if (request == 1)
     {
         if (recording)
@@ -1280,83 +1239,83 @@ void VXDSoftwareKernel::ApplyTransport (float value) noexcept
     else if (request == 2)
     {
         if (recording)
-            SetKernelParameter (P::record, 0.0f);
+            bindings.SetKernelParameter (P::record, 0.0f);
         sequencer.Pause();
     }
     else if (request == 0)
     {
         if (recording)
-            SetKernelParameter (P::record, 0.0f);
+            bindings.SetKernelParameter (P::record, 0.0f);
         sequencer.Stop();
         SilenceAllTracks();
-        if (host != nullptr)
+        if (bindings.host != nullptr)
             for (int t = 0; t < trackCount; ++t)
                 for (int lane = 0; lane < snapshotLaneCount; ++lane)
                     if (sequencer.HasLaneData (t, lane))
-                        host->ResendLaneParameter (t, lane);
+                        bindings.host->ResendLaneParameter (t, lane);
     }
     else
     {
         return;
     }
 
-    if (ReadParameter (P::songMode) != 0.0f && patternReader != nullptr)
+    if (bindings.ReadParameter (P::songMode) != 0.0f && bindings.patternReader != nullptr)
     {
         if (request == 0)
-            SetKernelParameter (P::songPosition, 0.0f);
+            bindings.SetKernelParameter (P::songPosition, 0.0f);
         else if (request == 1)
         {
-            const int next = ToInt (ReadParameter (P::songPosition)) + 1;
-            SetKernelParameter (P::songPosition, next < (int) patternReader->GetSongChainLength() ? (float) next : 0.0f);
+            const int next = ToInt (bindings.ReadParameter (P::songPosition)) + 1;
+            bindings.SetKernelParameter (P::songPosition, next < (int) bindings.patternReader->GetSongChainLength() ? (float) next : 0.0f);
         }
     }
 }
 
 void VXDSoftwareKernel::ApplySongPosition (int position, bool) noexcept
 {
-    if (ReadParameter (P::songMode) == 0.0f || patternReader == nullptr || position < 0 || position > 255)
+    if (bindings.ReadParameter (P::songMode) == 0.0f || bindings.patternReader == nullptr || position < 0 || position > 255)
         return;
-    const uint8_t entry = patternReader->GetSongChainEntry ((uint8_t) position);
+    const uint8_t entry = bindings.patternReader->GetSongChainEntry ((uint8_t) position);
     if (entry == 0xff)
         return;
-    SetKernelParameter (P::nextBankSelection, (float) (entry / 16));
-    SetKernelParameter (P::nextPatternSelection, (float) (entry % 16));
+    bindings.SetKernelParameter (P::nextBankSelection, (float) (entry / 16));
+    bindings.SetKernelParameter (P::nextPatternSelection, (float) (entry % 16));
 }
 
 void VXDSoftwareKernel::ApplyNextBank (float value) noexcept
 {
-    if (ReadParameter (P::erase) != 0.0f)
+    if (bindings.ReadParameter (P::erase) != 0.0f)
     {
-        SendControlEvent (P::bankButton + std::clamp (ToInt (value), 0, 3), 144, ToInt (value), 64);
+        bindings.SendControlEvent (P::bankButton + std::clamp (ToInt (value), 0, 3), 144, ToInt (value), 64);
         return;
     }
     if (! (value >= 0.0f))
         return;
     const int bank = ToInt (value);
-    if (bank < 4 && Round (ReadParameter (P::nextBank) * 3.0f) != bank)
-        SetHostParameter (P::nextBank, (float) bank / 3.0f);
-    if (ReadParameter (P::selectionSwitchMode) == 0.0f)
+    if (bank < 4 && Round (bindings.ReadParameter (P::nextBank) * 3.0f) != bank)
+        bindings.SetHostParameter (P::nextBank, (float) bank / 3.0f);
+    if (bindings.ReadParameter (P::selectionSwitchMode) == 0.0f)
     {
-        const float pattern = ReadParameter (P::nextPatternSelection);
-        SetKernelParameter (P::nextPatternSelection, pattern < 0.0f ? (float) CurrentPattern() : pattern);
+        const float pattern = bindings.ReadParameter (P::nextPatternSelection);
+        bindings.SetKernelParameter (P::nextPatternSelection, pattern < 0.0f ? (float) bindings.CurrentPattern() : pattern);
     }
 }
 
 void VXDSoftwareKernel::ApplyNextPattern (float value) noexcept
 {
-    if (ReadParameter (P::erase) != 0.0f)
+    if (bindings.ReadParameter (P::erase) != 0.0f)
     {
-        SendControlEvent (P::patternButton + std::clamp (ToInt (value), 0, 15), 144, ToInt (value), 64);
+        bindings.SendControlEvent (P::patternButton + std::clamp (ToInt (value), 0, 15), 144, ToInt (value), 64);
         return;
     }
     if (! (value >= 0.0f))
         return;
     const int pattern = ToInt (value);
-    const int bank = ToInt (ReadParameter (P::nextBankSelection));
-    if (bank >= 0 && bank < 4 && Round (ReadParameter (P::nextBank) * 3.0f) != bank)
-        SetHostParameter (P::nextBank, (float) bank / 3.0f);
-    if (pattern < 16 && Round (ReadParameter (P::nextPattern) * 15.0f) != pattern)
-        SetHostParameter (P::nextPattern, (float) pattern / 15.0f);
+    const int bank = ToInt (bindings.ReadParameter (P::nextBankSelection));
+    if (bank >= 0 && bank < 4 && Round (bindings.ReadParameter (P::nextBank) * 3.0f) != bank)
+        bindings.SetHostParameter (P::nextBank, (float) bank / 3.0f);
+    if (pattern < 16 && Round (bindings.ReadParameter (P::nextPattern) * 15.0f) != pattern)
+        bindings.SetHostParameter (P::nextPattern, (float) pattern / 15.0f);
     if (pattern < 16)
         sequencer.SelectPattern (pattern, bank >= 0 && bank < 4 ? bank : SequencerEngine::noPending);
 }
@@ -1365,35 +1324,35 @@ void VXDSoftwareKernel::ApplyLaneParameter (int id, bool suspend) noexcept
 {
     int track = 0;
     int lane = 0;
-    if (suspend && LaneOf (id, ReadParameter (P::selectedDrum), track, lane))
+    if (suspend && LaneOf (id, bindings.ReadParameter (P::selectedDrum), track, lane))
     {
         const int enable = lanesEnableFirst + P::laneCount * track + lane;
-        if (ReadParameter (enable) != 0.0f)
+        if (bindings.ReadParameter (enable) != 0.0f)
         {
             sequencer.SuspendLane (enable);
-            SetStoredParameter (enable, 0.0f);
+            bindings.SetStoredParameter (enable, 0.0f);
         }
         return;
     }
-    if (id >= lanesEnableFirst && id <= lanesEnableLast && ReadParameter (id) == 0.0f && host != nullptr)
-        host->ResendLaneParameter ((id - lanesEnableFirst) / P::laneCount, (id - lanesEnableFirst) % P::laneCount);
+    if (id >= lanesEnableFirst && id <= lanesEnableLast && bindings.ReadParameter (id) == 0.0f && bindings.host != nullptr)
+        bindings.host->ResendLaneParameter ((id - lanesEnableFirst) / P::laneCount, (id - lanesEnableFirst) % P::laneCount);
 }
 
 void VXDSoftwareKernel::ReapplyLanesLeftEmpty (int oldBank, int oldPattern, int newBank, int newPattern) noexcept
 {
-    if (host == nullptr || patternReader == nullptr)
+    if (bindings.host == nullptr || bindings.patternReader == nullptr)
         return;
     for (int t = 0; t < trackCount; ++t)
         for (int lane = 0; lane < snapshotLaneCount; ++lane)
-            if (patternReader->LaneHasData ((uint8_t) oldBank, (uint8_t) oldPattern, (uint8_t) t, (uint8_t) lane)
-                && ! patternReader->LaneHasData ((uint8_t) newBank, (uint8_t) newPattern, (uint8_t) t, (uint8_t) lane))
-                host->ResendLaneParameter (t, lane);
+            if (bindings.patternReader->LaneHasData ((uint8_t) oldBank, (uint8_t) oldPattern, (uint8_t) t, (uint8_t) lane)
+                && ! bindings.patternReader->LaneHasData ((uint8_t) newBank, (uint8_t) newPattern, (uint8_t) t, (uint8_t) lane))
+                bindings.host->ResendLaneParameter (t, lane);
 }
 
 void VXDSoftwareKernel::StartRecordingSnapshot() noexcept
 {
-    if (patternReader != nullptr)
-        copier->RequestCopy (patternReader->GetData());
+    if (bindings.patternReader != nullptr)
+        copier->RequestCopy (bindings.patternReader->GetData());
     if (KernelMessage* message = AllocOutgoing (8))
     {
         message->words[0] = 8;
@@ -1410,14 +1369,14 @@ void VXDSoftwareKernel::SilenceAllTracks() noexcept
 void VXDSoftwareKernel::SaveTrackFlags (int first, uint8_t* saved) noexcept
 {
     for (int t = 0; t < trackCount; ++t)
-        saved[t] = ReadParameter (first + t) != 0.0f ? 1 : 0;
+        saved[t] = bindings.ReadParameter (first + t) != 0.0f ? 1 : 0;
 }
 
 void VXDSoftwareKernel::ClearTrackFlags (int first) noexcept
 {
     for (int t = 0; t < trackCount; ++t)
-        if (ReadParameter (first + t) != 0.0f)
-            SetKernelParameter (first + t, 0.0f);
+        if (bindings.ReadParameter (first + t) != 0.0f)
+            bindings.SetKernelParameter (first + t, 0.0f);
 }
 
 void VXDSoftwareKernel::RestoreTrackFlags (int first, const uint8_t* saved) noexcept
@@ -1425,18 +1384,18 @@ void VXDSoftwareKernel::RestoreTrackFlags (int first, const uint8_t* saved) noex
     for (int t = 0; t < trackCount; ++t)
     {
         const float wanted = saved[t] != 0 ? 1.0f : 0.0f;
-        if (ReadParameter (first + t) != wanted)
-            SetKernelParameter (first + t, wanted);
+        if (bindings.ReadParameter (first + t) != wanted)
+            bindings.SetKernelParameter (first + t, wanted);
     }
 }
 
 void VXDSoftwareKernel::ApplyPadMode (int mode) noexcept
 {
-    if (ReadParameter (P::erase) != 0.0f && mode != padModePlay)
+    if (bindings.ReadParameter (P::erase) != 0.0f && mode != padModePlay)
     {
         // Leaving erase here must not bring the mode saved with it back.
         padModeBeforeErase = 0;
-        SetKernelParameter (P::erase, 0.0f);
+        bindings.SetKernelParameter (P::erase, 0.0f);
     }
     const int previous = previousPadMode;
     switch (mode)
@@ -1468,17 +1427,17 @@ void VXDSoftwareKernel::ApplyPadMode (int mode) noexcept
                 SaveTrackFlags (P::trackMute, savedMute);
                 mutesSaved = true;
             }
-            if (patternReader != nullptr)
+            if (bindings.patternReader != nullptr)
             {
-                const int bank = CurrentBank();
-                const int pattern = CurrentPattern();
+                const int bank = bindings.CurrentBank();
+                const int pattern = bindings.CurrentPattern();
                 uint8_t numerator = 4, denominator = 4;
-                patternReader->GetTimeSignature ((uint8_t) bank, (uint8_t) pattern, numerator, denominator);
-                const int resolution = std::min<int> (patternReader->GetPatternResolution ((uint8_t) bank, (uint8_t) pattern),
+                bindings.patternReader->GetTimeSignature ((uint8_t) bank, (uint8_t) pattern, numerator, denominator);
+                const int resolution = std::min<int> (bindings.patternReader->GetPatternResolution ((uint8_t) bank, (uint8_t) pattern),
                                                       PatternHeader::maxResolution);
                 const double stepsPerBar = (double) std::max<int> (numerator, 1) * 4.0 / (double) std::max<int> (denominator, 1)
                                          * (double) StepsPerQuarterTable[resolution];
-                const int length = patternReader->GetPatternLength ((uint8_t) bank, (uint8_t) pattern);
+                const int length = bindings.patternReader->GetPatternLength ((uint8_t) bank, (uint8_t) pattern);
                 barsOnEntry = std::max (1, stepsPerBar > 0.0 ? (int) ((double) length / stepsPerBar) : 1);
             }
             break;
@@ -1507,8 +1466,8 @@ void VXDSoftwareKernel::ApplyPadMode (int mode) noexcept
                     if (shownSaved[t] != 0)
                     {
                         shownSaved[t] = 0;
-                        if (ReadParameter (shown + t) != 0.0f)
-                            SetKernelParameter (shown + t, 0.0f);
+                        if (bindings.ReadParameter (shown + t) != 0.0f)
+                            bindings.SetKernelParameter (shown + t, 0.0f);
                     }
             }
             else if (shownIsSaved)
@@ -1527,12 +1486,12 @@ void VXDSoftwareKernel::ApplyPadMode (int mode) noexcept
 
 void VXDSoftwareKernel::ApplyTap() noexcept
 {
-    const bool counting = ToInt (ReadParameter (P::syncMode)) == 1 || ReadParameter (P::followHostTempo) == 0.0f;
+    const bool counting = ToInt (bindings.ReadParameter (P::syncMode)) == 1 || bindings.ReadParameter (P::followHostTempo) == 0.0f;
     double average = 0.0;
     if (tapTempo.Tap (platform::PerformanceCounter::QueryCounter(), platform::PerformanceCounter::QueryFrequency(), counting, average))
-        SetKernelParameter (P::tempo, (float) ((average - TapTempo::minimumBpm) / (TapTempo::maximumBpm - TapTempo::minimumBpm)));
+        bindings.SetKernelParameter (P::tempo, (float) ((average - TapTempo::minimumBpm) / (TapTempo::maximumBpm - TapTempo::minimumBpm)));
     else
-        SetStoredParameter (P::bpmSpeed, GetTempo());
+        bindings.SetStoredParameter (P::bpmSpeed, GetTempo());
 }
 
 void VXDSoftwareKernel::ApplyEffectsBypass (float value) noexcept
@@ -1550,7 +1509,7 @@ void VXDSoftwareKernel::ApplyEffectsBypass (float value) noexcept
             const int knob = (insert == 0 ? P::insertEffect1Knob : P::insertEffect2Knob) + 12 * t + 10;
             if (all)
                 setBypass (record, true);
-            else if (ReadParameter (knob) == 0.0f)
+            else if (bindings.ReadParameter (knob) == 0.0f)
                 setBypass (record, false);
         }
     constexpr int globalKnobs[VXDGlobalInstances::effectCount] = { 753, 765, 729, 741 };
@@ -1559,25 +1518,25 @@ void VXDSoftwareKernel::ApplyEffectsBypass (float value) noexcept
         ModuleInstance* record = globalInstances.GetRecord (VXDGlobalInstances::firstEffect + e);
         if (all)
             setBypass (record, true);
-        else if (ReadParameter (globalKnobs[e]) == 0.0f)
+        else if (bindings.ReadParameter (globalKnobs[e]) == 0.0f)
             setBypass (record, false);
     }
 }
 
 void VXDSoftwareKernel::ApplyPageButton (int direction) noexcept
 {
-    if (patternReader == nullptr)
+    if (bindings.patternReader == nullptr)
         return;
-    const int bank = CurrentBank();
-    const int pattern = CurrentPattern();
-    int length = patternReader->GetPatternLength ((uint8_t) bank, (uint8_t) pattern);
+    const int bank = bindings.CurrentBank();
+    const int pattern = bindings.CurrentPattern();
+    int length = bindings.patternReader->GetPatternLength ((uint8_t) bank, (uint8_t) pattern);
     bool lengthChanged = false;
 
-    if (ToInt (ReadParameter (P::shift)) == padModeBanks)
+    if (ToInt (bindings.ReadParameter (P::shift)) == padModeBanks)
     {
         uint8_t numerator = 4, denominator = 4;
-        patternReader->GetTimeSignature ((uint8_t) bank, (uint8_t) pattern, numerator, denominator);
-        const int resolution = std::min<int> (patternReader->GetPatternResolution ((uint8_t) bank, (uint8_t) pattern),
+        bindings.patternReader->GetTimeSignature ((uint8_t) bank, (uint8_t) pattern, numerator, denominator);
+        const int resolution = std::min<int> (bindings.patternReader->GetPatternResolution ((uint8_t) bank, (uint8_t) pattern),
                                               PatternHeader::maxResolution);
         const int stepsPerBar = std::max (1, (int) ((double) std::max<int> (numerator, 1) * 4.0
                                                     / (double) std::max<int> (denominator, 1) * (double) StepsPerQuarterTable[resolution]));
@@ -1586,10 +1545,10 @@ void VXDSoftwareKernel::ApplyPageButton (int direction) noexcept
         const int newLength = stepsPerBar * newBars;
         if (newBars != 0 && newLength >= PatternHeader::minLength && newLength <= PatternHeader::maxLength)
         {
-            patternReader->SetPatternLength ((uint8_t) bank, (uint8_t) pattern, (uint8_t) newLength);
+            bindings.patternReader->SetPatternLength ((uint8_t) bank, (uint8_t) pattern, (uint8_t) newLength);
             if (newBars > bars)
             {
-                PatternStore& store = patternReader->GetPatternStore();
+                PatternStore& store = bindings.patternReader->GetPatternStore();
                 const int sourceBars = std::max (1, bars == 1 ? 1 : barsOnEntry);
                 for (int bar = bars; bar < newBars; ++bar)
                 {
@@ -1605,13 +1564,13 @@ void VXDSoftwareKernel::ApplyPageButton (int direction) noexcept
                         }
                 }
             }
-            SetKernelParameter (P::patternLength, (float) newLength);
+            bindings.SetKernelParameter (P::patternLength, (float) newLength);
             length = newLength;
             lengthChanged = true;
         }
     }
 
-    int page = ToInt (ReadParameter (P::shownStepPage));
+    int page = ToInt (bindings.ReadParameter (P::shownStepPage));
     const int pages = std::max (1, (length + 15) / 16);
     if (lengthChanged || page + direction < 0)
         page = (length - 1) / 16;
@@ -1620,12 +1579,12 @@ void VXDSoftwareKernel::ApplyPageButton (int direction) noexcept
     else
         page += direction;
     if (page >= 0 && page <= 3)
-        SetStoredParameter (P::shownStepPage, (float) page);
+        bindings.SetStoredParameter (P::shownStepPage, (float) page);
 }
 
 void VXDSoftwareKernel::ApplyLanePreview (int track, float value) noexcept
 {
-    if (patternReader == nullptr)
+    if (bindings.patternReader == nullptr)
         return;
     float (&snapshot)[snapshotLaneCount] = laneSnapshot[track];
     if (! (value >= 0.0f))
@@ -1633,7 +1592,7 @@ void VXDSoftwareKernel::ApplyLanePreview (int track, float value) noexcept
         for (int lane = 0; lane < snapshotLaneCount; ++lane)
             if (snapshot[lane] != emptySnapshot)
             {
-                SetKernelParameter (LaneParameterId (lane, track), snapshot[lane]);
+                bindings.SetKernelParameter (LaneParameterId (lane, track), snapshot[lane]);
                 snapshot[lane] = emptySnapshot;
             }
         return;
@@ -1641,12 +1600,12 @@ void VXDSoftwareKernel::ApplyLanePreview (int track, float value) noexcept
 
     const int code = ToInt (value);
     for (int lane = 0; lane < snapshotLaneCount && snapshot[lane] == emptySnapshot; ++lane)
-        snapshot[lane] = ReadParameter (LaneParameterId (lane, track));
+        snapshot[lane] = bindings.ReadParameter (LaneParameterId (lane, track));
 
-    const int bank = CurrentBank();
-    const int pattern = CurrentPattern();
-    const int pageBase = 16 * std::clamp (ToInt (ReadParameter (P::shownStepPage)), 0, 3);
-    const uint32_t held = (uint32_t) std::max (0, ToInt (ReadParameter (P::heldSteps)));
+    const int bank = bindings.CurrentBank();
+    const int pattern = bindings.CurrentPattern();
+    const int pageBase = 16 * std::clamp (ToInt (bindings.ReadParameter (P::shownStepPage)), 0, 3);
+    const uint32_t held = (uint32_t) std::max (0, ToInt (bindings.ReadParameter (P::heldSteps)));
     const bool playing = sequencer.IsPlaying();
     for (int i = 0; i < 16; ++i)
     {
@@ -1659,15 +1618,15 @@ void VXDSoftwareKernel::ApplyLanePreview (int track, float value) noexcept
                 continue;
             if (lane == velocityLaneCode)
             {
-                const uint8_t velocity = patternReader->GetStepVelocity ((uint8_t) bank, (uint8_t) pattern, step, (uint8_t) track);
-                SetKernelParameter (P::trackVelocity + track, (float) velocity / 127.0f);
+                const uint8_t velocity = bindings.patternReader->GetStepVelocity ((uint8_t) bank, (uint8_t) pattern, step, (uint8_t) track);
+                bindings.SetKernelParameter (P::trackVelocity + track, (float) velocity / 127.0f);
                 continue;
             }
             if (lane >= snapshotLaneCount)
                 continue;
-            const float laneValue = patternReader->GetLaneValue ((uint8_t) lane, (uint8_t) bank, (uint8_t) pattern, (uint8_t) track, step, 0);
+            const float laneValue = bindings.patternReader->GetLaneValue ((uint8_t) lane, (uint8_t) bank, (uint8_t) pattern, (uint8_t) track, step, 0);
             if (laneValue >= 0.0f)
-                SetKernelParameter (LaneParameterId (lane, track), laneValue);
+                bindings.SetKernelParameter (LaneParameterId (lane, track), laneValue);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "SequencerEngine.h"
 #include "SequencerKernel.h"
 #include "TapTempo.h"
+#include "VXDKernelBindings.h"
 #include "VXDGlobalInstances.h"
 #include "VXDKernelGlobals.h"
 #include "VXDMetronome.h"
@@ -96,9 +97,9 @@ public:
     /** The instance's parameter mapper, through which the kernel resolves every
         parameter it applies to its modules; until one is bound such parameters
         change nothing. */
-    void SetParameterMapper (ParameterMapperInterface* mapper) noexcept { parameterMapper = mapper; }
-    void SetControllerEditState (ControllerEditStateInterface* state) noexcept { editState = state; }
-    void SetMidiRecordManager (VXDMidiRecordManager* manager) noexcept { recordManager = manager; }
+    void SetParameterMapper (ParameterMapperInterface* mapper) noexcept { bindings.parameterMapper = mapper; }
+    void SetControllerEditState (ControllerEditStateInterface* state) noexcept { bindings.editState = state; }
+    void SetMidiRecordManager (VXDMidiRecordManager* manager) noexcept { bindings.recordManager = manager; }
     /** The kernel's and the sequencer's parameter reader. */
     void SetParameterReader (ParameterReaderInterface* reader) noexcept;
     /** The pattern store reader of the kernel and its sequencer. */
@@ -108,8 +109,8 @@ public:
         "Resources" when there is no folder finder. */
     void SetResourcesFolder (const juce::File& folder) { resourcesFolder = folder; }
 
-    ParameterReaderInterface* GetParameterReader() const noexcept { return parameterReader; }
-    VXDPatternRecallInfoReader* GetPatternReader() const noexcept { return patternReader; }
+    ParameterReaderInterface* GetParameterReader() const noexcept { return bindings.parameterReader; }
+    VXDPatternRecallInfoReader* GetPatternReader() const noexcept { return bindings.patternReader; }
 
     /** The shared engine data record. */
     VXDKernelGlobals& GetEngineData() noexcept { return *engineData; }
@@ -218,8 +219,8 @@ private:
     public:
         explicit SequencerLink (VXDSoftwareKernel& owner) noexcept : kernel (owner) {}
         void PostInternalEvent (uint32_t word, float value) noexcept override { kernel.PostInternalEvent (word, value); }
-        void SetParameter (ParameterId id, float value) noexcept override { kernel.SetKernelParameter (id, value); }
-        float GetParameter (ParameterId id) const noexcept override { return kernel.ReadParameter (id); }
+        void SetParameter (ParameterId id, float value) noexcept override { kernel.bindings.SetKernelParameter (id, value); }
+        float GetParameter (ParameterId id) const noexcept override { return kernel.bindings.ReadParameter (id); }
         float GetMidiClockTempo() const noexcept override { return kernel.GetTempo(); }
         float GetShuffleAmount() const noexcept override { return kernel.globalInstances.GetShuffleAmount(); }
         bool SendClockByte (uint8_t realTimeByte) noexcept override;
@@ -227,13 +228,6 @@ private:
     private:
         VXDSoftwareKernel& kernel;
     };
-
-    float ReadParameter (int id) const noexcept;
-    /** Store, GUI echo, controller and kernel reaction. */
-    void SetKernelParameter (int id, float value) noexcept;
-    void SetStoredParameter (int id, float value) noexcept;
-    void SetHostParameter (int id, float value) noexcept;
-    void SendControlEvent (int id, int status, int data1, int data2) noexcept;
 
     // Parameter application.
     void ApplyTargets (int id, float value) noexcept;
@@ -256,8 +250,6 @@ private:
     void SaveTrackFlags (int first, uint8_t* saved) noexcept;
     void ClearTrackFlags (int first) noexcept;
     void RestoreTrackFlags (int first, const uint8_t* saved) noexcept;
-    int CurrentBank() const noexcept;
-    int CurrentPattern() const noexcept;
 
     // Notes and events.
     void ChokeTracks (int note) noexcept;
@@ -269,6 +261,7 @@ private:
     juce::File FindResourcesFolder() const;
 
     VXDKernelGlobals* const engineData;
+    VXDKernelBindings bindings { *this };
     SequencerLink sequencerLink { *this };
     SequencerEngine sequencer;
     VXDProgram programs[trackCount];
@@ -277,13 +270,6 @@ private:
     VXDOutputStage outputStage;
     std::unique_ptr<VXDPatternInfoCopier> copier;
 
-    AudioProcessorInterface* processorParameters = nullptr;
-    VXDKernelHost* host = nullptr;
-    ParameterReaderInterface* parameterReader = nullptr;
-    VXDPatternRecallInfoReader* patternReader = nullptr;
-    ParameterMapperInterface* parameterMapper = nullptr;
-    ControllerEditStateInterface* editState = nullptr;
-    VXDMidiRecordManager* recordManager = nullptr;
     juce::File resourcesFolder;
 
     // Mix buffers: each track's voices, its filtered pair, and the filter inputs of the eight pairs.
