@@ -171,6 +171,8 @@ public:
     Program* GetTrackProgram (int trackSlot) const noexcept;
     /** Send reference `index` (routing bit x 2 + channel) of a track. */
     PortBuffer* GetSendBuffer (int trackSlot, int index) const noexcept;
+    /** The area a track's program writes its output into (80 floats). */
+    float* GetTrackOutputArea (int trackSlot) noexcept { return slots[trackSlot].outputArea; }
     uint32_t GetVoiceCost (int trackSlot, int which) const noexcept;
     int64_t GetCostInUse() const noexcept { return allocator.GetCostInUse(); }
     int64_t GetCostBudget() const noexcept { return allocator.GetCostBudget(); }

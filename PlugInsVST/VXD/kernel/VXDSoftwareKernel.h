@@ -7,6 +7,7 @@
 #include "VXDKernelBindings.h"
 #include "VXDGlobalInstances.h"
 #include "VXDKernelGlobals.h"
+#include "VXDKernelMix.h"
 #include "VXDMetronome.h"
 #include "VXDOutputStage.h"
 #include "VXDProgram.h"
@@ -44,7 +45,6 @@ class VXDSoftwareKernel : public PluginSoftwareKernel
 {
 public:
     static constexpr int outputChannelCount = 34;
-    static constexpr int auxiliaryPairCount = 16;
 
     static constexpr int padPressedStatus = 144;
     static constexpr int padReleasedStatus = 128;
@@ -77,10 +77,7 @@ public:
     /** Event words the kernel posts to the GUI side. */
     static constexpr uint32_t parameterChangeEvent = 8787;
     static constexpr uint32_t parameterAcknowledgeEvent = 9043;
-    static constexpr uint32_t meterReportEvent = 5971;
     static constexpr uint32_t recordingStartedEvent = 10835;
-    static constexpr int meterReportBytes = 52;
-    static constexpr float meterReportMilliseconds = 20.0f;
     /** Blocks between two looks at the clip light. */
     static constexpr int clipLightBlocks = 18;
     /** The automation lanes of a step whose values a lane preview saves. */
@@ -172,10 +169,10 @@ public:
 
     //==========================================================================
     // Virtual operations.
-    void WriteOutputs (int channelCount, float* const* outputs, int frameCount) override;
+    void WriteOutputs (int channelCount, float* const* outputs, int frameCount) override { mix.WriteOutputs (channelCount, outputs, frameCount); }
     void ApplyParameter (int id, float value, bool suspend) override;
-    void ProcessTrackFilters() override;
-    void GetBusBuffers (int bus, PortBuffer*& left, PortBuffer*& right) override;
+    void ProcessTrackFilters() override { mix.ProcessTrackFilters(); }
+    void GetBusBuffers (int bus, PortBuffer*& left, PortBuffer*& right) override { mix.GetBusBuffers (bus, left, right); }
     bool TakeRecordChunk (const RecordChunk&) override { return false; }
     void SetParameter (int id, float value, bool f0, bool f1, bool f2, bool f3, bool f4) override;
     void SetStoredParameter (int id, bool f0, bool f1, bool f2, bool f3, bool f4) override;
@@ -184,13 +181,13 @@ public:
     void BindTrackPrograms() override;
     void IdleHook() override {}
     void BeforeProgramsHook() override {}
-    void ProcessBusesAndMaster() override;
+    void ProcessBusesAndMaster() override { mix.ProcessBusesAndMaster(); }
     int OnStart() override { return 0; }
     ModuleSlot* GetGlobalInstanceData (int instance) override;
     ModuleInstance* GetGlobalInstanceRecord (int instance) override;
     int HandleExtendedCommand (uint32_t word) override;
     /** Voices into the track filters' inputs. */
-    void RenderFilterInputs() override;
+    void RenderFilterInputs() override { mix.RenderFilterInputs(); }
     /** The drum tracks' programs run after their track filter (ProcessTrackFilters), not here. */
     void ProcessTrackProgram (int) override {}
 
@@ -203,7 +200,7 @@ public:
     const VXDOutputStage& GetOutputStage() const noexcept { return outputStage; }
     const VXDPatternInfoCopier& GetPatternInfoCopier() const noexcept { return *copier; }
     /** 1 when the master filter is the multimode filter (types 3 to 7), else 0. */
-    int GetMasterFilterSelector() const noexcept { return masterFilterSelector; }
+    int GetMasterFilterSelector() const noexcept { return mix.GetMasterFilterSelector(); }
     int GetReportedStep() const noexcept { return reportedStep; }
     /** The project tempo (the settings instance's), which a sync change returns to. */
     float GetProjectTempo() const noexcept { return projectTempo; }
@@ -255,7 +252,6 @@ private:
     void ChokeTracks (int note) noexcept;
     void PostParameterConfirmation (uint32_t word, int id, float value) noexcept;
     int ForwardScreenText (uint32_t word) noexcept;
-    void PostMeterReport() noexcept;
     void UpdateClipLight() noexcept;
     void HandleBeat (bool downbeat) noexcept;
     juce::File FindResourcesFolder() const;
@@ -269,19 +265,9 @@ private:
     VXDMetronome metronome;
     VXDOutputStage outputStage;
     std::unique_ptr<VXDPatternInfoCopier> copier;
+    VXDKernelMix mix { *this, bindings, engineData, programs, globalInstances, metronome, outputStage };
 
     juce::File resourcesFolder;
-
-    // Mix buffers: each track's voices, its filtered pair, and the filter inputs of the eight pairs.
-    DualStereoFilterInput filterInputs[VXDGlobalInstances::trackFilterCount];
-    PortBuffer voiceMix[trackCount][2];
-    PortBuffer filteredInputs[trackCount][2];
-    bool trackHasVoices[trackCount] {};
-    bool trackRendered[trackCount] {};
-    alignas (16) float mainLeft[blockFrames] {};
-    alignas (16) float mainRight[blockFrames] {};
-    alignas (16) float clickLeft[blockFrames] {};
-    alignas (16) float clickRight[blockFrames] {};
 
     int blockSize = 0;
     int32_t hostBlockCount = 0;
@@ -289,10 +275,8 @@ private:
     double pendingLocate = noPendingLocate;
     double position = 0.0;
     int reportedStep = 0;
-    float meterMilliseconds = 0.0f;
     int clipLightCounter = 0;
     bool clipSeen = false;
-    int masterFilterSelector = 0;
     float projectTempo = 120.0f;
 
     TapTempo tapTempo;
