@@ -9,6 +9,7 @@
 #include "VXDKernelGlobals.h"
 #include "VXDKernelMix.h"
 #include "VXDMetronome.h"
+#include "VXDNoteInterception.h"
 #include "VXDOutputStage.h"
 #include "VXDProgram.h"
 
@@ -176,7 +177,7 @@ public:
     bool TakeRecordChunk (const RecordChunk&) override { return false; }
     void SetParameter (int id, float value, bool f0, bool f1, bool f2, bool f3, bool f4) override;
     void SetStoredParameter (int id, bool f0, bool f1, bool f2, bool f3, bool f4) override;
-    bool InterceptNote (int b1, int b2, int b3, int opcode) override;
+    bool InterceptNote (int b1, int b2, int b3, int opcode) override { return noteInterception.InterceptNote (b1, b2, b3, opcode); }
     void TrackHoldNotice (int track, int flag, int argument) override;
     void BindTrackPrograms() override;
     void IdleHook() override {}
@@ -249,7 +250,6 @@ private:
     void RestoreTrackFlags (int first, const uint8_t* saved) noexcept;
 
     // Notes and events.
-    void ChokeTracks (int note) noexcept;
     void PostParameterConfirmation (uint32_t word, int id, float value) noexcept;
     int ForwardScreenText (uint32_t word) noexcept;
     void UpdateClipLight() noexcept;
@@ -266,6 +266,7 @@ private:
     VXDOutputStage outputStage;
     std::unique_ptr<VXDPatternInfoCopier> copier;
     VXDKernelMix mix { *this, bindings, engineData, programs, globalInstances, metronome, outputStage };
+    VXDNoteInterception noteInterception { *this, bindings, sequencer, programs, globalInstances };
 
     juce::File resourcesFolder;
 
