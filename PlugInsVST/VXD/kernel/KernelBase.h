@@ -146,6 +146,8 @@ public:
     /** For a render stage: a voice whose fast release runs gets its waiting note
         started after this block (event 51). False when the stream is full. */
     bool PostFastReleaseRestart (int voice) noexcept;
+    /** For HandleExtendedCommand: takes the next word of the command being executed. */
+    int TakeEventWord (uint32_t& out) noexcept { return executing->Take (out); }
 
     // State.
     int GetKernelId() const noexcept { return kernelId; }
@@ -214,8 +216,6 @@ protected:
     void SetTrackProgram (int trackSlot, Program* program) noexcept;
     /** The voices and their slot list, bound by the plug-in kernel at construction. */
     void BindVoices (Voice* voices, VoiceSlotList* slotList) noexcept;
-    /** For HandleExtendedCommand: takes the next word of the command being executed. */
-    int TakeEventWord (uint32_t& out) noexcept { return executing->Take (out); }
     /** Refills the free resource record from the pools. */
     void FillFreeResources() noexcept;
     void RaiseFatal (FatalErrorCodes codes) noexcept { fatalError.Raise (codes); }

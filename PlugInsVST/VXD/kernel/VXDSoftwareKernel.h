@@ -4,6 +4,7 @@
 #include "SequencerEngine.h"
 #include "SequencerKernel.h"
 #include "TapTempo.h"
+#include "VXDExtendedCommands.h"
 #include "VXDKernelBindings.h"
 #include "VXDGlobalInstances.h"
 #include "VXDKernelGlobals.h"
@@ -47,37 +48,13 @@ class VXDSoftwareKernel : public PluginSoftwareKernel
 public:
     static constexpr int outputChannelCount = 34;
 
-    static constexpr int padPressedStatus = 144;
-    static constexpr int padReleasedStatus = 128;
     static constexpr int firstPadNote = 60;
     /** The pad parameter of a note: ParameterIds::pad for the first pad's note. */
     static constexpr int padParameterBase = ParameterIds::pad - firstPadNote;
     /** The pending locate position when none is pending (Locate (-1) continues where the sequencer is). */
     static constexpr double noPendingLocate = -1.0;
 
-    // Extended sub-commands (opcode 83 and its long form 211).
-    enum ExtendedCommand
-    {
-        extendedLight = 2,
-        extendedScreenText = 3,
-        extendedNothing10 = 10,
-        extendedPatternRequest = 11,
-        extendedNothing12 = 12,
-        extendedStopLoading = 13,
-        extendedSampleRequest = 14,
-        extendedPreviewSource = 15,
-        extendedLoadedNotice = 17,
-        extendedNothing30 = 30,
-        extendedPadPressed = 31,
-        extendedPadReleased = 32,
-        extendedToggleBinding = 33,
-        extendedParameterConfirm = 36,
-        extendedLaneRefresh = 44
-    };
-
     /** Event words the kernel posts to the GUI side. */
-    static constexpr uint32_t parameterChangeEvent = 8787;
-    static constexpr uint32_t parameterAcknowledgeEvent = 9043;
     static constexpr uint32_t recordingStartedEvent = 10835;
     /** Blocks between two looks at the clip light. */
     static constexpr int clipLightBlocks = 18;
@@ -186,7 +163,7 @@ public:
     int OnStart() override { return 0; }
     ModuleSlot* GetGlobalInstanceData (int instance) override;
     ModuleInstance* GetGlobalInstanceRecord (int instance) override;
-    int HandleExtendedCommand (uint32_t word) override;
+    int HandleExtendedCommand (uint32_t word) override { return extendedCommands.HandleExtendedCommand (word); }
     /** Voices into the track filters' inputs. */
     void RenderFilterInputs() override { mix.RenderFilterInputs(); }
     /** The drum tracks' programs run after their track filter (ProcessTrackFilters), not here. */
@@ -250,8 +227,6 @@ private:
     void RestoreTrackFlags (int first, const uint8_t* saved) noexcept;
 
     // Notes and events.
-    void PostParameterConfirmation (uint32_t word, int id, float value) noexcept;
-    int ForwardScreenText (uint32_t word) noexcept;
     void UpdateClipLight() noexcept;
     void HandleBeat (bool downbeat) noexcept;
     juce::File FindResourcesFolder() const;
@@ -267,6 +242,7 @@ private:
     std::unique_ptr<VXDPatternInfoCopier> copier;
     VXDKernelMix mix { *this, bindings, engineData, programs, globalInstances, metronome, outputStage };
     VXDNoteInterception noteInterception { *this, bindings, sequencer, programs, globalInstances };
+    VXDExtendedCommands extendedCommands { *this, bindings, sequencer };
 
     juce::File resourcesFolder;
 
@@ -293,9 +269,6 @@ private:
     int lastLaneBank = 0;
     int lastLanePattern = 0;
     float laneSnapshot[trackCount][snapshotLaneCount] {};
-
-    static constexpr int maxScreenTextBytes = 256;
-    char screenText[maxScreenTextBytes] {};
 };
 
 } // namespace NORVELL_VEXEL

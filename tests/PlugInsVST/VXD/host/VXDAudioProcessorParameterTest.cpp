@@ -103,7 +103,7 @@ TEST_F (ProcessorParameterTest, AHostChangeIsAnnouncedOncePerPendingChange)
     auto staged8787 = [this] {
         int count = 0;
         for (int i = 0; i < processor->Kernel().GetStagedCount(); ++i)
-            if (processor->Kernel().GetStagedMessage (i).words[1] == VXDSoftwareKernel::parameterChangeEvent)
+            if (processor->Kernel().GetStagedMessage (i).words[1] == VXDExtendedCommands::parameterChangeEvent)
                 ++count;
         return count;
     };
