@@ -156,7 +156,7 @@ void VXDSoftwareKernel::Start()
     globalInstances.InitHeaders (engineData);
     globalInstances.LoadDefaults (engineData->sampleRate);
     globalInstances.InitModules (*engineData, GetModuleStatePools());
-    projectTempo = engineData->tempo;
+    targets.SetProjectTempo (engineData->tempo);
 
     for (int s = 0; s < trackCount; ++s)
     {
@@ -393,7 +393,7 @@ void VXDSoftwareKernel::TrackHoldNotice (int track, int, int)
 
 void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
 {
-    ApplyTargets (id, value);
+    targets.Apply (id, value);
 
     switch (id)
     {
@@ -605,113 +605,6 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
     }
     ApplyLaneParameter (id, suspend);
     (void) value;
-}
-
-void VXDSoftwareKernel::ApplyTargets (int id, float value) noexcept
-{
-    if (bindings.parameterMapper == nullptr)
-        return;
-    ParameterMapperInterface& mapper = *bindings.parameterMapper;
-    ParameterTargetList targets;
-    int displayIndex = 0;
-    float shown = value;
-    int unit = 0;
-    mapper.ResolveParameter (id, value, targets, displayIndex, shown, unit);
-    for (int i = 0; i < maxParameterTargets; ++i)
-    {
-        const ParameterTarget& target = targets[(size_t) i];
-        if (! target.IsValid())
-            return;
-        switch (target.kind)
-        {
-            case ParameterTarget::moduleParameter:
-                ApplyModuleTarget (target, displayIndex == i, id);
-                break;
-            case ParameterTarget::typedField:
-                ApplyTypedTarget (target);
-                if (displayIndex == i)
-                    mapper.StoreDisplayValue (id, shown, unit);
-                break;
-            default:
-                ApplyConnectionTarget (target);
-                break;
-        }
-    }
-}
-
-void VXDSoftwareKernel::ApplyModuleTarget (const ParameterTarget& target, bool display, int id) noexcept
-{
-    ModuleInstance* record = nullptr;
-    if (target.track > 0)
-    {
-        const int slot = target.track - 1;
-        // A track whose program is not built has nothing to change.
-        if (slot >= trackCount || (programs[slot].GetFlagWord() & Program::runningBit) == 0)
-            return;
-        record = programs[slot].GetInstanceRecord (target.instance);
-    }
-    else
-    {
-        record = globalInstances.GetRecord (target.instance);
-    }
-    if (record == nullptr)
-        return;
-
-    const int kind = ModuleInstanceTable::GetKind (target.instance);
-    ParameterReport report;
-    ModuleParameterHandlers::Set (kind, target.value, target.column, report, ModuleStateWords (*record),
-                                  ModuleHandlerContext::FromGlobals (*engineData));
-
-    if (target.track == 0 && target.instance == VXDGlobalInstances::kernelSettings)
-    {
-        const ModuleStateWords settings (*record);
-        constexpr int tempoColumn = 4;
-        constexpr int syncColumn = 8;
-        constexpr int followsExternalTempo = 1;
-        if (target.column == tempoColumn)
-        {
-            projectTempo = settings.GetFloat (GlobalKernelSettingsWords::tempo);
-            if (settings.GetInt (GlobalKernelSettingsWords::sync) != followsExternalTempo)
-                SetTempo (projectTempo);
-        }
-        else if (target.column == syncColumn && target.value != followsExternalTempo)
-        {
-            SetTempo (projectTempo);
-        }
-    }
-
-    // A kind without a SET handler has nothing to show; the resolution's value stays.
-    if (display && bindings.parameterMapper != nullptr && ModuleParameterHandlers::HasSetHandler (kind))
-        bindings.parameterMapper->StoreDisplayValue (id, report.displayValue, report.unit);
-}
-
-void VXDSoftwareKernel::ApplyTypedTarget (const ParameterTarget& target) noexcept
-{
-    ModuleInstance* record = GetInstanceRecord (target.track, target.instance);
-    if (record == nullptr)
-        return;
-    const int kind = ModuleInstanceTable::GetKind (target.instance);
-    ModuleParamDescriptor descriptor;
-    if (! engineData->catalogue->GetParamDescriptor (kind, target.column, descriptor)
-        || descriptor.size > sizeof (target.typed.value))
-        return;
-    if (uint8_t* field = record->GetDspBytes (descriptor.offset, descriptor.size))
-    {
-        std::memcpy (field, target.typed.value, descriptor.size);
-        ++engineData->sampleDataChangeCounter;
-    }
-}
-
-void VXDSoftwareKernel::ApplyConnectionTarget (const ParameterTarget& target) noexcept
-{
-    const int slot = target.track - 1;
-    if (slot < 0 || slot >= trackCount || ! programs[slot].IsRunning())
-        return;
-    VXDProgram& program = programs[slot];
-    const int index = program.GetManager().IndexOfEndpoints (target.instance, target.column, 0, target.destinationInstance,
-                                                            target.destinationPort);
-    if (index >= 0)
-        program.SetConnectionValue (0, index, target.value);
 }
 
 void VXDSoftwareKernel::ApplyTransport (float value) noexcept

@@ -12,6 +12,7 @@
 #include "VXDMetronome.h"
 #include "VXDNoteInterception.h"
 #include "VXDOutputStage.h"
+#include "VXDParameterTargets.h"
 #include "VXDProgram.h"
 
 #include "VXD/parameters/ParameterId.h"
@@ -181,7 +182,7 @@ public:
     int GetMasterFilterSelector() const noexcept { return mix.GetMasterFilterSelector(); }
     int GetReportedStep() const noexcept { return reportedStep; }
     /** The project tempo (the settings instance's), which a sync change returns to. */
-    float GetProjectTempo() const noexcept { return projectTempo; }
+    float GetProjectTempo() const noexcept { return targets.GetProjectTempo(); }
     /** The pad mode memory (for the editors): saved solos and mutes of tracks 0..15. */
     bool IsSoloSaved (int track) const noexcept { return savedSolo[track & 15] != 0; }
     bool IsMuteSaved (int track) const noexcept { return savedMute[track & 15] != 0; }
@@ -205,10 +206,6 @@ private:
     };
 
     // Parameter application.
-    void ApplyTargets (int id, float value) noexcept;
-    void ApplyModuleTarget (const ParameterTarget& target, bool display, int id) noexcept;
-    void ApplyTypedTarget (const ParameterTarget& target) noexcept;
-    void ApplyConnectionTarget (const ParameterTarget& target) noexcept;
     void ApplyTransport (float value) noexcept;
     void ApplyPadMode (int mode) noexcept;
     void ApplyTap() noexcept;
@@ -243,6 +240,7 @@ private:
     VXDKernelMix mix { *this, bindings, engineData, programs, globalInstances, metronome, outputStage };
     VXDNoteInterception noteInterception { *this, bindings, sequencer, programs, globalInstances };
     VXDExtendedCommands extendedCommands { *this, bindings, sequencer };
+    VXDParameterTargets targets { *this, bindings, engineData, programs, globalInstances };
 
     juce::File resourcesFolder;
 
@@ -254,7 +252,6 @@ private:
     int reportedStep = 0;
     int clipLightCounter = 0;
     bool clipSeen = false;
-    float projectTempo = 120.0f;
 
     TapTempo tapTempo;
     int previousPadMode = 0;
