@@ -49,10 +49,6 @@ constexpr int lanesEnableLast = P::laneEnable + P::trackCount * P::laneCount - 1
 constexpr int velocityLaneCode = 38;
 constexpr int laneCodeCount = 39;
 
-constexpr int padModePlay = 0;
-constexpr int padModeBanks = 1;
-constexpr int padModeMute = 2;
-constexpr int padModeSolo = 3;
 
 /** The parameter a lane automates for track t; -1 for codes above 35. */
 int LaneParameterId (int lane, int t) noexcept
@@ -436,7 +432,7 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
             return;
 
         case P::shift:
-            ApplyPadMode (Round (value));
+            padModes.Apply (Round (value));
             return;
 
         case P::currentBank:
@@ -552,21 +548,9 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
             return;
 
         case P::erase:
-            if (value != 0.0f)
-            {
-                padModeBeforeErase = ToInt (bindings.ReadParameter (P::shift));
-                bindings.SetKernelParameter (P::shift, 0.0f);
-            }
-            else
-            {
-                if (padModeBeforeErase != 0)
-                {
-                    const int restored = padModeBeforeErase;
-                    padModeBeforeErase = 0;
-                    bindings.SetKernelParameter (P::shift, (float) restored);
-                }
+            padModes.ApplyErase (value != 0.0f);
+            if (value == 0.0f)
                 sequencer.ClearEraseFlags();
-            }
             if (bindings.editState != nullptr)
                 bindings.editState->BeginCopyErase (ToInt (value));
             return;
@@ -754,124 +738,6 @@ void VXDSoftwareKernel::SilenceAllTracks() noexcept
         ResetTrack (s);
 }
 
-void VXDSoftwareKernel::SaveTrackFlags (int first, uint8_t* saved) noexcept
-{
-    for (int t = 0; t < trackCount; ++t)
-        saved[t] = bindings.ReadParameter (first + t) != 0.0f ? 1 : 0;
-}
-
-void VXDSoftwareKernel::ClearTrackFlags (int first) noexcept
-{
-    for (int t = 0; t < trackCount; ++t)
-        if (bindings.ReadParameter (first + t) != 0.0f)
-            bindings.SetKernelParameter (first + t, 0.0f);
-}
-
-void VXDSoftwareKernel::RestoreTrackFlags (int first, const uint8_t* saved) noexcept
-{
-    for (int t = 0; t < trackCount; ++t)
-    {
-        const float wanted = saved[t] != 0 ? 1.0f : 0.0f;
-        if (bindings.ReadParameter (first + t) != wanted)
-            bindings.SetKernelParameter (first + t, wanted);
-    }
-}
-
-void VXDSoftwareKernel::ApplyPadMode (int mode) noexcept
-{
-    if (bindings.ReadParameter (P::erase) != 0.0f && mode != padModePlay)
-    {
-        // Leaving erase here must not bring the mode saved with it back.
-        padModeBeforeErase = 0;
-        bindings.SetKernelParameter (P::erase, 0.0f);
-    }
-    const int previous = previousPadMode;
-    switch (mode)
-    {
-        case padModePlay:
-            if (previous == padModeSolo)
-            {
-                SaveTrackFlags (P::trackSolo, savedSolo);
-                solosSaved = true;
-                ClearTrackFlags (P::trackSolo);
-            }
-            else if (previous == padModeMute)
-            {
-                SaveTrackFlags (P::trackMute, savedMute);
-                mutesSaved = true;
-                ClearTrackFlags (P::trackMute);
-            }
-            break;
-
-        case padModeBanks:
-        {
-            if (previous == padModeSolo)
-            {
-                SaveTrackFlags (P::trackSolo, savedSolo);
-                solosSaved = true;
-            }
-            else if (previous == padModeMute)
-            {
-                SaveTrackFlags (P::trackMute, savedMute);
-                mutesSaved = true;
-            }
-            if (bindings.patternReader != nullptr)
-            {
-                const int bank = bindings.CurrentBank();
-                const int pattern = bindings.CurrentPattern();
-                uint8_t numerator = 4, denominator = 4;
-                bindings.patternReader->GetTimeSignature ((uint8_t) bank, (uint8_t) pattern, numerator, denominator);
-                const int resolution = std::min<int> (bindings.patternReader->GetPatternResolution ((uint8_t) bank, (uint8_t) pattern),
-                                                      PatternHeader::maxResolution);
-                const double stepsPerBar = (double) std::max<int> (numerator, 1) * 4.0 / (double) std::max<int> (denominator, 1)
-                                         * (double) StepsPerQuarterTable[resolution];
-                const int length = bindings.patternReader->GetPatternLength ((uint8_t) bank, (uint8_t) pattern);
-                barsOnEntry = std::max (1, stepsPerBar > 0.0 ? (int) ((double) length / stepsPerBar) : 1);
-            }
-            break;
-        }
-
-        case padModeMute:
-        case padModeSolo:
-        {
-            // One of mute and solo is shown on the pads; the other is put away.
-            const bool solo = mode == padModeSolo;
-            const int away = solo ? P::trackMute : P::trackSolo;
-            const int shown = solo ? P::trackSolo : P::trackMute;
-            uint8_t* awaySaved = solo ? savedMute : savedSolo;
-            uint8_t* shownSaved = solo ? savedSolo : savedMute;
-            bool& awayIsSaved = solo ? mutesSaved : solosSaved;
-            bool& shownIsSaved = solo ? solosSaved : mutesSaved;
-            if (! awayIsSaved && previous != mode)
-            {
-                SaveTrackFlags (away, awaySaved);
-                awayIsSaved = true;
-            }
-            ClearTrackFlags (away);
-            if (previous == padModeBanks)
-            {
-                for (int t = 0; t < trackCount; ++t)
-                    if (shownSaved[t] != 0)
-                    {
-                        shownSaved[t] = 0;
-                        if (bindings.ReadParameter (shown + t) != 0.0f)
-                            bindings.SetKernelParameter (shown + t, 0.0f);
-                    }
-            }
-            else if (shownIsSaved)
-            {
-                RestoreTrackFlags (shown, shownSaved);
-                shownIsSaved = false;
-            }
-            break;
-        }
-
-        default:
-            break;
-    }
-    previousPadMode = mode;
-}
-
 void VXDSoftwareKernel::ApplyTap() noexcept
 {
     const bool counting = ToInt (bindings.ReadParameter (P::syncMode)) == 1 || bindings.ReadParameter (P::followHostTempo) == 0.0f;
@@ -920,7 +786,7 @@ void VXDSoftwareKernel::ApplyPageButton (int direction) noexcept
     int length = bindings.patternReader->GetPatternLength ((uint8_t) bank, (uint8_t) pattern);
     bool lengthChanged = false;
 
-    if (ToInt (bindings.ReadParameter (P::shift)) == padModeBanks)
+    if (ToInt (bindings.ReadParameter (P::shift)) == VXDPadModes::padModeBanks)
     {
         uint8_t numerator = 4, denominator = 4;
         bindings.patternReader->GetTimeSignature ((uint8_t) bank, (uint8_t) pattern, numerator, denominator);
@@ -937,7 +803,7 @@ void VXDSoftwareKernel::ApplyPageButton (int direction) noexcept
             if (newBars > bars)
             {
                 PatternStore& store = bindings.patternReader->GetPatternStore();
-                const int sourceBars = std::max (1, bars == 1 ? 1 : barsOnEntry);
+                const int sourceBars = std::max (1, bars == 1 ? 1 : padModes.GetBarsOnEntry());
                 for (int bar = bars; bar < newBars; ++bar)
                 {
                     const int from = bars == 1 ? 0 : bar % sourceBars;

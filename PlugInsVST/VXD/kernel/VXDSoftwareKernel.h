@@ -12,6 +12,7 @@
 #include "VXDMetronome.h"
 #include "VXDNoteInterception.h"
 #include "VXDOutputStage.h"
+#include "VXDPadModes.h"
 #include "VXDParameterTargets.h"
 #include "VXDProgram.h"
 
@@ -184,8 +185,8 @@ public:
     /** The project tempo (the settings instance's), which a sync change returns to. */
     float GetProjectTempo() const noexcept { return targets.GetProjectTempo(); }
     /** The pad mode memory (for the editors): saved solos and mutes of tracks 0..15. */
-    bool IsSoloSaved (int track) const noexcept { return savedSolo[track & 15] != 0; }
-    bool IsMuteSaved (int track) const noexcept { return savedMute[track & 15] != 0; }
+    bool IsSoloSaved (int track) const noexcept { return padModes.IsSoloSaved (track); }
+    bool IsMuteSaved (int track) const noexcept { return padModes.IsMuteSaved (track); }
     float GetLaneSnapshot (int track, int lane) const noexcept;
 
 private:
@@ -207,7 +208,6 @@ private:
 
     // Parameter application.
     void ApplyTransport (float value) noexcept;
-    void ApplyPadMode (int mode) noexcept;
     void ApplyTap() noexcept;
     void ApplyPageButton (int direction) noexcept;
     void ApplyLanePreview (int track, float value) noexcept;
@@ -219,9 +219,6 @@ private:
     void ReapplyLanesLeftEmpty (int oldBank, int oldPattern, int newBank, int newPattern) noexcept;
     void StartRecordingSnapshot() noexcept;
     void SilenceAllTracks() noexcept;
-    void SaveTrackFlags (int first, uint8_t* saved) noexcept;
-    void ClearTrackFlags (int first) noexcept;
-    void RestoreTrackFlags (int first, const uint8_t* saved) noexcept;
 
     // Notes and events.
     void UpdateClipLight() noexcept;
@@ -241,6 +238,7 @@ private:
     VXDNoteInterception noteInterception { *this, bindings, sequencer, programs, globalInstances };
     VXDExtendedCommands extendedCommands { *this, bindings, sequencer };
     VXDParameterTargets targets { *this, bindings, engineData, programs, globalInstances };
+    VXDPadModes padModes { bindings };
 
     juce::File resourcesFolder;
 
@@ -254,13 +252,6 @@ private:
     bool clipSeen = false;
 
     TapTempo tapTempo;
-    int previousPadMode = 0;
-    int padModeBeforeErase = 0;
-    uint8_t savedSolo[trackCount] {};
-    uint8_t savedMute[trackCount] {};
-    bool solosSaved = false;
-    bool mutesSaved = false;
-    int barsOnEntry = 1;
     /** The step whose button was pressed last while the pattern length is edited (1-based). */
     int selectedStep = 1;
     int lastLaneBank = 0;
