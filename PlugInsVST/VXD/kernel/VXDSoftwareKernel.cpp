@@ -46,16 +46,7 @@ namespace P = ParameterIds;
 
 constexpr int lanesEnableFirst = P::laneEnable;
 constexpr int lanesEnableLast = P::laneEnable + P::trackCount * P::laneCount - 1;
-constexpr int velocityLaneCode = 38;
-constexpr int laneCodeCount = 39;
 
-
-/** The parameter a lane automates for track t; -1 for codes above 35. */
-int LaneParameterId (int lane, int t) noexcept
-{
-    const ParameterId id = VXDAutomationLanes::GetLaneParameterId (lane, t);
-    return id == P::invalid ? -1 : id;
-}
 
 /** The track and lane an automatable id belongs to; false for other ids. The
     selected-drum ids act on the selected drum, taken into 0..15. */
@@ -102,8 +93,6 @@ VXDSoftwareKernel::VXDSoftwareKernel()
     // Every kind the module library implements, before anything can be built.
     ModuleLibrary::RegisterModuleKinds (GetModuleDispatchTable(), &ModuleLibraryCatalogue::Get());
 
-    for (auto& row : laneSnapshot)
-        std::fill (std::begin (row), std::end (row), emptySnapshot);
     outputStage.Reset();
 }
 
@@ -355,11 +344,6 @@ void VXDSoftwareKernel::SetStoredParameter (int id, bool f0, bool f1, bool f2, b
     bindings.processorParameters->SetParameterWithFlags (id, bindings.processorParameters->GetParameter (id), flags);
 }
 
-float VXDSoftwareKernel::GetLaneSnapshot (int track, int lane) const noexcept
-{
-    return track >= 0 && track < trackCount && lane >= 0 && lane < snapshotLaneCount ? laneSnapshot[track][lane] : emptySnapshot;
-}
-
 //==============================================================================
 void VXDSoftwareKernel::BindTrackPrograms()
 {
@@ -584,7 +568,7 @@ void VXDSoftwareKernel::ApplyParameter (int id, float value, bool suspend)
 
     if (id >= P::lanePreview && id < P::lanePreview + trackCount)
     {
-        ApplyLanePreview (id - P::lanePreview, value);
+        lanePreview.Apply (id - P::lanePreview, value);
         return;
     }
     ApplyLaneParameter (id, suspend);
@@ -622,7 +606,7 @@ void VXDSoftwareKernel::ApplyTransport (float value) noexcept
         SilenceAllTracks();
         if (bindings.host != nullptr)
             for (int t = 0; t < trackCount; ++t)
-                for (int lane = 0; lane < snapshotLaneCount; ++lane)
+                for (int lane = 0; lane < VXDAutomationLanes::laneCount; ++lane)
                     if (sequencer.HasLaneData (t, lane))
                         bindings.host->ResendLaneParameter (t, lane);
     }
@@ -715,7 +699,7 @@ void VXDSoftwareKernel::ReapplyLanesLeftEmpty (int oldBank, int oldPattern, int 
     if (bindings.host == nullptr || bindings.patternReader == nullptr)
         return;
     for (int t = 0; t < trackCount; ++t)
-        for (int lane = 0; lane < snapshotLaneCount; ++lane)
+        for (int lane = 0; lane < VXDAutomationLanes::laneCount; ++lane)
             if (bindings.patternReader->LaneHasData ((uint8_t) oldBank, (uint8_t) oldPattern, (uint8_t) t, (uint8_t) lane)
                 && ! bindings.patternReader->LaneHasData ((uint8_t) newBank, (uint8_t) newPattern, (uint8_t) t, (uint8_t) lane))
                 bindings.host->ResendLaneParameter (t, lane);
@@ -834,55 +818,6 @@ void VXDSoftwareKernel::ApplyPageButton (int direction) noexcept
         page += direction;
     if (page >= 0 && page <= 3)
         bindings.SetStoredParameter (P::shownStepPage, (float) page);
-}
-
-void VXDSoftwareKernel::ApplyLanePreview (int track, float value) noexcept
-{
-    if (bindings.patternReader == nullptr)
-        return;
-    float (&snapshot)[snapshotLaneCount] = laneSnapshot[track];
-    if (! (value >= 0.0f))
-    {
-        for (int lane = 0; lane < snapshotLaneCount; ++lane)
-            if (snapshot[lane] != emptySnapshot)
-            {
-                bindings.SetKernelParameter (LaneParameterId (lane, track), snapshot[lane]);
-                snapshot[lane] = emptySnapshot;
-            }
-        return;
-    }
-
-    const int code = ToInt (value);
-    for (int lane = 0; lane < snapshotLaneCount && snapshot[lane] == emptySnapshot; ++lane)
-        snapshot[lane] = bindings.ReadParameter (LaneParameterId (lane, track));
-
-    const int bank = bindings.CurrentBank();
-    const int pattern = bindings.CurrentPattern();
-    const int pageBase = 16 * std::clamp (ToInt (bindings.ReadParameter (P::shownStepPage)), 0, 3);
-    const uint32_t held = (uint32_t) std::max (0, ToInt (bindings.ReadParameter (P::heldSteps)));
-    const bool playing = sequencer.IsPlaying();
-    for (int i = 0; i < 16; ++i)
-    {
-        if ((held & (1u << i)) == 0)
-            continue;
-        const uint8_t step = (uint8_t) (pageBase + i);
-        for (int lane = 0; lane < laneCodeCount; ++lane)
-        {
-            if (playing && lane != code)
-                continue;
-            if (lane == velocityLaneCode)
-            {
-                const uint8_t velocity = bindings.patternReader->GetStepVelocity ((uint8_t) bank, (uint8_t) pattern, step, (uint8_t) track);
-                bindings.SetKernelParameter (P::trackVelocity + track, (float) velocity / 127.0f);
-                continue;
-            }
-            if (lane >= snapshotLaneCount)
-                continue;
-            const float laneValue = bindings.patternReader->GetLaneValue ((uint8_t) lane, (uint8_t) bank, (uint8_t) pattern, (uint8_t) track, step, 0);
-            if (laneValue >= 0.0f)
-                bindings.SetKernelParameter (LaneParameterId (lane, track), laneValue);
-        }
-    }
 }
 
 } // namespace NORVELL_VEXEL

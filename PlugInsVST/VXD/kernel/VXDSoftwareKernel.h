@@ -9,6 +9,7 @@
 #include "VXDGlobalInstances.h"
 #include "VXDKernelGlobals.h"
 #include "VXDKernelMix.h"
+#include "VXDLanePreview.h"
 #include "VXDMetronome.h"
 #include "VXDNoteInterception.h"
 #include "VXDOutputStage.h"
@@ -60,9 +61,6 @@ public:
     static constexpr uint32_t recordingStartedEvent = 10835;
     /** Blocks between two looks at the clip light. */
     static constexpr int clipLightBlocks = 18;
-    /** The automation lanes of a step whose values a lane preview saves. */
-    static constexpr int snapshotLaneCount = 36;
-    static constexpr float emptySnapshot = -1.0f;
 
     VXDSoftwareKernel();
     ~VXDSoftwareKernel() override;
@@ -187,7 +185,7 @@ public:
     /** The pad mode memory (for the editors): saved solos and mutes of tracks 0..15. */
     bool IsSoloSaved (int track) const noexcept { return padModes.IsSoloSaved (track); }
     bool IsMuteSaved (int track) const noexcept { return padModes.IsMuteSaved (track); }
-    float GetLaneSnapshot (int track, int lane) const noexcept;
+    float GetLaneSnapshot (int track, int lane) const noexcept { return lanePreview.GetSnapshot (track, lane); }
 
 private:
     /** The sequencer's view of the kernel. */
@@ -210,7 +208,6 @@ private:
     void ApplyTransport (float value) noexcept;
     void ApplyTap() noexcept;
     void ApplyPageButton (int direction) noexcept;
-    void ApplyLanePreview (int track, float value) noexcept;
     void ApplyEffectsBypass (float value) noexcept;
     void ApplyNextBank (float value) noexcept;
     void ApplyNextPattern (float value) noexcept;
@@ -239,6 +236,7 @@ private:
     VXDExtendedCommands extendedCommands { *this, bindings, sequencer };
     VXDParameterTargets targets { *this, bindings, engineData, programs, globalInstances };
     VXDPadModes padModes { bindings };
+    VXDLanePreview lanePreview { bindings, sequencer };
 
     juce::File resourcesFolder;
 
@@ -256,7 +254,6 @@ private:
     int selectedStep = 1;
     int lastLaneBank = 0;
     int lastLanePattern = 0;
-    float laneSnapshot[trackCount][snapshotLaneCount] {};
 };
 
 } // namespace NORVELL_VEXEL
