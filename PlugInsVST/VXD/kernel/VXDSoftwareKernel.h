@@ -14,6 +14,7 @@
 #include "VXDNoteInterception.h"
 #include "VXDOutputStage.h"
 #include "VXDPadModes.h"
+#include "VXDPageButtons.h"
 #include "VXDParameterTargets.h"
 #include "VXDProgram.h"
 
@@ -207,7 +208,6 @@ private:
     // Parameter application.
     void ApplyTransport (float value) noexcept;
     void ApplyTap() noexcept;
-    void ApplyPageButton (int direction) noexcept;
     void ApplyEffectsBypass (float value) noexcept;
     void ApplyNextBank (float value) noexcept;
     void ApplyNextPattern (float value) noexcept;
@@ -237,6 +237,7 @@ private:
     VXDParameterTargets targets { *this, bindings, engineData, programs, globalInstances };
     VXDPadModes padModes { bindings };
     VXDLanePreview lanePreview { bindings, sequencer };
+    VXDPageButtons pageButtons { bindings, padModes };
 
     juce::File resourcesFolder;
 
