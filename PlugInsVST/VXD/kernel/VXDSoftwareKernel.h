@@ -3,7 +3,6 @@
 #include "PluginSoftwareKernel.h"
 #include "SequencerEngine.h"
 #include "SequencerKernel.h"
-#include "TapTempo.h"
 #include "VXDExtendedCommands.h"
 #include "VXDKernelBindings.h"
 #include "VXDGlobalInstances.h"
@@ -15,6 +14,7 @@
 #include "VXDOutputStage.h"
 #include "VXDPadModes.h"
 #include "VXDPageButtons.h"
+#include "VXDParameterApplication.h"
 #include "VXDParameterTargets.h"
 #include "VXDProgram.h"
 
@@ -55,11 +55,6 @@ public:
     static constexpr int firstPadNote = 60;
     /** The pad parameter of a note: ParameterIds::pad for the first pad's note. */
     static constexpr int padParameterBase = ParameterIds::pad - firstPadNote;
-    /** The pending locate position when none is pending (Locate (-1) continues where the sequencer is). */
-    static constexpr double noPendingLocate = -1.0;
-
-    /** Event words the kernel posts to the GUI side. */
-    static constexpr uint32_t recordingStartedEvent = 10835;
     /** Blocks between two looks at the clip light. */
     static constexpr int clipLightBlocks = 18;
 
@@ -112,7 +107,7 @@ public:
     void SetPosition (double position, bool quarterFlag) override;
     /** The sequencer's play request is 1. */
     bool IsPlaying() const noexcept { return sequencer.GetRequest() == 1; }
-    double GetPendingLocate() const noexcept { return pendingLocate; }
+    double GetPendingLocate() const noexcept { return parameterApplication.GetPendingLocate(); }
     /** The position last handed to SetPosition (or a locate applied with play). */
     double GetPosition() const noexcept { return position; }
 
@@ -149,7 +144,7 @@ public:
     //==========================================================================
     // Virtual operations.
     void WriteOutputs (int channelCount, float* const* outputs, int frameCount) override { mix.WriteOutputs (channelCount, outputs, frameCount); }
-    void ApplyParameter (int id, float value, bool suspend) override;
+    void ApplyParameter (int id, float value, bool suspend) override { parameterApplication.Apply (id, value, suspend); }
     void ProcessTrackFilters() override { mix.ProcessTrackFilters(); }
     void GetBusBuffers (int bus, PortBuffer*& left, PortBuffer*& right) override { mix.GetBusBuffers (bus, left, right); }
     bool TakeRecordChunk (const RecordChunk&) override { return false; }
@@ -205,19 +200,6 @@ private:
         VXDSoftwareKernel& kernel;
     };
 
-    // Parameter application.
-    void ApplyTransport (float value) noexcept;
-    void ApplyTap() noexcept;
-    void ApplyEffectsBypass (float value) noexcept;
-    void ApplyNextBank (float value) noexcept;
-    void ApplyNextPattern (float value) noexcept;
-    void ApplySongPosition (int position, bool selectTransport) noexcept;
-    void ApplyLaneParameter (int id, bool suspend) noexcept;
-    void ReapplyLanesLeftEmpty (int oldBank, int oldPattern, int newBank, int newPattern) noexcept;
-    void StartRecordingSnapshot() noexcept;
-    void SilenceAllTracks() noexcept;
-
-    // Notes and events.
     void UpdateClipLight() noexcept;
     void HandleBeat (bool downbeat) noexcept;
     juce::File FindResourcesFolder() const;
@@ -238,23 +220,18 @@ private:
     VXDPadModes padModes { bindings };
     VXDLanePreview lanePreview { bindings, sequencer };
     VXDPageButtons pageButtons { bindings, padModes };
+    VXDParameterApplication parameterApplication { { *this, bindings, sequencer, programs, globalInstances, *copier, targets,
+                                                     mix, padModes, pageButtons, lanePreview } };
 
     juce::File resourcesFolder;
 
     int blockSize = 0;
     int32_t hostBlockCount = 0;
     uint8_t clockBytes[2] {};
-    double pendingLocate = noPendingLocate;
     double position = 0.0;
     int reportedStep = 0;
     int clipLightCounter = 0;
     bool clipSeen = false;
-
-    TapTempo tapTempo;
-    /** The step whose button was pressed last while the pattern length is edited (1-based). */
-    int selectedStep = 1;
-    int lastLaneBank = 0;
-    int lastLanePattern = 0;
 };
 
 } // namespace NORVELL_VEXEL

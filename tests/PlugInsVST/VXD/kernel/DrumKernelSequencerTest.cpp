@@ -219,7 +219,7 @@ TEST (DrumKernelSequencer, PlayStopAndLocateSetTheTransportParameter)
     rig.kernel->Locate (2.0);
     EXPECT_EQ (rig.processor.GetParameter (P::play), 1.0f) << "locate requests play";
     EXPECT_TRUE (rig.kernel->IsPlaying());
-    EXPECT_EQ (rig.kernel->GetPendingLocate(), VXDSoftwareKernel::noPendingLocate) << "taken by the play";
+    EXPECT_EQ (rig.kernel->GetPendingLocate(), VXDParameterApplication::noPendingLocate) << "taken by the play";
     rig.kernel->PlayStop (false);
     EXPECT_EQ (rig.processor.GetParameter (P::play), 2.0f) << "false pauses";
     rig.kernel->PlayStop (true);
@@ -236,11 +236,11 @@ TEST (DrumKernelSequencer, RecordingWhilePlayingSnapshotsThePatternStore)
 
     rig.Set (P::record, 1.0f);
     rig.RunBlock();
-    EXPECT_EQ (rig.CountEvents (VXDSoftwareKernel::recordingStartedEvent), 0) << "not while stopped";
+    EXPECT_EQ (rig.CountEvents (VXDParameterApplication::recordingStartedEvent), 0) << "not while stopped";
 
     rig.Set (P::play, 1.0f);
     rig.RunBlock();
-    EXPECT_EQ (rig.CountEvents (VXDSoftwareKernel::recordingStartedEvent), 1) << "play while armed starts it";
+    EXPECT_EQ (rig.CountEvents (VXDParameterApplication::recordingStartedEvent), 1) << "play while armed starts it";
     copier.WaitForCopy();
     ASSERT_EQ (copier.GetCopyCount(), copiesBefore + 1);
     EXPECT_EQ (std::memcmp (copier.GetSnapshot(), rig.patterns->GetData(), VXDPatternInfoCopier::storeBytes), 0);

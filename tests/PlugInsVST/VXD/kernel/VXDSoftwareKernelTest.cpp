@@ -161,7 +161,7 @@ TEST_F (VXDSoftwareKernelTest, TheTransportOperationsSetThePlayParameter)
 
     kernel->SetPosition (5.0, false);
     EXPECT_EQ (kernel->GetSequencer().GetRunningPosition(), 3.5) << "a stopped sequencer ignores it";
-    kernel->Locate (VXDSoftwareKernel::noPendingLocate);
+    kernel->Locate (VXDParameterApplication::noPendingLocate);
     EXPECT_EQ (kernel->GetSequencer().GetRunningPosition(), 3.5) << "a continue goes on from where it is";
 }
 
