@@ -1,52 +1,27 @@
 #include "VXDSoftwareKernel.h"
 
 #include "ControllerEditStateInterface.h"
-#include "VXD/modules/effects/EffectSlot.h"
-#include "KernelCommands.h"
-#include "KernelParameterMath.h"
-#include "VXD/modules/runtime/ModuleDispatch.h"
-#include "VXD/modules/runtime/PortBuffer.h"
+#include "MidiClockOutput.h"
 #include "SequencerFeedback.h"
 #include "VXDKernelHost.h"
 #include "VXDPatternInfoCopier.h"
-#include "Voice.h"
-#include "VoiceSlotList.h"
 
-#include "VXD/parameters/ParameterReaderInterface.h"
-#include "VXD/parameters/AudioProcessorInterface.h"
-#include "VXD/parameters/ParameterId.h"
-#include "VXD/parameters/ParameterMapperInterface.h"
-#include "VXD/parameters/ParameterTarget.h"
-#include "VXD/parameters/VXDAutomationLanes.h"
-#include "VXD/modules/ModuleInstanceTable.h"
+#include "VXD/formats/NorvellFindFolder.h"
 #include "VXD/modules/ModuleLibrary.h"
 #include "VXD/modules/ModuleLibraryCatalogue.h"
-#include "VXD/modules/global/GlobalKernelSettingsWords.h"
-#include "VXD/modules/handlers/ModuleHandlerContext.h"
-#include "VXD/modules/handlers/ModuleParameterHandlers.h"
-#include "VXD/modules/handlers/ParameterReport.h"
-#include "VXD/formats/NorvellFindFolder.h"
-#include "VXD/formats/PatternHeader.h"
-#include "VXD/formats/VXDPatternRecallInfoReader.h"
-
-#include "MidiClockOutput.h"
+#include "VXD/modules/effects/EffectSlot.h"
+#include "VXD/parameters/AudioProcessorInterface.h"
+#include "VXD/parameters/ParameterId.h"
 #include "platform/folders/SystemFolders.h"
-#include "platform/win/PerformanceCounter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <iterator>
 
 namespace NORVELL_VEXEL
 {
 namespace
 {
 namespace P = ParameterIds;
-
-using KernelParameterMath::ToInt;
-using KernelParameterMath::Round;
-
 } // namespace
 
 //==============================================================================

@@ -35,7 +35,6 @@ class VXDKernelHost;
 class VXDMidiRecordManager;
 class VXDPatternInfoCopier;
 class VXDPatternRecallInfoReader;
-struct ParameterTarget;
 
 /** The drum-machine kernel of one plug-in instance: the plug-in kernel with
     sixteen drum-track programs, the project's global instances (track filters,
@@ -43,6 +42,12 @@ struct ParameterTarget;
     sequencer, the kernel's reactions to parameters, the bus mix and the output
     stage, the metronome, note interception with choke groups and the snapshot
     of the pattern store for undo of live recording.
+
+    The kernel runs the block and holds the engine's objects; its parts do
+    the rest, each with the objects it works on: the bindings (the processor's
+    objects and the parameter path), the mix, note interception, the extended
+    sub-commands and the parameter application with its targets, pad modes,
+    lane preview and page buttons.
 
     Use: construct (the module library is registered here), bind the
     processor's objects, Start() once (off the audio thread: it reads the click
@@ -213,6 +218,7 @@ private:
     VXDMetronome metronome;
     VXDOutputStage outputStage;
     std::unique_ptr<VXDPatternInfoCopier> copier;
+    // The kernel's parts.
     VXDKernelMix mix { *this, bindings, engineData, programs, globalInstances, metronome, outputStage };
     VXDNoteInterception noteInterception { *this, bindings, sequencer, programs, globalInstances };
     VXDExtendedCommands extendedCommands { *this, bindings, sequencer };
