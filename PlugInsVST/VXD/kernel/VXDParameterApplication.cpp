@@ -64,31 +64,46 @@ void VXDParameterApplication::Apply (int id, float value, bool suspend) noexcept
 {
     targets.Apply (id, value);
 
+    // The kernel's own reactions, by id.
+    if (ReactToMixSetting (id, value) || ReactToBankPatternOrSong (id, value) || ReactToTransportControl (id, value)
+        || ReactToLoopOrSteps (id, value) || ReactToControllerControl (id, value))
+        return;
+
+    if (id >= P::lanePreview && id < P::lanePreview + trackCount)
+    {
+        lanePreview.Apply (id - P::lanePreview, value);
+        return;
+    }
+    ApplyLaneParameter (id, suspend);
+}
+
+bool VXDParameterApplication::ReactToMixSetting (int id, float value) noexcept
+{
     switch (id)
     {
         case P::masterFilterType:
             mix.SetMasterFilterSelector (Round (value * 7.0f) > 2 ? 1 : 0);
-            return;
+            return true;
 
-        case P::loopMode:
-            if (value != 0.0f)
-            {
-                sequencer.UpdateLoopPosition (bindings.CurrentBank(), bindings.CurrentPattern(), true);
-                bindings.SetKernelParameter (P::accentMode, 0.0f);
-                bindings.SetKernelParameter (P::erase, 0.0f);
-            }
-            return;
+        case P::effectsBypass:
+            ApplyEffectsBypass (value);
+            return true;
 
-        case P::loopDivide:
-            sequencer.UpdateLoopPosition (bindings.CurrentBank(), bindings.CurrentPattern(), true);
-            return;
+        default:
+            return false;
+    }
+}
 
+bool VXDParameterApplication::ReactToBankPatternOrSong (int id, float value) noexcept
+{
+    switch (id)
+    {
         case P::nextPattern:
         {
             const int p = Round (value * 15.0f);
             if (p != ToInt (bindings.ReadParameter (P::nextPatternSelection)) && p != bindings.CurrentPattern())
                 bindings.SetKernelParameter (P::nextPatternSelection, (float) p);
-            return;
+            return true;
         }
 
         case P::nextBank:
@@ -96,21 +111,12 @@ void VXDParameterApplication::Apply (int id, float value, bool suspend) noexcept
             const int b = Round (value * 3.0f);
             if (b != ToInt (bindings.ReadParameter (P::nextBankSelection)) && b != bindings.CurrentBank())
                 bindings.SetKernelParameter (P::nextBankSelection, (float) b);
-            return;
+            return true;
         }
-
-        case P::selectedDrum:
-            if (bindings.parameterMapper != nullptr)
-                bindings.parameterMapper->SetSelectedDrumValue (value);
-            return;
-
-        case P::shift:
-            padModes.Apply (Round (value));
-            return;
 
         case P::currentBank:
             bindings.SetKernelParameter (P::nextBankSelection, -1.0f);
-            return;
+            return true;
 
         case P::currentPattern:
         {
@@ -120,50 +126,16 @@ void VXDParameterApplication::Apply (int id, float value, bool suspend) noexcept
             lastLaneBank = bank;
             lastLanePattern = pattern;
             bindings.SetKernelParameter (P::nextPatternSelection, -1.0f);
-            return;
+            return true;
         }
 
         case P::nextBankSelection:
             ApplyNextBank (value);
-            return;
+            return true;
 
         case P::nextPatternSelection:
             ApplyNextPattern (value);
-            return;
-
-        case P::playPosition:
-            if (value >= 0.0f && value < 64.0f && bindings.ReadParameter (P::heldSteps) == 0.0f
-                && bindings.ReadParameter (P::followMode) != 0.0f && bindings.ReadParameter (P::songMode) == 0.0f)
-            {
-                const int page = ToInt (value / 16.0f);
-                if (page != ToInt (bindings.ReadParameter (P::shownStepPage)))
-                    bindings.SetStoredParameter (P::shownStepPage, (float) page);
-            }
-            return;
-
-        case P::accentMode:
-            if (value != 0.0f)
-            {
-                bindings.SetKernelParameter (P::erase, 0.0f);
-                bindings.SetKernelParameter (P::loopMode, 0.0f);
-            }
-            return;
-
-        case P::patternResolution:
-        case P::patternLength:
-            sequencer.RecomputeLoop (bindings.CurrentBank(), bindings.CurrentPattern(), false);
-            return;
-
-        case P::stepEdit:
-            // The step buttons edit the pattern's length while it is on.
-            if (bindings.editState != nullptr)
-                bindings.editState->ShowPatternLength (value != 0.0f);
-            if (value != 0.0f)
-                selectedStep = bindings.patternReader != nullptr
-                             ? bindings.patternReader->GetPatternLength ((uint8_t) lastLaneBank, (uint8_t) lastLanePattern) : 1;
-            else
-                sequencer.RecomputeLoop (bindings.CurrentBank(), bindings.CurrentPattern(), false);
-            return;
+            return true;
 
         case P::songMode:
             if (value != 0.0f)
@@ -180,28 +152,93 @@ void VXDParameterApplication::Apply (int id, float value, bool suspend) noexcept
                     }
                 }
             }
-            return;
+            return true;
 
         case P::songPosition:
             ApplySongPosition (ToInt (value), false);
-            return;
+            return true;
 
+        default:
+            return false;
+    }
+}
+
+bool VXDParameterApplication::ReactToTransportControl (int id, float value) noexcept
+{
+    switch (id)
+    {
         case P::record:
             if (value != 0.0f && ToInt (bindings.ReadParameter (P::play)) == 1)
                 StartRecordingSnapshot();
-            return;
+            return true;
 
         case P::play:
             ApplyTransport (value);
-            return;
+            return true;
 
         case P::playPauseButton:
             bindings.SetKernelParameter (P::play, ToInt (bindings.ReadParameter (P::play)) == 1 ? 2.0f : 1.0f);
-            return;
+            return true;
 
         case P::stopButton:
             bindings.SetKernelParameter (P::play, 0.0f);
-            return;
+            return true;
+
+        default:
+            return false;
+    }
+}
+
+bool VXDParameterApplication::ReactToLoopOrSteps (int id, float value) noexcept
+{
+    switch (id)
+    {
+        case P::loopMode:
+            if (value != 0.0f)
+            {
+                sequencer.UpdateLoopPosition (bindings.CurrentBank(), bindings.CurrentPattern(), true);
+                bindings.SetKernelParameter (P::accentMode, 0.0f);
+                bindings.SetKernelParameter (P::erase, 0.0f);
+            }
+            return true;
+
+        case P::loopDivide:
+            sequencer.UpdateLoopPosition (bindings.CurrentBank(), bindings.CurrentPattern(), true);
+            return true;
+
+        case P::playPosition:
+            if (value >= 0.0f && value < 64.0f && bindings.ReadParameter (P::heldSteps) == 0.0f
+                && bindings.ReadParameter (P::followMode) != 0.0f && bindings.ReadParameter (P::songMode) == 0.0f)
+            {
+                const int page = ToInt (value / 16.0f);
+                if (page != ToInt (bindings.ReadParameter (P::shownStepPage)))
+                    bindings.SetStoredParameter (P::shownStepPage, (float) page);
+            }
+            return true;
+
+        case P::accentMode:
+            if (value != 0.0f)
+            {
+                bindings.SetKernelParameter (P::erase, 0.0f);
+                bindings.SetKernelParameter (P::loopMode, 0.0f);
+            }
+            return true;
+
+        case P::patternResolution:
+        case P::patternLength:
+            sequencer.RecomputeLoop (bindings.CurrentBank(), bindings.CurrentPattern(), false);
+            return true;
+
+        case P::stepEdit:
+            // The step buttons edit the pattern's length while it is on.
+            if (bindings.editState != nullptr)
+                bindings.editState->ShowPatternLength (value != 0.0f);
+            if (value != 0.0f)
+                selectedStep = bindings.patternReader != nullptr
+                             ? bindings.patternReader->GetPatternLength ((uint8_t) lastLaneBank, (uint8_t) lastLanePattern) : 1;
+            else
+                sequencer.RecomputeLoop (bindings.CurrentBank(), bindings.CurrentPattern(), false);
+            return true;
 
         case P::heldSteps:
             if (bindings.ReadParameter (P::stepEdit) == 0.0f)
@@ -218,7 +255,25 @@ void VXDParameterApplication::Apply (int id, float value, bool suspend) noexcept
                 bindings.SetKernelParameter (P::stepEdit, 0.0f);
             }
             bindings.SetStoredParameter (P::heldSteps, 0.0f);
-            return;
+            return true;
+
+        default:
+            return false;
+    }
+}
+
+bool VXDParameterApplication::ReactToControllerControl (int id, float value) noexcept
+{
+    switch (id)
+    {
+        case P::selectedDrum:
+            if (bindings.parameterMapper != nullptr)
+                bindings.parameterMapper->SetSelectedDrumValue (value);
+            return true;
+
+        case P::shift:
+            padModes.Apply (Round (value));
+            return true;
 
         case P::erase:
             padModes.ApplyErase (value != 0.0f);
@@ -226,42 +281,30 @@ void VXDParameterApplication::Apply (int id, float value, bool suspend) noexcept
                 sequencer.ClearEraseFlags();
             if (bindings.editState != nullptr)
                 bindings.editState->BeginCopyErase (ToInt (value));
-            return;
+            return true;
 
-        case 3790:
-        case 3791:
-            return;
+        case P::jogWheel:
+        case P::jogWheelPush:
+            return true;
 
         case P::tapTempo:
             ApplyTap();
-            return;
-
-        case P::effectsBypass:
-            ApplyEffectsBypass (value);
-            return;
+            return true;
 
         case P::pageLeft:
         case P::pageRight:
             if (value == 0.0f)
                 pageButtons.Apply (id == P::pageLeft ? -1 : 1);
-            return;
+            return true;
 
         case P::stepKeyMode:
             if (bindings.ReadParameter (P::tuneMode) != 0.0f)
                 bindings.SetKernelParameter (P::tuneMode, 0.0f);
-            return;
+            return true;
 
         default:
-            break;
+            return false;
     }
-
-    if (id >= P::lanePreview && id < P::lanePreview + trackCount)
-    {
-        lanePreview.Apply (id - P::lanePreview, value);
-        return;
-    }
-    ApplyLaneParameter (id, suspend);
-    (void) value;
 }
 
 void VXDParameterApplication::ApplyTransport (float value) noexcept

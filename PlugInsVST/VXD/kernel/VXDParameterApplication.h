@@ -64,6 +64,18 @@ public:
     double GetPendingLocate() const noexcept { return pendingLocate; }
 
 private:
+    // The kernel's reactions by id, each true when the id is one of its own:
+    // the master filter's kind and the effects' bypass; the next and current
+    // bank and pattern and the song; record, play, pause and stop; the loop,
+    // the accent mode, the pattern's resolution and length and the step
+    // buttons; the controller's selected drum, pad mode, erase, jog wheel,
+    // TAP, page buttons and step-key mode.
+    bool ReactToMixSetting (int id, float value) noexcept;
+    bool ReactToBankPatternOrSong (int id, float value) noexcept;
+    bool ReactToTransportControl (int id, float value) noexcept;
+    bool ReactToLoopOrSteps (int id, float value) noexcept;
+    bool ReactToControllerControl (int id, float value) noexcept;
+
     void ApplyTransport (float value) noexcept;
     void ApplyTap() noexcept;
     void ApplyEffectsBypass (float value) noexcept;

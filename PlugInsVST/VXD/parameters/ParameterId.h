@@ -183,6 +183,7 @@ namespace ParameterIds
     inline constexpr ParameterId playPauseButton = 3148;
     inline constexpr ParameterId stopButton = 3149;
     inline constexpr ParameterId heldSteps = 3764;            // bit y: step button y held, as a float
+    inline constexpr ParameterId jogWheel = 3790;            // the controller's jog wheel turned, passed on to the browser
     inline constexpr ParameterId jogWheelPush = 3791;
     inline constexpr ParameterId tapTempo = 3792;
     inline constexpr ParameterId xyPadTouched = 3800;
