@@ -18,6 +18,7 @@
 #include "VXD/formats/KernelMessage.h"
 #include "VXD/formats/PatternHeader.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
+#include "VXD/modules/effects/EffectKnobTable.h"
 #include "VXD/modules/effects/EffectSlot.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/parameters/ParameterMapperInterface.h"
@@ -476,13 +477,18 @@ void VXDParameterApplication::ApplyEffectsBypass (float value) noexcept
         for (int insert = 0; insert < VXDProgram::insertCount; ++insert)
         {
             ModuleInstance* record = programs[t].GetInstanceRecord (Program::firstInsertInstance + insert);
-            const int knob = (insert == 0 ? P::insertEffect1Knob : P::insertEffect2Knob) + 12 * t + 10;
+            const int knob = (insert == 0 ? P::insertEffect1Knob : P::insertEffect2Knob) + P::effectKnobCount * t
+                           + EffectKnobTable::bypassKnob;
             if (all)
                 setBypass (record, true);
             else if (bindings.ReadParameter (knob) == 0.0f)
                 setBypass (record, false);
         }
-    constexpr int globalKnobs[VXDGlobalInstances::effectCount] = { 753, 765, 729, 741 };
+    // In the order of the global effect instances: master 1, master 2, return 1, return 2.
+    constexpr int globalKnobs[VXDGlobalInstances::effectCount] = {
+        P::masterEffect1Knob + EffectKnobTable::bypassKnob, P::masterEffect2Knob + EffectKnobTable::bypassKnob,
+        P::returnEffect1Knob + EffectKnobTable::bypassKnob, P::returnEffect2Knob + EffectKnobTable::bypassKnob
+    };
     for (int e = 0; e < VXDGlobalInstances::effectCount; ++e)
     {
         ModuleInstance* record = globalInstances.GetRecord (VXDGlobalInstances::firstEffect + e);
