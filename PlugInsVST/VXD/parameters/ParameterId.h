@@ -47,10 +47,12 @@ namespace ParameterIds
     inline constexpr ParameterId slicerSize = 109;
     inline constexpr ParameterId slicerBypass = 110;
     inline constexpr ParameterId slicerEffect = 111;
+    inline constexpr ParameterId firstSpareHostSlots = 112; // 112..142: host slots that drive nothing
     inline constexpr ParameterId assignableKnob1 = 143;     // + 16 k + t for knobs 1..3
     inline constexpr ParameterId trackFilterCutoff = 191;
     inline constexpr ParameterId trackFilterResonance = 207;
     inline constexpr ParameterId trackFilterType = 223;     // discrete 3
+    inline constexpr ParameterId secondSpareHostSlots = 239; // 239..286: host slots that drive nothing
     inline constexpr ParameterId assignableKnob4 = 287;     // + 16 (k - 3) + t for knobs 4..6
     inline constexpr ParameterId insertEffect1Knob = 335;   // + 12 t + knob
     inline constexpr ParameterId insertEffect2Knob = 527;   // + 12 t + knob
