@@ -131,7 +131,7 @@ TEST (DrumKernelNotes, APadReleaseWithItsFlagSilencesTheTrackAndUnknownSubComman
         voicesOfTrack += rig.kernel->GetVoices()[v].GetTrack() == 0 ? 1 : 0;
     EXPECT_EQ (voicesOfTrack, 0);
     ASSERT_FALSE (rig.processor.controls.empty());
-    EXPECT_EQ (rig.processor.controls.back().id, 3040) << "then the pad's release";
+    EXPECT_EQ (rig.processor.controls.back().id, P::pad) << "then the pad's release";
     EXPECT_EQ (rig.processor.controls.back().status, 128);
 
     Extended (rig, 99, 0, 0, {});

@@ -92,7 +92,7 @@ TEST (DrumKernelSound, AHostWithTwoChannelsGetsNothingBeyondThem)
     DrumKernelRig rig;
     ASSERT_TRUE (rig.Load (HeldKick (1)));
     rig.Set (P::outputRouting + 0, 3.0f);
-    rig.Set (3010, 2.0f); // the click goes to pair 2
+    rig.Set (P::clickOutput, 2.0f); // the click goes to pair 2
     rig.Pad (0, 100);
     float guard[2][DrumKernelRig::frames] {};
     float* two[2] = { guard[0], guard[1] };
@@ -185,7 +185,7 @@ TEST (DrumKernelSound, SoftClipKeepsTheOutputBelowFullScaleAndLightsTheClipLight
             EXPECT_LT (settled, 0.9f) << "the limiter holds the level down, not the clamp";
         else
             EXPECT_EQ (settled, 1.0f) << "clamped at full scale";
-        const auto lights = rig.processor.WritesOf (3763);
+        const auto lights = rig.processor.WritesOf (P::clipLight);
         ASSERT_FALSE (lights.empty());
         EXPECT_EQ (lights.back(), 1.0f) << "clip light";
     }

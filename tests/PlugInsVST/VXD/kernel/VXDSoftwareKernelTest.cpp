@@ -5,6 +5,7 @@
 #include "VXD/kernel/VXDKernelHost.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 using namespace NORVELL_VEXEL;
+namespace P = ParameterIds;
 
 namespace
 {
@@ -168,9 +170,9 @@ TEST_F (VXDSoftwareKernelTest, TheTransportOperationsSetThePlayParameter)
 TEST_F (VXDSoftwareKernelTest, GuiParameterCommandsReachTheProcessorsSetter)
 {
     Bind();
-    ASSERT_TRUE (kernel->GetProxy().SendParameter (120, 0.5f, true, false, true, false, true));
+    ASSERT_TRUE (kernel->GetProxy().SendParameter (P::firstSpareHostSlots + 8, 0.5f, true, false, true, false, true));
     Run();
-    EXPECT_EQ (processor.values[120], 0.5f);
+    EXPECT_EQ (processor.values[P::firstSpareHostSlots + 8], 0.5f);
     EXPECT_TRUE (processor.lastFlags.force);
     EXPECT_TRUE (processor.lastFlags.assign);
     EXPECT_FALSE (processor.lastFlags.kernelArgument);
@@ -209,9 +211,9 @@ TEST_F (VXDSoftwareKernelTest, ExtendedCommandsReachTheProcessorServices)
 TEST_F (VXDSoftwareKernelTest, AParameterConfirmationAcknowledgesAnEqualValueAndEchoesAChangedOne)
 {
     Bind();
-    processor.values[33] = 0.25f;
-    SendExtended (VXDExtendedCommands::extendedParameterConfirm, 0, 0, { 33, Bits (0.25f) });
-    SendExtended (VXDExtendedCommands::extendedParameterConfirm, 0, 0, { 34, Bits (0.5f) });
+    processor.values[P::trackSolo + 10] = 0.25f;
+    SendExtended (VXDExtendedCommands::extendedParameterConfirm, 0, 0, { P::trackSolo + 10, Bits (0.25f) });
+    SendExtended (VXDExtendedCommands::extendedParameterConfirm, 0, 0, { P::trackSolo + 11, Bits (0.5f) });
     kernel->Process (nullptr, 0, 2, outputs, 32);
     // Staged messages are flushed to queue C at the end of the block.
     KernelMessage message;
@@ -220,7 +222,7 @@ TEST_F (VXDSoftwareKernelTest, AParameterConfirmationAcknowledgesAnEqualValueAnd
         events.push_back (message.words[1]);
     EXPECT_EQ (std::count (events.begin(), events.end(), VXDExtendedCommands::parameterAcknowledgeEvent), 1);
     EXPECT_EQ (std::count (events.begin(), events.end(), VXDExtendedCommands::parameterChangeEvent), 1);
-    EXPECT_EQ (processor.cleared, std::vector<int> { 33 });
+    EXPECT_EQ (processor.cleared, std::vector<int> { P::trackSolo + 10 });
 }
 
 TEST_F (VXDSoftwareKernelTest, ARateChangeReloadsTheProcessorsStateFirst)
