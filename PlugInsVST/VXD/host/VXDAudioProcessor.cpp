@@ -864,7 +864,7 @@ void VXDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
     clockOutManager.NotifyThread();
     if (sendMidi)
-        recordManager.WriteQueuedNotes (midi, subBlockAtStart, leftoverAtStart);
+        recordManager.WriteQueuedNotes (midi, subBlockAtStart, leftoverAtStart, buffer.getNumSamples());
     if (! sampleRateSupported.load())
     {
         // The engine keeps its queues moving, but nothing it renders at this rate is right.
