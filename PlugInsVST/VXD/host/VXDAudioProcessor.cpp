@@ -1,4 +1,5 @@
 #include "VXDAudioProcessor.h"
+#include "VXDAudioExport.h"
 
 #include "VXD/parameters/ParameterId.h"
 #include "VXDControlEventHandler.h"
@@ -872,6 +873,22 @@ void VXDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         midi.clear();
     }
     blockInProgress.store (false);
+}
+
+void VXDAudioProcessor::ProcessForExport (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    ++blockCount;
+    kernel->SetHostBlockCount (blockCount);
+    if (audioPathEnabled && sampleRateSupported.load())
+        RenderSubBlocks (buffer, midi);
+    else
+        buffer.clear();
+}
+
+bool VXDAudioProcessor::ExportAudio (const juce::File& file, int bank, int pattern)
+{
+    VXDAudioExport exporter (*this);
+    return exporter.ExportAudio (file, bank, pattern);
 }
 
 void VXDAudioProcessor::DispatchSlice (const juce::MidiBuffer& midi, int start, int end)
