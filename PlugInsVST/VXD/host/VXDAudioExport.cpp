@@ -122,11 +122,31 @@ void VXDAudioExport::RenderPatternForExport (juce::AudioFormatWriter& writer, in
         RenderPhase (&writer, frames, Phase::decay);
 }
 
+std::vector<std::pair<int, int>> VXDAudioExport::RenderOrder (int bank, int pattern) const
+{
+    std::vector<std::pair<int, int>> order;
+    if (bank == songBank)
+    {
+        // The song's entries in chain order; empty entries are passed over.
+        if (const PatternInfoReader* store = processor.GetPatternStore())
+            for (int i = 0; i < store->GetSongChainLength(); ++i)
+                if (const uint8_t entry = store->GetSongChainEntry ((uint8_t) i); entry < bankCount * patternsPerBank)
+                    order.emplace_back (entry / patternsPerBank, entry % patternsPerBank);
+    }
+    else if (pattern == allPatterns)
+        for (int i = 0; i < patternsPerBank; ++i)
+            order.emplace_back (bank, i);
+    else
+        order.emplace_back (bank, pattern);
+    return order;
+}
+
 bool VXDAudioExport::ExportAudio (const juce::File& file, int bank, int pattern)
 {
     lastProgress = 0.0f;
     writesOk = true;
-    if (bank < 0 || bank >= bankCount || pattern < allPatterns || pattern >= patternsPerBank)
+    if (bank == songBank ? RenderOrder (bank, pattern).empty()
+                         : (bank < 0 || bank >= bankCount || pattern < allPatterns || pattern >= patternsPerBank))
     {
         Report ("Can not export: there is no pattern " + juce::String (bank) + "/" + juce::String (pattern));
         SendProgress (-1.0f, true);
@@ -172,21 +192,16 @@ bool VXDAudioExport::ExportAudio (const juce::File& file, int bank, int pattern)
         const bool instantly = processor.GetParameter (P::switchPatternInstantly) != 0.0f;
         SetWithFlags (P::switchPatternInstantly, 1.0f, false, true, true, false);
 
-        SetWithFlags (P::nextBankSelection, (float) bank, false, true, true, false);
-        if (pattern == allPatterns)
+        // The selections take effect at once: each pattern is chosen, then rendered.
+        const auto order = RenderOrder (bank, pattern);
+        for (size_t i = 0; i < order.size(); ++i)
         {
-            SetWithFlags (P::nextPatternSelection, 0.0f, false, true, true, false);
-            for (int i = 0; i < patternsPerBank; ++i)
-            {
-                RenderPatternForExport (*writer, bank, i);
-                if (i < patternsPerBank - 1)
-                    SetWithFlags (P::nextPatternSelection, (float) (i + 1), false, true, true, false);
-            }
-        }
-        else
-        {
-            SetWithFlags (P::nextPatternSelection, (float) pattern, false, true, true, false);
-            RenderPatternForExport (*writer, bank, pattern);
+            if (i == 0 || order[i].first != order[i - 1].first)
+                SetWithFlags (P::nextBankSelection, (float) order[i].first, false, true, true, false);
+            SetWithFlags (P::nextPatternSelection, (float) order[i].second, false, true, true, false);
+            RenderPatternForExport (*writer, order[i].first, order[i].second);
+            if (ShouldStop())
+                break;
         }
 
         SetWithFlags (P::switchPatternInstantly, instantly ? 1.0f : 0.0f, false, true, true, false);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace NORVELL_VEXEL
 {
@@ -28,13 +30,16 @@ public:
     static constexpr int bitsPerSample = 16;
     static constexpr float progressStep = 0.02f;
     static constexpr int allPatterns = -1;
+    /** As the bank: the song chain's patterns in order. */
+    static constexpr int songBank = -2;
 
     using StopRequest = std::function<bool()>;
 
     /** `stopRequested` defaults to the calling thread's exit request. */
     explicit VXDAudioExport (VXDAudioProcessor& processor, StopRequest stopRequested = {});
 
-    /** True when the file was written whole. Runs on the export thread. */
+    /** True when the file was written whole. `bank` 0-3 with `pattern` 0-15
+        or -1 (the whole bank), or songBank for the song. Export thread. */
     bool ExportAudio (const juce::File& file, int bank, int pattern);
 
     /** Renders (bank, pattern) into the writer: settling, the pattern, and
@@ -58,6 +63,8 @@ private:
     /** Renders `frames` frames; writes them unless settling. False when stopped early. */
     bool RenderPhase (juce::AudioFormatWriter* writer, int64_t frames, Phase phase);
     void SendProgress (float value, bool always);
+    /** The (bank, pattern) pairs an export renders, in order. */
+    std::vector<std::pair<int, int>> RenderOrder (int bank, int pattern) const;
     bool ShouldStop() const;
     void SetWithFlags (int id, float value, bool gui, bool kernel, bool controller, bool force);
     void Report (const juce::String& message);

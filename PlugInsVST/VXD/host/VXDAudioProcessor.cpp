@@ -19,6 +19,7 @@
 #include "controller/VXDMidiInputs.h"
 #include "controller/VXDTimer.h"
 #include "VXD/commands/FactoryKit.h"
+#include "VXD/commands/VXDAudioExporter.h"
 #include "VXD/commands/VXDKernelEventDispatcher.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
@@ -40,6 +41,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace NORVELL_VEXEL
@@ -57,6 +59,21 @@ ParameterSetFlags Flags (bool gui, bool kernel, bool controller, bool host, bool
                          bool kernelArgument, bool undo) noexcept
 {
     return ParameterSetFlags { gui, kernel, controller, host, record, force, assign, kernelArgument, undo };
+}
+
+/** The path's bytes, 4 a word from the low byte, up to the first zero; false without one. */
+bool UnpackPath (const int32_t* words, int count, std::string& path)
+{
+    path.clear();
+    for (int w = 0; w < count; ++w)
+        for (int b = 0; b < 4; ++b)
+        {
+            const char c = (char) ((uint32_t) words[w] >> (8 * b) & 0xffu);
+            if (c == 0)
+                return true;
+            path.push_back (c);
+        }
+    return false;
 }
 
 float FloatFromBits (int32_t bits) noexcept
@@ -736,6 +753,19 @@ int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
             if (! std::isfinite (value))
                 return -1;
             return eventManager->SetParameter (words[1], value, true, true, true, false, false, false, false) ? 1 : 0;
+        }
+        case testExportAudio:
+        {
+            if (count < 4)
+                return -1;
+            std::string path;
+            if (! UnpackPath (words + 3, count - 3, path) || path.empty() || ! juce::CharPointer_UTF8::isValidString (path.c_str(), (int) path.size())
+                || ! juce::File::isAbsolutePath (path))
+                return -1;
+            VXDAudioExporter exporter (this, juce::File (path), words[1], words[2]);
+            exporter.startThread();
+            exporter.waitForThreadToExit (-1);
+            return exporter.Succeeded() ? 1 : 0;
         }
         case testSendsPending:
             // Without an audio path the kernel never runs, so nothing sent to

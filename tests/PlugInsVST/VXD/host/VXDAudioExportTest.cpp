@@ -135,6 +135,27 @@ TEST_F (AudioExportTest, ABankIsRenderedPatternByPattern)
     EXPECT_EQ (processor->GetParameter (P::exportProgress), 1.0f);
 }
 
+TEST_F (AudioExportTest, TheSongRendersItsChainInOrder)
+{
+    processor->GetParameterHandler()->SetValue (P::renderDecay, 0.0f);
+    // The store is the processor's; the test writes the chain the song editor would.
+    auto* store = const_cast<PatternInfoReader*> (processor->GetPatternStore());
+    processor->SetPatternLength (0, 1, 4);
+    processor->SetPatternLength (2, 3, 8);
+    store->SetSongChainLength (4);
+    store->SetSongChainEntry (0, 1);
+    store->SetSongChainEntry (1, 0xFF); // an empty entry
+    store->SetSongChainEntry (2, 2 * 16 + 3);
+    store->SetSongChainEntry (3, 1);
+    const juce::File file = folder.getChildFile ("song.wav");
+    ASSERT_TRUE (processor->ExportAudio (file, VXDAudioExport::songBank, 0));
+    EXPECT_EQ (WavFrames (file), 2 * ExpectedFrames (0, 1) + ExpectedFrames (2, 3));
+
+    store->SetSongChainLength (0);
+    EXPECT_FALSE (processor->ExportAudio (folder.getChildFile ("empty-song.wav"), VXDAudioExport::songBank, 0))
+        << "an empty song has nothing to render";
+}
+
 TEST_F (AudioExportTest, AFileThatCannotBeWrittenIsAReportedFailure)
 {
     const juce::File blocker = folder.getChildFile ("not-a-folder");
