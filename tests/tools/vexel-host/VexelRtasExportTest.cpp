@@ -50,7 +50,7 @@ protected:
 TEST_F (VexelRtasExportTest, APatternTheDecayABankAndTheSongAreExported)
 {
     auto run = Export ({ "1 parameter 3021 0", "10 export-audio A 1 plain.wav", "11 parameter 3021 1", "20 export-audio A 1 decay.wav",
-                         "21 parameter 3021 0", "22 export-audio B all bank.wav", "23 export-audio song song.wav" });
+                         "21 parameter 3021 0", "22 export-audio B all bank.wav", "23 export-song song.wav" });
     const auto lines = run.Lines ("export-audio ");
     ASSERT_EQ (lines.size(), 4u) << run.out;
     for (const auto& line : lines)
@@ -91,10 +91,10 @@ TEST_F (VexelRtasExportTest, ATargetThatCannotBeWrittenFails)
 
 TEST_F (VexelRtasExportTest, BadArgumentsAreRefusedBeforeTheRun)
 {
-    for (const std::string line : { "1 export-audio E 1 x.wav", "1 export-audio A 17 x.wav", "1 export-audio A 1", "1 export-audio song" })
+    for (const std::string line : { "1 export-audio E 1 x.wav", "1 export-audio A 17 x.wav", "1 export-audio A 1", "1 export-song" })
     {
         auto run = Host ({ "--blocks", "2", "--at", line });
         EXPECT_NE (run.exitCode, 0) << line;
-        EXPECT_NE (run.err.find ("export-audio takes"), std::string::npos) << line << ": " << run.err;
+        EXPECT_NE (run.err.find ("takes"), std::string::npos) << line << ": " << run.err;
     }
 }
