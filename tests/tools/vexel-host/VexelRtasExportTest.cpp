@@ -80,6 +80,49 @@ TEST_F (VexelRtasExportTest, APatternTheDecayABankAndTheSongAreExported)
     EXPECT_GT (Frames (ReadWav ("song.wav")), 0);
 }
 
+TEST_F (VexelRtasExportTest, TheExportSoundsAsTheHostHearsThePatternPlayed)
+{
+    // Two runs from the same settled start: one exports pattern A1 before
+    // block 1 (after its 96,000 settling frames), the other renders those
+    // frames itself, 3000 blocks of 32 with the transport stopped, and then
+    // plays. The export must be what the host heard, frame for frame, up to
+    // the 16-bit rounding: all but the last part-block, where the host goes on
+    // into the pattern's next turn and the export stops at its end.
+    const std::vector<std::string> common = { "--settle-exactly", "200", "--block-size", "32", "--quiet-controls",
+                                              "--at", "0 parameter 3021 0", "--at", "0 tempo 120" };
+    auto exportArgs = common;
+    exportArgs.insert (exportArgs.end(), { "--blocks", "2", "--at", "1 export-audio A 1 exported.wav" });
+    auto exported = Host (exportArgs, VEXEL_HOST_PATH, "VEXEL_DIALOGS=dismiss");
+    ASSERT_EQ (Field (exported.Line ("export-audio "), "result"), "1") << exported.out << exported.err;
+
+    fs::create_directories (folder / "data2");
+    fs::create_directories (folder / "config2");
+    auto playArgs = common;
+    playArgs.insert (playArgs.end(), { "--blocks", "9000", "--output-dir", "out", "--at", "3001 play" });
+    auto played = Host (playArgs, VEXEL_HOST_PATH,
+                        "VEXEL_DIALOGS=dismiss VEXEL_DATA_DIR=" + vexel_test::Quote ((folder / "data2").string())
+                            + " VEXEL_CONFIG_DIR=" + vexel_test::Quote ((folder / "config2").string()));
+    ASSERT_EQ (played.exitCode, 0) << played.err;
+
+    const auto file = ReadWav ("exported.wav");
+    const auto host = ReadWav ("out/slot1-main.wav");
+    const int start = 3001 * 32;
+    const int frames = file.getNumSamples() / 32 * 32;
+    ASSERT_GT (frames, 44100);
+    ASSERT_GE (host.getNumSamples(), start + frames);
+    float worst = 0.0f;
+    int worstFrame = -1;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < frames; ++i)
+            if (const float d = std::abs (file.getSample (c, i) - host.getSample (c, start + i)); d > worst)
+            {
+                worst = d;
+                worstFrame = i;
+            }
+    EXPECT_LE (worst, 2.5f / 32768.0f) << "at frame " << worstFrame;
+    EXPECT_GT (file.getMagnitude (0, frames), 0.05f);
+}
+
 TEST_F (VexelRtasExportTest, ATargetThatCannotBeWrittenFails)
 {
     ASSERT_TRUE (juce::File ((folder / "blocker").string()).replaceWithText ("keep"));
