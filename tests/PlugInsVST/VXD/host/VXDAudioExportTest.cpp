@@ -11,6 +11,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <atomic>
 
 using namespace NORVELL_VEXEL;
@@ -176,6 +177,35 @@ TEST_F (AudioExportTest, AFileThatCannotBeWrittenIsAReportedFailure)
 
     EXPECT_FALSE (processor->ExportAudio (folder.getChildFile ("x.wav"), 4, 0)) << "there is no bank 5";
     EXPECT_FALSE (folder.getChildFile ("x.wav").exists());
+}
+
+TEST_F (AudioExportTest, ProgressIsReportedWhileTheExportRuns)
+{
+    // The stop test runs before every block: it sees each progress value sent so far.
+    processor->GetParameterHandler()->SetValue (P::renderDecay, 1.0f);
+    std::vector<float> seen;
+    VXDAudioExport exporter (*processor, [&]
+    {
+        const float progress = processor->GetParameter (P::exportProgress);
+        if (seen.empty() || seen.back() != progress)
+            seen.push_back (progress);
+        return false;
+    });
+    ASSERT_TRUE (exporter.ExportAudio (folder.getChildFile ("progress.wav"), 0, 0));
+    ASSERT_GT (seen.size(), 20u);
+    EXPECT_EQ (seen.front(), 0.0f);
+    for (size_t i = 1; i < seen.size(); ++i)
+    {
+        EXPECT_GT (seen[i], seen[i - 1]) << i;
+        if (seen[i] != 0.5f)
+        {
+            EXPECT_GT (seen[i] - seen[i - 1], 0.02f) << "only steps a bar can show are sent";
+        }
+    }
+    EXPECT_NE (std::find (seen.begin(), seen.end(), 0.5f), seen.end()) << "the pattern starts at one half";
+    EXPECT_GT (seen.back(), 0.8f) << "the decay runs from 0.8";
+    EXPECT_LT (seen.back(), 1.0f);
+    EXPECT_EQ (processor->GetParameter (P::exportProgress), 1.0f);
 }
 
 TEST_F (AudioExportTest, AStopDuringSettlingStillStartsAndStopsThePlay)
