@@ -1,4 +1,7 @@
 #include "platform/rex/RexLibraryBinder.h"
+#include "tests/support/TestFolder.h"
+
+#include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
 
@@ -56,4 +59,32 @@ TEST (RexLibraryBinderTest, ALibraryWithoutEveryEntryPointIsTooOld)
     EXPECT_EQ (binder.Load(), RexLibrary::tooOld);
     EXPECT_FALSE (binder.IsLoaded());
     EXPECT_EQ (binder.GetUseCount(), 0);
+}
+
+TEST (RexLibraryBinderTest, ALibraryThatIsNotThereOrDoesNotLoadIsReported)
+{
+    const juce::File folder (vexel_test::FreshTestFolder().string());
+    platform::RexLibraryBinder absent (folder.getChildFile ("librexshared.so").getFullPathName().toStdString());
+    EXPECT_EQ (absent.Load(), platform::RexLibrary::notFound);
+    const juce::File junk = folder.getChildFile ("junk.so");
+    ASSERT_TRUE (junk.replaceWithText ("not a shared object"));
+    platform::RexLibraryBinder broken (junk.getFullPathName().toStdString());
+    EXPECT_EQ (broken.Load(), platform::RexLibrary::unableToLoad);
+    EXPECT_FALSE (broken.IsLoaded());
+    platform::RexLibrary::Handle handle = 0;
+    EXPECT_EQ (broken.Create (&handle, "x", 1), platform::RexLibrary::unableToLoad);
+
+    // The process default with nothing installed is the missing library;
+    // once the library is in the search folder, the default is bound to it.
+    platform::RexLibrary::SetSearchFolder (folder.getFullPathName().toRawUTF8());
+    EXPECT_EQ (platform::RexLibrary::Get().Acquire(), platform::RexLibrary::notFound);
+    const juce::File installed = folder.getChildFile ("installed");
+    ASSERT_TRUE (installed.createDirectory());
+    ASSERT_TRUE (juce::File (VEXEL_TEST_REX_LIBRARY_PATH).copyFileTo (installed.getChildFile (platform::RexLibrary::sharedObjectName)));
+    platform::RexLibrary::SetSearchFolder (installed.getFullPathName().toRawUTF8());
+    auto& library = platform::RexLibrary::Get();
+    ASSERT_EQ (library.Acquire(), platform::RexLibrary::ok);
+    EXPECT_NE (dynamic_cast<platform::RexLibraryBinder*> (&library), nullptr);
+    library.Release();
+    platform::RexLibrary::SetSearchFolder ("");
 }

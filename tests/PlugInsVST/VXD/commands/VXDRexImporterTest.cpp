@@ -3,7 +3,6 @@
 #include "VXD/formats/Pattern.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/rex/MissingRexLibrary.h"
-#include "platform/rex/RexLibraryBinder.h"
 #include "tests/support/FakeRexLibrary.h"
 #include "tests/support/ScriptedDialogService.h"
 #include "tests/support/TestFolder.h"
@@ -325,23 +324,4 @@ TEST (RexSliceWavWriterTest, SamplesAreClippedAndTruncated)
 
     EXPECT_FALSE (RexSliceWavWriter::Write (folder.getChildFile ("no/such/folder.wav"), mono, nullptr, 3, 1, 44100));
     EXPECT_FALSE (RexSliceWavWriter::Write (folder.getChildFile ("three.wav"), mono, nullptr, 3, 3, 44100));
-}
-
-TEST (RexLibraryBinderTest, ALibraryThatIsNotThereOrDoesNotLoadIsReported)
-{
-    const juce::File folder (vexel_test::FreshTestFolder().string());
-    platform::RexLibraryBinder absent (folder.getChildFile ("librexshared.so").getFullPathName().toStdString());
-    EXPECT_EQ (absent.Load(), platform::RexLibrary::notFound);
-    const juce::File junk = folder.getChildFile ("junk.so");
-    ASSERT_TRUE (junk.replaceWithText ("not a shared object"));
-    platform::RexLibraryBinder broken (junk.getFullPathName().toStdString());
-    EXPECT_EQ (broken.Load(), platform::RexLibrary::unableToLoad);
-    EXPECT_FALSE (broken.IsLoaded());
-    platform::RexLibrary::Handle handle = 0;
-    EXPECT_EQ (broken.Create (&handle, "x", 1), platform::RexLibrary::unableToLoad);
-
-    // The process default with nothing installed is the missing library.
-    platform::RexLibrary::SetSearchFolder (folder.getFullPathName().toRawUTF8());
-    EXPECT_EQ (platform::RexLibrary::Get().Acquire(), platform::RexLibrary::notFound);
-    platform::RexLibrary::SetSearchFolder ("");
 }
