@@ -892,20 +892,11 @@ bool VXDUIEventManager::SendNextReadyTrack()
         return false;
     }
     const int track = (int) (ready - std::begin (trackReady));
-    // An abandoned send hands the track back as it is; the next one starts afresh.
-    const bool abandoned = abandonSend;
+    // This send belongs to the load that came last: an earlier one abandoned does not stop it.
     abandonSend = false;
-    if (abandoned)
-    {
-        trackReady[track] = false;
-        kernelProxy.SendTrackRelease (track + 1);
-    }
-    else
-    {
-        SendTrackRecords (track + 1);
-        kernelProxy.SendTrackRelease (track + 1);
-        ResendTrackLanes (track);
-    }
+    SendTrackRecords (track + 1);
+    kernelProxy.SendTrackRelease (track + 1);
+    ResendTrackLanes (track);
     loadBusy = 0;
     return true;
 }
