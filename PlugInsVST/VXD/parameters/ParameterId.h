@@ -190,6 +190,7 @@ namespace ParameterIds
     inline constexpr ParameterId pageLeft = 3803;
     inline constexpr ParameterId pageRight = 3804;
     inline constexpr ParameterId screenRequest = 3825;        // 0..7
+    inline constexpr ParameterId editedSongEntry = 3829;      // the song chain entry an edit set last (bank x 16 + pattern)
     inline constexpr ParameterId panelHelp = 3830;
     inline constexpr ParameterId heldLiveEffect = 3840;       // live effect button held, -1 none
     inline constexpr ParameterId xyPadUsed = 3842;            // the XY pad moved while a live effect button was held

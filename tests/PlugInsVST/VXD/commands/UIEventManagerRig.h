@@ -27,6 +27,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -227,6 +228,31 @@ public:
             if (s.Opcode() == NORVELL_VEXEL::KernelOpcode::trackRelease)
                 tracks.push_back (s.B1() & 0x7f);
         return tracks;
+    }
+
+    /** The status texts among the sent commands, with the step-edit flag ("*" in front when set). */
+    static std::vector<std::string> StatusTexts (const std::vector<Sent>& sent)
+    {
+        std::vector<std::string> texts;
+        for (const Sent& s : sent)
+            if (s.Opcode() == 211 && s.B1() == 3)
+            {
+                const auto* bytes = reinterpret_cast<const char*> (&s.message.words[3]);
+                const size_t count = s.message.words[0] - 8;
+                std::string text (bytes, strnlen (bytes, count));
+                texts.push_back (((s.message.words[2] >> 8) & 0xff) != 0 ? "*" + text : text);
+            }
+        return texts;
+    }
+
+    /** The lane commands (track, lane) among the sent ones. */
+    static std::vector<std::pair<int, int>> LaneCommands (const std::vector<Sent>& sent)
+    {
+        std::vector<std::pair<int, int>> lanes;
+        for (const Sent& s : sent)
+            if (s.Opcode() == 83 && s.B1() == 44)
+                lanes.emplace_back (s.B2(), s.B3());
+        return lanes;
     }
 
     /** The kernel answers that it holds every track and has taken the last send. */
