@@ -20,6 +20,10 @@ class VXDUndoableAction;
 class VXDUndoHistory
 {
 public:
+    /** What the controller shows when an undo or redo has to wait for a load. */
+    static constexpr const char* undoRefusedText = "Undo refused\nLoad running";
+    static constexpr const char* redoRefusedText = "Redo refused\nLoad running";
+
     explicit VXDUndoHistory (juce::UndoManager& manager) noexcept : undoManager (manager) {}
 
     /** False when the action did nothing (it is deleted, no history entry). */

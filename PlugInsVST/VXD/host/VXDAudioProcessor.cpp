@@ -706,7 +706,7 @@ bool VXDAudioProcessor::RefuseUndoWhileLoading (bool redo)
     const bool pending = redo ? undoManager.canRedo() : undoManager.canUndo();
     if (! pending || eventManager == nullptr || ! eventManager->IsLoadBusy())
         return false;
-    eventManager->ShowStatus (redo ? undoRefusedRedoText : undoRefusedText, true, false, 0, 0);
+    eventManager->ShowStatus (redo ? VXDUndoHistory::redoRefusedText : VXDUndoHistory::undoRefusedText, true, false, 0, 0);
     return true;
 }
 

@@ -94,8 +94,6 @@ public:
     static constexpr uint32_t screenTextMirrorEvent = 0x353;
     static constexpr uint32_t clockQuarterEvent = 11859;
     static constexpr int learnNoticeAction = 24;
-    static constexpr const char* undoRefusedText = "Undo refused\nLoad running";
-    static constexpr const char* undoRefusedRedoText = "Redo refused\nLoad running";
 
     /** Change codes of ProcessPlayPos. */
     enum TransportChange
