@@ -590,3 +590,49 @@ TEST_F (UIEventManagerTest, PadsPlayShortNotesAtTheSetVelocity)
     events.PreviewInstrumentNote (false, 1, 0);
     EXPECT_EQ (notes(), (std::vector<uint32_t> { 83u | 31u << 8 | 64u << 16 | 90u << 24, 83u | 32u << 8 | 64u << 16 | 1u << 24 }));
 }
+
+TEST_F (UIEventManagerTest, AnEffectSlotsKindAndKnobsAreStoredFromItsRecordAndTheRecordIsSent)
+{
+    struct Case
+    {
+        int track, slot, instance, kindId, mainKnobs;
+        bool blockFlag;
+    };
+    const Case cases[] = {
+        { 3, 0, 49, P::insertEffect1Kind + 2, P::insertEffect1Knob + 12 * 2, true },
+        { 16, 1, 50, P::insertEffect2Kind + 15, P::insertEffect2Knob + 12 * 15, false },
+        { 0, 0, 1164, P::masterEffect1Kind, P::masterEffect1Knob, false },
+        { 0, 2, 1166, P::returnEffect1Kind, P::returnEffect1Knob, true },
+    };
+    // The record goes out in its engine form, which the effect container's load handler gives.
+    const bool sendable = ModuleParameterHandlers::HasLoadHandler (ModuleKinds::effect);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.instance);
+        ASSERT_TRUE (rig.programs.Put (c.track, c.instance));
+        int length = 0;
+        int16_t* record = rig.programs.GetRecord (c.track, c.instance, length);
+        ASSERT_GE (length, 40);
+        rig.Drain();
+        EXPECT_EQ (events.SetEffectType (c.track, c.slot, c.blockFlag, true, ModuleKinds::delay), sendable);
+        EXPECT_EQ ((record[11] >> 8) & 0xff, ModuleKinds::delay) << "the slot holds the new kind";
+        EXPECT_EQ (rig.handler.GetValue (c.kindId), (float) (ModuleKinds::delay - ModuleKinds::bypass));
+        record[9] = 8128; // the dry/wet word
+        record[7] = 1;    // bypassed
+        EXPECT_EQ (events.SetEffectType (c.track, c.slot, c.blockFlag, false, -1), sendable);
+        EXPECT_EQ ((record[11] >> 8) & 0xff, ModuleKinds::delay) << "a refresh keeps the kind";
+        EXPECT_EQ (rig.handler.GetValue (c.mainKnobs + 11), 0.5f);
+        EXPECT_EQ (rig.handler.GetValue (c.mainKnobs + 10), 1.0f);
+        bool sent = false;
+        for (const Sent& s : rig.Drain())
+            if (s.IsRecordChunk() && s.B3() == ModuleKinds::effect && s.B1() == c.track)
+            {
+                sent = true;
+                EXPECT_EQ (s.Opcode(), KernelOpcode::Long (c.blockFlag ? KernelOpcode::replaceRecordChunk : KernelOpcode::loadRecordChunk));
+            }
+        EXPECT_EQ (sent, sendable);
+    }
+    EXPECT_FALSE (events.SetEffectType (3, 2, false, false, -1)) << "a track has two slots";
+    EXPECT_FALSE (events.SetEffectType (0, 4, false, false, -1)) << "the project four";
+    EXPECT_FALSE (events.SetEffectParameter (5, 0, 9, 100)) << "no record for the slot";
+}
