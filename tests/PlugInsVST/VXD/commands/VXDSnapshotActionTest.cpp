@@ -369,11 +369,14 @@ TEST_F (SnapshotActionTest, ASampleLoadIsItsOwnFirstPerformAndItsUndoPutsBackWha
     FakeEditor editor;
     rig.events->SetEditor (&editor);
 
-    // Into a layer that held nothing: its undo empties the layer again.
+    // Into a layer that held nothing (while a recording runs: it is loaded all the same);
+    // its undo empties the layer again.
+    rig.host.recordingPass = true;
     ASSERT_TRUE (rig.events->PerformUndoableAction (std::make_unique<VXDSampleLoadAction> (
         *rig.events, VXDSampleLoadAction::Request { 4, 1, false, true, kick })));
+    rig.host.recordingPass = false;
     EXPECT_EQ (layers.log, (Lines { "load 4/1 type 3 kick.wav", "fit 4" }));
-    EXPECT_EQ (history.getUndoDescription(), "Load sample");
+    EXPECT_TRUE (history.canUndo()) << "in the pass's transaction";
     rig.Drain();
     ASSERT_TRUE (history.undo());
     EXPECT_EQ (layers.GetLayerSampleFile (4, 1), juce::File());
