@@ -49,6 +49,12 @@ TrackProgramBuilder* FactoryKitPrograms::GetProgram (int track) noexcept
     return track >= 1 && track <= trackCount ? &programs[(size_t) (track - 1)] : nullptr;
 }
 
+void FactoryKitPrograms::ReplaceProgram (int track, TrackProgramBuilder program)
+{
+    if (TrackProgramBuilder* slot = GetProgram (track))
+        *slot = std::move (program);
+}
+
 int16_t* FactoryKitPrograms::GetRecord (int track, int instance, int& lengthWords)
 {
     lengthWords = 0;

@@ -29,6 +29,8 @@ public:
 
     /** The program of track 1 to 16; null for others. */
     TrackProgramBuilder* GetProgram (int track) noexcept;
+    /** Track 1 to 16 plays this program from now on; others are ignored. */
+    void ReplaceProgram (int track, TrackProgramBuilder program);
 
     // VXDTrackProgramAccess
     int16_t* GetRecord (int track, int instance, int& lengthWords) override;

@@ -47,9 +47,17 @@ TrackProgramBuilder::~TrackProgramBuilder() = default;
 TrackProgramBuilder::TrackProgramBuilder (TrackProgramBuilder&&) noexcept = default;
 TrackProgramBuilder& TrackProgramBuilder::operator= (TrackProgramBuilder&&) noexcept = default;
 
+bool TrackProgramBuilder::HoldsRecordOf (int instance) noexcept
+{
+    if (instance >= 0 && instance <= lastProgramInstance)
+        return instance != connectionsInstance;
+    return instance >= firstSampleRecordInstance && instance <= lastSampleRecordInstance
+           && ModuleInstanceTable::GetNumber (instance) <= maxChunkNumber;
+}
+
 std::vector<int16_t>* TrackProgramBuilder::Record (int instance)
 {
-    if (instance < 0 || instance > lastProgramInstance || instance == connectionsInstance)
+    if (! HoldsRecordOf (instance))
         return nullptr;
     if (auto found = records.find (instance); found != records.end())
         return &found->second;
@@ -58,9 +66,11 @@ std::vector<int16_t>* TrackProgramBuilder::Record (int instance)
     if (words <= 0)
         return nullptr;
     record.resize ((size_t) words);
-    // Word 3 of -1 marks an instance that is not there.
+    // Word 3 of -1 marks an instance that is not there; a long header has a present bit.
     if (! ModuleRecordHeader::IsLong (record.data()) && words > validColumn && record[validColumn] == notPresent)
         record[validColumn] = 0;
+    if (ModuleRecordHeader::IsLong (record.data()))
+        record[1] = (int16_t) ((uint16_t) record[1] | ModuleRecordHeader::presentBit);
     return &records.emplace (instance, std::move (record)).first->second;
 }
 
@@ -87,6 +97,18 @@ bool TrackProgramBuilder::SetColumn (int instance, int column, int value)
     return true;
 }
 
+bool TrackProgramBuilder::SetPayload (int instance, int offset, const void* bytes, int count)
+{
+    std::vector<int16_t>* record = Record (instance);
+    if (record == nullptr || ! ModuleRecordHeader::IsLong (record->data()) || offset < 0 || count < 0)
+        return false;
+    const size_t first = (size_t) ModuleRecordHeader::longHeaderWords * 2 + (size_t) offset;
+    if (first + (size_t) count > record->size() * 2)
+        return false;
+    std::memcpy (reinterpret_cast<uint8_t*> (record->data()) + first, bytes, (size_t) count);
+    return true;
+}
+
 bool TrackProgramBuilder::SetRecord (std::span<const int16_t> stored)
 {
     if (stored.size() < (size_t) ModuleRecordHeader::shortHeaderWords
@@ -95,7 +117,7 @@ bool TrackProgramBuilder::SetRecord (std::span<const int16_t> stored)
     const int instance = ModuleInstanceTable::FindInstance (ModuleRecordHeader::GetLevel (stored.data()),
                                                             ModuleRecordHeader::GetKind (stored.data()),
                                                             ModuleRecordHeader::GetInstance (stored.data()));
-    if (instance < 0 || instance > lastProgramInstance || instance == connectionsInstance)
+    if (! HoldsRecordOf (instance))
         return false;
     records[instance] = std::vector<int16_t> (stored.begin(), stored.end());
     return true;

@@ -33,6 +33,13 @@ public:
     static constexpr int highNoteColumn = 26;
     static constexpr int connectionsInstance = 51;
     static constexpr int lastProgramInstance = 55;
+    /** The sample-instrument records (Sample 56 on, SampleZone 1080 on,
+        SampleZoneGroup 1144 on, SampleInstrument 1152). A record chunk names
+        its instance by one byte, so the builder holds those numbered 0 to 255
+        within their kind. */
+    static constexpr int firstSampleRecordInstance = 56;
+    static constexpr int lastSampleRecordInstance = 1152;
+    static constexpr int maxChunkNumber = 255;
     /** Bytes in front of the entries of the Connections record's engine form. */
     static constexpr int connectionHeadBytes = 28;
     static constexpr int fullAmount = 16256;
@@ -49,11 +56,15 @@ public:
 
     int GetTrack() const noexcept { return track; }
 
-    /** The stored record of a module instance 0 to 55, made present from its
-        kind's default record when it is not part of the program yet. Null for
-        instances without a record of their own (the Connections record and
-        instances whose kind has no default). */
+    /** The stored record of a module instance 0 to 55 or of a sample-instrument
+        instance (see above), made present from its kind's default record when
+        it is not part of the program yet. Null for instances without a record
+        of their own (the Connections record and instances whose kind has no
+        default). */
     std::vector<int16_t>* Record (int instance);
+    /** Writes `count` bytes at `offset` into the payload of a sample-instrument
+        record (after its long header); false when it has none or they do not fit. */
+    bool SetPayload (int instance, int offset, const void* bytes, int count);
     /** Sets word `column` of an instance's record (see Record); false when there is none. */
     bool SetColumn (int instance, int column, int value);
     /** Takes a stored record whole (the instance follows from its header); false for one that names no program instance. */
@@ -90,6 +101,8 @@ public:
     bool Send (AudioKernelProxy& proxy, float sampleRate) const;
 
 private:
+    static bool HoldsRecordOf (int instance) noexcept;
+
     int track = 1;
     std::map<int, std::vector<int16_t>> records;
     std::unique_ptr<ConnectionManager> connections;

@@ -3,6 +3,7 @@
 #include "FactoryKitPrograms.h"
 #include "NJGuiMessageType.h"
 #include "TrackProgramBuilder.h"
+#include "TrackProgramSource.h"
 #include "VXDUIEventHost.h"
 #include "VXDUndoableAction.h"
 
@@ -35,6 +36,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 namespace NORVELL_VEXEL
 {
@@ -224,6 +226,8 @@ VXDUIEventManager::VXDUIEventManager (VXDUIEventHost& owner, AudioKernelProxy& p
     parameterHandler.SetFilterManager (&currentProject);
     streamClient = StreamingService::StreamRegisterClient (this);
     chunkManager.SetStreamClient (streamClient);
+    // The kernel's sample players take their streams as this instance's client.
+    engineData.streamClient.store (streamClient, std::memory_order_relaxed);
 }
 
 VXDUIEventManager::~VXDUIEventManager()
@@ -235,6 +239,7 @@ VXDUIEventManager::~VXDUIEventManager()
     kernelProxy.SetQueueBSink (nullptr);
     if (streamClient >= 0)
         StreamingService::StreamUnregisterClient (streamClient);
+    engineData.streamClient.store (-1, std::memory_order_relaxed);
     currentProject.RemoveListener (this);
     parameterHandler.SetFilterManager (nullptr);
 }
@@ -278,6 +283,8 @@ void VXDUIEventManager::ApplyTargets (int id, float value)
     parameterMapper->ResolveParameter (id, value, targets, displayIndex, shown, unit);
 
     // The stored records follow what the kernel will apply, target by target.
+    ParameterTarget kindChange;
+    kindChange.Clear();
     for (const ParameterTarget& target : targets)
     {
         if (! target.IsValid())
@@ -286,9 +293,14 @@ void VXDUIEventManager::ApplyTargets (int id, float value)
         {
             case ParameterTarget::moduleParameter:
             {
+                if (IsEffectKindColumn (target.instance, target.column))
+                {
+                    kindChange = target;
+                    break;
+                }
                 int length = 0;
                 int16_t* record = programs->GetRecord (target.track, target.instance, length);
-                if (record != nullptr && target.column >= ModuleRecordHeader::shortHeaderWords && target.column < length)
+                if (record != nullptr && target.column < length && ! IsHeaderColumn (target.instance, target.column))
                     record[target.column] = target.value;
                 break;
             }
@@ -308,13 +320,63 @@ void VXDUIEventManager::ApplyTargets (int id, float value)
         }
     }
 
-    // The shown value and unit follow the value.
+    if (kindChange.IsValid())
+        ChangeEffectKind (kindChange.track, kindChange.instance, kindChange.value + K::bypass);
+    StoreShownValue (id, value, shown, unit);
+}
+
+void VXDUIEventManager::ChangeEffectKind (int track, int instance, int kind)
+{
+    // A slot changes its effect as the mixer's menu changes it, so its record,
+    // its stored values and the kernel keep one kind; a kind no slot offers
+    // changes nothing.
+    const int slot = instance - (track == 0 ? firstGlobalEffect : firstInsertEffect);
+    int length = 0, slotInstance = -1;
+    const int16_t* record = EffectRecord (track, slot, length, slotInstance);
+    if (record == nullptr || slotInstance != instance || ! EffectSlotRecord::HasNestedDefault (kind))
+        return;
+    if (ModuleRecordHeader::GetKind (record + EffectSlotRecord::nestedFirstWord) != kind)
+        SetEffectType (track, slot, false, true, kind);
+}
+
+void VXDUIEventManager::StoreShownValue (int id, float value, float resolvedShown, int resolvedUnit)
+{
+    // The shown value and unit follow the value: the module's own where it has one.
     float moduleShown = value;
     int moduleUnit = 0;
     if (parameterMapper->ApplyModuleParameter (id, value, moduleShown, moduleUnit))
         parameterMapper->StoreDisplayValue (id, moduleShown, moduleUnit);
     else
-        parameterMapper->StoreDisplayValue (id, shown, unit);
+        parameterMapper->StoreDisplayValue (id, resolvedShown, resolvedUnit);
+}
+
+void VXDUIEventManager::StoreRecordValue (int id, float value)
+{
+    // The value comes from the record, so writing it back would change the record.
+    parameterHandler.SetValue (id, value);
+    if (parameterMapper == nullptr)
+        return;
+    ParameterTargetList targets;
+    int displayIndex = 0;
+    float shown = value;
+    int unit = 0;
+    parameterMapper->ResolveParameter (id, value, targets, displayIndex, shown, unit);
+    StoreShownValue (id, value, shown, unit);
+}
+
+bool VXDUIEventManager::IsEffectKindColumn (int instance, int column) noexcept
+{
+    return ModuleInstanceTable::GetKind (instance) == K::effect && column == EffectSlotRecord::nestedFirstWord + 1;
+}
+
+bool VXDUIEventManager::IsHeaderColumn (int instance, int column) noexcept
+{
+    // Header words name the module; an effect slot's nested header also packs
+    // the slot's kind, which a raw parameter value would wipe out.
+    if (column < ModuleRecordHeader::shortHeaderWords)
+        return true;
+    return ModuleInstanceTable::GetKind (instance) == K::effect && column >= EffectSlotRecord::nestedFirstWord
+           && column < EffectSlotRecord::nestedFirstWord + ModuleRecordHeader::shortHeaderWords;
 }
 
 //==============================================================================
@@ -391,7 +453,8 @@ bool VXDUIEventManager::SendRecord (int track, int instance, bool flag)
 {
     int length = 0;
     int16_t* record = programs->GetRecord (track, instance, length);
-    if (! IsPresent (record, length))
+    // A record chunk names its instance by one byte: a higher number would land on another record.
+    if (! IsPresent (record, length) || ModuleInstanceTable::GetNumber (instance) > TrackProgramBuilder::maxChunkNumber)
         return false;
     const int dspBytes = track == 0 ? 0 : ProgramImage::GetRecordBytes (instance) - ModuleStateWords::headerBytes;
     const std::vector<int16_t> image = TrackProgramBuilder::MakeEngineImage ({ record, (size_t) length }, engineData.sampleRate, dspBytes);
@@ -419,7 +482,7 @@ bool VXDUIEventManager::SetEffectType (int track, int slot, bool blockFlag, bool
 
     // The slot's stored values follow its record: its kind and both knob pages.
     const EffectSlotIds ids = EffectSlotParameters (track, slot);
-    SetParameter (ids.kind, (float) (effectKind - K::bypass), false, true, false, false, false, false, false);
+    StoreRecordValue (ids.kind, (float) (effectKind - K::bypass));
     auto knobValue = [&] (int knob, bool mainPage) {
         const int column = GetEffectKnobColumn (effectKind, knob, mainPage);
         const int max = GetEffectKnobMax (effectKind, knob);
@@ -429,15 +492,12 @@ bool VXDUIEventManager::SetEffectType (int track, int slot, bool blockFlag, bool
     };
     const int mainCount = std::min (GetEffectKnobCount (effectKind, true), mainPageKnobs);
     for (int knob = 0; knob < mainPageKnobs; ++knob)
-        SetParameter (ids.mainKnobs + knob, knob < mainCount ? knobValue (knob, true) : 0.0f, false, true, false, false, false, false, false);
-    SetParameter (ids.mainKnobs + EffectKnobTable::bypassKnob, record[EffectSlotRecord::bypassWord] != 0 ? 1.0f : 0.0f, false, true,
-                  false, false, false, false, false);
-    SetParameter (ids.mainKnobs + EffectKnobTable::dryWetKnob, (float) record[EffectSlotRecord::mixWord] / (float) fullAmount, false,
-                  true, false, false, false, false, false);
+        StoreRecordValue (ids.mainKnobs + knob, knob < mainCount ? knobValue (knob, true) : 0.0f);
+    StoreRecordValue (ids.mainKnobs + EffectKnobTable::bypassKnob, record[EffectSlotRecord::bypassWord] != 0 ? 1.0f : 0.0f);
+    StoreRecordValue (ids.mainKnobs + EffectKnobTable::dryWetKnob, (float) record[EffectSlotRecord::mixWord] / (float) fullAmount);
     const int fullCount = std::min (GetEffectKnobCount (effectKind, false), fullPageKnobs);
     for (int knob = 0; knob < fullPageKnobs; ++knob)
-        SetParameter (ids.fullKnobs + knob, knob < fullCount ? knobValue (knob, false) : 0.0f, false, true, false, false, false, false,
-                      false);
+        StoreRecordValue (ids.fullKnobs + knob, knob < fullCount ? knobValue (knob, false) : 0.0f);
     return SendRecord (track, instance, blockFlag);
 }
 
@@ -940,6 +1000,10 @@ bool VXDUIEventManager::SendTrackRecords (int track)
     if (! IsTrack (track))
         return false;
     trackReady[track - 1] = false;
+    // A program a source gives for the track takes the factory kit's place.
+    if (programSource != nullptr)
+        if (std::optional<TrackProgramBuilder> program = programSource->GetTrackProgram (track, engineData.sampleRate))
+            factoryPrograms->ReplaceProgram (track, std::move (*program));
     programs->ReleaseTrackSamples (track);
     programs->LoadTrackSamples (track);
     SendProgramRecords (track);

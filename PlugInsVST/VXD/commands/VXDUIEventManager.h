@@ -18,6 +18,7 @@ namespace NORVELL_VEXEL
 class AudioKernelProxy;
 class ConnectionManager;
 class FactoryKitPrograms;
+class TrackProgramSource;
 class NorvellMidiManager;
 class ParameterMapperInterface;
 class UIToUICmdSender;
@@ -307,6 +308,10 @@ public:
 
     int GetStreamClient() const noexcept { return streamClient; }
 
+    /** Programs that take the place of the factory kit's on the tracks the
+        source has one for, from the next project send on (none: the kit). */
+    void SetTrackProgramSource (TrackProgramSource* source) noexcept { programSource = source; }
+
     // NorvellPresetFilterManagerListener.
     void HandleFilterManagerEvent (int type, int a, int b, NorvellPreset* preset) override;
 
@@ -318,6 +323,13 @@ private:
     bool CanStartSends() const noexcept;
     void ClearTrackReady() noexcept;
     void ApplyTargets (int id, float value);
+    void StoreShownValue (int id, float value, float resolvedShown, int resolvedUnit);
+    /** Stores a value read from a record, without writing it back into records. */
+    void StoreRecordValue (int id, float value);
+    static bool IsHeaderColumn (int instance, int column) noexcept;
+    /** The nested header word of an effect slot that holds the slot's kind. */
+    static bool IsEffectKindColumn (int instance, int column) noexcept;
+    void ChangeEffectKind (int track, int instance, int kind);
     ConnectionManager* Connections (int track) const;
     int FindConnection (int track, uint32_t connectionWord) const;
     int FindEnvelopeFeedingAmplifier (int track) const;
@@ -358,6 +370,7 @@ private:
     int previewTrack = -1;
     int padNoteOff = -1;
     int streamClient = -1;
+    TrackProgramSource* programSource = nullptr;
 };
 
 } // namespace NORVELL_VEXEL

@@ -1243,9 +1243,3 @@ void VXDAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 }
 
 } // namespace NORVELL_VEXEL
-
-//==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return NORVELL_VEXEL::VXDAudioProcessor::Create (false);
-}

@@ -47,6 +47,21 @@ void TypedValue::Set (const ModuleCatalogue& catalogue, int kind, int parameterI
     Set (descriptor, source);
 }
 
+void TypedValue::SetScalar (int32_t typeCode, uint64_t bits) noexcept
+{
+    length = 0;
+    value = 0;
+    block = nullptr;
+    const int size = GetTypeSize (typeCode);
+    if (size < 0)
+    {
+        type = typeInvalid;
+        return;
+    }
+    type = typeCode;
+    value = size >= 8 ? bits : bits & ((uint64_t { 1 } << (8 * size)) - 1);
+}
+
 void TypedValue::SetBlock (const void* bytes, uint32_t byteCount) noexcept
 {
     type = typeByteBlock;

@@ -29,6 +29,10 @@ public:
     /** As above, looking the descriptor up; an unknown field gives typeInvalid. */
     void Set (const ModuleCatalogue& catalogue, int kind, int parameterIndex, const void* source) noexcept;
 
+    /** A value of type 0 to 9 from its bits (low bytes first; the bytes past the
+        type's size are dropped), with length 0. Any other type gives typeInvalid. */
+    void SetScalar (int32_t type, uint64_t bits) noexcept;
+
     /** A byte block (type 10): the value refers to the caller's bytes, which must
         outlive it. */
     void SetBlock (const void* bytes, uint32_t length) noexcept;
@@ -43,6 +47,8 @@ public:
 
     int32_t GetType() const noexcept { return type; }
     uint32_t GetLength() const noexcept { return length; }
+    /** The value bits of a type 0 to 9 (low bytes first); 0 for a block. */
+    uint64_t GetBits() const noexcept { return value; }
 
 private:
     int32_t type = typeInvalid;

@@ -2,6 +2,7 @@
 
 #include "ControllerEditStateInterface.h"
 #include "VXD/modules/effects/EffectSlot.h"
+#include "VXD/modules/filters/MultiModeFilterModule.h"
 #include "KernelCommands.h"
 #include "VXD/modules/runtime/ModuleDispatch.h"
 #include "VXD/modules/runtime/PortBuffer.h"
@@ -130,6 +131,7 @@ bool VXDSoftwareKernel::SequencerLink::SendClockByte (uint8_t realTimeByte) noex
 VXDSoftwareKernel::VXDSoftwareKernel()
     : PluginSoftwareKernel (std::make_unique<VXDKernelGlobals>(), &ModuleLibraryCatalogue::Get()),
       engineData (static_cast<VXDKernelGlobals*> (&GetGlobals())),
+      samples (*engineData),
       sequencer (*engineData, sequencerLink),
       copier (std::make_unique<VXDPatternInfoCopier>())
 {
@@ -190,10 +192,13 @@ void VXDSoftwareKernel::Start()
         return;
     // The base starts the track programs (their headers on rows 1 to 16) and the voices.
     PluginSoftwareKernel::Start();
+    samples.Start();
 
     globalInstances.InitHeaders (engineData);
     globalInstances.LoadDefaults (engineData->sampleRate);
     globalInstances.InitModules (*engineData, GetModuleStatePools());
+    // The beat repeater's state came from a class kept resident only where used.
+    GetModuleStatePools().Prefault();
     projectTempo = engineData->tempo;
 
     for (int s = 0; s < trackCount; ++s)
@@ -565,9 +570,15 @@ void VXDSoftwareKernel::ProcessBusesAndMaster()
         std::memcpy (repeated[1]->values, chain[1]->values, sizeof (repeated[1]->values));
     }
 
-    if (masterFilterSelector == 1)
+    if (masterFilterSelector == 1 && globalInstances.HasMultiModeFilter())
     {
-        // The multimode filter has no process here yet: its place passes the signal on.
+        MultiModeFilterInputs filterIn;
+        filterIn.left = repeated[0]->values;
+        filterIn.right = repeated[1]->values;
+        MultiModeFilterModule::ProcessBlock (globalInstances.GetMultiModeFilter(), filterIn);
+    }
+    else if (masterFilterSelector == 1)
+    {
         std::memcpy (globalInstances.GetMultiModeOutput (0)->values, repeated[0]->values, sizeof (repeated[0]->values));
         std::memcpy (globalInstances.GetMultiModeOutput (1)->values, repeated[1]->values, sizeof (repeated[1]->values));
     }
@@ -644,7 +655,7 @@ void VXDSoftwareKernel::WriteOutputs (int channelCount, float* const* outputs, i
     GetBusBuffers (0, busLeft, busRight);
     std::memcpy (mainLeft, busLeft->values, sizeof (mainLeft));
     std::memcpy (mainRight, busRight->values, sizeof (mainRight));
-    // The preview player's mono source joins the main pair here once the browser provides one.
+    samples.MixPreview (mainLeft, mainRight);
     outputStage.Process (mainLeft, mainRight, globalInstances.GetMasterLevel(), globalInstances.IsSoftClipOn());
 
     if (outputs == nullptr)
@@ -712,7 +723,8 @@ ModuleInstance* VXDSoftwareKernel::GetGlobalInstanceRecord (int instance)
 
 void VXDSoftwareKernel::TrackHoldNotice (int track, int, int)
 {
-    // The sample slots of the instrument (or of all of them) go with the sample bank.
+    if (track >= 0 && track <= trackCount)
+        samples.ClearInstrument (track);
     if (track == 0)
         sequencer.RecomputeLoop (CurrentBank(), CurrentPattern(), true);
 }
@@ -804,21 +816,26 @@ int VXDSoftwareKernel::HandleExtendedCommand (uint32_t word)
             return 0;
 
         case extendedStopLoading:
-            return 0; // the sample loader's stop flag comes with the sample bank
+            samples.StopLoading();
+            return 0;
 
         case extendedSampleRequest:
         {
-            uint32_t words[4];
+            uint32_t words[VXDKernelSamples::sampleRequestWords];
             for (auto& w : words)
                 if (TakeEventWord (w) < 0)
                     return -2;
-            return 0; // requested through the sample bank once it exists
+            samples.RequestSample (words);
+            return 0;
         }
 
         case extendedPreviewSource:
         {
             uint32_t handle = 0;
-            return TakeEventWord (handle) < 0 ? -2 : 0; // the preview source comes with the browser
+            if (TakeEventWord (handle) < 0)
+                return -2;
+            samples.TakePreviewSource (handle);
+            return 0;
         }
 
         case extendedLoadedNotice:

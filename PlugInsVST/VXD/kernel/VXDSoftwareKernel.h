@@ -6,6 +6,7 @@
 #include "TapTempo.h"
 #include "VXDGlobalInstances.h"
 #include "VXDKernelGlobals.h"
+#include "VXDKernelSamples.h"
 #include "VXDMetronome.h"
 #include "VXDOutputStage.h"
 #include "VXDProgram.h"
@@ -201,6 +202,7 @@ public:
     const VXDMetronome& GetMetronome() const noexcept { return metronome; }
     const VXDOutputStage& GetOutputStage() const noexcept { return outputStage; }
     const VXDPatternInfoCopier& GetPatternInfoCopier() const noexcept { return *copier; }
+    VXDKernelSamples& GetSamples() noexcept { return samples; }
     /** 1 when the master filter is the multimode filter (types 3 to 7), else 0. */
     int GetMasterFilterSelector() const noexcept { return masterFilterSelector; }
     int GetReportedStep() const noexcept { return reportedStep; }
@@ -269,6 +271,7 @@ private:
     juce::File FindResourcesFolder() const;
 
     VXDKernelGlobals* const engineData;
+    VXDKernelSamples samples;
     SequencerLink sequencerLink { *this };
     SequencerEngine sequencer;
     VXDProgram programs[trackCount];

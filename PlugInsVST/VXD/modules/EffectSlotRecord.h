@@ -35,4 +35,22 @@ struct EffectSlotRecord
     static bool Init (std::span<int16_t> record, int number, int effectKind, int level) noexcept;
 };
 
+/** A container record for a slot that changes to `kind`: the kind's default
+    record nested at level 3 (the container at level 1 on a track's channel
+    0..15, level 2 on the returns and the master), the kind's extra default
+    words, then the kind's default mix in column 9. False, with nothing
+    written, for a kind the channel's slots do not offer and for the refusals
+    of EffectSlotRecord::Init. */
+bool InitEffectRecordForType (int kind, int channel, int number, std::span<int16_t> record) noexcept;
+
+/** The defaults written after InitEffectRecordForType when the user picks a
+    kind: the ParamEQ's band switches (low shelf, peak 1 and high shelf on,
+    peak 2 off) and the KestrelModularChorus's rate and delay. Other kinds, and
+    a record too short for the kind's words, are left as they are. */
+void ApplyEffectTypeExtraDefaults (int kind, std::span<int16_t> record) noexcept;
+
+/** The dry/wet mix a slot starts with for a kind: 0.3 for the reverbs and the
+    delay, 0.5 for the chorus, phaser, A.Chorus and A.Delay, 1 otherwise. */
+float GetEffectDefaultMix (int kind) noexcept;
+
 } // namespace NORVELL_VEXEL

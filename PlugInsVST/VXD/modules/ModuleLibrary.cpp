@@ -4,11 +4,15 @@
 #include "effects/BeatRepeaterModule.h"
 #include "effects/BypassModule.h"
 #include "filters/DualStereoFilterModule.h"
+#include "filters/FilterModule.h"
+#include "filters/MultiModeFilterModule.h"
 #include "filters/StereoFilterModule.h"
 #include "inputs/KeyTriggModule.h"
 #include "inputs/ProgInputsModule.h"
 #include "mixers/MiniMixerModule.h"
 #include "mixers/Mixer20Module.h"
+#include "samples/SampleOscillatorModule.h"
+#include "samples/SamplePlayerModule.h"
 #include "voice/BandLimitedStepTable.h"
 #include "voice/EnvelopeModule.h"
 #include "voice/KeyboardModule.h"
@@ -44,6 +48,10 @@ bool ModuleLibrary::RegisterModuleKinds (ModuleDispatchTable& table, const Modul
         { ModuleKinds::stereoFilter, StereoFilterModule::GetFunctions() },
         { ModuleKinds::beatRepeater, BeatRepeaterModule::GetFunctions() },
         { ModuleKinds::mixer20, Mixer20Module::GetFunctions() },
+        { ModuleKinds::samplePlayer, SamplePlayerModule::GetFunctions() },
+        { ModuleKinds::sampleOscillator, SampleOscillatorModule::GetFunctions() },
+        { ModuleKinds::filter, FilterModule::GetFunctions() },
+        { ModuleKinds::multiModeFilter, MultiModeFilterModule::GetFunctions() },
     };
     for (const Kind& kind : kinds)
         if (! table.Register (kind.code, kind.functions, catalogue))

@@ -3,11 +3,16 @@
 #include "SampleFileExporter.h"
 #include "SampleFileHeaderParser.h"
 
+#include "VXD/formats/NorvellFindFolder.h"
+#include "platform/folders/SystemFolders.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
 
 namespace StreamingService
 {
@@ -30,6 +35,24 @@ std::FILE* OpenParsed (const std::string& path, SampleFileFormat& format, Sample
     }
     std::rewind (file);
     return file;
+}
+
+/** FNV-1a over the bytes: a name that stays the same from run to run. */
+uint64_t StableHash (const std::string& text) noexcept
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : text)
+    {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string FolderOf (const std::string& path)
+{
+    const size_t slash = path.find_last_of ('/');
+    return slash == std::string::npos ? std::string (".") : (slash == 0 ? std::string ("/") : path.substr (0, slash));
 }
 } // namespace
 
@@ -57,7 +80,54 @@ std::string ResampledSampleCopy::CopyPathFor (const std::string& sourcePath, int
     return (dotInName ? sourcePath.substr (0, dot) : sourcePath) + suffix;
 }
 
+std::string ResampledSampleCopy::DefaultCacheFolder()
+{
+    return platform::SystemFolders::GetDataFolder (NORVELL_VEXEL::NorvellFindFolder::makerName,
+                                                   NORVELL_VEXEL::NorvellFindFolder::productName)
+        .getChildFile ("Sample Cache")
+        .getFullPathName()
+        .toStdString();
+}
+
+std::string ResampledSampleCopy::CachePathFor (const std::string& sourcePath, int engineRate, const std::string& cacheFolder)
+{
+    const std::string beside = CopyPathFor (sourcePath, engineRate);
+    if (beside.empty())
+        return {};
+    const size_t nameStart = beside.find_last_of ("/\\");
+    const std::string name = nameStart == std::string::npos ? beside : beside.substr (nameStart + 1);
+    char prefix[20];
+    std::snprintf (prefix, sizeof (prefix), "%016llx-", (unsigned long long) StableHash (sourcePath));
+    return cacheFolder + "/" + prefix + name;
+}
+
+bool ResampledSampleCopy::OpenExistingCopy (const std::string& copyPath, int engineRate, Result& result)
+{
+    SampleFileFormat copyFormat;
+    SampleFileError copyError = SampleFileError::none;
+    std::FILE* copy = OpenParsed (copyPath, copyFormat, copyError);
+    if (copy == nullptr)
+        return false;
+    // A copy at the wrong rate is replaced like a missing one.
+    if ((int) copyFormat.sampleRate != engineRate)
+    {
+        std::fclose (copy);
+        return false;
+    }
+    result.status = Status::copyOpened;
+    result.file = copy;
+    result.format = copyFormat;
+    result.path = copyPath;
+    return true;
+}
+
 ResampledSampleCopy::Result ResampledSampleCopy::Open (const std::string& sourcePath, double engineRate)
+{
+    return Open (sourcePath, engineRate, DefaultCacheFolder());
+}
+
+ResampledSampleCopy::Result ResampledSampleCopy::Open (const std::string& sourcePath, double engineRate,
+                                                       const std::string& cacheFolder)
 {
     Result result;
     result.path = sourcePath;
@@ -87,24 +157,24 @@ ResampledSampleCopy::Result ResampledSampleCopy::Open (const std::string& source
         return result;
     }
 
-    SampleFileFormat copyFormat;
-    SampleFileError copyError = SampleFileError::none;
-    if (std::FILE* copy = OpenParsed (copyPath, copyFormat, copyError))
+    const std::string cachePath = CachePathFor (sourcePath, rate, cacheFolder);
+    if (OpenExistingCopy (copyPath, rate, result) || OpenExistingCopy (cachePath, rate, result))
     {
-        if ((int) copyFormat.sampleRate == rate)
-        {
-            std::fclose (source);
-            result.status = Status::copyOpened;
-            result.file = copy;
-            result.format = copyFormat;
-            result.path = copyPath;
-            return result;
-        }
-        // A copy at the wrong rate is replaced like a missing one.
-        std::fclose (copy);
+        std::fclose (source);
+        return result;
     }
 
-    result = MakeCopy (source, sourceFormat, copyPath, rate);
+    // Beside the sample where its folder takes new files, else in the cache.
+    const bool besideWritable = access (FolderOf (copyPath).c_str(), W_OK) == 0;
+    result.status = Status::copyFailed;
+    if (besideWritable)
+        result = MakeCopy (source, sourceFormat, copyPath, rate);
+    if (result.status == Status::copyFailed)
+    {
+        std::error_code ignored;
+        std::filesystem::create_directories (cacheFolder, ignored);
+        result = MakeCopy (source, sourceFormat, cachePath, rate);
+    }
     std::fclose (source);
     return result;
 }

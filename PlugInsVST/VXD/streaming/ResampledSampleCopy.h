@@ -9,11 +9,14 @@
 namespace StreamingService
 {
 /** Opens a sample for an engine rate: the sample itself when its rate is the
-    engine's, else its resampled copy next to it ("kick.aif" at 48 kHz is
-    played from "kick.wav.48000"), made first when it does not exist yet.
-    A copy is written to a new temporary file in the same folder and renamed
-    over the final name, so an interrupted or failed write never leaves a
-    half-written copy behind. */
+    engine's, else its resampled copy ("kick.aif" at 48 kHz is played from
+    "kick.wav.48000"), made first when it does not exist yet. The copy goes
+    next to the sample where that folder takes new files; where it does not
+    (a read-only library, a shared folder) it goes into a cache folder of our
+    own, under a name made from the sample's full path so that two samples of
+    one name never meet there. A copy is written to a new temporary file in
+    the folder it belongs in and renamed over the final name, so an
+    interrupted or failed write never leaves a half-written copy behind. */
 class ResampledSampleCopy
 {
 public:
@@ -48,11 +51,19 @@ public:
         rate has no suffix. */
     static std::string CopyPathFor (const std::string& sourcePath, int engineRate);
 
+    /** Looks for the copy next to the sample, then in the cache folder. */
     static Result Open (const std::string& sourcePath, double engineRate);
+    static Result Open (const std::string& sourcePath, double engineRate, const std::string& cacheFolder);
+
+    /** "Sample Cache" in the data folder. */
+    static std::string DefaultCacheFolder();
+    /** The copy's path in a cache folder; empty when the rate has no suffix. */
+    static std::string CachePathFor (const std::string& sourcePath, int engineRate, const std::string& cacheFolder);
 
     ResampledSampleCopy() = delete;
 
 private:
+    static bool OpenExistingCopy (const std::string& copyPath, int engineRate, Result& result);
     static Result MakeCopy (std::FILE* source, const SampleFileFormat& sourceFormat,
                             const std::string& copyPath, int engineRate);
 };

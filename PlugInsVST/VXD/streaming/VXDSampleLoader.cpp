@@ -70,6 +70,8 @@ VXDSampleLoader::~VXDSampleLoader()
     SampleLoadRequest request;
     while (requests.Pop (request))
         delete request.stream;
+    for (StagedRequest& staged : staging)
+        delete staged.stream;
 }
 
 void VXDSampleLoader::StartLoading()
@@ -96,6 +98,95 @@ int VXDSampleLoader::PostRequest (std::unique_ptr<juce::FileInputStream> stream,
 
     stream.release(); // the queued request owns it now
     return 0;
+}
+
+int VXDSampleLoader::StageRequest (std::unique_ptr<juce::FileInputStream> stream, SampleLoaderListener* listener,
+                                   const SampleLayerRecord& record)
+{
+    for (int ticket = 0; ticket < stagingCapacity; ++ticket)
+    {
+        StagedRequest& staged = staging[ticket];
+        uint8_t expected = StagedRequest::free;
+        // Several loader threads may stage at once: each place has one taker.
+        if (! staged.state.compare_exchange_strong (expected, StagedRequest::filling, std::memory_order_acquire))
+            continue;
+        staged.stream = stream.release();
+        staged.listener = listener;
+        staged.record = record;
+        staged.state.store (StagedRequest::ready, std::memory_order_release);
+        return ticket;
+    }
+    return -1;
+}
+
+int VXDSampleLoader::PostRequest (int ticket, int instrument, int layer, int column, int row, bool& hasFile,
+                                  SampleLayerRecord& record) noexcept
+{
+    hasFile = false;
+    if (instrument < 0 || instrument >= instrumentCount || layer < 0 || layer >= cellsPerSide
+        || column < 0 || column >= cellsPerSide || row < 0 || row >= cellsPerSide)
+        return -1;
+
+    SampleLoadRequest request;
+    request.instrument = (uint8_t) instrument;
+    request.layer = (uint8_t) layer;
+    request.column = column;
+    request.row = row;
+    if (ticket == noFile)
+        return requests.Push (request) ? 0 : -1;
+    if (ticket < 0 || ticket >= stagingCapacity)
+        return -1;
+
+    StagedRequest& staged = staging[ticket];
+    uint8_t expected = StagedRequest::ready;
+    if (! staged.state.compare_exchange_strong (expected, StagedRequest::taking, std::memory_order_acquire))
+        return -1;
+    request.stream = staged.stream;
+    request.listener = staged.listener;
+    if (! requests.Push (request))
+    {
+        // Freeing the stream is not for this thread: the loader gives it up.
+        staged.state.store (StagedRequest::refused, std::memory_order_release);
+        return -1;
+    }
+    record = staged.record;
+    hasFile = request.stream != nullptr;
+    staged.stream = nullptr;
+    staged.listener = nullptr;
+    staged.state.store (StagedRequest::free, std::memory_order_release);
+    return 0;
+}
+
+void VXDSampleLoader::ReclaimRefused()
+{
+    for (StagedRequest& staged : staging)
+    {
+        if (staged.state.load (std::memory_order_acquire) != StagedRequest::refused)
+            continue;
+        delete staged.stream;
+        SampleLoaderListener* listener = staged.listener;
+        staged.stream = nullptr;
+        staged.listener = nullptr;
+        staged.state.store (StagedRequest::free, std::memory_order_release);
+        // A lost request is reported like a file that would not load.
+        if (listener != nullptr)
+            listener->SampleLoaded();
+    }
+}
+
+bool VXDSampleLoader::GetSlotData (int index, SlotData& data) const noexcept
+{
+    if (index < 0 || index >= slotCount)
+        return false;
+    const SampleSlot& slot = slots[(size_t) index];
+    if (! slot.HasData())
+        return false;
+    data.channelCount = slot.GetChannelCount();
+    data.frames = slot.GetFrameCount();
+    data.rate = slot.GetSampleRate();
+    data.channels[0] = slot.GetChannel (0);
+    data.channels[1] = slot.GetChannel (1);
+    return data.channels[0] != nullptr;
 }
 
 bool VXDSampleLoader::TakeRequest (SampleLoadRequest& request) noexcept
@@ -134,9 +225,23 @@ void VXDSampleLoader::run()
 
 bool VXDSampleLoader::ProcessRequests()
 {
+    const bool served = ProcessBatch();
+    // Between batches no instrument is being loaded.
+    busyTag.store (idleTag, std::memory_order_seq_cst);
+    return served;
+}
+
+bool VXDSampleLoader::ProcessBatch()
+{
+    ReclaimRefused();
     SampleLoadRequest request;
     if (! TakeRequest (request))
+    {
+        // A stop with nothing queued has nothing to drop; left set, it would
+        // drop the next load that comes.
+        stopFlag.store (false, std::memory_order_release);
         return false;
+    }
 
     for (;;)
     {

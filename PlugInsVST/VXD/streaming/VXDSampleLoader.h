@@ -6,6 +6,8 @@
 #include "SampleLoaderListener.h"
 #include "SampleSlot.h"
 
+#include "VXD/modules/samples/SampleSlotStore.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -19,8 +21,7 @@ namespace NORVELL_VEXEL
     at the engine's rate (resampling when the file's rate differs) and keeps
     them in 3456 slots, one per cell of the sample instruments.
 
-    Requests come through a lock-free ring with one producer; PostRequest
-    neither locks nor allocates, so it may be called from the audio thread.
+    Requests come through a lock-free ring with one producer.
 
     Readers of the slots (the sample renderers, on the audio thread) bracket
     every block's reads with BeginSlotRead / EndSlotRead and skip an
@@ -32,8 +33,14 @@ namespace NORVELL_VEXEL
 
     The loader announces the instrument before it touches a slot and then
     waits for a read already under way to end, so a slot is never freed or
-    rewritten under a renderer. Both calls are wait-free. */
-class VXDSampleLoader : private juce::Thread
+    rewritten under a renderer. Both calls are wait-free.
+
+    The kernel queues loads on its audio thread, which may neither open files
+    nor free memory: the GUI side first stages a load (its open stream, who to
+    tell and the layer record) with StageRequest, from any number of threads
+    at once, and hands the ticket to the kernel, which queues it with the
+    ticket form of PostRequest. The ring has that one producer. */
+class VXDSampleLoader : public SampleSlotStore, private juce::Thread
 {
 public:
     static constexpr int instrumentCount = 16;
@@ -44,6 +51,8 @@ public:
     static constexpr int waitMilliseconds = 200;
     /** No slot holds more float data than this, whatever a header claims. */
     static constexpr int64_t maxSlotBytes = int64_t (1) << 30;
+    /** Loads staged and not yet queued, at most. */
+    static constexpr int stagingCapacity = 64;
 
     explicit VXDSampleLoader (const EngineSampleRateSource& engineRate);
     ~VXDSampleLoader() override;
@@ -51,11 +60,24 @@ public:
     /** Starts the loader's thread ("SampleLoaderThread"). */
     void StartLoading();
 
-    /** Queues a load of `stream` (none: empty the cell) into the cell. The loader
-        takes the stream over in every case; it is deleted when the request is
-        refused. -1 when the ring is full or the cell does not exist. */
+    /** Queues a load of `stream` (none: empty the cell) into the cell, for a
+        requester that is the ring's only producer (a loader without a kernel).
+        The loader takes the stream over in every case; it is deleted when the
+        request is refused. -1 when the ring is full or the cell does not exist. */
     int PostRequest (std::unique_ptr<juce::FileInputStream> stream, SampleLoaderListener* listener,
                      int instrument, int layer, int column, int row) noexcept;
+
+    /** Any thread: keeps a load of `stream` with its requester and the
+        layer record for the kernel to queue. The ticket (0 to 63), or -1 when
+        every staging place is taken (the stream is then deleted). A ticket
+        the kernel never queues keeps its stream until the loader goes. */
+    int StageRequest (std::unique_ptr<juce::FileInputStream> stream, SampleLoaderListener* listener,
+                      const SampleLayerRecord& record);
+
+    // SampleSlotStore: the audio thread's side.
+    int PostRequest (int ticket, int instrument, int layer, int column, int row, bool& hasFile,
+                     SampleLayerRecord& record) noexcept override;
+    bool GetSlotData (int index, SlotData& data) const noexcept override;
 
     /** Ends the loader's current wait at once, for requesters that may block
         briefly (never the audio thread); otherwise requests are seen within
@@ -63,12 +85,12 @@ public:
     void WakeUp() { notify(); }
 
     /** The instrument of the request being worked on, or 255 between batches. */
-    uint8_t GetBusyTag() const noexcept { return busyTag.load (std::memory_order_seq_cst); }
+    uint8_t GetBusyTag() const noexcept override { return busyTag.load (std::memory_order_seq_cst); }
     bool IsBusy() const noexcept { return busy.load (std::memory_order_acquire); }
 
     /** Drops every queued request after the current one (each still reported
         as loaded), then reports LoadingStopped. */
-    void StopLoading() noexcept { stopFlag.store (true, std::memory_order_release); }
+    void StopLoading() noexcept override { stopFlag.store (true, std::memory_order_release); }
     bool IsStopRequested() const noexcept { return stopFlag.load (std::memory_order_acquire); }
 
     static int SlotIndex (int instrument, int layer, int column, int row) noexcept
@@ -77,8 +99,8 @@ public:
     }
     const SampleSlot& GetSlot (int index) const noexcept { return slots[(size_t) index]; }
 
-    void BeginSlotRead() noexcept { readEpoch.fetch_add (1, std::memory_order_seq_cst); }
-    void EndSlotRead() noexcept { readEpoch.fetch_add (1, std::memory_order_release); }
+    void BeginSlotRead() noexcept override { readEpoch.fetch_add (1, std::memory_order_seq_cst); }
+    void EndSlotRead() noexcept override { readEpoch.fetch_add (1, std::memory_order_release); }
 
     /** Works through the queued requests (the thread's loop body after each
         wait). False when there was none. Tests call it directly. */
@@ -86,10 +108,23 @@ public:
 
 private:
     void run() override;
+    bool ProcessBatch();
     bool TakeRequest (SampleLoadRequest& request) noexcept;
     void Load (const SampleLoadRequest& request);
     void DropQueued (SampleLoaderListener* current);
     void WaitForSlotReaders() const noexcept;
+    /** Loader thread: staged loads the kernel could not queue are given up
+        here, where freeing is allowed; their requesters are told. */
+    void ReclaimRefused();
+
+    struct StagedRequest
+    {
+        enum State : uint8_t { free, filling, ready, taking, refused };
+        std::atomic<uint8_t> state { free };
+        juce::FileInputStream* stream = nullptr;
+        SampleLoaderListener* listener = nullptr;
+        SampleLayerRecord record;
+    };
 
     const EngineSampleRateSource& engineRate;
     std::unique_ptr<SampleSlot[]> slots;
@@ -98,6 +133,7 @@ private:
     std::atomic<uint8_t> busyTag { idleTag };
     std::atomic<bool> stopFlag { false };
     std::atomic<uint32_t> readEpoch { 0 };
+    StagedRequest staging[stagingCapacity];
 };
 
 } // namespace NORVELL_VEXEL

@@ -579,6 +579,17 @@ TEST_F (VexelRtasSoundTest, TheRenderThreadAllocatesNothingWhileTheGroovePlays)
     EXPECT_EQ (Field (line, "allocations"), "0");
     EXPECT_EQ (Field (line, "releases"), "0");
     EXPECT_GT (Decibels (Peak (Main())), -30.0);
+
+    // Nor does it take a page fault once the first bar has played: the engine's
+    // memory is resident before the audio thread first needs it. (A sanitizer's
+    // shadow memory is made as it is first touched, so its builds do not count.)
+    const auto faults = run.Line ("render-faults");
+    ASSERT_FALSE (faults.empty()) << run.out;
+#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+    const int settleRenders = std::stoi (Field (run.Line ("settled"), "blocks"));
+    const int firstBarRenders = (int) std::ceil (2.0 * rate / blockFrames);   // 120 BPM, 4/4
+    EXPECT_LE (std::stoll (Field (faults, "last-faulting-render")), settleRenders + firstBarRenders) << faults;
+#endif
 }
 
 TEST_F (VexelRtasSoundTest, ThePanPlacesATrackBetweenTheChannelsOfItsPair)
@@ -763,5 +774,87 @@ TEST_F (VexelRtasSoundTest, WritingTheShownValuesOfTheMixAndTheMasterFilterBackC
         // stored one, and the output gain may still be a few millionths from
         // its level on the first frames after a short settle.
         EXPECT_LT (Decibels (largest), -100.0) << "the same samples";
+    }
+}
+
+namespace
+{
+/** Level (dB) of the left channel from `from` on, through a two-pole low-pass at
+    `lowPassHz` and a two-pole high-pass at `highPassHz` (0: none). */
+double BandDb (const juce::AudioBuffer<float>& b, int from, double highPassHz, double lowPassHz)
+{
+    auto onePole = [] (std::vector<double>& x, double hz) {
+        const double a = std::exp (-2.0 * M_PI * hz / rate);
+        double y = 0.0;
+        for (double& v : x)
+            v = y = (1.0 - a) * v + a * y;
+    };
+    std::vector<double> x;
+    for (int i = from; i < b.getNumSamples(); ++i)
+        x.push_back (b.getSample (0, i));
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        if (lowPassHz > 0.0)
+            onePole (x, lowPassHz);
+        if (highPassHz > 0.0)
+        {
+            std::vector<double> low = x;
+            onePole (low, highPassHz);
+            for (size_t i = 0; i < x.size(); ++i)
+                x[i] -= low[i];
+        }
+    }
+    double sum = 0.0;
+    for (double v : x)
+        sum += v * v;
+    return 10.0 * std::log10 (sum / (double) std::max<size_t> (1, x.size()) + 1e-30);
+}
+
+struct Bands
+{
+    double low, mid, high;
+};
+
+Bands BandsOf (const juce::AudioBuffer<float>& b)
+{
+    return { BandDb (b, rate, 0.0, 150.0), BandDb (b, rate, 600.0, 2500.0), BandDb (b, rate, 5000.0, 0.0) };
+}
+} // namespace
+
+TEST_F (VexelRtasSoundTest, TheMasterFilterTypes3To7FilterTheGroove)
+{
+    // Against the groove as it plays by default (the master filter bypassed), the
+    // multimode filter switched on at about 1.5 kHz with no resonance tilts it:
+    // types 3 and 6 (the mix follows the resonance) as low-passes, 5 and 7 as
+    // high-passes, 4 as a band-pass.
+    const auto plain = Render (3.0, Groove());
+    ASSERT_EQ (plain.exitCode, 0) << plain.err;
+    const Bands open = BandsOf (Main());
+    ASSERT_GT (open.low, -60.0);
+    ASSERT_GT (open.high, -70.0);
+
+    enum Shape { lowPass, bandPass, highPass };
+    struct Case { int type; Shape shape; };
+    for (const Case c : { Case { 3, lowPass }, Case { 4, bandPass }, Case { 5, highPass }, Case { 6, lowPass },
+                          Case { 7, highPass } })
+    {
+        SCOPED_TRACE ("type " + std::to_string (c.type));
+        const auto run = Render (3.0, Groove ({ "0 parameter 5 " + std::to_string (c.type / 7.0), "0 parameter 6 0",
+                                                "0 parameter 3 0.55", "0 parameter 4 0" }));
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        const Bands filtered = BandsOf (Main());
+        switch (c.shape)
+        {
+            case lowPass:
+                EXPECT_LT ((filtered.high - filtered.low) - (open.high - open.low), -10.0);
+                break;
+            case highPass:
+                EXPECT_LT ((filtered.low - filtered.high) - (open.low - open.high), -15.0);
+                break;
+            case bandPass:
+                EXPECT_LT ((filtered.low - filtered.mid) - (open.low - open.mid), -6.0);
+                EXPECT_LT ((filtered.high - filtered.mid) - (open.high - open.mid), -6.0);
+                break;
+        }
     }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 namespace NORVELL_VEXEL
 {
 /** What the user and the host see of an effect slot's knobs: for each effect
@@ -41,5 +44,19 @@ int GetEffectKnobColumn (int kind, int knob, bool mainPage) noexcept;
 /** The word a knob at full turn writes: 0 for kind 22, 15 and 9 for the bit
     crusher's knobs, 1 for switch knobs, fullScale for every other knob. */
 int GetEffectKnobMax (int kind, int knob) noexcept;
+
+/** A main-page knob's value from its nested column of a container record:
+    word / 16256, or as the knob reads it (word / 15 and / 9 for the bit
+    crusher, / 2 for the two three-way knobs, the word itself for switches, at
+    most 2 for the distortion's function). With `mainPage` clear only the vocal
+    filter's second page is read, as word / 16256. 0 for a kind without a
+    table, a knob it lacks, or a record too short for the column. */
+float GetEffectKnobValue (std::span<const int16_t> containerRecord, int kind, int knob, bool mainPage) noexcept;
+
+/** Whether the host may automate a numbered knob (below the kind's knob count):
+    every knob of the reverbs, bit crusher, plate, compressor and the kinds 88
+    to 99; the knobs of the chorus, delay, distortion, EQ and phaser but their
+    switches and the chorus's sync; nothing of any other kind. */
+bool IsEffectKnobAutomatable (int kind, int knob) noexcept;
 
 } // namespace NORVELL_VEXEL

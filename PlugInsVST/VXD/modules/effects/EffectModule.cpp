@@ -1,6 +1,14 @@
 #include "EffectModule.h"
 
 #include "EffectSlot.h"
+#include "EffectSlotTable.h"
+#include "VXD/modules/EffectSlotRecord.h"
+#include "VXD/modules/ModuleKind.h"
+#include "VXD/modules/ModuleRecordHeader.h"
+#include "VXD/modules/handlers/DisplayUnit.h"
+#include "VXD/modules/handlers/ModuleParameterHandlers.h"
+#include "VXD/modules/handlers/ModuleRecordColumns.h"
+#include "VXD/modules/handlers/ParameterWord.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/modules/runtime/ModuleConnectionEntry.h"
 #include "VXD/modules/runtime/ModuleInstance.h"
@@ -10,6 +18,108 @@
 
 namespace NORVELL_VEXEL
 {
+namespace
+{
+// Bytes of the nested module's header (its six words from container word 10),
+// laid out as the header of an engine record's wire image.
+constexpr size_t nestedHeaderOffset = (size_t) (EffectModule::nestedColumn - ModuleStateWords::firstWord) * 4;
+constexpr size_t headerKindByte = 10;
+constexpr size_t headerNumberByte = 12;
+constexpr size_t headerLevelByte = 15;
+
+constexpr int kindByte = 0;
+constexpr int bypassByte = 1;
+constexpr int numberByte = 2;
+
+uint32_t WithByte (uint32_t word, int byte, int value) noexcept
+{
+    const int shift = 8 * byte;
+    return (word & ~(0xffu << shift)) | (((uint32_t) value & 0xffu) << shift);
+}
+
+void PutHeaderByte (ModuleStateWords& state, size_t byte, int value) noexcept
+{
+    if (uint8_t* target = state.GetBlockBytes (nestedHeaderOffset + byte, 1))
+        *target = (uint8_t) value;
+}
+} // namespace
+
+int EffectModule::GetNestedKind (const ModuleStateWords& state) noexcept
+{
+    return (int) (state.GetBits (packedWord) & 0xffu);
+}
+
+void EffectModule::SetParameter (int raw, int column, ParameterReport& report, ModuleStateWords state,
+                                 const ModuleHandlerContext& context) noexcept
+{
+    if (column == bypassColumn)
+    {
+        state.SetBits (packedWord, WithByte (state.GetBits (packedWord), bypassByte, raw));
+        report.Show ((float) raw, DisplayUnit::onOff);
+        report.Add (state, packedWord);
+        return;
+    }
+    if (column == mixColumn)
+    {
+        const float x = ParameterWord::Normalise (raw);
+        state.SetFloat (mixWord, x);
+        report.Show (100.0f * x, DisplayUnit::percent);
+        report.Add (state, mixWord);
+        return;
+    }
+    if (column < nestedColumn)
+        return;
+
+    // The byte may come from anywhere: only an effect kind reaches the handler tables.
+    const int kind = GetNestedKind (state);
+    if (! EffectSlotRecord::HasNestedDefault (kind))
+        return;
+    ParameterReport nested;
+    ModuleParameterHandlers::Set (kind, raw, column - nestedColumn, nested, state.Nested (nestedColumn), context);
+    report.Show (nested.displayValue, nested.unit);
+    for (int i = 0; i < nested.GetCount(); ++i)
+        report.Add (state, nested.words[i] + nestedColumn);
+}
+
+bool EffectModule::LoadParameters (const int16_t* record, int lengthWords, ModuleStateWords state,
+                                   const ModuleHandlerContext& context) noexcept
+{
+    const ModuleRecordColumns columns (record, lengthWords);
+    if (! columns.HasShortHeader())
+        return false;
+
+    const int number = ModuleRecordHeader::GetInstance (record);
+    const int channel = EffectSlotTable::GetChannelOfContainer (ModuleRecordHeader::GetLevel (record), number);
+    const bool hasNested = columns.Has (nestedKindColumn);
+    int kind = hasNested ? (int) ((uint16_t) columns.Raw (nestedKindColumn) >> 8) : ModuleKinds::bypass;
+    // Checked before the kind indexes any table: a slot only ever holds a kind it offers.
+    if (IsEffectTypeUnavailableForSlot (kind, channel))
+        kind = ModuleKinds::bypass;
+
+    PutHeaderByte (state, headerKindByte, kind);
+    PutHeaderByte (state, ModuleStateWords::versionByteOffset,
+                   hasNested ? ModuleRecordHeader::GetVersion (record + nestedColumn) : 0);
+    PutHeaderByte (state, headerNumberByte, number);
+    PutHeaderByte (state, headerNumberByte + 1, number >> 8);
+    PutHeaderByte (state, headerLevelByte, nestedLevel);
+
+    uint32_t packed = WithByte (0, kindByte, kind);
+    packed = WithByte (packed, bypassByte, columns.Raw (bypassColumn));
+    packed = WithByte (packed, numberByte, number);
+    state.SetBits (packedWord, packed);
+    state.SetFloat (mixWord, columns.X (mixColumn));
+
+    if (kind == ModuleKinds::bypass || ! hasNested)
+        return true;
+    // The nested record runs to the end of the container's, or to its own length when that is shorter.
+    int nestedLength = lengthWords - nestedColumn;
+    const int ownLength = columns.Raw (nestedColumn + 2);
+    if (ownLength >= ModuleRecordHeader::shortHeaderWords && ownLength < nestedLength)
+        nestedLength = ownLength;
+    ModuleParameterHandlers::Load (kind, record + nestedColumn, nestedLength, state.Nested (nestedColumn), context);
+    return true;
+}
+
 ModuleStateWords EffectModule::GetValues (const ModuleSlot& instance) noexcept
 {
     if (instance.record == nullptr)

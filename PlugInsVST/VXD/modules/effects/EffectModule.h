@@ -4,7 +4,9 @@
 
 #include "VXD/modules/runtime/EngineFatalError.h"
 #include "VXD/modules/runtime/PortBuffer.h"
+#include "VXD/modules/handlers/ModuleHandlerContext.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
+#include "VXD/modules/handlers/ParameterReport.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,10 +27,43 @@ using EffectProcessFunction = void (*) (ModuleSlot& instance, const EffectInputP
 
 /** What every effect kind shares: where its values are, how the effect slot
     and the voice path call its process, the shared plain Init and the empty
-    voice-path process. */
+    voice-path process; and the parameter handlers of the Effect container
+    (kind 49), which pass the nested kind's columns on to that kind's. */
 class EffectModule
 {
 public:
+    /** Container record columns: the bypass switch, the dry/wet mix, and the
+        nested kind's record from column 10 (its kind in the high byte of column 11). */
+    static constexpr int bypassColumn = 7;
+    static constexpr int mixColumn = 9;
+    static constexpr int nestedColumn = 10;
+    static constexpr int nestedKindColumn = nestedColumn + 1;
+    /** Container state: w6 packs the nested kind (byte 0), the bypass switch
+        (byte 1) and the container's number (byte 2); w7 is the mix. */
+    static constexpr int packedWord = 6;
+    static constexpr int mixWord = 7;
+    /** The level the nested header is marked with: a module inside a container. */
+    static constexpr int nestedLevel = 3;
+
+    /** SET of kind 49: column 7 stores the bypass byte, column 9 the mix; a
+        column of 10 or more is the nested kind's column - 10, run by that kind's
+        SET on the nested state, with its reported words raised by 10. A nested
+        kind that is not an effect, and every other column, change nothing. */
+    static void SetParameter (int raw, int column, ParameterReport& report, ModuleStateWords state,
+                              const ModuleHandlerContext& context) noexcept;
+
+    /** LOAD of kind 49: takes the nested kind from record column 11; a kind the
+        container's slot does not offer (found from the record's level and number)
+        loads as an empty slot, before any per-kind table is read. Fills the
+        nested header (kind, version, number, nesting level 3), the packed word
+        and the mix, then runs the nested kind's LOAD on the nested record.
+        False for a record without a short header. */
+    static bool LoadParameters (const int16_t* record, int lengthWords, ModuleStateWords state,
+                                const ModuleHandlerContext& context) noexcept;
+
+    /** The nested kind of a container state (w6 byte 0). */
+    static int GetNestedKind (const ModuleStateWords& state) noexcept;
+
     static constexpr int blockFrames = PortBuffer::blockFrames;
     /** An effect nested in an Effect container keeps its state (header included)
         from the container's word 10 on: nested word n is container word n + 10. */

@@ -71,6 +71,18 @@ void KernelGlobals::RegisterProgramAreas (int track, const ProgramAreas& areas) 
         programAreas[track] = areas;
 }
 
+StreamReaderBuffers* KernelGlobals::GetStreamReaderBuffers (int voice) noexcept
+{
+    return voice >= 0 && voice < voiceCount ? streamReaders[voice] : nullptr;
+}
+
+int KernelGlobals::NextRandom15() noexcept
+{
+    // The classic linear congruential step and its bits 16 to 30.
+    randomState = randomState * 1103515245u + 12345u;
+    return (int) ((randomState >> 16) & 0x7fffu);
+}
+
 bool IsSupportedSampleRate (double rate) noexcept
 {
     return rate >= minSupportedSampleRate && rate <= maxSupportedSampleRate;

@@ -2,6 +2,7 @@
 
 #include "platform/win/AlignedMemory.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace NORVELL_VEXEL
@@ -16,6 +17,8 @@ class EngineBlockAllocator;
 class EngineFatalError;
 class ModulePortTable;
 class ProgramRecordSource;
+class SampleInstrumentBank;
+class SampleStreamAccess;
 class VoiceSlotList;
 class Voice;
 struct ModuleInstance;
@@ -30,6 +33,16 @@ struct ProgramAreas
     ModuleInstance* zones = nullptr;
     ModuleInstance* groups = nullptr;
     ModuleInstance* instrument = nullptr;
+};
+
+/** The buffers of one stream reader of a sample player: the frames it holds
+    ahead of its read position, per channel. */
+struct StreamReaderBuffers
+{
+    static constexpr int frames = 131;
+
+    float left[frames];
+    float right[frames];
 };
 
 /** The engine globals of one kernel: the sample rate and the constants derived
@@ -69,6 +82,15 @@ public:
     bool GetVoiceNoteFields (int voice, int& note, int& velocity) const noexcept;
     /** Stores the four sample-instrument areas of a track's program next to its program. */
     void RegisterProgramAreas (int track, const ProgramAreas& areas) noexcept;
+
+    /** The stream reader buffers of a voice 0 to 15 (one pair per stream it
+        can hold); null for any other voice. Each voice has its own, so two
+        voices of one track never share a reader's frames. */
+    StreamReaderBuffers* GetStreamReaderBuffers (int voice) noexcept;
+
+    /** The engine's own 15-bit generator (0 to 32767), in place of the C
+        library's, whose state is shared and locked. */
+    int NextRandom15() noexcept;
 
     // Set by a module to make the voice process stop; -1 after a failed program build.
     int32_t errorFlag = 0;
@@ -142,8 +164,23 @@ public:
     ProgramRecordSource* programs[trackCount] {};
     ProgramAreas programAreas[trackCount] {};
 
+    // Samples.
+    static constexpr int streamReadersPerVoice = 8;
+    /** The instance's client index at the stream server; -1 until the GUI side registers. */
+    std::atomic<int32_t> streamClient { -1 };
+    /** The stream server as the sample player reaches it (none: no streaming). */
+    SampleStreamAccess* sampleStreams = nullptr;
+    /** Written by every stream read that asks for a block; nothing reads it. */
+    int32_t streamPrefetchFlag = 0;
+    /** The bank the sample oscillators play from (none: they stay silent). */
+    SampleInstrumentBank* sampleBank = nullptr;
+    /** State of NextRandom15; the kernel seeds it from the engine clock at start. */
+    uint32_t randomState = 1;
+
 private:
     platform::AlignedArray<float> workBuffer;
+    // Left as the system gives it: a reader writes what it reads before reading it.
+    StreamReaderBuffers streamReaders[voiceCount][streamReadersPerVoice];
     int32_t stateWord = 0;
     double runningPosition = 0.0;
     uint8_t patternLength = 0;

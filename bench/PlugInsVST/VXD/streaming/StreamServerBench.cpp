@@ -1,7 +1,9 @@
 // Costs on the audio thread's side of the stream server (one voice's read per
-// block) and of the worker's file reads and conversions.
+// block), of the worker's file reads and conversions, and of the resampling
+// of loaded samples and their copies.
 
 #include "VXD/streaming/AudioFileHelper.h"
+#include "VXD/streaming/ChannelResampler.h"
 #include "platform/lockfree/SPSCLockFreeFIFO.h"
 #include "VXD/streaming/SampleFileHeaderParser.h"
 #include "VXD/streaming/StreamServer.h"
@@ -103,3 +105,49 @@ static void BM_ReadBlockStereo16 (benchmark::State& state)
     helper.Release();
 }
 BENCHMARK (BM_ReadBlockStereo16);
+
+/** The worker's side: one block of a stereo 16-bit file read and converted
+    into a stream's block per command, as a voice's prefetch asks for it. */
+static void BM_StreamWorkerFillsBlocks (benchmark::State& state)
+{
+    StreamServer server ({ 16, false, 0 });
+    const int client = server.RegisterClient (nullptr);
+    SampleFileFormat format;
+    const uint16_t object = server.OpenSampleObject (client, MakeWav (64 * StreamServer::blockFrames, format), {}, format);
+    while (server.ServeRound()) {}
+    const int stream = server.RequestStream (client, object);
+    while (server.ServeRound()) {}
+
+    std::vector<float> left (StreamServer::blockFrames), right (StreamServer::blockFrames);
+    int channels = 0, prefetch = 0, block = 0;
+    for (auto _ : state)
+    {
+        // Each read crosses one block boundary and asks for the block after
+        // the next; the round serves that fill.
+        const int restart = block++ % 60 == 0 ? 1 : 0;
+        server.GetAudio (client, stream, left.data(), right.data(), StreamServer::blockFrames, restart, &channels, &prefetch);
+        while (server.ServeRound()) {}
+        benchmark::DoNotOptimize (left[100]);
+    }
+    state.SetItemsProcessed (state.iterations() * StreamServer::blockFrames);
+    state.SetBytesProcessed (state.iterations() * StreamServer::blockFrames * 4);
+}
+BENCHMARK (BM_StreamWorkerFillsBlocks);
+
+/** libresample over one channel of a megabyte of floats, 44.1 to 48 kHz, as
+    the loader and the resampled copies do it. */
+static void BM_ResampleOneMegabyte (benchmark::State& state)
+{
+    constexpr int inputFrames = (1 << 20) / (int) sizeof (float);
+    const double ratio = 48000.0 / 44100.0;
+    std::vector<float> input ((size_t) inputFrames), output ((size_t) (inputFrames * ratio));
+    for (int i = 0; i < inputFrames; ++i)
+        input[(size_t) i] = (float) ((i * 37) % 200 - 100) / 100.0f;
+    for (auto _ : state)
+    {
+        ChannelResampler::Convert (input.data(), inputFrames, output.data(), (int) output.size(), ratio);
+        benchmark::DoNotOptimize (output[1000]);
+    }
+    state.SetBytesProcessed (state.iterations() * (int64_t) inputFrames * (int64_t) sizeof (float));
+}
+BENCHMARK (BM_ResampleOneMegabyte)->Unit (benchmark::kMillisecond);

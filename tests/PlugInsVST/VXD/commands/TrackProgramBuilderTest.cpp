@@ -10,6 +10,7 @@
 #include "VXD/modules/handlers/ModuleStateWords.h"
 #include "VXD/modules/program/ProgramHeaderWords.h"
 #include "VXD/modules/EffectSlotRecord.h"
+#include "VXD/modules/ModuleRecordDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -66,14 +67,23 @@ TEST (TrackProgramBuilder, TheEngineImageCarriesTheVersionAndTheLoadedValues)
     std::vector<int16_t> limited = TrackProgramBuilder::MakeEngineImage (*oscillator, 44100.0f, 16);
     EXPECT_EQ (limited.size(), (24u + 16u) / 2u) << "a value block no larger than its place";
 
-    // Kinds without a LOAD handler, and records shorter than their header, have no engine form.
+    // An effect slot's engine form holds its nested kind (an empty slot here) and mix.
     std::vector<int16_t> effect ((size_t) EffectSlotRecord::lengthWords);
     ASSERT_TRUE (EffectSlotRecord::Init (effect, 0, EffectSlotRecord::emptyKind, 1));
-    EXPECT_TRUE (TrackProgramBuilder::MakeEngineImage (effect, 44100.0f).empty());
+    effect[EffectSlotRecord::mixWord] = 8128;
+    std::vector<int16_t> effectImage = TrackProgramBuilder::MakeEngineImage (effect, 44100.0f);
+    ASSERT_EQ (effectImage.size(), (size_t) EffectSlotRecord::lengthWords * 2);
+    EXPECT_EQ (View (effectImage).GetBits (6) & 0xff, (uint32_t) ModuleKinds::bypass);
+    EXPECT_FLOAT_EQ (View (effectImage).GetFloat (7), 0.5f);
+
+    // Kinds without a LOAD handler, and records shorter than their header, have no engine form.
+    std::vector<int16_t> trigger ((size_t) 16);
+    ASSERT_GT (ModuleRecordDefaults::Write (ModuleKinds::keyTrigg, 0, 1, trigger), 0);
+    EXPECT_TRUE (TrackProgramBuilder::MakeEngineImage (trigger, 44100.0f).empty());
     EXPECT_TRUE (TrackProgramBuilder::MakeEngineImage (std::span<const int16_t> (oscillator->data(), 2), 44100.0f).empty());
 
     EXPECT_EQ (program.Record (51), nullptr) << "the connection list is not a module record";
-    EXPECT_EQ (program.Record (56), nullptr) << "nor are the sample records";
+    EXPECT_EQ (program.Record (56 + 256), nullptr) << "nor a sample record whose number a chunk cannot carry";
     EXPECT_FALSE (program.SetColumn (1, 2, 5)) << "header words are not columns";
     EXPECT_FALSE (program.SetColumn (1, 400, 5));
 }
@@ -137,4 +147,28 @@ TEST (TrackProgramTransfer, TheProgramGoesOutOnlyAfterItsTracksReadyReport)
     }
     EXPECT_EQ (records, 8) << "header, keyboard, oscillator, two envelopes, two amplifiers, connections";
     EXPECT_EQ (releases, 1);
+}
+
+TEST (TrackProgramBuilder, SampleInstrumentRecordsArePresentAndCarryTheirPayload)
+{
+    TrackProgramBuilder program (3);
+    struct Case { int instance, kind, payload; };
+    for (const Case& c : { Case { 56, 100, 48 }, Case { 56 + 255, 100, 48 }, Case { 1080, 101, 116 }, Case { 1144, 102, 168 },
+                           Case { 1152, 103, 16 } })
+    {
+        std::vector<int16_t>* record = program.Record (c.instance);
+        ASSERT_NE (record, nullptr) << c.instance;
+        EXPECT_TRUE (ModuleRecordHeader::IsLong (record->data())) << c.instance;
+        EXPECT_NE ((uint16_t) (*record)[1] & ModuleRecordHeader::presentBit, 0) << "made present: " << c.instance;
+        EXPECT_EQ (ModuleRecordHeader::GetKind (record->data()), c.kind);
+
+        const uint8_t bytes[4] = { 1, 2, 3, 4 };
+        ASSERT_TRUE (program.SetPayload (c.instance, c.payload - 4, bytes, 4)) << c.instance;
+        EXPECT_FALSE (program.SetPayload (c.instance, c.payload - 3, bytes, 4)) << "past the payload: " << c.instance;
+        const std::vector<int16_t> image = TrackProgramBuilder::MakeEngineImage (*record, 44100.0f);
+        ASSERT_GE (image.size() * 2, (size_t) (24 + c.payload)) << c.instance;
+        EXPECT_EQ (std::memcmp (reinterpret_cast<const uint8_t*> (image.data()) + 24 + c.payload - 4, bytes, 4), 0)
+            << "the payload lands in the value block unchanged: " << c.instance;
+    }
+    EXPECT_FALSE (program.SetPayload (20, 0, "x", 1)) << "a short-header record has no payload";
 }

@@ -302,7 +302,9 @@ TEST_F (UIEventManagerTest, ProgramsGoInTheKernelsLoadOrderAndTheProjectsRecords
                 int length = 0;
                 const int16_t* record = rig.programs.GetRecord (trackNumber, instance, length);
                 const int kind = ModuleInstanceTable::GetKind (instance);
-                if (record == nullptr || ! ModuleRecordHeader::IsValid (record) || ! ModuleParameterHandlers::HasLoadHandler (kind))
+                // A chunk names its record by one byte: numbers past 255 cannot go.
+                if (record == nullptr || ! ModuleRecordHeader::IsValid (record) || ! ModuleParameterHandlers::HasLoadHandler (kind)
+                    || ModuleInstanceTable::GetNumber (instance) > 255)
                     continue;
                 const bool effect = kind == ModuleKinds::effect;
                 expected.push_back (std::to_string (kind) + "/" + std::to_string (ModuleInstanceTable::GetLevel (instance)) + "/"
@@ -319,6 +321,9 @@ TEST_F (UIEventManagerTest, ProgramsGoInTheKernelsLoadOrderAndTheProjectsRecords
     const auto [expected, actual] = expectOrder (track, programOrder, rig.Drain());
     EXPECT_GT (expected.size(), 40u) << "most instances have a load form";
     EXPECT_EQ (actual, expected) << firstDifference (actual, expected);
+    EXPECT_NE (std::find (expected.begin(), expected.end(), "100/1/4 replace"), expected.end()) << "sample 4 is in use";
+    EXPECT_EQ (std::count_if (actual.begin(), actual.end(), [] (const std::string& s) { return s.rfind ("100/", 0) == 0; }), 2)
+        << "samples 0 and 4 go, sample 1023 cannot be named";
     int length = 0;
     const int16_t* header = rig.programs.GetRecord (track, 47, length);
     ASSERT_NE (header, nullptr);
@@ -635,4 +640,50 @@ TEST_F (UIEventManagerTest, AnEffectSlotsKindAndKnobsAreStoredFromItsRecordAndTh
     EXPECT_FALSE (events.SetEffectType (3, 2, false, false, -1)) << "a track has two slots";
     EXPECT_FALSE (events.SetEffectType (0, 4, false, false, -1)) << "the project four";
     EXPECT_FALSE (events.SetEffectParameter (5, 0, 9, 100)) << "no record for the slot";
+}
+
+TEST_F (UIEventManagerTest, AnEffectSlotsRecordKeepsItsWordsWhenItsValuesAreStoredOrItsKindIdIsWritten)
+{
+    // The kind id resolves to the container's column 11, the nested header
+    // word that packs the kind: raw values written there would empty the slot.
+    ASSERT_TRUE (rig.programs.Put (0, 1166));
+    int length = 0;
+    int16_t* record = rig.programs.GetRecord (0, 1166, length);
+    ASSERT_GE (length, 40);
+    ASSERT_TRUE (events.SetEffectType (0, 2, false, true, ModuleKinds::delay) || ! ModuleParameterHandlers::HasLoadHandler (ModuleKinds::effect));
+    record[9] = 8128;
+    const std::vector<int16_t> before (record, record + length);
+    for (const int column : { 11, 12, 22 })
+    {
+        SCOPED_TRACE (column);
+        rig.mapper.targets[0].kind = ParameterTarget::moduleParameter;
+        rig.mapper.targets[0].track = 0;
+        rig.mapper.targets[0].instance = 1166;
+        rig.mapper.targets[0].column = column;
+        rig.mapper.targets[0].value = 300; // kind 322: no slot offers it
+        events.SetEffectType (0, 2, false, false, -1);
+        EXPECT_EQ (std::vector<int16_t> (record, record + length), before) << "storing the slot's values from its record";
+        if (column != 22)
+        {
+            events.SetParameter (P::returnEffect1Kind, 0.0f, true, true, true, false, false, false, false);
+            EXPECT_EQ (std::vector<int16_t> (record, record + length), before) << "a write of the kind id";
+        }
+    }
+    EXPECT_EQ ((record[11] >> 8) & 0xff, ModuleKinds::delay);
+    rig.mapper.targets[0].column = 22;
+    events.SetParameter (P::returnEffect1Knob, 0.0f, true, true, true, false, false, false, false);
+    EXPECT_EQ (record[22], 300) << "a knob's column still follows its id";
+
+    // A kind a slot offers changes the slot's effect, as the mixer's menu does.
+    rig.Drain();
+    rig.mapper.targets[0].column = 11;
+    rig.mapper.targets[0].value = ModuleKinds::plateReverb - ModuleKinds::bypass;
+    events.SetParameter (P::returnEffect1Kind, (float) rig.mapper.targets[0].value, true, true, true, false, false, false, false);
+    EXPECT_EQ ((record[11] >> 8) & 0xff, ModuleKinds::plateReverb);
+    EXPECT_EQ (record[9], 0) << "the slot starts from the kind's defaults";
+    EXPECT_EQ (rig.handler.GetValue (P::returnEffect1Kind), (float) (ModuleKinds::plateReverb - ModuleKinds::bypass));
+    const std::vector<Sent> sent = rig.Drain();
+    EXPECT_EQ (std::count_if (sent.begin(), sent.end(), [] (const Sent& s) { return s.IsRecordChunk() && s.B3() == ModuleKinds::effect; }),
+               ModuleParameterHandlers::HasLoadHandler (ModuleKinds::effect) ? 1 : 0)
+        << "the new record goes to the kernel";
 }

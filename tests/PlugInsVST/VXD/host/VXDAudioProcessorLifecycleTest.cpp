@@ -113,7 +113,7 @@ TEST_F (ProcessorLifecycleTest, ProcessWideObjectsComeWithTheFirstInstanceAndGoW
         steps.clear();
         auto first = Open();
         EXPECT_EQ (steps, created) << "round " << round;
-        EXPECT_EQ (VXDMidiInputs::GetReferenceCount(), 1);
+        EXPECT_EQ (VXDMidiInputs::GetReferenceCount(), 2) << "the instances' one and the controller link's";
         EXPECT_NE (GetHWMapper(), nullptr);
         EXPECT_NE (StreamingService::StreamServer::GetInstance(), nullptr);
         EXPECT_EQ (NorvellFindFolder::GetInstance()->GetDialogLookAndFeel(), VXDDialogLookAndFeel::GetInstance());

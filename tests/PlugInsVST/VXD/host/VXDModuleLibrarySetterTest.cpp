@@ -51,9 +51,9 @@ TEST (VXDModuleLibrarySetter, RefusesWhatNoHandlerCanShow)
     const int16_t* levels = records.Get (1169, length);
     ASSERT_NE (levels, nullptr);
     const int levelsKind = ModuleInstanceTable::GetKind (1169);
-    int effectLength = 0;
-    const int16_t* effect = records.Get (1164, effectLength);
-    ASSERT_NE (effect, nullptr);
+    int destinationLength = 0;
+    const int16_t* destination = records.Get (1170, destinationLength);
+    ASSERT_NE (destination, nullptr);
 
     struct Case
     {
@@ -63,7 +63,8 @@ TEST (VXDModuleLibrarySetter, RefusesWhatNoHandlerCanShow)
         int words;
     };
     const Case cases[] = {
-        { "a kind without a SET handler (the effect container)", ModuleInstanceTable::GetKind (1164), effect, effectLength },
+        { "a kind without a SET handler (the fake destination)", ModuleInstanceTable::GetKind (1170), destination,
+          destinationLength },
         { "no record", levelsKind, nullptr, length },
         { "an empty record", levelsKind, levels, 0 },
         { "a record cut inside its header", levelsKind, levels, 2 },

@@ -73,7 +73,7 @@ std::vector<float> FakeDrumProcessor::WritesOf (int id) const
 }
 
 //==============================================================================
-DrumKernelRig::DrumKernelRig (double rate, const juce::File& resources)
+DrumKernelRig::DrumKernelRig (double rate, const juce::File& resources, bool loaderThread)
     : patterns (std::make_unique<VXDPatternRecallInfoReader>()),
       kernel (std::make_unique<VXDSoftwareKernel>())
 {
@@ -87,6 +87,7 @@ DrumKernelRig::DrumKernelRig (double rate, const juce::File& resources)
     // Without a folder of its own the rig's kernel takes its clicks into the test's private folder.
     const juce::File privateRoot (juce::SystemStats::getEnvironmentVariable ("VEXEL_TEST_ROOT", {}));
     kernel->SetResourcesFolder (resources != juce::File() ? resources : privateRoot.getChildFile ("rig-resources"));
+    kernel->GetSamples().SetStartsLoaderThread (loaderThread);
     kernel->Start();
     kernel->SetSampleRate (rate, frames);
     kernel->SetPatternReader (patterns.get());

@@ -91,7 +91,8 @@ public:
     static constexpr int channels = NORVELL_VEXEL::VXDSoftwareKernel::outputChannelCount;
     static constexpr int frames = 32;
 
-    explicit DrumKernelRig (double rate = 44100.0, const juce::File& resources = {});
+    /** `loaderThread` false: the sample loader's loop runs only when a test runs it. */
+    explicit DrumKernelRig (double rate = 44100.0, const juce::File& resources = {}, bool loaderThread = true);
 
     /** One 32-frame block into `output`, then queue C into `events`. */
     void RunBlock();

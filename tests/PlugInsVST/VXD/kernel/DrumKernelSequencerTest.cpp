@@ -233,6 +233,7 @@ TEST (DrumKernelSequencer, RecordingWhilePlayingSnapshotsThePatternStore)
     rig.patterns->SetStepTrig (2, 5, 7, 3, 99, 128);
     const VXDPatternInfoCopier& copier = rig.kernel->GetPatternInfoCopier();
     const int copiesBefore = copier.GetCopyCount();
+    EXPECT_EQ (copier.GetSnapshot(), nullptr) << "no snapshot memory before the first recording";
 
     rig.Set (P::record, 1.0f);
     rig.RunBlock();

@@ -122,3 +122,90 @@ TEST (EffectSlotRecord, RefusedCallsWriteNothing)
     ASSERT_TRUE (EffectSlotRecord::Init (longer, 0, K::chorus, 1));
     EXPECT_EQ (longer[40], sentinel);
 }
+
+TEST (EffectSlotRecord, AKindPickedForASlotStartsWithItsDefaultsAndMix)
+{
+    // The container at the slot's level, the kind's extra words, then the mix.
+    struct Case
+    {
+        int kind;
+        int channel;
+        std::vector<std::pair<int, int16_t>> words;
+        int16_t mix;
+    };
+    const Case cases[] {
+        { K::reverb2, 16, {}, (int16_t) (int) (0.3f * 16256) },
+        { K::delay, 2, {}, (int16_t) (int) (0.3f * 16256) },
+        { K::plateReverb, 18, {}, (int16_t) (int) (0.3f * 16256) },
+        { K::chorus, 0, {}, 8128 },
+        { K::analogDualPhaser, 15, {}, 8128 },
+        { K::kestrelModularChorus, 17,
+          { { 13, 1 }, { 14, 5722 }, { 15, 8128 }, { 16, 1885 }, { 17, 2763 }, { 18, 5722 }, { 19, 16256 } }, 8128 },
+        { K::mdaDubDelay, 4,
+          { { 13, 16256 }, { 14, 7087 }, { 15, 6502 }, { 16, 8128 }, { 17, 1625 }, { 18, 6047 }, { 19, 16256 } }, 8128 },
+        { K::mdaDetune, 18, { { 13, 7380 }, { 14, 16256 }, { 15, 8128 }, { 16, 8128 } }, 16256 },
+        { K::mdaLeslie, 1,
+          { { 13, 1 }, { 14, 8128 }, { 15, 8128 }, { 16, 9753 }, { 17, 11379 }, { 18, 9753 }, { 19, 11379 }, { 21, 8128 } },
+          16256 },
+        { K::vocalFilter, 16,
+          { { 20, 8128 }, { 21, 2032 }, { 23, 4064 }, { 24, 4064 }, { 26, 12192 }, { 27, 4064 }, { 29, 4064 }, { 30, 12192 },
+            { 32, 12192 }, { 33, 12192 } },
+          16256 },
+        { K::paramEq10, 18, { { 13, 16256 } }, 16256 },
+        { K::compressor, 9, {}, 16256 },
+        { K::bypass, 16, {}, 16256 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.kind);
+        const int level = c.channel < 16 ? 1 : 2;
+        std::vector<int16_t> record (EffectSlotRecord::lengthWords, sentinel);
+        ASSERT_TRUE (InitEffectRecordForType (c.kind, c.channel, 1, record));
+        std::vector<int16_t> expected = Container (1, c.kind, level);
+        for (const auto& [column, word] : c.words)
+            expected[(size_t) column] = word;
+        expected[EffectSlotRecord::mixWord] = c.mix;
+        EXPECT_EQ (record, expected);
+        EXPECT_EQ (((uint16_t) record[11]) >> 8, c.kind == K::bypass ? K::bypass : c.kind);
+    }
+}
+
+TEST (EffectSlotRecord, AKindTheSlotDoesNotOfferWritesNothing)
+{
+    struct Case { int kind; int channel; };
+    const Case cases[] { { K::chorus, 16 }, { K::reverb2, 3 }, { K::compressor, 17 }, { K::reverb, 0 }, { K::filter, 18 },
+                         { K::delay, 19 }, { K::delay, -1 } };
+    for (const Case& c : cases)
+    {
+        std::vector<int16_t> record (EffectSlotRecord::lengthWords, sentinel);
+        EXPECT_FALSE (InitEffectRecordForType (c.kind, c.channel, 0, record)) << c.kind << " on " << c.channel;
+        EXPECT_EQ (record, std::vector<int16_t> (EffectSlotRecord::lengthWords, sentinel));
+    }
+    std::vector<int16_t> tooShort (EffectSlotRecord::lengthWords - 1, sentinel);
+    EXPECT_FALSE (InitEffectRecordForType (K::delay, 0, 0, tooShort));
+    EXPECT_EQ (tooShort, std::vector<int16_t> (EffectSlotRecord::lengthWords - 1, sentinel));
+}
+
+TEST (EffectSlotRecord, PickingAKindAddsItsSecondDefaults)
+{
+    struct Case { int kind; std::vector<std::pair<int, int16_t>> words; };
+    const Case cases[] {
+        { K::paramEq, { { 29, 1 }, { 30, 1 }, { 31, 0 }, { 32, 1 } } },
+        { K::kestrelModularChorus, { { 14, 5722 }, { 18, 5722 } } },
+        { K::chorus, {} },
+        { K::mdaLeslie, {} },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.kind);
+        std::vector<int16_t> record (EffectSlotRecord::lengthWords, sentinel);
+        std::vector<int16_t> expected = record;
+        ApplyEffectTypeExtraDefaults (c.kind, record);
+        for (const auto& [column, word] : c.words)
+            expected[(size_t) column] = word;
+        EXPECT_EQ (record, expected);
+    }
+    std::vector<int16_t> shortRecord (30, sentinel);
+    ApplyEffectTypeExtraDefaults (K::paramEq, shortRecord);
+    EXPECT_EQ (shortRecord, std::vector<int16_t> (30, sentinel)) << "columns past a short record are not written";
+}

@@ -6,7 +6,13 @@
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/effects/BeatRepeaterModule.h"
 #include "VXD/modules/effects/BypassModule.h"
+#include "VXD/modules/EffectSlotRecord.h"
 #include "VXD/modules/filters/DualStereoFilterModule.h"
+#include "VXD/modules/filters/FilterModule.h"
+#include "VXD/modules/filters/FilterWords.h"
+#include "VXD/modules/filters/MultiModeFilterModule.h"
+#include "VXD/modules/filters/MultiModeFilterWords.h"
+#include "VXD/modules/handlers/ModuleParameterHandlers.h"
 #include "VXD/modules/filters/StereoFilterModule.h"
 #include "VXD/modules/filters/StereoFilterWords.h"
 
@@ -15,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
@@ -63,6 +70,26 @@ TEST (ModuleProcessAllocation, NoProcessFunctionAllocates)
     ASSERT_EQ (slot.Init(), 0);
     ASSERT_NE (slot.state.nested, nullptr);
 
+    // The voice filter on its oversampled ladder, and the multimode filter.
+    ModuleRig<FilterState> filter (FilterModule::kind);
+    PortBuffer filtered { PortBuffer::layoutBlock };
+    filter.state.SetOutput (0, &filtered);
+    filter.Values().SetInt (FilterWords::model, 1);
+    filter.Values().SetFloat (FilterWords::cutoff, 0.6f);
+    filter.Init();
+    ModuleRig<MultiModeFilterState> multiMode (MultiModeFilterModule::kind);
+    multiMode.state.SetOutput (0, &left);
+    multiMode.state.SetOutput (1, &right);
+    multiMode.Values().SetFloat (MultiModeFilterWords::cutoff, 1000.0f);
+    multiMode.Init();
+    const uint8_t filterCounts[] { 1, 0, 0, 0 };
+
+    // The kernel applies edits and loads to an effect container on the audio thread.
+    std::vector<int16_t> container ((size_t) EffectSlotRecord::lengthWords);
+    ASSERT_TRUE (InitEffectRecordForType (ModuleKinds::mdaLeslie, 0, 0, container));
+    ModuleInstanceStorage<256> containerState;
+    const ModuleHandlerContext context;
+
     ModuleConnectionEntry entries[3] {};
     for (ModuleConnectionEntry& entry : entries)
         entry.amount = 16256;
@@ -80,6 +107,13 @@ TEST (ModuleProcessAllocation, NoProcessFunctionAllocates)
         ModuleProcessVoice (bypass.state, entries, sources, bypassCounts);
         ModuleDispatch::ProcessEffect (repeater.state, effectInputs, PortBuffer::blockFrames);
         EffectSlot::Process (slot.state, effectInputs, nullptr, PortBuffer::blockFrames);
+        ModuleProcessVoice (filter.state, entries, sources, filterCounts);
+        MultiModeFilterModule::ProcessBlock (multiMode.state, MultiModeFilterInputs { audio.values, audio.values, 0.1f, 0.2f, 0.3f });
+        ModuleParameterHandlers::Load (EffectSlot::effectKind, container.data(), (int) container.size(),
+                                       ModuleStateWords (containerState.header), context);
+        ParameterReport report;
+        ModuleParameterHandlers::Set (EffectSlot::effectKind, block * 100, 10 + 11, report,
+                                      ModuleStateWords (containerState.header), context);
     }
     EXPECT_EQ (counter.GetCount(), 0);
     EXPECT_FALSE (stereo.errors.IsStopped() || dual.errors.IsStopped() || slot.errors.IsStopped());

@@ -117,13 +117,49 @@ TEST (ResampledSampleCopy, FailuresSayWhyAndLeaveNothingOpen)
     EXPECT_EQ (unreadable.error, SampleFileError::unknownContainer);
     EXPECT_FALSE (unreadable.IsOpen());
 
-    // The copy's name is taken by a folder: the rename fails, the temporary
-    // file goes, and the folder is left as it was.
+    // The copy's name is taken by a folder and the cache cannot be made (its
+    // place is a file): the renames fail, the temporary files go, and both
+    // places are left as they were.
     const std::string folder = std::filesystem::path (source).parent_path().string();
     std::filesystem::create_directories (folder + "/hat.wav.48000/inside");
-    auto blocked = ResampledSampleCopy::Open (source, 48000.0);
+    auto blocked = ResampledSampleCopy::Open (source, 48000.0, garbage);
     EXPECT_EQ (blocked.status, ResampledSampleCopy::Status::copyFailed);
     EXPECT_FALSE (blocked.IsOpen());
     EXPECT_EQ (FolderContents (folder), (std::vector<std::string> { "hat.wav", "hat.wav.48000", "notes.txt" }));
     EXPECT_TRUE (std::filesystem::is_directory (folder + "/hat.wav.48000/inside"));
+}
+
+TEST (ResampledSampleCopy, WhereTheSamplesFolderTakesNoCopyItGoesToTheCacheAndIsReusedThere)
+{
+    const std::string source = WriteFile ("copy-cache/lib", "clap.wav", ToneWav (44100, 441));
+    const std::string twin = WriteFile ("copy-cache/other", "clap.wav", ToneWav (44100, 882));
+    const std::string folder = std::filesystem::path (source).parent_path().string();
+    const std::string cache = MakeFolder ("copy-cache/cache");
+    // The copy's place next to the sample is taken.
+    std::filesystem::create_directories (folder + "/clap.wav.48000");
+
+    auto made = ResampledSampleCopy::Open (source, 48000.0, cache);
+    ASSERT_EQ (made.status, ResampledSampleCopy::Status::copyCreated);
+    EXPECT_EQ (made.path, ResampledSampleCopy::CachePathFor (source, 48000, cache));
+    EXPECT_EQ (std::filesystem::path (made.path).parent_path(), std::filesystem::path (cache));
+    EXPECT_EQ (made.format.frameCount, 480);
+    Close (made);
+    EXPECT_EQ (FolderContents (folder), (std::vector<std::string> { "clap.wav", "clap.wav.48000" }));
+
+    auto reused = ResampledSampleCopy::Open (source, 48000.0, cache);
+    EXPECT_EQ (reused.status, ResampledSampleCopy::Status::copyOpened);
+    EXPECT_EQ (reused.path, made.path);
+    Close (reused);
+
+    // A sample of the same name elsewhere gets a copy of its own.
+    EXPECT_NE (ResampledSampleCopy::CachePathFor (twin, 48000, cache), made.path);
+    std::filesystem::create_directories (std::filesystem::path (twin).parent_path() / "clap.wav.48000");
+    auto other = ResampledSampleCopy::Open (twin, 48000.0, cache);
+    ASSERT_EQ (other.status, ResampledSampleCopy::Status::copyCreated);
+    EXPECT_EQ (other.format.frameCount, 960);
+    Close (other);
+    EXPECT_EQ (FolderContents (cache).size(), 2u) << "no temporary file is left behind";
+
+    // The default cache lies in the data folder of our own (the test's private one).
+    EXPECT_NE (ResampledSampleCopy::DefaultCacheFolder().find ("Norvell/Vexel/Sample Cache"), std::string::npos);
 }

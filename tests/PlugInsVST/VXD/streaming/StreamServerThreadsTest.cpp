@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -218,4 +219,81 @@ TEST (CAPThread, RunsItsRoutineOnceAtATimeAndSurvivesAnException)
     EXPECT_EQ (critical.GetPlatformPriority(), platform::ThreadPriority::highest);
     CAPThread normal ([] {}, 0, false);
     EXPECT_EQ (normal.GetPlatformPriority(), platform::ThreadPriority::normal);
+}
+
+TEST (StreamServerInstance, SeveralAudioThreadsAndLoaderThreadsShareTheServerSafely)
+{
+    InstanceGuard guard;
+    StreamServer* server = StreamServer::CreateInstance ({ 256, true, 1'000'000 });
+    ASSERT_NE (server, nullptr);
+
+    // Four instances: each registers, and each of its loader threads opens objects.
+    constexpr int clients = 4;
+    constexpr int objectsPerLoader = 6;
+    WaitingListener listeners[clients];
+    int client[clients];
+    for (int c = 0; c < clients; ++c)
+        ASSERT_EQ (client[c] = StreamRegisterClient (&listeners[c]), c);
+
+    std::vector<uint16_t> objects[clients];
+    std::vector<std::thread> loaders;
+    for (int c = 0; c < clients; ++c)
+        loaders.emplace_back ([&, c] {
+            for (int i = 0; i < objectsPerLoader; ++i)
+            {
+                SampleFileFormat format;
+                std::FILE* file = CountingFile (2 * B + 10, 1, format);
+                const uint16_t id = StreamOpenSampleObject (client[c], file, {}, format);
+                if (id == StreamServer::noSampleObject)
+                    std::fclose (file);
+                objects[c].push_back (id);
+            }
+        });
+    for (auto& thread : loaders)
+        thread.join();
+
+    std::set<int> ids;
+    for (int c = 0; c < clients; ++c)
+        for (uint16_t id : objects[c])
+        {
+            ASSERT_NE (id, StreamServer::noSampleObject);
+            EXPECT_TRUE (ids.insert (id).second) << "object " << id << " given twice";
+            EXPECT_TRUE (listeners[c].WaitForReady (id)) << "its own client hears it is ready";
+        }
+
+    // Each instance's audio thread takes, reads and gives back streams on all
+    // objects at once; a slot is never held by two of them.
+    std::atomic<int> owner[StreamServer::streamSlotCount] {};
+    std::atomic<int> clashes { 0 }, taken { 0 }, badFrames { 0 };
+    std::vector<std::thread> voices;
+    for (int c = 0; c < clients; ++c)
+        voices.emplace_back ([&, c] {
+            float left[64], right[64];
+            for (int round = 0; round < 300; ++round)
+            {
+                const uint16_t object = objects[(c + round) % clients][(size_t) (round % objectsPerLoader)];
+                const int stream = server->RequestStream (client[c], object);
+                if (stream < 0)
+                    continue;
+                ++taken;
+                const int slot = stream & 0xffff;
+                int expected = 0;
+                if (! owner[slot].compare_exchange_strong (expected, c + 1))
+                    ++clashes;
+                int channels = 0, prefetch = 0;
+                // The head block is there from the start: frame i of a counting file holds i.
+                if (server->GetAudio (client[c], stream, left, right, 64, 1, &channels, &prefetch) != 1 || left[10] != 10.0f)
+                    ++badFrames;
+                owner[slot].store (0);
+                server->ReleaseStream (client[c], stream);
+            }
+        });
+    for (auto& thread : voices)
+        thread.join();
+    EXPECT_EQ (clashes.load(), 0);
+    EXPECT_EQ (badFrames.load(), 0);
+    EXPECT_GT (taken.load(), 4 * 200);
+
+    for (int c = 0; c < clients; ++c)
+        StreamUnregisterClient (client[c]);
 }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <numbers>
+#include <set>
 #include <thread>
 
 using namespace NORVELL_VEXEL;
@@ -252,4 +253,101 @@ TEST (SampleLoaderThread, LoadsOnItsOwnThreadAndStopsWhenDestroyed)
         // Requests still queued when the loader goes are dropped with their streams.
         loader.PostRequest (StreamOf (path), nullptr, 7, 0, 0, 1);
     }
+}
+
+TEST_F (SampleLoaderTest, StopWithFiveQueuedRequestersTellsEachOfThem)
+{
+    const std::string path = SineWav ("five.wav", 44100, 200, 1);
+    CountingListener current;
+    CountingListener queued[5];
+    current.onLoaded = [&] { loader.StopLoading(); };
+    ASSERT_EQ (loader.PostRequest (StreamOf (path), &current, 2, 0, 0, 0), 0);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ (loader.PostRequest (StreamOf (path), &queued[i], 2, 0, 0, i + 1), 0);
+
+    EXPECT_TRUE (loader.ProcessRequests());
+    EXPECT_EQ (current.loaded, 1);
+    EXPECT_EQ (current.stopped, 1) << "the requester being served hears of the stop";
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ (queued[i].loaded, 1) << "requester " << i << " is not left waiting";
+        EXPECT_FALSE (loader.GetSlot (2 * 216 + i + 1).HasData()) << i;
+    }
+
+    // A stop that finds nothing queued drops nothing later.
+    loader.StopLoading();
+    EXPECT_FALSE (loader.ProcessRequests());
+    ASSERT_EQ (loader.PostRequest (StreamOf (path), &current, 2, 0, 0, 5), 0);
+    loader.ProcessRequests();
+    EXPECT_TRUE (loader.GetSlot (2 * 216 + 5).HasData()) << "an old stop does not drop the next load";
+}
+
+TEST_F (SampleLoaderTest, LoadsStagedFromSeveralThreadsAreQueuedByTicketAndEachIsReported)
+{
+    const std::string path = SineWav ("staged.wav", 44100, 100, 1);
+    constexpr int threadCount = 4;
+    constexpr int perThread = 16;
+    CountingListener listeners[threadCount];
+    std::vector<int> tickets[threadCount];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t)
+        threads.emplace_back ([&, t] {
+            for (int i = 0; i < perThread; ++i)
+                tickets[t].push_back (loader.StageRequest (StreamOf (path), &listeners[t], SampleLayerRecord {}));
+        });
+    for (auto& thread : threads)
+        thread.join();
+
+    std::set<int> all;
+    for (auto& list : tickets)
+        for (int ticket : list)
+        {
+            ASSERT_GE (ticket, 0);
+            all.insert (ticket);
+        }
+    EXPECT_EQ (all.size(), (size_t) VXDSampleLoader::stagingCapacity) << "no place given twice";
+    EXPECT_EQ (loader.StageRequest (StreamOf (path), nullptr, {}), -1) << "all places taken";
+
+    // The kernel's side: each ticket once; a second use or an unknown one is refused.
+    SampleLayerRecord record;
+    bool hasFile = false;
+    int cell = 0;
+    for (int t = 0; t < threadCount; ++t)
+        for (int ticket : tickets[t])
+        {
+            ASSERT_EQ (loader.PostRequest (ticket, t, cell / 36, (cell / 6) % 6, cell % 6, hasFile, record), 0);
+            EXPECT_TRUE (hasFile);
+            ++cell;
+        }
+    EXPECT_EQ (loader.PostRequest (tickets[0][0], 0, 0, 0, 0, hasFile, record), -1) << "a ticket queues once";
+    EXPECT_EQ (loader.PostRequest (99, 0, 0, 0, 0, hasFile, record), -1);
+    EXPECT_EQ (loader.PostRequest (SampleSlotStore::noFile, 0, 0, 0, 0, hasFile, record), 0);
+    EXPECT_FALSE (hasFile);
+
+    loader.ProcessRequests();
+    for (int t = 0; t < threadCount; ++t)
+        EXPECT_EQ (listeners[t].loaded, perThread) << t;
+    SampleSlotStore::SlotData data;
+    // Cell 0 was emptied again by the request without a file; cell 1 holds its sample.
+    EXPECT_FALSE (loader.GetSlotData (0, data));
+    EXPECT_TRUE (loader.GetSlotData (1, data));
+    EXPECT_EQ (data.frames, 100);
+    EXPECT_EQ (data.rate, 44100.0f);
+}
+
+TEST_F (SampleLoaderTest, ALoadTheFullQueueRefusesIsGivenUpOnTheLoadersThreadAndReported)
+{
+    for (int i = 0; i < VXDSampleLoader::requestCapacity; ++i)
+        ASSERT_EQ (loader.PostRequest (nullptr, nullptr, i % 16, 0, 0, 0), 0) << i;
+    CountingListener refused;
+    const int ticket = loader.StageRequest (StreamOf (SineWav ("lost.wav", 44100, 10, 1)), &refused, {});
+    bool hasFile = true;
+    SampleLayerRecord record;
+    EXPECT_EQ (loader.PostRequest (ticket, 0, 0, 0, 0, hasFile, record), -1);
+    EXPECT_FALSE (hasFile);
+    EXPECT_EQ (refused.loaded, 0) << "nothing is called on the audio thread";
+    loader.ProcessRequests();
+    EXPECT_EQ (refused.loaded, 1);
+    // Its place is free again (the sanitizer build checks that the stream went).
+    EXPECT_EQ (loader.StageRequest (nullptr, nullptr, {}), ticket);
 }

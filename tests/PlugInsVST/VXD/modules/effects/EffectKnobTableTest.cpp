@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 using namespace NORVELL_VEXEL;
 
@@ -81,4 +83,68 @@ TEST (EffectKnobTable, NamesAndCounts)
         EXPECT_EQ (GetEffectKnobCount (c.kind, false), c.secondPage) << c.kind;
         EXPECT_EQ (GetEffectColumnCount (c.kind), c.columns) << c.kind;
     }
+}
+
+TEST (EffectKnobTable, KnobValuesReadTheNestedColumnAsEachKnobReadsIt)
+{
+    // The word of each case sits at its nested column + 10 of a container record.
+    struct Case { int kind; int knob; bool mainPage; int16_t word; float value; };
+    const Case cases[] {
+        { 10, 0, true, 8128, 0.5f },     // full scale
+        { 23, 0, true, 15, 1.0f },       // the bit crusher's depth by 15
+        { 23, 1, true, 3, 3.0f / 9.0f }, // its downsampling by 9
+        { 24, 2, true, 1, 1.0f },        // a switch reads its word
+        { 24, 6, true, 8128, 0.5f },     // the chorus sync is a full-scale word
+        { 32, 0, true, 1, 1.0f },        // the distortion's function, raw
+        { 32, 0, true, 2, 2.0f },
+        { 32, 0, true, 4, 2.0f },        // ... up to 2
+        { 32, 0, true, 3, 2.0f },
+        { 94, 5, true, 1, 0.5f },        // the three-way knobs by 2
+        { 97, 0, true, 2, 1.0f },
+        { 98, 0, true, 1, 1.0f },
+        { 99, 9, true, 16256, 1.0f },
+        { 98, 9, false, 4064, 0.25f },   // the vocal filter's second page, full scale
+        { 98, 0, false, 16256, 1.0f },
+        { 10, 0, false, 8128, 0.0f },    // no second page
+        { 10, 7, true, 8128, 0.0f },     // no such knob
+        { 93, 0, true, 8128, 0.0f },     // counted knobs, no columns
+        { 22, 0, true, 8128, 0.0f },     // an empty slot
+        { 4, 0, true, 8128, 0.0f },      // no effect
+    };
+    for (const auto& c : cases)
+    {
+        const auto context = "kind " + std::to_string (c.kind) + " knob " + std::to_string (c.knob);
+        std::vector<int16_t> record (40, 0);
+        const int column = GetEffectKnobColumn (c.kind, c.knob, c.mainPage);
+        if (column >= 0)
+            record[(size_t) (column + 10)] = c.word;
+        EXPECT_FLOAT_EQ (GetEffectKnobValue (record, c.kind, c.knob, c.mainPage), c.value) << context;
+    }
+
+    // A record too short for the column reads 0.
+    std::vector<int16_t> shortRecord (12, 16256);
+    EXPECT_EQ (GetEffectKnobValue (shortRecord, 10, 0, true), 0.0f);
+    EXPECT_EQ (GetEffectKnobValue ({}, 10, 0, true), 0.0f);
+}
+
+TEST (EffectKnobTable, WhichKnobsTheHostMayAutomate)
+{
+    // Every knob of these kinds.
+    for (const int kind : { 10, 23, 30, 63, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99 })
+        for (int knob = 0; knob < GetEffectKnobCount (kind, true); ++knob)
+            EXPECT_TRUE (IsEffectKnobAutomatable (kind, knob)) << kind << " " << knob;
+    // These but the knobs marked otherwise.
+    struct Marked { int kind; std::vector<int> manual; };
+    const Marked marked[] { { 24, { 2, 6 } }, { 28, { 0, 1, 2 } }, { 32, { 0 } }, { 34, { 2, 6, 9 } }, { 40, { 2, 6, 8, 9 } } };
+    for (const Marked& m : marked)
+        for (int knob = 0; knob < GetEffectKnobCount (m.kind, true); ++knob)
+        {
+            const bool manual = std::find (m.manual.begin(), m.manual.end(), knob) != m.manual.end();
+            EXPECT_EQ (IsEffectKnobAutomatable (m.kind, knob), ! manual) << m.kind << " " << knob;
+        }
+    // No other kind, and no knob past a kind's count.
+    for (const int kind : { 22, 29, 4, 49, -1, 105 })
+        EXPECT_FALSE (IsEffectKnobAutomatable (kind, 0)) << kind;
+    EXPECT_FALSE (IsEffectKnobAutomatable (10, 7));
+    EXPECT_FALSE (IsEffectKnobAutomatable (10, -1));
 }

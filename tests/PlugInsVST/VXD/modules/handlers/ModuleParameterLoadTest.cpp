@@ -1,5 +1,6 @@
 #include "HandlerTestSupport.h"
 
+#include "VXD/modules/EffectSlotRecord.h"
 #include "VXD/modules/ModuleKindTable.h"
 #include "VXD/modules/filters/FilterModule.h"
 #include "VXD/modules/handlers/ModuleParameterHandlers.h"
@@ -440,9 +441,11 @@ TEST (ModuleParameterLoad, EveryKindWithALoadHandlerFitsItsStateWordCount)
         std::vector<uint8_t> bytes ((size_t) (4 * words + 16), 0xCD);
         ModuleStateWords view = ModuleStateWords::OfImage (bytes.data(), (size_t) (4 * words));
         const bool longForm = ModuleKindTable::UsesLongHeader (kind);
-        std::vector<int16_t> record = longForm ? vexel_test::MakeLongRecord (kind, 0, 2 * ModuleKindTable::GetWordCount (kind))
-                                               : MakeShortRecord (kind, ModuleKindTable::GetVersion (kind),
-                                                                  ModuleKindTable::GetWordCount (kind));
+        // The effect container's record has no fixed word count: it is as long as its slot's.
+        const int parameterWords = kind == ModuleKinds::effect ? EffectSlotRecord::lengthWords - 3
+                                                               : ModuleKindTable::GetWordCount (kind);
+        std::vector<int16_t> record = longForm ? vexel_test::MakeLongRecord (kind, 0, 2 * parameterWords)
+                                               : MakeShortRecord (kind, ModuleKindTable::GetVersion (kind), parameterWords);
         for (size_t i = longForm ? 4 : 3; i < record.size(); ++i)
             record[i] = (int16_t) (i * 37 % 16257);
         EXPECT_TRUE (ModuleParameterHandlers::Load (kind, record.data(), (int) record.size(), view, context)) << kind;

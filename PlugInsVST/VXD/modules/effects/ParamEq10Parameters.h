@@ -1,0 +1,19 @@
+#pragma once
+
+#include "VXD/modules/handlers/ModuleParameterHandlers.h"
+
+namespace NORVELL_VEXEL
+{
+/** SET and LOAD of the ParamEq10 (kind 99). LOAD runs SET over the record's columns. */
+class ParamEq10Parameters
+{
+public:
+    static void Set (int raw, int column, ParameterReport& report, ModuleStateWords state,
+                     const ModuleHandlerContext& context) noexcept;
+    static bool Load (const int16_t* record, int lengthWords, ModuleStateWords state,
+                      const ModuleHandlerContext& context) noexcept;
+
+    ParamEq10Parameters() = delete;
+};
+
+} // namespace NORVELL_VEXEL
