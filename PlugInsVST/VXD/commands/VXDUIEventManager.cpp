@@ -20,6 +20,7 @@
 #include "VXD/modules/connections/ConnectionRecord.h"
 #include "VXD/modules/connections/ConnectionWord.h"
 #include "VXD/modules/effects/EffectKnobTable.h"
+#include "VXD/modules/effects/EffectSlotTable.h"
 #include "VXD/modules/handlers/ModuleHandlerContext.h"
 #include "VXD/modules/handlers/ModuleParameterHandlers.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
@@ -328,14 +329,12 @@ void VXDUIEventManager::ApplyTargets (int id, float value)
 void VXDUIEventManager::ChangeEffectKind (int track, int instance, int kind)
 {
     // A slot changes its effect as the mixer's menu changes it, so its record,
-    // its stored values and the kernel keep one kind; a kind no slot offers
-    // changes nothing.
+    // its stored values and the kernel keep one kind; a kind the slot does not
+    // offer changes nothing.
     const int slot = instance - (track == 0 ? firstGlobalEffect : firstInsertEffect);
     int length = 0, slotInstance = -1;
     const int16_t* record = EffectRecord (track, slot, length, slotInstance);
-    if (record == nullptr || slotInstance != instance || ! EffectSlotRecord::HasNestedDefault (kind))
-        return;
-    if (ModuleRecordHeader::GetKind (record + EffectSlotRecord::nestedFirstWord) != kind)
+    if (record != nullptr && slotInstance == instance && ModuleRecordHeader::GetKind (record + EffectSlotRecord::nestedFirstWord) != kind)
         SetEffectType (track, slot, false, true, kind);
 }
 
@@ -473,10 +472,16 @@ bool VXDUIEventManager::SetEffectType (int track, int slot, bool blockFlag, bool
     const int16_t* nested = record + EffectSlotRecord::nestedFirstWord;
     if (resetRecord)
     {
+        // A picked kind starts from its defaults, its extra ones and its mix; the
+        // extra defaults are not written on a refresh, which would undo the
+        // user's own settings of those words at every send.
         const int newKind = kind >= 0 ? kind : ModuleRecordHeader::GetKind (nested);
-        if (! EffectSlotRecord::Init ({ record, (size_t) length }, ModuleInstanceTable::GetNumber (instance), newKind,
-                                      ModuleInstanceTable::GetLevel (instance)))
+        const int number = ModuleInstanceTable::GetNumber (instance);
+        const int channel = IsTrack (track) ? track - 1
+                                            : EffectSlotTable::GetChannelOfContainer (ModuleInstanceTable::GetLevel (instance), number);
+        if (! InitEffectRecordForType (newKind, channel, number, { record, (size_t) length }))
             return false;
+        ApplyEffectTypeExtraDefaults (newKind, { record, (size_t) length });
     }
     const int effectKind = ModuleRecordHeader::GetKind (nested);
 

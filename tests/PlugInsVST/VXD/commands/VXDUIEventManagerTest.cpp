@@ -1,6 +1,7 @@
 #include "UIEventManagerRig.h"
 
 #include "VXD/modules/ModuleKind.h"
+#include "VXD/modules/EffectSlotRecord.h"
 #include "VXD/modules/ModuleRecordHeader.h"
 #include "VXD/modules/connections/ConnectionWord.h"
 #include "VXD/modules/handlers/ModuleParameterHandlers.h"
@@ -602,12 +603,13 @@ TEST_F (UIEventManagerTest, AnEffectSlotsKindAndKnobsAreStoredFromItsRecordAndTh
     {
         int track, slot, instance, kindId, mainKnobs;
         bool blockFlag;
+        int kind;
     };
     const Case cases[] = {
-        { 3, 0, 49, P::insertEffect1Kind + 2, P::insertEffect1Knob + 12 * 2, true },
-        { 16, 1, 50, P::insertEffect2Kind + 15, P::insertEffect2Knob + 12 * 15, false },
-        { 0, 0, 1164, P::masterEffect1Kind, P::masterEffect1Knob, false },
-        { 0, 2, 1166, P::returnEffect1Kind, P::returnEffect1Knob, true },
+        { 3, 0, 49, P::insertEffect1Kind + 2, P::insertEffect1Knob + 12 * 2, true, ModuleKinds::delay },
+        { 16, 1, 50, P::insertEffect2Kind + 15, P::insertEffect2Knob + 12 * 15, false, ModuleKinds::paramEq },
+        { 0, 0, 1164, P::masterEffect1Kind, P::masterEffect1Knob, false, ModuleKinds::compressor },
+        { 0, 2, 1166, P::returnEffect1Kind, P::returnEffect1Knob, true, ModuleKinds::delay },
     };
     // The record goes out in its engine form, which the effect container's load handler gives.
     const bool sendable = ModuleParameterHandlers::HasLoadHandler (ModuleKinds::effect);
@@ -619,13 +621,13 @@ TEST_F (UIEventManagerTest, AnEffectSlotsKindAndKnobsAreStoredFromItsRecordAndTh
         int16_t* record = rig.programs.GetRecord (c.track, c.instance, length);
         ASSERT_GE (length, 40);
         rig.Drain();
-        EXPECT_EQ (events.SetEffectType (c.track, c.slot, c.blockFlag, true, ModuleKinds::delay), sendable);
-        EXPECT_EQ ((record[11] >> 8) & 0xff, ModuleKinds::delay) << "the slot holds the new kind";
-        EXPECT_EQ (rig.handler.GetValue (c.kindId), (float) (ModuleKinds::delay - ModuleKinds::bypass));
+        EXPECT_EQ (events.SetEffectType (c.track, c.slot, c.blockFlag, true, c.kind), sendable);
+        EXPECT_EQ ((record[11] >> 8) & 0xff, c.kind) << "the slot holds the new kind";
+        EXPECT_EQ (rig.handler.GetValue (c.kindId), (float) (c.kind - ModuleKinds::bypass));
         record[9] = 8128; // the dry/wet word
         record[7] = 1;    // bypassed
         EXPECT_EQ (events.SetEffectType (c.track, c.slot, c.blockFlag, false, -1), sendable);
-        EXPECT_EQ ((record[11] >> 8) & 0xff, ModuleKinds::delay) << "a refresh keeps the kind";
+        EXPECT_EQ ((record[11] >> 8) & 0xff, c.kind) << "a refresh keeps the kind";
         EXPECT_EQ (rig.handler.GetValue (c.mainKnobs + 11), 0.5f);
         EXPECT_EQ (rig.handler.GetValue (c.mainKnobs + 10), 1.0f);
         bool sent = false;
@@ -637,6 +639,9 @@ TEST_F (UIEventManagerTest, AnEffectSlotsKindAndKnobsAreStoredFromItsRecordAndTh
             }
         EXPECT_EQ (sent, sendable);
     }
+    EXPECT_FALSE (events.SetEffectType (0, 0, false, true, ModuleKinds::delay)) << "the master offers no delay";
+    int masterLength = 0;
+    EXPECT_EQ ((rig.programs.GetRecord (0, 1164, masterLength)[11] >> 8) & 0xff, ModuleKinds::compressor) << "and keeps its effect";
     EXPECT_FALSE (events.SetEffectType (3, 2, false, false, -1)) << "a track has two slots";
     EXPECT_FALSE (events.SetEffectType (0, 4, false, false, -1)) << "the project four";
     EXPECT_FALSE (events.SetEffectParameter (5, 0, 9, 100)) << "no record for the slot";
@@ -680,10 +685,25 @@ TEST_F (UIEventManagerTest, AnEffectSlotsRecordKeepsItsWordsWhenItsValuesAreStor
     rig.mapper.targets[0].value = ModuleKinds::plateReverb - ModuleKinds::bypass;
     events.SetParameter (P::returnEffect1Kind, (float) rig.mapper.targets[0].value, true, true, true, false, false, false, false);
     EXPECT_EQ ((record[11] >> 8) & 0xff, ModuleKinds::plateReverb);
-    EXPECT_EQ (record[9], 0) << "the slot starts from the kind's defaults";
+    EXPECT_EQ (record[9], (int16_t) (GetEffectDefaultMix (ModuleKinds::plateReverb) * 16256.0f)) << "the slot starts from the kind's mix";
     EXPECT_EQ (rig.handler.GetValue (P::returnEffect1Kind), (float) (ModuleKinds::plateReverb - ModuleKinds::bypass));
     const std::vector<Sent> sent = rig.Drain();
     EXPECT_EQ (std::count_if (sent.begin(), sent.end(), [] (const Sent& s) { return s.IsRecordChunk() && s.B3() == ModuleKinds::effect; }),
                ModuleParameterHandlers::HasLoadHandler (ModuleKinds::effect) ? 1 : 0)
         << "the new record goes to the kernel";
+}
+
+TEST_F (UIEventManagerTest, APickedKindGetsItsExtraDefaultsAndARefreshKeepsTheUsersSettingsOfThem)
+{
+    ASSERT_TRUE (rig.programs.Put (4, 49));
+    int length = 0;
+    int16_t* record = rig.programs.GetRecord (4, 49, length);
+    ASSERT_GE (length, 40);
+    events.SetEffectType (4, 0, false, true, ModuleKinds::paramEq);
+    // The band switches: low shelf, peak 1 and high shelf on, peak 2 off.
+    EXPECT_EQ ((std::vector<int16_t> (record + 29, record + 33)), (std::vector<int16_t> { 1, 1, 0, 1 }));
+    record[29] = 0;
+    record[31] = 1;
+    events.SetEffectType (4, 0, false, false, -1);
+    EXPECT_EQ ((std::vector<int16_t> (record + 29, record + 33)), (std::vector<int16_t> { 0, 1, 1, 1 }));
 }
