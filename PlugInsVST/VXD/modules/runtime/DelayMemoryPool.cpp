@@ -207,6 +207,13 @@ void DelayMemoryPool::Transfer() noexcept
             TransferLine (records[index], index);
 }
 
+void DelayMemoryPool::ReadWritten (const LineRecord& line, int position, int count, float* target) noexcept
+{
+    const int written = std::clamp (line.writtenFrames - position, 0, count);
+    std::memcpy (target, line.ring + position, (size_t) written * sizeof (float));
+    std::fill (target + written, target + count, 0.0f);
+}
+
 void DelayMemoryPool::TransferLine (LineRecord& line, int index) noexcept
 {
     const int32_t length = line.length;
@@ -214,6 +221,7 @@ void DelayMemoryPool::TransferLine (LineRecord& line, int index) noexcept
     // The positions are written by modules: they are kept inside the ring here.
     const int32_t previous = WrapToBlock (line.previousWritePosition, length);
     std::memcpy (line.ring + previous, writeStaging[index], sizeof (writeStaging[index]));
+    line.writtenFrames = std::max (line.writtenFrames, previous + blockFrames);
 
     if (line.priming != 0 && (int64_t) line.writePosition >= (int64_t) line.fillLength - blockFrames)
         line.priming = 0;
@@ -229,9 +237,9 @@ void DelayMemoryPool::TransferLine (LineRecord& line, int index) noexcept
     if (line.priming != 0)
         std::fill (target, target + firstPart, 0.0f);
     else
-        std::memcpy (target, line.ring + r, (size_t) firstPart * sizeof (float));
+        ReadWritten (line, r, firstPart, target);
     if (secondPart > 0)
-        std::memcpy (target + firstPart, line.ring, (size_t) secondPart * sizeof (float));
+        ReadWritten (line, 0, secondPart, target + firstPart);
 
     line.previousWritePosition = line.writePosition;
 }
