@@ -101,8 +101,10 @@ int EffectSlot::Init (ModuleSlot& instance, ModuleInstance* record, int voice, K
     nested->flags &= ~ModuleSlot::keepStateFlag;
     nested->SetOutput (0, container.ports[0]);
     nested->SetOutput (1, container.ports[1]);
-    ModuleInit (*nested, nestedKind, record, voice, globals);
     container.smoothedMix = 0.0f;
+    // An effect refused its memory leaves the slot empty: the slot passes its input through.
+    if (ModuleInit (*nested, nestedKind, record, voice, globals) < 0)
+        Release (container);
     return 0;
 }
 

@@ -114,6 +114,9 @@ int DelayMemoryPool::AllocateLine (int lineType, int region, int fillLength) noe
     line.place = (uint8_t) place;
     line.priming = 1;
     line.fillLength = fillLength;
+    // A new line's first reads, before any transfer, must not be its last owner's.
+    std::fill (std::begin (writeStaging[index]), std::end (writeStaging[index]), 0.0f);
+    std::fill (std::begin (readStaging[index]), std::end (readStaging[index]), 0.0f);
     if (lineType == lineTypeShort)
     {
         line.length = shortLineFrames;

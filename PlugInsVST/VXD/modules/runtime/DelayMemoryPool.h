@@ -51,8 +51,9 @@ public:
     void SetSuspended (bool suspend) noexcept { suspended = suspend; }
 
     /** A line of type 1 (short) or 2 (long) at the region's first free place of
-        that type, priming, write position 0: the index of its record. Another
-        type leaves the record free and still returns its index. A region outside
+        that type, priming, write position 0, staging blocks cleared: the index
+        of its record. Another type leaves the record free and still returns its
+        index. A region outside
         0..16 is the fatal error (-1, 0x9ABCDEF0); no free record, or no free
         place of the type in the region, is (35, 28); both give -1. */
     int AllocateLine (int lineType, int region, int fillLength) noexcept;
