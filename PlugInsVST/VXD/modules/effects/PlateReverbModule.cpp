@@ -38,6 +38,9 @@ int PlateReverbModule::Init (ModuleSlot& instance, ModuleInstance* record, int v
 {
     PlateReverbState& state = StateOf (instance);
     state.Attach (record, voice, kind, &globals);
+    // The kind table lists one output, but the plate is stereo: its state has
+    // both ports, and its slot binds the right one as well.
+    state.outputCount = 2;
     if (float* left = EffectModule::GetWritableOutput (state, 0))
         std::memset (left, 0, EffectModule::blockFrames * sizeof (float));
 

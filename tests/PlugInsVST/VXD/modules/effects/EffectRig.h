@@ -126,7 +126,14 @@ public:
                                           ModuleStateWords (record.header), context);
     }
 
-    int Init() { return NORVELL_VEXEL::ModuleInit (*state, kind, &record.header, 0, *globals); }
+    /** The kind's Init, then its outputs bound again, as a slot binds them. */
+    int Init()
+    {
+        const int result = NORVELL_VEXEL::ModuleInit (*state, kind, &record.header, 0, *globals);
+        state->SetOutput (0, &outLeft);
+        state->SetOutput (1, &outRight);
+        return result;
+    }
 
     /** One block of the effect on the two inputs (32 samples each), then the
         delay arena's transfer. */
