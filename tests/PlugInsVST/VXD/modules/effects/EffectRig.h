@@ -110,8 +110,13 @@ public:
     EffectRig (const EffectRig&) = delete;
     EffectRig& operator= (const EffectRig&) = delete;
 
-    /** The values the kind reads: the nested part of its slot's record, or its own. */
-    NORVELL_VEXEL::ModuleStateWords Values() const { return NORVELL_VEXEL::EffectModule::GetValues (*state); }
+    /** The values the kind reads: the nested part of its slot's record, or its
+        own (also before Init has attached the instance to the record). */
+    NORVELL_VEXEL::ModuleStateWords Values()
+    {
+        const NORVELL_VEXEL::ModuleStateWords own (record.header);
+        return channel == ownRecord ? own : own.Nested (NORVELL_VEXEL::EffectModule::nestedStateWord);
+    }
 
     /** An edit of the kind's column as the kernel applies it (through the slot). */
     void Set (int column, int raw)
