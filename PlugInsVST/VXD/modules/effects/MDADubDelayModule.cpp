@@ -43,7 +43,7 @@ int MDADubDelayModule::Init (ModuleSlot& instance, ModuleInstance* record, int v
     EffectMemory::FreeFloats (state, state.buffer, bufferFloats);
     state.Attach (record, voice, kind, &globals);
     state.writeIndex = 0;
-    state.delay = 0.0f;
+    state.delay = 0.0;
     state.phase = 0.0f;
     state.tone = 0.0f;
     state.envelope = 0.0f;
@@ -82,8 +82,8 @@ void MDADubDelayModule::ProcessEffect (ModuleSlot& instance, const EffectInputPa
         state.phase -= twoPi;
     if (! (state.phase >= 0.0f && state.phase <= twoPi))
         state.phase = 0.0f;
-    const float target = state.delay + glide * (o - w - w * s - state.delay);
-    const float step = glide * (target - state.delay);
+    const double target = state.delay + glide * ((double) (o - w - w * s) - state.delay);
+    const double step = glide * (target - state.delay);
 
     const float fb = values.GetFloat (feedback);
     const float pole = values.GetFloat (toneCoefficient);
@@ -98,7 +98,7 @@ void MDADubDelayModule::ProcessEffect (ModuleSlot& instance, const EffectInputPa
 
     for (int i = 0; i < frameCount; ++i)
     {
-        state.delay = std::clamp (state.delay + step, 0.0f, (float) (ringFrames - 2));
+        state.delay = std::clamp (state.delay + step, 0.0, (double) (ringFrames - 2));
         state.writeIndex = state.writeIndex > 0 ? state.writeIndex - 1 : Module::lastPosition;
         const float position = (float) state.writeIndex + state.delay;
         int i0 = (int) position;

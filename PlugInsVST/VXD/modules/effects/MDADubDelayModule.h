@@ -18,7 +18,9 @@ struct MDADubDelayState : ModuleSlot
     PortBuffer* ports[2] {};
     float* buffer = nullptr;
     int32_t writeIndex = 0;
-    float delay = 0.0f;
+    // Double: the glide's last steps are far below a float's resolution at
+    // delays of thousands of samples, and would stall short of the target.
+    double delay = 0.0;
     float phase = 0.0f;
     float tone = 0.0f;
     float envelope = 0.0f;

@@ -100,10 +100,10 @@ TEST (MDADubDelayModule, OnceItsDelayHasGlidedInItEchoesAtItsTime)
     ASSERT_EQ (rig.Init(), 0);
     const std::vector<float> silence ((size_t) 44100 * 6, 0.0f);
     rig.RunSignal (silence, silence);
-    EXPECT_NEAR (rig.state->delay, 4410.0f, 1.0f);
+    EXPECT_NEAR (rig.state->delay, 4410.0, 0.5);
     const int length = 44100 / 4 / frames * frames;
     const std::vector<float> out = rig.RunSignal (ImpulseSignal (length, 0.5f), ImpulseSignal (length, 0.5f));
-    EXPECT_NEAR (LoudestAt (out), 4410, 1);
+    EXPECT_EQ (LoudestAt (out), 4410);
     EXPECT_GT (PeakOf (out), 0.2f);
 }
 
