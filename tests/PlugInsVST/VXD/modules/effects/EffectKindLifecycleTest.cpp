@@ -89,7 +89,7 @@ public:
 };
 } // namespace
 
-TEST (EffectKindLifecycle, EveryOfferedKindRendersFinitelyWithoutAllocatingAndGivesBackItsMemory)
+TEST (EffectKindLifecycle, EveryOfferedKindRendersAudiblyAndFinitelyWithoutAllocatingAndGivesBackItsMemory)
 {
     const std::vector<float> noise = NoiseSignal (frames * 200, 17);
     const std::vector<float> noiseRight = NoiseSignal (frames * 200, 23);
@@ -131,6 +131,8 @@ TEST (EffectKindLifecycle, EveryOfferedKindRendersFinitelyWithoutAllocatingAndGi
                 }
                 EXPECT_TRUE (AllFinite (left) && AllFinite (right));
                 EXPECT_LT (PeakOf (left) + PeakOf (right), 100.0f);
+                // Audible at the settings a user gets on picking it: noise in, sound out.
+                EXPECT_GT (SignalEnergy (left, 100 * frames) + SignalEnergy (right), 0.01 * SignalEnergy (noise)) << "audible";
                 EXPECT_FALSE (rig.errors.IsStopped()) << rig.errors.GetFirstCode() << ", " << rig.errors.GetSecondCode();
 
                 ModuleRelease (rig.container);
