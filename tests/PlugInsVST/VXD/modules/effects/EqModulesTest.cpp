@@ -315,28 +315,41 @@ TEST (VocalFilterModule, ItsFormantsAreTheVowelsItStandsOn)
     }
 }
 
-TEST (VocalFilterModule, APointFarFromEveryVowelStaysFiniteAndBelowNyquist)
+TEST (VocalFilterModule, APointFarFromEveryVowelIsTheNearestVowelAloneAndStaysFinite)
 {
     // Every vowel in one corner, the point in the other: no weight reaches, the
-    // nearest vowel takes it. At 22.05 kHz every formant stays below Nyquist.
-    EffectRig<VocalFilterState> rig (ModuleKinds::vocalFilter, 0, 22050.0);
-    ModuleStateWords v = rig.Values();
-    for (int n = 0; n < VocalFilterState::vowelCount; ++n)
+    // nearest vowel takes it alone. At the lowest rate and the highest the
+    // formants stay below Nyquist.
+    for (const double sampleRate : { minSupportedSampleRate, 192000.0 })
     {
-        v.SetFloat (VocalFilterWords::VowelX (n), 0.0f);
-        v.SetFloat (VocalFilterWords::VowelY (n), 0.0f);
+        SCOPED_TRACE (sampleRate);
+        EffectRig<VocalFilterState> rig (ModuleKinds::vocalFilter, 0, sampleRate);
+        ModuleStateWords v = rig.Values();
+        for (int n = 0; n < VocalFilterState::vowelCount; ++n)
+        {
+            v.SetFloat (VocalFilterWords::VowelX (n), 0.0f);
+            v.SetFloat (VocalFilterWords::VowelY (n), 0.0f);
+        }
+        v.SetFloat (VocalFilterWords::currentX, 7.0f);  // outside the pad: clamped
+        v.SetFloat (VocalFilterWords::currentY, 1.0f);
+        v.SetInt (VocalFilterWords::positionChanges, 3);
+        v.SetFloat (VocalFilterWords::resonance, 1.0f);
+        v.SetFloat (VocalFilterWords::dryWet, 1.0f);
+        ASSERT_EQ (rig.Init(), 0);
+        const std::vector<float> noise = NoiseSignal (frames * 400);
+        const std::vector<float> out = rig.RunSignal (noise, noise);
+        EXPECT_TRUE (AllFinite (out));
+        EXPECT_LT (PeakOf (out), 50.0f);
+        float sum = 0.0f;
+        for (int n = 0; n < VocalFilterState::vowelCount; ++n)
+        {
+            EXPECT_TRUE (rig.state->smoothedWeights[n] >= 0.0f && rig.state->smoothedWeights[n] <= 1.0f);
+            sum += rig.state->smoothedWeights[n];
+        }
+        EXPECT_NEAR (sum, 1.0f, 1e-3f);
+        for (const float f : rig.state->frequencies)
+            EXPECT_LT (f, 0.5 * sampleRate);
     }
-    v.SetFloat (VocalFilterWords::currentX, 7.0f);  // outside the pad: clamped
-    v.SetFloat (VocalFilterWords::currentY, 1.0f);
-    v.SetInt (VocalFilterWords::positionChanges, 3);
-    v.SetFloat (VocalFilterWords::resonance, 1.0f);
-    ASSERT_EQ (rig.Init(), 0);
-    const std::vector<float> noise = NoiseSignal (frames * 200);
-    EXPECT_TRUE (AllFinite (rig.RunSignal (noise, noise)));
-    for (int n = 0; n < VocalFilterState::vowelCount; ++n)
-        EXPECT_TRUE (rig.state->smoothedWeights[n] >= 0.0f && rig.state->smoothedWeights[n] <= 1.0f);
-    for (const float f : rig.state->frequencies)
-        EXPECT_LT (f, 11025.0f);
 }
 
 TEST (VocalFilterModule, ItReportsItsPointEvery80BlocksAndOnlyWhenItMoved)
