@@ -72,8 +72,18 @@ struct Layout
 
 int Wrap (int index, int length) noexcept
 {
-    index %= length;
-    return index < 0 ? index + length : index;
+    // The reads reach less than one length back or ahead: one step brings them
+    // into the line without the division, which ran some twenty times a sample.
+    if (index < 0)
+        index += length;
+    else if (index >= length)
+        index -= length;
+    if ((unsigned) index >= (unsigned) length)
+    {
+        index %= length;
+        index = index < 0 ? index + length : index;
+    }
+    return index;
 }
 } // namespace
 
