@@ -21,7 +21,7 @@ TEST (VoiceModules, RegistrationFillsTheDispatchTableForTheVoiceKinds)
 {
     VoiceModuleFixture fixture;
     const ModuleCatalogue& catalogue = *fixture.globals->catalogue;
-    for (int kind : { 2, 3, 4, 6, 7, 8, 9, 75, 104 })
+    for (int kind : { 2, 3, 4, 6, 7, 8, 9, 13, 14, 73, 75, 82, 83, 104 })
     {
         const ModuleKindFunctions* functions = fixture.table.Find (kind);
         ASSERT_NE (functions, nullptr) << kind;
@@ -31,7 +31,8 @@ TEST (VoiceModules, RegistrationFillsTheDispatchTableForTheVoiceKinds)
         EXPECT_EQ (functions->portTableOffset, sizeof (ModuleSlot)) << "the port table follows the slot";
     }
     EXPECT_NE (fixture.table.Find (2)->release, nullptr) << "the keyboard clears its gates on release";
-    for (int kind : { 0, 11, 13, 45, 83 })
+    EXPECT_NE (fixture.table.Find (82)->release, nullptr) << "the plucked string clears its line on release";
+    for (int kind : { 0, 11, 12, 45 })
         EXPECT_EQ (fixture.table.Find (kind), nullptr) << kind;
 
     // A registration into a table that already holds the kinds succeeds again.
