@@ -148,6 +148,11 @@ void BodShiftModule::Process (ModuleSlot& slot, const ModuleConnectionEntry* con
 
     const float rate = state.globals != nullptr && state.globals->sampleRate > 0.0f ? state.globals->sampleRate : 44100.0f;
     const float k = StepOf (shift * VoiceDsp::pi / rate);
+    // The pair turns by 2 o a sample with its sine half a step (o) ahead of
+    // its cosine: (s - c sin o) / cos o is the sine in quadrature with c, at
+    // every shift, which keeps the unwanted sideband down at high shifts too.
+    const float sinHalf = 0.5f * k;
+    const float inverseCosHalf = 1.0f / std::sqrt (std::max (0.25f, 1.0f - sinHalf * sinHalf));
 
     if (IsSilent (x) && state.chainA.IsAtRest() && state.chainB.IsAtRest())
     {
@@ -167,7 +172,7 @@ void BodShiftModule::Process (ModuleSlot& slot, const ModuleConnectionEntry* con
         state.cosine -= state.sine * k;
         state.sine += k * state.cosine;
         const float a = state.chainA.Run (chainACoefficients, x[j]) * state.cosine;
-        const float b = state.sine * state.chainB.Run (chainBCoefficients, x[j]);
+        const float b = (state.sine - state.cosine * sinHalf) * inverseCosHalf * state.chainB.Run (chainBCoefficients, x[j]);
         const float upper = a + b;
         const float lower = a - b;
         out[upperOutput][j] = upper;
