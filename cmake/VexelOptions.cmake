@@ -6,6 +6,13 @@ target_compile_options(vexel_options INTERFACE
 # The engine relies on exact float behaviour (the x + 1e-25 - 1e-25 guards).
 target_compile_options(vexel_options INTERFACE -fno-fast-math -ffp-contract=off)
 
+# The audio path's layers: loops vectorised where the cost model finds it pays
+# (lane by lane the same IEEE operations, so the output keeps its bits; no
+# reassociation without fast-math), and calls inside the plug-in bound at
+# compile time (nothing interposes the library's own functions).
+add_library(vexel_engine_options INTERFACE)
+target_compile_options(vexel_engine_options INTERFACE -ftree-vectorize -fvect-cost-model=dynamic -fno-semantic-interposition)
+
 set(VEXEL_SANITIZER_FLAGS "")
 if(VEXEL_SANITIZE STREQUAL "address")
   set(VEXEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
