@@ -155,7 +155,7 @@ TrackProgramBuilder ModuleTrackPrograms::Voice (int track, Source source, int ki
     program.SetColumn (keyboard, KeyboardColumn::pivot, TrackProgramBuilder::firstPadNote + program.GetTrack() - 1);
 
     program.SetColumn (oscillator, OscillatorColumn::wave, source == Source::tone ? sine : whiteNoise);
-    program.SetColumn (oscillator, OscillatorColumn::on, source == Source::silence ? 0 : 1);
+    program.SetColumn (oscillator, OscillatorColumn::on, 1);
     program.Connect (keyboard, KeyboardState::firstPitchPort, oscillator, OscillatorModule::pitchInput, full,
                      TrackProgramBuilder::withoutBase);
     if (source == Source::burst)
@@ -237,8 +237,6 @@ std::vector<ModuleTrackPrograms::VoiceText> ModuleTrackPrograms::ParseVoices (co
                           Source::tone };
         if (name == "noise")
             voice.source = Source::noise;
-        else if (name == "silence")
-            voice.source = Source::silence;
         else if (name == "burst")
             voice.source = Source::burst;
         else if (name != "tone")

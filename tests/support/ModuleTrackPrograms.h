@@ -12,7 +12,7 @@ namespace vexel_test
 /** Drum-track programs for hearing the synthesis modules through the host
     stand-in, built with the program builder (the factory kit holds none of
     them): a held voice whose source (a middle-C sine, white noise louder than
-    full scale, or nothing at all) passes through one module before two
+    full scale, or a short noise burst) passes through one module before two
     amplifiers panned hard left and right, held while the pad is down; and an
     effect on a track's first insert. */
 class ModuleTrackPrograms
@@ -22,7 +22,6 @@ public:
     {
         tone,
         noise,
-        silence,
         /** Noise that dies away within about 70 ms: what plucks a string or strikes the chain. */
         burst
     };
@@ -64,7 +63,7 @@ public:
     };
     static std::optional<InsertText> ParseInsert (const std::string& text);
 
-    /** "track=kind/source,track=kind/source", the source one of tone, noise, silence, burst. */
+    /** "track=kind/source,track=kind/source", the source one of tone, noise, burst. */
     struct VoiceText
     {
         int track;

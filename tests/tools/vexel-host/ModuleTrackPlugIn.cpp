@@ -2,7 +2,7 @@
 // synthesis modules and the effects. VEXEL_TEST_INSERT ("kind" or
 // "kind:column=value,...", nested record columns) puts an effect on the first
 // insert of every track; VEXEL_TEST_VOICES ("track=kind/source,...", the
-// source tone, noise, silence or burst) replaces tracks with test voices that
+// source tone, noise or burst) replaces tracks with test voices that
 // play through one module of that kind (any other kind: none).
 
 #include "tests/support/ModuleTrackPrograms.h"
