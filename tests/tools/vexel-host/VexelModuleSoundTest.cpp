@@ -1,8 +1,8 @@
 // vexel-host on a plug-in whose kit hears the level and timbre effects and the
 // mixers, modulators and physical models: each effect on the first insert of
 // every track of the factory groove, and each module in a voice of its own,
-// measured against the dry render, and finite on silence and on noise louder
-// than full scale.
+// measured against the dry render, finite on noise louder than full scale and
+// silent at rest.
 
 #include "RtasHostFixture.h"
 
@@ -344,7 +344,9 @@ TEST_F (VexelModuleSoundTest, APluckedStringAndAStruckChainRingOnAfterTheBurst)
     const int stringOnset = FirstSound (string);
     ASSERT_GE (stringOnset, 10 * 512);
     EXPECT_NEAR (Period (string, 100, 400, stringOnset + rate / 10, stringOnset + rate / 5), rate / 220.0, 0.5);
-    EXPECT_GT (Measure (string, stringOnset + rate / 10, stringOnset + rate / 5).rms, 20.0 * std::max (burstTail, 1e-7));
+    EXPECT_GT (Measure (string, stringOnset + rate / 5, stringOnset + rate * 3 / 10).rms,
+               20.0 * std::max (Measure (burst, onset + rate / 5, onset + rate * 3 / 10).rms, 1e-7))
+        << "the string rings on after the burst";
     EXPECT_TRUE (Measure (string).finite);
 
     const auto chain = Voice (Kind::springMass, "burst");
@@ -356,7 +358,7 @@ TEST_F (VexelModuleSoundTest, APluckedStringAndAStruckChainRingOnAfterTheBurst)
     EXPECT_LT (Measure (chain, chainOnset + rate / 2, chainOnset + rate * 7 / 10).rms, ring.rms) << "and dies away";
 }
 
-TEST_F (VexelModuleSoundTest, EveryKindStaysFiniteOnNoiseAndSilentOnSilence)
+TEST_F (VexelModuleSoundTest, EveryKindStaysFiniteOnLoudNoiseAndSilentAtRest)
 {
     for (const int kind : { Kind::miniMixer, Kind::ringMod, Kind::bodShift, Kind::cvModulator, Kind::karplusStrong, Kind::springMass })
     {
