@@ -214,6 +214,7 @@ bool VXDAudioProcessor::Initialise()
     eventManager = std::make_unique<VXDUIEventManager> (*this, kernel->GetProxy(), parameterMapper.get(), *chunkManager, presetManager,
                                                         *filterManager0, *filterManager1, *commandSender, midiManager,
                                                         *parameterHandler, *engineData);
+    eventManager->SetAudioExportTarget (this);
     parameterMapper->SetChunkManager (chunkManager.get());
     eventDispatcher = std::make_unique<VXDKernelEventDispatcher> (kernel->GetProxy(), *commandSender, *eventManager, *this);
     patternReader = &chunkManager->GetPatternReader();
