@@ -312,3 +312,46 @@ TEST_F (VexelReturnEffectTest, EveryKindAReturnOffersStaysFiniteOnNoiseFarPastFu
         EXPECT_GT (Decibels (added.getRMSLevel (0, 0, added.getNumSamples())), -40.0) << "the return adds to the noise";
     }
 }
+
+TEST_F (VexelReturnEffectTest, EveryKindOnlyTheTracksOfferIsHeardFromAHostWriteOfTheirInsertsKind)
+{
+    // The kinds of the track inserts that no return offers, on the first insert of every track.
+    const auto returnKinds = V::EffectSlotTable::GetOfferedKinds (V::EffectSlotTable::firstReturnChannel);
+    std::vector<int> kinds;
+    for (const int kind : V::EffectSlotTable::GetOfferedKinds (0))
+        if (std::find (returnKinds.begin(), returnKinds.end(), kind) == returnKinds.end())
+            kinds.push_back (kind);
+    EXPECT_EQ (kinds, (std::vector<int> { K::bitCrusher, K::chorus, K::compressor, K::distortion, K::paramEq, K::analogDualPhaser }));
+
+    auto render = [&] (int kind) {
+        std::vector<std::string> lines = { "0 parameter 3016 1", "0 parameter 3017 1", "0 tempo 120" };
+        for (int t = 0; kind != K::bypass && t < P::trackCount; ++t)
+            lines.push_back ("0 parameter " + std::to_string (P::insertEffect1Kind + t) + " " + std::to_string (kind - K::bypass));
+        lines.push_back (std::to_string (playBlock) + " play");
+        lines.push_back (std::to_string (stopBlock) + " stop");
+        Run (lines, seconds, VEXEL_RTAS_PATH);
+    };
+    render (K::bypass);
+    const auto dry = ReadWav ("out/slot1-main.wav");
+    ASSERT_GT (dry.getNumSamples(), tailFrom);
+    ReturnSound groove;
+    {
+        juce::AudioBuffer<float> none (dry.getNumChannels(), dry.getNumSamples());
+        none.clear();
+        render (K::bypass);
+        groove = Added (none);
+    }
+    const double level = Decibels (groove.Level());
+    ASSERT_GT (level, -40.0) << "the groove plays";
+    for (const int kind : kinds)
+    {
+        SCOPED_TRACE ("kind " + std::to_string (kind));
+        render (kind);
+        const ReturnSound change = Added (dry);
+        ASSERT_TRUE (change.finite);
+        EXPECT_GT (Decibels (std::sqrt (Rms (change.mid) * Rms (change.mid) + Rms (change.side) * Rms (change.side))), level - 30.0)
+            << "the effect is heard";
+        EXPECT_LT (Decibels (std::max (Peak (change.mid, 0, silentFrames), Peak (change.side, 0, silentFrames))), -100.0)
+            << "silence in, silence out";
+    }
+}
