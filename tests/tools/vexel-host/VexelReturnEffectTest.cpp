@@ -3,7 +3,8 @@
 // tracks sending to it, is heard against the same groove through an empty
 // return, and as its kind should sound: a tail after the last hit, a stereo
 // image from a centred mix, a changed spectrum, lower peaks. It stays finite
-// on silence and on an input driven far past full scale.
+// on silence and on noise driven far past full scale. The kinds only the
+// track inserts offer are heard the same way from a write of an insert's kind.
 
 #include "RtasHostFixture.h"
 
