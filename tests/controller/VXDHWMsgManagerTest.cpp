@@ -16,6 +16,7 @@
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
+namespace P = ParameterIds;
 
 namespace
 {
@@ -188,9 +189,9 @@ TEST (VXDHWMsgManagerTest, AnUnboundInstanceDropsItsLightsAndCommands)
         EXPECT_TRUE (manager.PushLed (1, 1)) << "the queue was emptied, round " << round;
     }
 
-    manager.OnParameterChanged (3764, 1.0f);
+    manager.OnParameterChanged (P::heldSteps, 1.0f);
     EXPECT_EQ (manager.GetStepCountdown(), 100);
-    manager.OnParameterChanged (3147, 1.0f);
+    manager.OnParameterChanged (P::play, 1.0f);
     EXPECT_TRUE (manager.IsFullRefreshRequested());
 }
 
