@@ -333,6 +333,7 @@ int VXDHWItemMapping::ButtonPair (bool x, bool press, int& velocity)
     const bool other = pairHeld[x ? 1 : 0];
     if (press)
     {
+        pairReleasePending = 0;
         self = true;
         if (other)
         {
@@ -347,9 +348,17 @@ int VXDHWItemMapping::ButtonPair (bool x, bool press, int& velocity)
     pairHeld[0] = pairHeld[1] = false;
     if (both)
     {
+        // The other button's release belongs to the pair too: it pages nowhere.
+        pairReleasePending = x ? 2 : 1;
         SetInteger (P::followMode, Get (P::followMode) != 0.0f ? 0 : 1, toggleFlags);
         return P::followMode;
     }
+    if (pairReleasePending == (x ? 1 : 2))
+    {
+        pairReleasePending = 0;
+        return noTarget;
+    }
+    pairReleasePending = 0;
     velocity = 0;
     return x ? P::pageLeft : P::pageRight;
 }

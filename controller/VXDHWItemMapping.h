@@ -134,6 +134,8 @@ private:
     uint32_t modeButtonTime = 0;
     bool modeButtonPressed = false;
     bool pairHeld[2] {};
+    /** After the pair's release: 1 while X's own release is still to come, 2 for Y's. */
+    int pairReleasePending = 0;
     std::array<uint32_t, instrumentCount * knobsPerInstrument> knobStepTimes {};
     std::array<bool, instrumentCount * knobsPerInstrument> knobStepped {};
     uint32_t velocityHold = 0;

@@ -20,6 +20,7 @@
 #include "VXD/commands/FactoryKit.h"
 #include "VXD/commands/VXDKernelEventDispatcher.h"
 #include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/modules/effects/EffectKnobTable.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
 #include "VXD/storage/FactoryDemoPattern.h"
@@ -621,6 +622,17 @@ const PatternInfoReader* VXDAudioProcessor::GetPatternStore()
     return patternReader;
 }
 
+int VXDAudioProcessor::GetEffectKnobCount (int kind) noexcept
+{
+    return NORVELL_VEXEL::GetEffectKnobCount (kind, true);
+}
+
+bool VXDAudioProcessor::IsEffectKnobAssignable (int kind, int knob) noexcept
+{
+    // A controller knob may take what the host may automate.
+    return IsEffectKnobAutomatable (kind, knob);
+}
+
 //==============================================================================
 // Services to the kernel and the controller link.
 
@@ -758,6 +770,7 @@ bool VXDAudioProcessor::PostControllerEvent (int kind, int target, int value, in
     if (exportRunning.load())
         return false;
     const int32_t record[ControllerEvent::recordSize] = { kind, target, value, flags };
+    const std::lock_guard<std::mutex> producer (controllerEventProducers);
     return controllerEvents.Push (record);
 }
 
