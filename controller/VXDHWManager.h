@@ -126,6 +126,8 @@ public:
     int GetControllerInputId() const;
     juce::String GetControllerInputName() const;
     juce::String GetControllerOutputName() const;
+    /** The link's time base (its millisecond counter serves the item mappings). */
+    VXDHWLinkTimers& GetTimers() noexcept { return timers; }
     /** Set by the mapper when a search ended without a controller. */
     void SetNothingFound (bool value);
     bool GetNothingFound() const;

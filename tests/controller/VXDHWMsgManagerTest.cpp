@@ -63,9 +63,17 @@ TEST (VXDHWMapperTest, ABindWithoutAControllerWaitsAndAConnectionBindsAndMoves)
     first.values[ParameterIds::controllerState] = 1.0f;
     mapper.Bind (&second);
     EXPECT_EQ (mapper.GetBoundProcessor(), &second);
-    EXPECT_EQ (first.values[ParameterIds::controllerState], 0.0f);
-    EXPECT_EQ (second.values[ParameterIds::controllerState], 1.0f);
+    // 3793 is queued, as every write of the link: with GUI echo and screen display, not the engine.
+    ASSERT_EQ (first.events.size(), 10u);
+    EXPECT_EQ (first.events[5].target, ParameterIds::controllerState);
+    EXPECT_EQ (first.events[5].value, 0);
+    EXPECT_EQ (first.events[5].flags, 5);
+    EXPECT_EQ (first.events.back().value, 0) << "the old instance's version is cleared";
+    ASSERT_EQ (second.events.size(), 5u);
+    EXPECT_EQ (second.events[0].target, ParameterIds::controllerState);
+    EXPECT_EQ (second.events[0].value, 1);
     EXPECT_EQ (second.events.back().value, 4) << "version byte 3";
+    EXPECT_TRUE (first.setCalls.empty() && second.setCalls.empty()) << "the link never writes parameters directly";
 
     mapper.Bind (nullptr);
     EXPECT_EQ (mapper.GetBoundProcessor(), nullptr);
