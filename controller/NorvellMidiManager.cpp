@@ -289,14 +289,15 @@ bool NorvellMidiManager::ReadMappingData (const void* data, size_t size)
         {
             const int controller = child->getIntAttribute ("cc_number", -1);
             const int parameter = child->getIntAttribute ("param_number", -1);
-            if (controller >= 0 && parameter >= 0)
+            // Out-of-range entries are refused: the tables index MIDI numbers and parameter ids.
+            if (controller >= 0 && controller <= maxMidiNumber && parameter >= 0 && parameter < ParameterIds::count)
                 MapControllerToParameter (controller, parameter);
         }
         else if (child->hasTagName ("Note"))
         {
             const int note = child->getIntAttribute ("note_number", -1);
             const int program = child->getIntAttribute ("prog_number", -1);
-            if (note >= 0 && program >= 0)
+            if (note >= 0 && note <= maxMidiNumber && program >= 0 && program < noteTargetCount)
                 MapNoteToTarget (note, program + ParameterIds::pad);
         }
     }

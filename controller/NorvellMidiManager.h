@@ -30,6 +30,7 @@ class NorvellMidiManager
 {
 public:
     static constexpr int noteTargetCount = 16;
+    static constexpr int maxMidiNumber = 127;
     static constexpr int noLearn = -1;
     static constexpr const char* rootTag = "NorvellMidiMapping";
     /** A mapping file larger than this is refused. */

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
 namespace P = ParameterIds;
@@ -160,6 +163,61 @@ TEST_F (NorvellMidiManagerTest, TheMappingFileRoundTripsAndABadOneChangesNothing
     EXPECT_EQ (third.GetChannel(), 0);
     EXPECT_EQ (third.FindNote (P::pad + 2), 51);
     EXPECT_EQ (third.FindController (P::mainVolume), -1);
+}
+
+TEST_F (NorvellMidiManagerTest, OutOfRangeEntriesAreRefusedWhenRead)
+{
+    const juce::File file = Folder().getChildFile ("ranges.prefs");
+    file.replaceWithText ("<NorvellMidiMapping channel=\"1\">"
+                          "<CC cc_number=\"1\" param_number=\"4482\"/>"   // the last parameter: kept
+                          "<CC cc_number=\"2\" param_number=\"4483\"/>"
+                          "<CC cc_number=\"128\" param_number=\"5\"/>"
+                          "<CC cc_number=\"-1\" param_number=\"6\"/>"
+                          "<Note note_number=\"127\" prog_number=\"15\"/>" // kept
+                          "<Note note_number=\"128\" prog_number=\"3\"/>"
+                          "<Note note_number=\"40\" prog_number=\"16\"/>"
+                          "<Note note_number=\"41\" prog_number=\"99999\"/>"
+                          "</NorvellMidiMapping>");
+    ASSERT_TRUE (manager.ReadMapping (file));
+    EXPECT_EQ (manager.FindController (4482), 1);
+    EXPECT_EQ (manager.FindController (4483), -1);
+    EXPECT_EQ (manager.FindController (5), -1);
+    EXPECT_EQ (manager.FindController (6), -1);
+    EXPECT_EQ (manager.FindNote (P::pad + 15), 127);
+    EXPECT_EQ (manager.FindNote (P::pad + 3), -1);
+    const NorvellMidiManager::Reader tables (manager);
+    EXPECT_EQ (tables->controllers.size(), 1u);
+    EXPECT_EQ (tables->notes.size(), 1u);
+}
+
+TEST_F (NorvellMidiManagerTest, AReaderInALoopWhileTheMessageThreadEdits)
+{
+    std::atomic<bool> stop { false };
+    std::atomic<int> reads { 0 };
+    std::thread midiThread ([&] {
+        while (! stop.load())
+        {
+            const NorvellMidiManager::Reader tables (manager);
+            // Every table seen is whole: one controller per parameter, notes within the pads.
+            for (const auto& [controller, parameter] : tables->controllers)
+                EXPECT_TRUE (controller >= 0 && controller <= 127 && parameter >= 0 && parameter < P::count);
+            for (const auto& [note, target] : tables->notes)
+                EXPECT_TRUE (target >= P::pad && target < P::pad + 16);
+            reads.fetch_add (1);
+        }
+    });
+    for (int i = 0; i < 2000; ++i)
+    {
+        manager.MapControllerToParameter (i % 128, i % 300);
+        manager.MapNoteToTarget (i % 128, P::pad + i % 16);
+        if (i % 7 == 0)
+            manager.UnmapParameter (i % 300);
+    }
+    while (reads.load() < 10)
+        std::this_thread::yield();
+    stop.store (true);
+    midiThread.join();
+    EXPECT_EQ (manager.FindNote (P::pad + 1999 % 16), 1999 % 128);
 }
 
 TEST_F (NorvellMidiManagerTest, AWriteThatCannotBeMadeIsReportedAndLeavesTheOldFile)
