@@ -27,7 +27,6 @@ void FillRecord (int32_t* record, int size) noexcept
 VXDHWMsgManager::VXDHWMsgManager (VXDHWClient& owner, VXDHWMapper* linkMapper, bool withThread)
     : juce::Thread (threadName), processor (owner), mapper (linkMapper)
 {
-    std::fill (std::begin (pendingRecord), std::end (pendingRecord), -1);
     lastScreenStepMs = lastBlinkMs = juce::Time::getMillisecondCounter();
     if (withThread)
         startThread (ToolkitThreadPriority (threadPriority));
@@ -59,25 +58,48 @@ bool VXDHWMsgManager::IsBound() const noexcept
 }
 
 //==============================================================================
+template <typename Push>
+bool VXDHWMsgManager::WithProducerQueues (Push&& push) noexcept
+{
+    if (IsAudioThread())
+        return push (audioQueues);
+    const std::lock_guard<std::mutex> guard (otherProducers);
+    return push (otherQueues);
+}
+
 bool VXDHWMsgManager::PushLed (int code, int state) noexcept
 {
     const int32_t pair[2] = { code, state != 0 ? 1 : 0 };
-    if (! lightQueue.Push (pair))
+    if (! WithProducerQueues ([&] (ProducerQueues& q) { return q.lightQueue.Push (pair); }))
         return false;
     sendQueued.store (true, std::memory_order_release);
     return true;
 }
 
-bool VXDHWMsgManager::PushScreenRecord (const int32_t* record) noexcept
+bool VXDHWMsgManager::PushScreenRecordTo (ProducerQueues& queues, const int32_t* record, std::atomic<int>& waiting) noexcept
 {
-    if (screenQueue.Push (record))
+    if (queues.screenQueue.Push (record))
     {
-        screenRecordsWaiting.fetch_add (1, std::memory_order_acq_rel);
+        waiting.fetch_add (1, std::memory_order_acq_rel);
         return true;
     }
-    std::memcpy (pendingRecord, record, sizeof (pendingRecord));
-    hasPendingRecord = true;
+    std::memcpy (queues.pendingRecord, record, sizeof (queues.pendingRecord));
+    queues.hasPendingRecord = true;
     return false;
+}
+
+bool VXDHWMsgManager::RetryPendingRecord (ProducerQueues& queues, std::atomic<int>& waiting) noexcept
+{
+    if (! queues.hasPendingRecord || ! queues.screenQueue.Push (queues.pendingRecord))
+        return false;
+    queues.hasPendingRecord = false;
+    waiting.fetch_add (1, std::memory_order_acq_rel);
+    return true;
+}
+
+bool VXDHWMsgManager::PushScreenRecord (const int32_t* record) noexcept
+{
+    return WithProducerQueues ([&] (ProducerQueues& q) { return PushScreenRecordTo (q, record, screenRecordsWaiting); });
 }
 
 bool VXDHWMsgManager::PushScreenText (const char* characters, int length, int firstPrefix, int secondPrefix) noexcept
@@ -112,7 +134,7 @@ bool VXDHWMsgManager::PushCommand (int command, const uint8_t* payload, int leng
     record[1] = length;
     for (int i = 0; i < length; ++i)
         record[2 + i / 4] |= (int32_t) ((uint32_t) payload[i] << (8 * (i % 4)));
-    if (! commandQueue.Push (record))
+    if (! WithProducerQueues ([&] (ProducerQueues& q) { return q.commandQueue.Push (record); }))
         return false;
     sendQueued.store (true, std::memory_order_release);
     return true;
@@ -126,11 +148,8 @@ bool VXDHWMsgManager::PopKernelCommand (int32_t* nineWords) noexcept
 //==============================================================================
 void VXDHWMsgManager::Tick() noexcept
 {
-    if (hasPendingRecord && screenQueue.Push (pendingRecord))
-    {
-        hasPendingRecord = false;
-        screenRecordsWaiting.fetch_add (1, std::memory_order_acq_rel);
-    }
+    // The audio thread's own waiting record; the other threads' waits for the feedback thread.
+    RetryPendingRecord (audioQueues, screenRecordsWaiting);
 
     // The full refresh waits until this instance is the bound one.
     if (stepCountdown.load() > 0 && stepCountdown.fetch_sub (1) == 1)
@@ -159,6 +178,7 @@ void VXDHWMsgManager::Tick() noexcept
     {
         lastBlinkMs = now;
         blinkPhase = ! blinkPhase; // the blinking lights follow this phase once the shadow exists
+        scrollDue.store (true);
     }
     beatFlag.store (false);
 
@@ -238,33 +258,46 @@ void VXDHWMsgManager::run()
 void VXDHWMsgManager::DropQueues() noexcept
 {
     int32_t pair[2];
-    while (lightQueue.Pop (pair)) {}
     int32_t record[commandRecordSize];
-    while (commandQueue.Pop (record)) {}
+    for (ProducerQueues* queues : { &audioQueues, &otherQueues })
+    {
+        while (queues->lightQueue.Pop (pair)) {}
+        while (queues->commandQueue.Pop (record)) {}
+    }
+}
+
+void VXDHWMsgManager::SendLightsAndCommands (ProducerQueues& queues)
+{
+    int32_t pair[2];
+    while (queues.lightQueue.Pop (pair))
+    {
+        mapper->SetLed (pair[0], pair[1] != 0, &processor);
+        if (threadShouldExit())
+            return;
+    }
+    int32_t record[commandRecordSize];
+    while (queues.commandQueue.Pop (record))
+    {
+        uint8_t payload[(commandRecordSize - 2) * 4];
+        const int length = std::clamp ((int) record[1], 0, (int) sizeof (payload));
+        for (int i = 0; i < length; ++i)
+            payload[i] = (uint8_t) ((uint32_t) record[2 + i / 4] >> (8 * (i % 4)));
+        mapper->SendCommand (record[0], payload, length);
+        if (threadShouldExit())
+            return;
+    }
 }
 
 void VXDHWMsgManager::SendStep()
 {
     if (IsBound())
     {
-        int32_t pair[2];
-        while (lightQueue.Pop (pair))
-        {
-            mapper->SetLed (pair[0], pair[1] != 0, &processor);
-            if (threadShouldExit())
-                return;
-        }
-        int32_t record[commandRecordSize];
-        while (commandQueue.Pop (record))
-        {
-            uint8_t payload[(commandRecordSize - 2) * 4];
-            const int length = std::clamp ((int) record[1], 0, (int) sizeof (payload));
-            for (int i = 0; i < length; ++i)
-                payload[i] = (uint8_t) ((uint32_t) record[2 + i / 4] >> (8 * (i % 4)));
-            mapper->SendCommand (record[0], payload, length);
-            if (threadShouldExit())
-                return;
-        }
+        SendLightsAndCommands (audioQueues);
+        if (threadShouldExit())
+            return;
+        SendLightsAndCommands (otherQueues);
+        if (threadShouldExit())
+            return;
     }
     else
     {
@@ -273,14 +306,32 @@ void VXDHWMsgManager::SendStep()
 
     if (screenStepDue.exchange (false))
         ProcessScreenRecords();
+    if (scrollDue.exchange (false))
+        ScrollTick();
+}
+
+bool VXDHWMsgManager::PopScreenRecord (int32_t* record) noexcept
+{
+    bool popped = audioQueues.screenQueue.Pop (record);
+    if (! popped)
+    {
+        const std::lock_guard<std::mutex> guard (otherProducers);
+        popped = otherQueues.screenQueue.Pop (record);
+        if (popped)
+            screenRecordsWaiting.fetch_sub (1, std::memory_order_acq_rel);
+        // A record that waited for room gets it now.
+        RetryPendingRecord (otherQueues, screenRecordsWaiting);
+        return popped;
+    }
+    screenRecordsWaiting.fetch_sub (1, std::memory_order_acq_rel);
+    return true;
 }
 
 void VXDHWMsgManager::ProcessScreenRecords()
 {
     int32_t record[screenRecordSize];
-    if (! screenQueue.Pop (record))
+    if (! PopScreenRecord (record))
         return;
-    screenRecordsWaiting.fetch_sub (1, std::memory_order_acq_rel);
 
     juce::String text;
     if (record[0] == screenTextRecord)
@@ -288,6 +339,9 @@ void VXDHWMsgManager::ProcessScreenRecords()
         // One character per integer, 8-bit as the controller's screen shows them.
         for (int i = 2; i < screenRecordSize && record[i] != 0; ++i)
             text += juce::String::charToString ((juce::juce_wchar) (record[i] & 0xff));
+        scrollPosition[0] = scrollPosition[1] = 0;
+        prefixLength[0] = record[1] & 0xff;
+        prefixLength[1] = (record[1] >> 8) & 0xff;
     }
     else if (record[0] == parameterDisplayRecord)
     {
@@ -296,6 +350,11 @@ void VXDHWMsgManager::ProcessScreenRecords()
         if (name.isEmpty())
             return;
         text = name + "\n" + processor.GetParameterValueText (id);
+        if (id != lastDisplayedParameter)
+        {
+            scrollPosition[0] = scrollPosition[1] = 0;
+            prefixLength[0] = prefixLength[1] = 0;
+        }
         lastDisplayedParameter = id;
     }
     else
@@ -304,13 +363,58 @@ void VXDHWMsgManager::ProcessScreenRecords()
     }
 
     const int split = text.indexOfChar ('\n');
-    const juce::String first = split >= 0 ? text.substring (0, split) : text;
-    const juce::String second = split >= 0 ? text.substring (split + 1) : juce::String();
-    // Lines longer than the screen scroll once scrolling exists; their start is shown.
-    SendLines (first.substring (0, screenLineLength), second.substring (0, screenLineLength));
+    firstLine = split >= 0 ? text.substring (0, split) : text;
+    secondLine = split >= 0 ? text.substring (split + 1) : juce::String();
+    if (firstLine.length() <= screenLineLength && secondLine.length() <= screenLineLength)
+    {
+        SendLines (firstLine, secondLine, 0);
+        firstLine.clear(); // nothing to scroll
+        secondLine.clear();
+        return;
+    }
+    if (scrollPosition[0] != 0 || scrollPosition[1] != 0)
+    {
+        ComposeLines (2);
+        return;
+    }
+    SendLines (firstLine.substring (0, screenLineLength), secondLine.substring (0, screenLineLength), 0);
 }
 
-void VXDHWMsgManager::SendLines (const juce::String& first, const juce::String& second)
+void VXDHWMsgManager::ScrollTick()
+{
+    if (firstLine.isEmpty() && secondLine.isEmpty())
+    {
+        scrollPosition[0] = scrollPosition[1] = 0;
+        return;
+    }
+    const juce::String* lines[2] = { &firstLine, &secondLine };
+    for (int i = 0; i < 2; ++i)
+    {
+        const int n = lines[i]->length();
+        if (n <= screenLineLength)
+            continue;
+        // A long line shows its start and its end in turn.
+        scrollPosition[i] += n - screenLineLength;
+        if (scrollPosition[i] > n - screenLineLength)
+            scrollPosition[i] = 0;
+    }
+    ComposeLines (0);
+}
+
+void VXDHWMsgManager::ComposeLines (int mode)
+{
+    juce::String shown[2];
+    const juce::String* lines[2] = { &firstLine, &secondLine };
+    for (int i = 0; i < 2; ++i)
+    {
+        const int prefix = std::clamp (prefixLength[i], 0, screenLineLength);
+        shown[i] = lines[i]->substring (0, prefix)
+                   + lines[i]->substring (prefix + scrollPosition[i], scrollPosition[i] + screenLineLength);
+    }
+    SendLines (shown[0], shown[1], mode);
+}
+
+void VXDHWMsgManager::SendLines (const juce::String& first, const juce::String& second, int mode)
 {
     uint8_t bytes[mirrorRecordBytes] {};
     const juce::String joined = first + "\n" + second;
@@ -322,7 +426,13 @@ void VXDHWMsgManager::SendLines (const juce::String& first, const juce::String& 
     std::memcpy (words, bytes, sizeof (words));
     mirrorQueue.Push (words); // a full mirror queue drops the record
 
-    if (IsBound() && mapper != nullptr)
+    if (! IsBound() || mapper == nullptr)
+        return;
+    if (mode == 1)
+        mapper->SetScreenText (first, false);
+    else if (mode == 2)
+        mapper->SetScreenText (second, true);
+    else
         mapper->SetScreenLines (first, second);
 }
 

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
@@ -254,4 +256,83 @@ TEST (VXDTimerTest, ATickFlipsThePhaseAndCallsTheGroupsInOrder)
     timer.timerCallback();
     EXPECT_EQ (a.calls.back(), std::make_pair (5, false));
     EXPECT_EQ (a.calls.size(), 3u);
+}
+
+namespace
+{
+/** A bound instance's feedback manager with the full-size controller on the bus. */
+struct BoundFeedback
+{
+    MapperOnBus link;
+    SimulatedVexelController controller { link.bus, "Vexel", VexelIdentity::Member::fullSize, { 1, 0, 0, 0 } };
+    FakeLinkClient processor;
+    VXDHWMsgManager feedback { processor, &link.mapper, false };
+
+    BoundFeedback()
+    {
+        link.timers.SetSettle ([this] { link.bus.WaitUntilIdle(); });
+        link.mapper.Bind (&processor);
+        link.timers.Advance (1000);
+    }
+};
+} // namespace
+
+TEST (VXDHWMsgManagerTest, ALongDisplayScrollsBetweenItsStartAndItsEnd)
+{
+    BoundFeedback f;
+    ASSERT_EQ (f.link.mapper.GetBoundProcessor(), &f.processor);
+    f.processor.names[3] = "Filter Cutoff Freq A"; // 20 characters
+    f.processor.values[3] = 0.25f;
+    ASSERT_TRUE (f.feedback.PushParameterDisplay (3));
+    f.feedback.ProcessScreenRecords();
+    f.link.bus.WaitUntilIdle();
+    EXPECT_EQ (f.controller.GetScreenLine (0), "Filter Cutoff Fr");
+
+    for (const char* line : { "er Cutoff Freq A", "Filter Cutoff Fr", "er Cutoff Freq A" })
+    {
+        f.feedback.RunScrollTick();
+        f.link.bus.WaitUntilIdle();
+        EXPECT_EQ (f.controller.GetScreenLine (0), line);
+    }
+    const auto log = f.controller.GetScreenLog();
+    ASSERT_GE (log.size(), 4u);
+
+    // A short text stops the scrolling: the next ticks send nothing.
+    const char text[] = "Kit\nLoaded";
+    ASSERT_TRUE (f.feedback.PushScreenText (text, (int) strlen (text), 0, 0));
+    f.feedback.ProcessScreenRecords();
+    f.link.bus.WaitUntilIdle();
+    const size_t settled = f.controller.GetScreenLog().size();
+    f.feedback.RunScrollTick();
+    f.link.bus.WaitUntilIdle();
+    EXPECT_EQ (f.controller.GetScreenLog().size(), settled);
+    EXPECT_EQ (f.controller.GetScreenLine (1), "     Loaded     ");
+}
+
+TEST (VXDHWMsgManagerTest, TheAudioThreadAndAnotherThreadPushLightsAtOnceAndNoneIsLost)
+{
+    BoundFeedback f;
+    ASSERT_EQ (f.link.mapper.GetBoundProcessor(), &f.processor);
+    constexpr int perThread = 3000;
+    std::atomic<int> refused { 0 };
+    std::thread audio ([&] {
+        f.feedback.MarkAudioThread();
+        for (int i = 0; i < perThread; ++i)
+            refused += f.feedback.PushLed (0, 1) ? 0 : 1; // step light 0 on
+    });
+    std::thread parameters ([&] {
+        for (int i = 0; i < perThread; ++i)
+            refused += f.feedback.PushLed (61, 1) ? 0 : 1;
+    });
+    audio.join();
+    parameters.join();
+    EXPECT_EQ (refused.load(), 0);
+    f.feedback.SendStep();
+    f.link.bus.WaitUntilIdle();
+    int stepLights = 0, padLights = 0, others = 0;
+    for (const auto& light : f.controller.GetLightLog())
+        (light.code == 0 ? stepLights : light.code == 61 ? padLights : others) += light.on ? 1 : 0;
+    EXPECT_EQ (stepLights, perThread);
+    EXPECT_EQ (padLights, perThread);
+    EXPECT_EQ (others, 0);
 }

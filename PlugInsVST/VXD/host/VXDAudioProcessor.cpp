@@ -856,6 +856,8 @@ void VXDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     ++blockCount;
     kernel->SetHostBlockCount (blockCount);
     audioThreadId.store (juce::Thread::getCurrentThreadId());
+    if (hwMessageManager != nullptr)
+        hwMessageManager->MarkAudioThread(); // the block's lights and texts go to the audio thread's own rings
     blockInProgress.store (true);
 
     const int transport = ProcessPlayPos();
