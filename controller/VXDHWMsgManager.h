@@ -26,12 +26,13 @@ class VXDHWMapper;
     36-byte mirror records for the on-screen controller.
 
     A line longer than the screen scrolls every 500 ms: it shows its start
-    and its end in turn.
+    and its end in turn. The manager keeps a shadow of the engine state the
+    lights show (selection, pad mode, page, queued pattern and bank, song
+    position, latches), refreshes every light once its instance is bound,
+    and blinks the queued and latched ones.
 
-    Not here yet: the shadow of the engine state that the lights show, the
-    full light refresh, the step, pattern, bank and mode lights, blinking,
-    and the special screen layouts of some parameters (OnParameterChanged
-    handles only the ids that request refreshes or commands). */
+    Times come from the link's millisecond counter (the mapper's), so tests
+    drive them. */
 class VXDHWMsgManager : private juce::Thread
 {
 public:
@@ -92,6 +93,12 @@ public:
     bool IsFullRefreshRequested() const noexcept { return fullRefreshRequested.load(); }
     int GetStepCountdown() const noexcept { return stepCountdown.load(); }
 
+    // What the shadow holds, for tests.
+    int GetQueuedPattern() const noexcept { return queuedPattern.load(); }
+    int GetQueuedBank() const noexcept { return queuedBank.load(); }
+    int GetSelectedInstrument() const noexcept { return selectedInstrument.load(); }
+    bool GetBlinkPhase() const noexcept { return blinkPhase; }
+
     /** One pass of the thread's send step; tests call it directly. */
     void SendStep();
     /** The waiting screen record, if any, turned into the two lines. */
@@ -121,6 +128,24 @@ private:
         int32_t pendingRecord[screenRecordSize];
         bool hasPendingRecord = false;
     };
+
+    uint32_t Now() const noexcept;
+    float Get (int id) const;
+    int GetInt (int id) const;
+    /** Panel light: through the processor, which queues it and may mirror it and wake the thread. */
+    void PanelLight (int code, bool on, bool mirror = true, bool wakeThread = false);
+    void FullLightRefresh();
+    void RefreshPatternBankLights();
+    void RefreshModeLights();
+    void RefreshStepLights();
+    bool StepLit (int step) const;
+    void MovePlayhead (int step);
+    void Blink();
+    /** Whether pad `track` is on the half the pads show. */
+    bool IsPadShown (int track) const;
+    void MuteOrSoloChanged (bool solo, int track, float value);
+    void PadModeChanged (int mode);
+    void LiveEffectModeLights();
 
     bool IsAudioThread() const noexcept { return std::this_thread::get_id() == audioThread.load (std::memory_order_relaxed); }
     /** Runs `push` on the calling thread's queues. */
@@ -157,6 +182,14 @@ private:
     /** Screen records in the screen queue, counted by the pushers and the thread that pops them. */
     std::atomic<int> screenRecordsWaiting { 0 };
     std::atomic<int64_t> tickWakes { 0 };
+
+    // The shadow of what the lights show.
+    std::atomic<int> queuedPattern { -1 }, queuedBank { -1 }, currentPattern { 0 }, currentBank { 0 };
+    std::atomic<int> selectedInstrument { 0 }, playheadStep { -1 }, songPosition { 0 }, queuedSongPosition { -1 };
+    std::atomic<int> stepPage { 0 }, copyMode { 0 };
+    std::atomic<bool> recordBlink { false }, recordIdle { true }, songMode { false }, lengthView { false };
+    std::atomic<bool> soloActive { false }, muteActive { false }, patternBankRefresh { false };
+    std::atomic<bool> latches[6] {};
 
     uint32_t lastScreenStepMs = 0;
     uint32_t lastBlinkMs = 0;

@@ -8,12 +8,14 @@
 #include "platform/midi/LoopbackMidiBus.h"
 #include "controller/VXDHWMsgManager.h"
 #include "controller/VXDTimer.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/parameters/ParameterId.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 using namespace NORVELL_VEXEL;
@@ -335,4 +337,194 @@ TEST (VXDHWMsgManagerTest, TheAudioThreadAndAnotherThreadPushLightsAtOnceAndNone
     EXPECT_EQ (stepLights, perThread);
     EXPECT_EQ (padLights, perThread);
     EXPECT_EQ (others, 0);
+}
+
+namespace
+{
+/** A bound instance whose panel lights go the way the processor sends them: into its feedback manager. */
+struct LightRig
+{
+    struct Client : FakeLinkClient
+    {
+        void SetControllerLed (int code, int state, bool mirror, bool wake) override
+        {
+            FakeLinkClient::SetControllerLed (code, state, mirror, wake);
+            if (feedback != nullptr)
+                feedback->PushLed (code, state);
+        }
+        VXDHWMsgManager* feedback = nullptr;
+    };
+
+    MapperOnBus link;
+    SimulatedVexelController controller { link.bus, "Vexel", VexelIdentity::Member::fullSize, { 1, 0, 0, 0 } };
+    Client processor;
+    std::unique_ptr<VXDPatternRecallInfoReader> store = std::make_unique<VXDPatternRecallInfoReader>();
+    std::unique_ptr<VXDHWMsgManager> feedback;
+
+    LightRig()
+    {
+        link.timers.SetSettle ([this] { link.bus.WaitUntilIdle(); });
+        feedback = std::make_unique<VXDHWMsgManager> (processor, &link.mapper, false);
+        processor.feedback = feedback.get();
+        processor.patternEditor = store.get();
+        link.mapper.Bind (&processor);
+        link.timers.Advance (1000);
+    }
+    ~LightRig() { processor.feedback = nullptr; }
+
+    void Send()
+    {
+        feedback->SendStep();
+        link.bus.WaitUntilIdle();
+    }
+    void Set (int id, float value)
+    {
+        processor.values[id] = value;
+        feedback->OnParameterChanged (id, value);
+    }
+};
+} // namespace
+
+TEST (VXDHWMsgManagerLightsTest, AFullRefreshShowsTheEngineStateOnceTheInstanceIsBound)
+{
+    LightRig rig;
+    ASSERT_EQ (rig.link.mapper.GetBoundProcessor(), &rig.processor);
+    rig.processor.values = { { P::selectedDrum, 3.0f / 15.0f }, { P::shift, 2.0f }, { P::trackMute + 3, 1.0f },
+                             { P::currentBank, 1.0f }, { P::currentPattern, 5.0f }, { P::loopMode, 1.0f },
+                             { P::play, 0.0f }, { P::selectedLiveEffect, 1.0f }, { P::nextPatternSelection, -1.0f },
+                             { P::nextBankSelection, -1.0f } };
+    rig.store->SetStepVelocity (1, 5, 2, 3, 100); // a trig on step 2 of drum 3
+    rig.feedback->RefreshAllLeds();
+    rig.feedback->Tick();
+    EXPECT_FALSE (rig.feedback->IsFullRefreshRequested());
+    rig.Send();
+
+    struct Expected { int code; bool on; };
+    const Expected lights[] = {
+        { 61 + 3, true }, { 61, false }, { 53 + 3, true }, { 53, false }, { 40, true }, { 38, false }, { 39, false },
+        { 16 + 5, true }, { 16, false }, { 32 + 1, true }, { 32, false }, { 46, true }, { 51, true }, { 50, false },
+        { 42, true }, { 41, false }, { 2, true }, { 3, false },
+    };
+    for (const auto& light : lights)
+        EXPECT_EQ (rig.controller.IsLightOn (light.code), light.on) << light.code;
+}
+
+TEST (VXDHWMsgManagerLightsTest, AnUnboundInstanceKeepsItsRefreshForLater)
+{
+    FakeLinkClient processor;
+    MapperOnBus link;
+    VXDHWMsgManager manager (processor, &link.mapper, false);
+    manager.RefreshAllLeds();
+    manager.Tick();
+    EXPECT_TRUE (manager.IsFullRefreshRequested());
+    EXPECT_TRUE (processor.lights.empty());
+}
+
+TEST (VXDHWMsgManagerLightsTest, ParameterChangesMoveTheirLights)
+{
+    LightRig rig;
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, float>> before;
+        int id;
+        float value;
+        std::vector<std::pair<int, bool>> lights;
+    };
+    const std::vector<Case> cases = {
+        { "loop", {}, P::loopMode, 1.0f, { { 46, true } } },
+        { "follow", {}, P::followMode, 1.0f, { { 36, true }, { 37, true } } },
+        { "page left while following darkens 37", { { P::followMode, 1.0f } }, P::pageLeft, 1.0f, { { 37, false } } },
+        { "page right without following", { { P::followMode, 0.0f } }, P::pageRight, 1.0f, { { 36, true } } },
+        { "accent", {}, P::accentMode, 1.0f, { { 47, true } } },
+        { "song mode", {}, P::songMode, 1.0f, { { 45, true } } },
+        { "record button", {}, P::record, 1.0f, { { 52, true } } },
+        { "second half", { { P::shift, 0.0f }, { P::selectedDrum, 9.0f / 15.0f } }, P::shownInstrumentHalf, 1.0f,
+          { { 44, true }, { 61 + 1, true } } },
+        { "select drum 2 on the first half", { { P::shownInstrumentHalf, 0.0f }, { P::shift, 1.0f } }, P::selectedDrum,
+          2.0f / 15.0f, { { 61 + 2, true }, { 53 + 2, true } } },
+        { "mute mode shows the mutes", { { P::shownInstrumentHalf, 0.0f }, { P::trackMute + 4, 1.0f } }, P::shift, 2.0f,
+          { { 40, true }, { 38, false }, { 39, false }, { 53 + 4, true }, { 53, false } } },
+        { "a mute in mute mode", { { P::shift, 2.0f }, { P::shownInstrumentHalf, 0.0f } }, P::trackMute + 6, 1.0f,
+          { { 53 + 6, true } } },
+        { "play mode clears the pads", {}, P::shift, 0.0f, { { 38, false }, { 40, false }, { 53 + 4, false } } },
+        { "live effect 2", {}, P::selectedLiveEffect, 2.0f, { { 43, true }, { 41, false } } },
+    };
+    for (const auto& c : cases)
+    {
+        for (const auto& [id, value] : c.before)
+            rig.Set (id, value);
+        rig.Set (c.id, c.value);
+        rig.Send();
+        for (const auto& [code, on] : c.lights)
+            EXPECT_EQ (rig.controller.IsLightOn (code), on) << c.what << ": light " << code;
+    }
+}
+
+TEST (VXDHWMsgManagerLightsTest, HeldStepsRefreshTheStepLightsAHundredBlocksLater)
+{
+    LightRig rig;
+    rig.processor.values[P::selectedDrum] = 0.0f;
+    rig.store->SetStepVelocity (0, 0, 5, 0, 90);
+    rig.Set (P::heldSteps, 1.0f);
+    for (int block = 0; block < 99; ++block)
+        rig.feedback->Tick();
+    rig.Send();
+    EXPECT_FALSE (rig.controller.IsLightOn (5));
+    rig.feedback->Tick();
+    rig.Send();
+    EXPECT_TRUE (rig.controller.IsLightOn (5));
+}
+
+TEST (VXDHWMsgManagerLightsTest, TheTempoLightStaysOnFor50MsAndAQueuedPatternBlinks)
+{
+    LightRig rig;
+    rig.feedback->RequestTempoPulse();
+    rig.feedback->Tick();
+    rig.Send();
+    EXPECT_TRUE (rig.controller.IsLightOn (VXDHWMsgManager::tempoLight));
+    rig.link.timers.Advance (49);
+    rig.feedback->Tick();
+    rig.Send();
+    EXPECT_TRUE (rig.controller.IsLightOn (VXDHWMsgManager::tempoLight));
+    rig.link.timers.Advance (1);
+    rig.feedback->Tick();
+    rig.Send();
+    EXPECT_FALSE (rig.controller.IsLightOn (VXDHWMsgManager::tempoLight));
+
+    rig.processor.values[P::currentPattern] = 0.0f;
+    rig.processor.values[P::currentBank] = 0.0f;
+    rig.processor.values[P::nextBankSelection] = -1.0f;
+    rig.Set (P::nextPatternSelection, 7.0f);
+    EXPECT_EQ (rig.feedback->GetQueuedPattern(), 7);
+    bool seen[2] {};
+    for (int half = 0; half < 4; ++half)
+    {
+        rig.link.timers.Advance (VXDHWMsgManager::blinkMs);
+        rig.feedback->Tick();
+        rig.Send();
+        EXPECT_EQ (rig.controller.IsLightOn (16 + 7), rig.feedback->GetBlinkPhase());
+        seen[rig.feedback->GetBlinkPhase() ? 1 : 0] = true;
+    }
+    EXPECT_TRUE (seen[0] && seen[1]);
+    rig.Set (P::currentPattern, 7.0f); // the queued pattern started
+    EXPECT_EQ (rig.feedback->GetQueuedPattern(), -1);
+}
+
+TEST (VXDHWMsgManagerLightsTest, AJogModeEnteredOverASecondAgoBlinksOnTheScreen)
+{
+    LightRig rig;
+    rig.processor.values[P::jogModeTime] = (float) rig.link.timers.GetMillisecondCounter();
+    rig.link.timers.Advance (VXDHWMsgManager::blinkMs);
+    rig.feedback->Tick();
+    rig.feedback->ProcessScreenRecords();
+    EXPECT_TRUE (rig.controller.GetScreenLog().empty()) << "not yet a second";
+    for (int half = 0; half < 3; ++half)
+    {
+        rig.link.timers.Advance (VXDHWMsgManager::blinkMs);
+        rig.feedback->Tick();
+        rig.feedback->ProcessScreenRecords();
+        rig.link.bus.WaitUntilIdle();
+        EXPECT_EQ (rig.controller.GetScreenLine (0).trim(), rig.feedback->GetBlinkPhase() ? "Jog Mode" : "");
+    }
 }
