@@ -39,8 +39,13 @@ bool IsSmallLinkState (int state) noexcept
 
 VXDHWMapper* CreateHWMapper()
 {
+    return CreateHWMapper (nullptr);
+}
+
+VXDHWMapper* CreateHWMapper (VXDHWLinkTimers* timers)
+{
     if (processMapper == nullptr)
-        processMapper = new VXDHWMapper();
+        processMapper = new VXDHWMapper (nullptr, timers);
     return processMapper;
 }
 

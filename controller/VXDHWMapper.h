@@ -96,6 +96,8 @@ private:
 /** The process-wide mapper: created once by the first plug-in instance,
     deleted by the last. */
 VXDHWMapper* CreateHWMapper();
+/** The same on a time base of the caller's (not owned; it outlives the mapper). */
+VXDHWMapper* CreateHWMapper (VXDHWLinkTimers* timers);
 VXDHWMapper* GetHWMapper() noexcept;
 void DeleteHWMapper();
 
