@@ -1,6 +1,7 @@
 #include "ControllerTestFakes.h"
 
 #include "controller/NorvellMidiManager.h"
+#include "platform/dialogs/DialogService.h"
 #include "tests/support/TestFolder.h"
 #include "VXD/parameters/ParameterId.h"
 
@@ -163,6 +164,67 @@ TEST_F (NorvellMidiManagerTest, TheMappingFileRoundTripsAndABadOneChangesNothing
     EXPECT_EQ (third.GetChannel(), 0);
     EXPECT_EQ (third.FindNote (P::pad + 2), 51);
     EXPECT_EQ (third.FindController (P::mainVolume), -1);
+}
+
+namespace
+{
+/** Answers every popup menu with one item and notes what the menu offered. */
+struct MenuAnswer : platform::DialogService
+{
+    int ShowMessageBox (const platform::MessageBoxRequest&) override { return 0; }
+    std::optional<juce::File> ChooseFile (const platform::FileChooserRequest&) override { return std::nullopt; }
+    int ShowPopupMenu (juce::PopupMenu& menu, const juce::PopupMenu::Options&) override
+    {
+        items = 0;
+        ticked = -1;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            ++items;
+            if (it.getItem().isTicked)
+                ticked = it.getItem().itemID;
+        }
+        return answer;
+    }
+    int answer = 0, items = 0, ticked = -1;
+};
+} // namespace
+
+TEST_F (NorvellMidiManagerTest, TheChoosersMapWhatIsChosenAndADismissedMenuChangesNothing)
+{
+    MenuAnswer menus;
+    platform::ScopedDialogService scope (menus);
+    Listener listener;
+    manager.AddLearnedControllerListener (&listener);
+
+    menus.answer = 4; // "3"
+    EXPECT_EQ (manager.ChooseChannel(), 3);
+    EXPECT_EQ (menus.items, 17);
+    EXPECT_EQ (menus.ticked, 1) << "All, before the choice";
+    menus.answer = 0;
+    EXPECT_EQ (manager.ChooseChannel(), 3);
+    EXPECT_EQ (menus.ticked, 4);
+
+    menus.answer = 2 + 74; // controller 74
+    manager.ChooseController (P::mainVolume);
+    EXPECT_EQ (menus.items, 129);
+    EXPECT_EQ (manager.FindController (P::mainVolume), 74);
+    menus.answer = 0;
+    manager.ChooseController (P::mainVolume);
+    EXPECT_EQ (menus.ticked, 2 + 74);
+    EXPECT_EQ (manager.FindController (P::mainVolume), 74);
+    menus.answer = 1; // none
+    manager.ChooseController (P::mainVolume);
+    EXPECT_EQ (manager.FindController (P::mainVolume), -1);
+    const std::vector<std::pair<int, int>> told { { P::mainVolume, 74 }, { P::mainVolume, -1 } };
+    EXPECT_EQ (listener.learned, told);
+
+    menus.answer = 2 + 36;
+    manager.ChooseNote (P::pad + 2);
+    EXPECT_EQ (manager.FindNote (P::pad + 2), 36);
+    menus.answer = 1;
+    manager.ChooseNote (P::pad + 2);
+    EXPECT_EQ (manager.FindNote (P::pad + 2), -1);
+    manager.RemoveLearnedControllerListener (&listener);
 }
 
 TEST_F (NorvellMidiManagerTest, OutOfRangeEntriesAreRefusedWhenRead)
