@@ -45,6 +45,7 @@ constexpr int jogLights[3] = { 88, 89, 90 }; // jog modes 2, 1, 0
 constexpr int tuneLight = 91;
 constexpr int copyModeLights[2] = { 95, 96 }; // copy modes 2 and 1
 constexpr int copySlotCount = 8;
+constexpr int firstInsertAssignment = 335; // assignments from here on are insert parameters, 12 per instrument
 
 void FillRecord (int32_t* record, int size) noexcept
 {
@@ -561,10 +562,9 @@ void VXDHWMsgManager::ProcessScreenRecords()
     else if (record[0] == parameterDisplayRecord)
     {
         const int id = record[1];
-        const juce::String name = processor.GetParameterNameText (id);
-        if (name.isEmpty())
+        text = ComposeParameterDisplay (id);
+        if (text.isEmpty())
             return;
-        text = name + "\n" + processor.GetParameterValueText (id);
         if (id != lastDisplayedParameter)
         {
             scrollPosition[0] = scrollPosition[1] = 0;
@@ -593,6 +593,48 @@ void VXDHWMsgManager::ProcessScreenRecords()
         return;
     }
     SendLines (firstLine.substring (0, screenLineLength), secondLine.substring (0, screenLineLength), 0);
+}
+
+juce::String VXDHWMsgManager::ComposeParameterDisplay (int id)
+{
+    namespace P = ParameterIds;
+    auto pair = [this] (int firstId, const char* firstSeparator, int secondId, const char* secondSeparator) {
+        return processor.GetParameterNameText (firstId) + firstSeparator + processor.GetParameterValueText (firstId) + "\n"
+               + processor.GetParameterNameText (secondId) + secondSeparator + processor.GetParameterValueText (secondId);
+    };
+    // The selected drum's pairs and the filter show both of their values at once.
+    switch (id)
+    {
+        case P::masterFilterCutoff:
+        case P::masterFilterResonance: return pair (P::masterFilterCutoff, ": ", P::masterFilterResonance, ": ");
+        case P::selectedDrumVolume:
+        case P::selectedDrumPan: return pair (P::selectedDrumPan, ":", P::selectedDrumVolume, ":");
+        case P::selectedDrumCutoff:
+        case P::selectedDrumResonance: return pair (P::selectedDrumCutoff, ":", P::selectedDrumResonance, ":  ");
+        case P::selectedDrumSend1:
+        case P::selectedDrumSend2: return pair (P::selectedDrumSend1, ": ", P::selectedDrumSend2, ": ");
+        case P::shownStepPage:
+            if (GetInt (P::shift) == 1 || GetInt (P::erase) != 0)
+                return {};
+            break;
+        default:
+            break;
+    }
+    const juce::String name = processor.GetParameterNameText (id);
+    if (name.isEmpty())
+        return {};
+    if (id >= P::secondAssignSlot1 && id < P::secondAssignSlot1 + 48)
+    {
+        // An instrument knob's assignment: the name of the parameter it gives the knob, without its first two words.
+        const int base = GetInt (id);
+        const int instrument = (id - P::secondAssignSlot1) % 16;
+        const int assigned = base >= firstInsertAssignment ? base + 12 * instrument : base + instrument;
+        juce::String target = assigned >= 0 && assigned < P::count ? processor.GetParameterNameText (assigned) : juce::String();
+        for (int word = 0; word < 2 && target.containsChar (' '); ++word)
+            target = target.fromFirstOccurrenceOf (" ", false, false);
+        return name + "\n" + target.paddedRight (' ', screenLineLength);
+    }
+    return name + "\n" + processor.GetParameterValueText (id);
 }
 
 void VXDHWMsgManager::ScrollTick()

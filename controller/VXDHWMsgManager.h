@@ -158,6 +158,8 @@ private:
     /** The lines as the screen shows them, from the stored lines and the scroll state. */
     void ComposeLines (int mode);
     void ScrollTick();
+    /** The two lines a parameter display shows, a line feed between them; empty for none. */
+    juce::String ComposeParameterDisplay (int id);
 
     ProducerQueues audioQueues, otherQueues;
     std::mutex otherProducers;

@@ -142,8 +142,8 @@ TEST (VXDHWMapperTest, TheBoundInstancesLightsAndScreenLinesReachTheControllerAn
 TEST (VXDHWMsgManagerTest, ScreenTextsAndParameterDisplaysBecomeMirrorRecords)
 {
     FakeLinkClient processor;
-    processor.names[3] = "Cutoff";
-    processor.values[3] = 0.5f;
+    processor.names[0] = "Volume";
+    processor.values[0] = 0.5f;
     VXDHWMsgManager manager (processor, nullptr, false);
 
     const char text[] = "Kit Loaded\nDrums";
@@ -153,13 +153,13 @@ TEST (VXDHWMsgManagerTest, ScreenTextsAndParameterDisplaysBecomeMirrorRecords)
     ASSERT_TRUE (manager.PopKernelCommand (words));
     EXPECT_EQ (MirrorText (words), "Kit Loaded\nDrums");
 
-    ASSERT_TRUE (manager.PushParameterDisplay (3));
+    ASSERT_TRUE (manager.PushParameterDisplay (0));
     manager.ProcessScreenRecords();
     ASSERT_TRUE (manager.PopKernelCommand (words));
-    EXPECT_EQ (MirrorText (words), "Cutoff\n0.50");
+    EXPECT_EQ (MirrorText (words), "Volume\n0.50");
 
     // A parameter without a name shows nothing; a line longer than the screen shows its start.
-    ASSERT_TRUE (manager.PushParameterDisplay (4));
+    ASSERT_TRUE (manager.PushParameterDisplay (1));
     manager.ProcessScreenRecords();
     EXPECT_FALSE (manager.PopKernelCommand (words));
     const char longText[] = "A very long first line of text";
@@ -283,9 +283,9 @@ TEST (VXDHWMsgManagerTest, ALongDisplayScrollsBetweenItsStartAndItsEnd)
 {
     BoundFeedback f;
     ASSERT_EQ (f.link.mapper.GetBoundProcessor(), &f.processor);
-    f.processor.names[3] = "Filter Cutoff Freq A"; // 20 characters
-    f.processor.values[3] = 0.25f;
-    ASSERT_TRUE (f.feedback.PushParameterDisplay (3));
+    f.processor.names[0] = "Filter Cutoff Freq A"; // 20 characters
+    f.processor.values[0] = 0.25f;
+    ASSERT_TRUE (f.feedback.PushParameterDisplay (0));
     f.feedback.ProcessScreenRecords();
     f.link.bus.WaitUntilIdle();
     EXPECT_EQ (f.controller.GetScreenLine (0), "Filter Cutoff Fr");
@@ -526,5 +526,40 @@ TEST (VXDHWMsgManagerLightsTest, AJogModeEnteredOverASecondAgoBlinksOnTheScreen)
         rig.feedback->ProcessScreenRecords();
         rig.link.bus.WaitUntilIdle();
         EXPECT_EQ (rig.controller.GetScreenLine (0).trim(), rig.feedback->GetBlinkPhase() ? "Jog Mode" : "");
+    }
+}
+
+TEST (VXDHWMsgManagerTest, SomeParametersShowTheirPairOrTheirAssignment)
+{
+    FakeLinkClient processor;
+    processor.names = { { 3, "Cutoff" }, { 4, "Reso" }, { P::selectedDrumVolume, "Vol" }, { P::selectedDrumPan, "Pan" },
+                        { P::shownStepPage, "Page" }, { 770 + 2, "Knob 1" }, { 161, "Tom Lo Decay" },
+                        { 335 + 12, "Fx1 Dist Drive" }, { 771, "Knob 1" } };
+    processor.values = { { 3, 0.5f }, { 4, 0.25f }, { P::selectedDrumVolume, 1.0f }, { P::selectedDrumPan, 0.5f },
+                         { 772, 159.0f }, { 771, 335.0f } };
+    VXDHWMsgManager manager (processor, nullptr, false);
+    struct Case { const char* what; std::vector<std::pair<int, float>> set; int id; const char* shown; };
+    const Case cases[] = {
+        { "the filter pair", {}, 4, "Cutoff: 0.50\nReso: 0.25" },
+        { "the selected drum's pan and volume", {}, P::selectedDrumVolume, "Pan:0.50\nVol:1.00" },
+        { "the page", { { P::shift, 0.0f } }, P::shownStepPage, "Page\n0.00" },
+        { "no page in pad mode 1", { { P::shift, 1.0f } }, P::shownStepPage, nullptr },
+        { "an assignment, instrument 2", {}, 772, "Knob 1\nDecay           " },
+        { "an insert assignment moves 12 per instrument", {}, 771, "Knob 1\nDrive           " },
+    };
+    int32_t words[VXDHWMsgManager::mirrorRecordSize] {};
+    for (const auto& c : cases)
+    {
+        for (const auto& [id, value] : c.set)
+            processor.values[id] = value;
+        ASSERT_TRUE (manager.PushParameterDisplay (c.id));
+        manager.ProcessScreenRecords();
+        if (c.shown == nullptr)
+        {
+            EXPECT_FALSE (manager.PopKernelCommand (words)) << c.what;
+            continue;
+        }
+        ASSERT_TRUE (manager.PopKernelCommand (words)) << c.what;
+        EXPECT_EQ (MirrorText (words), c.shown) << c.what;
     }
 }
