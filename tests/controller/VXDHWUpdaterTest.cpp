@@ -29,7 +29,12 @@ public:
         titles.add (request.title);
         return confirm ? 1 : 0;
     }
-    std::optional<juce::File> ChooseFile (const platform::FileChooserRequest&) override { return std::nullopt; }
+    std::optional<juce::File> ChooseFile (const platform::FileChooserRequest& request) override
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        titles.add (request.title);
+        return std::nullopt;
+    }
     int ShowPopupMenu (juce::PopupMenu&, const juce::PopupMenu::Options&) override { return 0; }
 
     juce::StringArray Titles()
@@ -231,6 +236,16 @@ TEST_F (UpdateFixture, TheNewestUpdateFileOfTheFolderIsChosen)
         ASSERT_TRUE (folder.getChildFile (name).replaceWithText ("V.E.X.E.L.\n1"));
     EXPECT_EQ (VXDHWManager::FindUpdateFile (folder).getFileName(), "Vexel_V1.1.2.12.vxu");
     EXPECT_FALSE (VXDHWManager::FindUpdateFile (folder.getChildFile ("none")).existsAsFile());
+}
+
+TEST_F (UpdateFixture, AFolderWithoutAnUpdateAsksForAFileAndCancellingSendsNothing)
+{
+    Connect();
+    const juce::File folder = juce::File (TestFolder().string()).getChildFile ("update");
+    ASSERT_TRUE (folder.createDirectory());
+    EXPECT_FALSE (manager->SendFirmwareUpdateFromFolder (folder, false));
+    EXPECT_EQ (dialogs.Titles(), juce::StringArray ("Select a file"));
+    EXPECT_TRUE (controller->GetFrames().empty());
 }
 
 TEST_F (UpdateFixture, AnUpdateWithoutAControllerIsRefused)
