@@ -14,9 +14,9 @@ class VXDPatternRecallInfoReader;
     the item mappings read of the engine. The audio processor implements it;
     tests use a fake.
 
-    The link never calls SetParameterWithFlags or HandleControlEvent: those
-    belong to the audio thread, and the link reaches it through the
-    controller-event queue. */
+    SetParameterWithFlags and HandleControlEvent belong to the audio thread:
+    the link's own threads (MIDI input, feedback, message) never call them
+    and reach the engine through the controller-event queue. */
 class VXDHWClient : public AudioProcessorInterface
 {
 public:
