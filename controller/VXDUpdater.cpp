@@ -12,7 +12,7 @@ class VXDUpdater::ProgressWindow final : public juce::ThreadWithProgressWindow
 {
 public:
     explicit ProgressWindow (VXDUpdater& transfer)
-        : juce::ThreadWithProgressWindow (windowTitle, true, true, stopTimeoutMs, "Cancel"), updater (transfer)
+        : juce::ThreadWithProgressWindow (windowTitle, true, true, stopWaitMs, "Cancel"), updater (transfer)
     {
     }
 

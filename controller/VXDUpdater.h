@@ -29,7 +29,9 @@ class VXDUpdater
 public:
     static constexpr const char* windowTitle = "Vexel Controller Update";
     static constexpr int threadPriority = 5;
-    static constexpr int stopTimeoutMs = 10000;
+    /** How long the window waits for the thread once cancelled: for as long as
+        it takes (it ends within one reply wait), so it is never killed. */
+    static constexpr int stopWaitMs = -1;
     static constexpr int replyWaitMs = 200;
     static constexpr int waitingForLoader = -1;
 
