@@ -4,11 +4,13 @@
 #include "controller/VexelFrame.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/midi/LoopbackMidiBus.h"
+#include "tests/support/TestDisplay.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/controllers/ManualHWLinkTimers.h"
 #include "tests/support/controllers/SimulatedVexelController.h"
 
 #include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 #include <mutex>
@@ -253,4 +255,18 @@ TEST_F (UpdateFixture, AnUpdateWithoutAControllerIsRefused)
     juce::MemoryInputStream firmware ("abc", 3, false);
     EXPECT_FALSE (manager->RunUpdate (firmware, false));
     EXPECT_TRUE (dialogs.Titles().isEmpty());
+}
+
+TEST_F (UpdateFixture, TheProgressWindowRunsATransferToTheLoaderToItsEnd)
+{
+    if (! PrepareTestDisplay())
+        GTEST_SKIP() << "the progress window needs a display";
+    const juce::ScopedJuceInitialiser_GUI toolkit;
+    controller->SetMember (SimulatedController::Member::updateMode); // already in its loader: the transfer resumes at once
+    Connect();
+    ASSERT_TRUE (manager->IsUpdateMode());
+    ASSERT_TRUE (manager->ConfirmUpdate (WriteUpdate ("Vexel_V1.1.2.12.vxu", Firmware (57)), true));
+    EXPECT_EQ (controller->GetLoadedFirmware().size(), 57u);
+    EXPECT_TRUE (FramesOf (VXDHWUpdater::updateStartCommand).empty());
+    EXPECT_TRUE (dialogs.Titles().contains ("Update success!!"));
 }
