@@ -1,5 +1,6 @@
 #include "ControllerTestFakes.h"
 
+#include "controller/VXDHWManager.h"
 #include "controller/VXDHWMapper.h"
 #include "controller/VXDHWMsgManager.h"
 #include "controller/VXDMidiInputs.h"
@@ -39,6 +40,8 @@ struct MappedLink : ::testing::Test
     {
         mapper->Bind (&processor);
         timers.Advance (1000);
+        for (int step = 0; step < 100 && mapper->GetBoundProcessor() != &processor; ++step)
+            timers.Advance (VXDHWManager::searchTickMs);
         bus.WaitUntilIdle();
         ASSERT_EQ (mapper->GetBoundProcessor(), &processor);
     }

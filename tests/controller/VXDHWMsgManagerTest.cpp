@@ -275,6 +275,9 @@ struct BoundFeedback
         link.timers.SetSettle ([this] { link.bus.WaitUntilIdle(); });
         link.mapper.Bind (&processor);
         link.timers.Advance (1000);
+        // A reply that missed its probe is asked again on the search's next ticks.
+        for (int step = 0; step < 100 && link.mapper.GetBoundProcessor() != &processor; ++step)
+            link.timers.Advance (VXDHWManager::searchTickMs);
     }
 };
 } // namespace
@@ -369,6 +372,8 @@ struct LightRig
         processor.patternEditor = store.get();
         link.mapper.Bind (&processor);
         link.timers.Advance (1000);
+        for (int step = 0; step < 100 && link.mapper.GetBoundProcessor() != &processor; ++step)
+            link.timers.Advance (VXDHWManager::searchTickMs);
     }
     ~LightRig() { processor.feedback = nullptr; }
 
@@ -423,6 +428,7 @@ TEST (VXDHWMsgManagerLightsTest, AnUnboundInstanceKeepsItsRefreshForLater)
 TEST (VXDHWMsgManagerLightsTest, ParameterChangesMoveTheirLights)
 {
     LightRig rig;
+    ASSERT_EQ (rig.link.mapper.GetBoundProcessor(), &rig.processor);
     struct Case
     {
         const char* what;

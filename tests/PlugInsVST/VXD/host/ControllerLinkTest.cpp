@@ -40,6 +40,8 @@ protected:
         ASSERT_TRUE (PumpUntil ([&] { return GetHWMapper()->GetPendingProcessor() == &processor
                                              || GetHWMapper()->GetBoundProcessor() == &processor; }));
         timers.Advance (VXDHWManager::bindDelayMs);
+        for (int step = 0; step < 100 && GetHWMapper()->GetBoundProcessor() != &processor; ++step)
+            timers.Advance (VXDHWManager::searchTickMs);
         bus.WaitUntilIdle();
         ASSERT_TRUE (PumpUntil ([&] { return GetHWMapper()->GetBoundProcessor() == &processor; }));
         Render (processor, 64); // the link state reaches the engine
