@@ -714,7 +714,8 @@ int VXDHWMsgManager::GetInt (int id) const
 
 void VXDHWMsgManager::PanelLight (int code, bool on, bool mirror, bool wakeThread)
 {
-    processor.SetControllerLed (code, on ? 1 : 0, mirror, wakeThread);
+    // The GUI mirror goes through the kernel's event queue, whose one producer is the audio thread.
+    processor.SetControllerLed (code, on ? 1 : 0, mirror && IsAudioThread(), wakeThread);
 }
 
 bool VXDHWMsgManager::IsPadShown (int track) const
