@@ -174,7 +174,11 @@ TEST_F (MappingFixture, FullSizeButtonsPadsAndTheStrip)
         { "pattern button 31", {}, 0x90, 17, 31, 3075, 17, 31 },
         { "bank button 35", {}, 0x90, 17, 35, 3059, 17, 35 },
         { "pad mode button 39", {}, 0x90, 17, 39, 3124, 17, 39 },
+        { "live effect 41", {}, 0x90, 17, 41, 3863, 17, 0 },
         { "live effect 43", {}, 0x90, 17, 43, 3863, 17, 2 },
+        { "pad mode button 40", {}, 0x90, 17, 40, 3124, 17, 40 },
+        { "bank button 32", {}, 0x90, 17, 32, 3056, 17, 32 },
+        { "step button 0 released", {}, 0x80, 17, 0, 3764, 17, 0 },
         { "second half", {}, 0x90, 17, 44, 3123, 17, 44 },
         { "song mode", {}, 0x90, 17, 45, 3144, 17, 45 },
         { "loop", {}, 0x90, 17, 46, 105, 17, 46 },
@@ -357,6 +361,8 @@ TEST_F (MappingFixture, SmallKnobsAreRelative)
         { "jog in tune mode", { { 3870, 1.0f }, { 3836, 1.0f }, { 3837, -15.0f } }, 54, 60.0f, 3837, -16.0f },
         { "strip needs a touch", {}, 58, 60.0f, -1, 0.0f },
         { "strip B, filter resonance", { { 3800, 1.0f }, { 3840, -1.0f } }, 58, 127.0f, P::masterFilterResonance, 1.0f },
+        { "strip A, filter cutoff", { { 3800, 1.0f }, { 3840, -1.0f } }, 59, 0.0f, P::masterFilterCutoff, 0.0f },
+        { "loop position is absolute", { { 108, 0.0f }, { 106, 0.0f }, { 3140, 0.0f } }, 53, 64.0f, 108, 0.0f },
         { "controller 0 is not mapped", {}, 0, 60.0f, -1, 0.0f },
     });
 }
@@ -371,6 +377,12 @@ TEST_F (MappingFixture, SmallButtonsAndPads)
         { "pattern mode, but tuning", { { 3844, 2.0f }, { 3836, 1.0f } }, 0x90, 15, 100, 3764, 15, 15 },
         { "pattern mode, but pad mode 1", { { 3844, 2.0f }, { 3124, 1.0f } }, 0x90, 15, 100, 3764, 15, 15 },
         { "step key mode", {}, 0x90, 17, 100, 3844, 17, 17 },
+        { "step key mode 16", {}, 0x90, 16, 100, 3844, 16, 16 },
+        { "step key mode 18", {}, 0x90, 18, 100, 3844, 18, 18 },
+        { "live effect 0", {}, 0x90, 30, 100, 3863, 30, 0 },
+        { "jog mode 2", {}, 0x90, 38, 100, 3801, 38, 2 },
+        { "jog mode 1", {}, 0x90, 39, 100, 3801, 39, 1 },
+        { "the strip's touch gives no target", {}, 0x90, 57, 100, -1, 0, 0 },
         { "pad mode button", {}, 0x90, 20, 100, 3124, 20, 38 },
         { "second half", {}, 0x90, 21, 100, 3123, 21, 100 },
         { "mode 40", {}, 0x90, 22, 100, 3124, 22, 40 },
@@ -476,4 +488,26 @@ TEST_F (HeldStepFixture, PadPressureRaisesAndLowersTheVelocity)
 
     client.values[3764] = 0.0f;
     EXPECT_EQ (full.MapAftertouch (2, 50.0f, out), 2); // nothing held: pad pressure
+}
+
+TEST_F (MappingFixture, TheSmallStripTouchesOnItsOwnNote)
+{
+    Apply ({ { 3863, 1.0f }, { 3840, -1.0f }, { 111, 0.5f }, { 3846, 0.0f } });
+    int note = 57, velocity = 100;
+    EXPECT_EQ (mini.MapNote (0x90, note, velocity), -1);
+    EXPECT_FLOAT_EQ (Queued (3800), 1.0f);
+    EXPECT_FLOAT_EQ (Queued (110), 0.0f); // the slicer switched on
+    EXPECT_FLOAT_EQ (Queued (111), 0.5f);
+    velocity = 0;
+    mini.MapNote (0x80, note, velocity);
+    EXPECT_FLOAT_EQ (Queued (3800), 0.0f);
+    EXPECT_FLOAT_EQ (Queued (110), 1.0f);
+
+    // A latched mode stays on when the strip is let go.
+    client.values[3846] = 1.0f;
+    velocity = 100;
+    mini.MapNote (0x90, note, velocity);
+    velocity = 0;
+    mini.MapNote (0x80, note, velocity);
+    EXPECT_FLOAT_EQ (Queued (110), 0.0f);
 }
