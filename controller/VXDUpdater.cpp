@@ -47,6 +47,7 @@ double VXDUpdater::GetProgress() const noexcept
 void VXDUpdater::SignalReply() noexcept
 {
     {
+        // Taken once, so a loop between its check and its wait cannot miss the wake-up.
         const std::lock_guard<std::mutex> guard (wakeLock);
     }
     wake.notify_all();
