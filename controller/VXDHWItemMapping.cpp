@@ -32,7 +32,7 @@ constexpr int tuneOffsetHighest = 17;
 // A loop of a pattern halved more often than this is shorter than a step.
 constexpr int maxLoopHalvings = 30;
 
-// The assignment list's fixed head (R3).
+// The fixed head of an instrument knob's assignment list.
 constexpr int fixedAssignments[] = { 143, 159, 175, 287, 303, 319, 191, 207, 73, 89, 57, 39 };
 constexpr int insertDryWetKnob = 11;
 constexpr int secondInsertFirstParameter = 527;
@@ -95,7 +95,7 @@ bool VXDHWItemMapping::IsExportRunning() const
 }
 
 //==============================================================================
-// R1.
+// Relative knobs.
 
 float VXDHWItemMapping::CurrentValue (int id) const
 {
@@ -114,7 +114,7 @@ int VXDHWItemMapping::RelativeKnob (int id, float value, float scale, bool relat
 }
 
 //==============================================================================
-// R2.
+// Held-step editing.
 
 bool VXDHWItemMapping::HeldStepsBegin (int track, uint32_t& held, int& bank, int& pattern, int& page) const
 {
@@ -224,7 +224,7 @@ int VXDHWItemMapping::PadPressure (int pad, float pressure, float& outValue)
 }
 
 //==============================================================================
-// R3.
+// Instrument knobs.
 
 int VXDHWItemMapping::BuildAssignmentList (int instrument, int* list) const
 {
@@ -298,7 +298,7 @@ int VXDHWItemMapping::InstrumentKnob (int n, int k, float value, bool relative, 
 }
 
 //==============================================================================
-// R4 to R7.
+// Pads, the button pair, the pad-mode button and the strip's touches.
 
 int VXDHWItemMapping::Pad (int pad, int& note, int& velocity) const
 {
@@ -439,7 +439,7 @@ void VXDHWItemMapping::StripNote (bool stripA, bool on, int velocity)
 }
 
 //==============================================================================
-// R8.
+// The strip's position.
 
 int VXDHWItemMapping::StripPosition (bool stripA, float value, float& outValue)
 {
@@ -527,7 +527,7 @@ int VXDHWItemMapping::StripPosition (bool stripA, float value, float& outValue)
 }
 
 //==============================================================================
-// R9 to R12.
+// Loop knobs, tempo, jog and the curved knobs.
 
 int VXDHWItemMapping::LoopDivide (float value, float& outValue) const
 {

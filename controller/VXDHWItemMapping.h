@@ -64,7 +64,7 @@ protected:
     /** The flags of a button's toggle of a switch parameter: GUI echo and the controller's screen. */
     static constexpr int toggleFlags = 5;
 
-    /** The value that R2 reports for a held-step edit. */
+    /** What a held-step edit reports: the previewed lane's target and its lane code. */
     struct HeldStepEdit
     {
         int target = noTarget;
@@ -80,35 +80,35 @@ protected:
     uint32_t Now() const;
     bool IsExportRunning() const;
 
-    /** R1: a relative knob on `id` with `scale`. */
+    /** A relative knob on `id`: (value - 64) x `scale`, added here or by the processor (`relative`). */
     int RelativeKnob (int id, float value, float scale, bool relative, float& outValue) const;
-    /** R1's current value: the lane's value parameter while the lane is on and set at the step. */
+    /** A knob's current value: the lane's value parameter while the lane is on and set at the step. */
     float CurrentValue (int id) const;
-    /** R2 for a knob on `id`, selecting `track` first when it is 0..15: false when no step is held
+    /** Held-step editing by a knob on `id`, selecting `track` first when it is 0..15: false when no step is held
         or `id` has no lane, and the knob falls back to its normal rule. */
     bool HeldStepKnob (int track, int id, float value, HeldStepEdit& edit);
-    /** R2 for pad pressure on `track`: false when no step is held. */
+    /** Held-step velocity editing by pad pressure on `track`: false when no step is held. */
     bool HeldStepPressure (int track, float pressure, HeldStepEdit& edit);
-    /** R3 for instrument `n`, knob `k`. `stepped` tells whether R2 or the assignment step answered. */
+    /** Knob `k` of instrument `n`. `stepped` tells whether a held-step edit or the assignment step answered. */
     int InstrumentKnob (int n, int k, float value, bool relative, float& outValue, bool& stepped);
-    /** R4 for pad `pad` 0..7. */
+    /** Pad `pad` 0..7 by the pad mode. */
     int Pad (int pad, int& note, int& velocity) const;
-    /** R5: `x` tells which button of the pair. */
+    /** The page buttons, which together toggle following; `x` tells which of the pair. */
     int ButtonPair (bool x, bool press, int& velocity);
-    /** R6: true when the press comes too soon after the last accepted one. */
+    /** The pad-mode button: true when the press comes too soon after the last accepted one. */
     bool DebounceModeButton (bool press);
-    /** R7. */
+    /** The touch strip touched or let go. */
     void StripTouch (bool touch);
-    /** R8 for strip A (`stripA`) or B. */
+    /** The position of strip A (`stripA`) or B, by the live effect mode. */
     int StripPosition (bool stripA, float value, float& outValue);
-    /** R9. */
+    /** The loop knobs. */
     int LoopDivide (float value, float& outValue) const;
     int LoopPosition (float value, float& outValue) const;
-    /** R10; `relative` is set for the R1 case when `relativeKnob`. */
+    /** The tempo knob; `relative` is set for the plain tempo when `relativeKnob`. */
     int Tempo (float value, bool relativeKnob, float& outValue, bool& relative) const;
-    /** R11. */
+    /** The jog wheel, or the tune offset in tune mode. */
     int Jog (float value, bool tuneMode, float& outValue) const;
-    /** R12. */
+    /** A knob on a curved (power 0.3) scale. */
     int CurvedKnob (int id, float value, float& outValue) const;
 
     /** Pad pressure (aftertouch) on `pad` 0..15, as both models do it. */
