@@ -20,6 +20,7 @@
 #include "VXD/commands/FactoryKit.h"
 #include "VXD/commands/VXDKernelEventDispatcher.h"
 #include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/commands/VXDUndoableAction.h"
 #include "VXD/modules/effects/EffectKnobTable.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
@@ -710,21 +711,42 @@ void VXDAudioProcessor::ReloadState()
     suspendProcessing (false);
 }
 
+bool VXDAudioProcessor::RefuseUndoWhileLoading (bool redo)
+{
+    // What an undo writes back would meet the load still being sent; it waits
+    // for the load, and the user is told so rather than seeing nothing happen.
+    const bool pending = redo ? undoManager.canRedo() : undoManager.canUndo();
+    if (! pending || eventManager == nullptr || ! eventManager->IsLoadBusy())
+        return false;
+    eventManager->ShowStatus (redo ? VXDUndoHistory::redoRefusedText : VXDUndoHistory::undoRefusedText, true, false, 0, 0);
+    return true;
+}
+
 void VXDAudioProcessor::Undo()
 {
-    if (! undoManager.undo() && eventManager != nullptr)
+    if (RefuseUndoWhileLoading (false))
+        return;
+    if (! undoHistory.Undo() && eventManager != nullptr)
         eventManager->ShowStatus ("Nothing to undo", true, false, 0, 0);
 }
 
 void VXDAudioProcessor::Redo()
 {
-    if (! undoManager.redo() && eventManager != nullptr)
+    if (RefuseUndoWhileLoading (true))
+        return;
+    if (! undoHistory.Redo() && eventManager != nullptr)
         eventManager->ShowStatus ("Nothing to redo", true, false, 0, 0);
 }
 
 void VXDAudioProcessor::ClearUndoHistory()
 {
-    undoManager.clearUndoHistory();
+    undoHistory.Clear();
+}
+
+bool VXDAudioProcessor::PerformUndoableAction (std::unique_ptr<VXDUndoableAction> action)
+{
+    const bool recordingPass = GetParameter (P::record) != 0.0f && GetParameter (P::play) == 1.0f;
+    return undoHistory.Perform (std::move (action), recordingPass);
 }
 
 int VXDAudioProcessor::TestCommand (const int32_t* words, int count)

@@ -15,6 +15,7 @@
 #include "controller/VXDMidiClockOutManager.h"
 #include "controller/VXDTimerListener.h"
 #include "VXD/commands/VXDUIEventHost.h"
+#include "VXD/commands/VXDUndoHistory.h"
 #include "VXD/kernel/VXDKernelHost.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/NorvellPreset.h"
@@ -247,9 +248,12 @@ public:
     void DrainControllerEvents();
     bool IsEditorOpen() const noexcept override { return editorOpen; }
     NorvellMidiManager& GetMidiManager() noexcept override { return NorvellAudioFilter::GetMidiManager(); }
+    /** Undo and redo are refused, and the controller says so, while a load or a send is under way. */
     void Undo() override;
     void Redo() override;
     void ClearUndoHistory() override;
+    /** Each action in a transaction of its own, except during a recording pass (recording on, transport playing). */
+    bool PerformUndoableAction (std::unique_ptr<VXDUndoableAction> action) override;
     /** Message thread: the current preset's identifier as a stream text
         (UTF-8, null-terminated) into the block; the block is left empty when
         there is no current preset. */
@@ -297,6 +301,7 @@ private:
     void StoreCurrentPreset();
     void ApplyControllerModel();
     void PostToGui (uint32_t eventWord, int byteCount, const void* bytes) noexcept;
+    bool RefuseUndoWhileLoading (bool redo);
     /** A screen text was just shown: the controller edit state's own texts wait. */
     void MarkScreenTextTime() noexcept;
     /** Message thread: renders the current preset's screen texts for the audio thread. */
@@ -356,6 +361,7 @@ private:
         by the audio thread, which only pops. */
     std::mutex controllerEventProducers;
     juce::UndoManager undoManager;
+    VXDUndoHistory undoHistory { undoManager };
     VXDMidiRecordManager recordManager;
     VXDMidiClockOutManager clockOutManager;
     VXDMidiClockOutputLink clockOutLink { clockOutManager };

@@ -194,12 +194,15 @@ namespace ParameterIds
     inline constexpr ParameterId pageLeft = 3803;
     inline constexpr ParameterId pageRight = 3804;
     inline constexpr ParameterId screenRequest = 3825;        // 0..7
+    inline constexpr ParameterId editedSongEntry = 3829;      // the song chain entry an edit set last (bank x 16 + pattern)
     inline constexpr ParameterId panelHelp = 3830;
     inline constexpr ParameterId heldLiveEffect = 3840;       // live effect button held, -1 none
     inline constexpr ParameterId steppedStripPosition = 3841; // 0..7: the XY pad's stepped position while its live effect button is held
     inline constexpr ParameterId xyPadUsed = 3842;            // the XY pad moved while a live effect button was held
     inline constexpr ParameterId stepKeyMode = 3844;          // the small controller's step-key mode (song mode sets 2; a write ends tune mode)
     inline constexpr ParameterId selectedLiveEffect = 3863;   // 0 filter, 1 slicer, 2 roller, 3..5 touch modes
+    inline constexpr ParameterId previewVelocity = 3868;      // velocity / 127 of previewed notes (source 2) and loaded instruments
+    inline constexpr ParameterId secondPreviewVelocity = 3869; // velocity / 127 of previewed notes of source 3
     inline constexpr ParameterId browserPrepared = 3870;      // 0 before the browser window opens; 1 puts the small controller's jog in tune mode
     inline constexpr ParameterId lanePreview = 3872;          // + track: previewed lane code, -1 none
     inline constexpr ParameterId controllerModel = 4480;

@@ -78,6 +78,7 @@ public:
     static constexpr bool IsPresetParameterId (int id) noexcept { return id >= 0 && id < presetParameterCount && id != 767 && id != 768; }
 
     VXDPatternRecallInfoReader& GetPatternReader() noexcept { return patternReader; }
+    VXDGlobalModuleRecords& GetGlobalRecords() noexcept { return globalRecords; }
 
     // VXDParameterMapperSource. The project's global records are those its
     // instances start from; there are no stored programs yet, so track
