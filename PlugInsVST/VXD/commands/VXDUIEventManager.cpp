@@ -1,4 +1,5 @@
 #include "VXDUIEventManager.h"
+#include "VXDAudioExporter.h"
 
 #include "FactoryKitPrograms.h"
 #include "NJGuiMessageType.h"
@@ -231,8 +232,35 @@ VXDUIEventManager::VXDUIEventManager (VXDUIEventHost& owner, AudioKernelProxy& p
     engineData.streamClient.store (streamClient, std::memory_order_relaxed);
 }
 
+void VXDUIEventManager::SetEditor (VXDEditorLink* editor) noexcept
+{
+    relay.Attach (editor);
+    if (audioExporter != nullptr)
+        audioExporter->SetTarget (editor != nullptr ? exportTarget : nullptr);
+}
+
+void VXDUIEventManager::StopAudioExporter()
+{
+    if (audioExporter == nullptr)
+        return;
+    // The render watches the request and ends soon after it; the thread is
+    // never killed, and its object goes only once the thread has ended.
+    audioExporter->Stop (VXDAudioExporter::stopWaitMs);
+    audioExporter.reset();
+}
+
+void VXDUIEventManager::StartAudioExport (const juce::File& file, int bank, int pattern)
+{
+    StopAudioExporter();
+    if (bank == -1)
+        return;
+    audioExporter = std::make_unique<VXDAudioExporter> (relay.IsEditorOpen() ? exportTarget : nullptr, file, bank, pattern);
+    audioExporter->startThread();
+}
+
 VXDUIEventManager::~VXDUIEventManager()
 {
+    StopAudioExporter();
     stopTimer (completionTimer);
     stopTimer (previewNoteTimer);
     stopTimer (padNoteTimer);

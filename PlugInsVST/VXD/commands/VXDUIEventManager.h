@@ -15,6 +15,7 @@
 
 namespace NORVELL_VEXEL
 {
+class AudioExportTarget;
 class AudioKernelProxy;
 class ConnectionManager;
 class FactoryKitPrograms;
@@ -31,6 +32,7 @@ class VXDPresetFilterManager;
 class VXDPresetManager;
 class VXDSampleLayerEditor;
 class VXDTrackProgramAccess;
+class VXDAudioExporter;
 class VXDUIEventHost;
 class VXDUndoableAction;
 
@@ -288,8 +290,9 @@ public:
 
     //==========================================================================
     // The editor and the collaborators.
-    /** The open editor, or null when it closes. */
-    void SetEditor (VXDEditorLink* editor) noexcept { relay.Attach (editor); }
+    /** The open editor, or null when it closes; a running audio export
+        renders through the processor only while an editor is attached. */
+    void SetEditor (VXDEditorLink* editor) noexcept;
     VXDGuiMessageRelay& GetGuiMessageRelay() noexcept { return relay; }
     /** The project's programs (by default the factory kit's, kept here). */
     void SetProgramAccess (VXDTrackProgramAccess* access) noexcept;
@@ -303,8 +306,15 @@ public:
     VXDPresetFilterManager& GetCurrentProject() noexcept { return currentProject; }
     UIToUICmdSender& GetCommandSender() noexcept { return commandSender; }
 
-    /** Stops a running audio export (none can run yet). */
-    void StopAudioExporter() {}
+    /** What an audio export renders through (the processor; not owned). */
+    void SetAudioExportTarget (AudioExportTarget* target) noexcept { exportTarget = target; }
+    /** Stops a running export (asked to end, waited for at most a second,
+        then let go once its thread has ended); then, unless `bank` is -1,
+        starts one of (file, bank, pattern) on its own thread. */
+    void StartAudioExport (const juce::File& file, int bank, int pattern);
+    /** Stops a running export as StartAudioExport does, starting none. */
+    void StopAudioExporter();
+    VXDAudioExporter* GetAudioExporter() const noexcept { return audioExporter.get(); }
 
     int GetStreamClient() const noexcept { return streamClient; }
 
@@ -371,6 +381,8 @@ private:
     int padNoteOff = -1;
     int streamClient = -1;
     TrackProgramSource* programSource = nullptr;
+    AudioExportTarget* exportTarget = nullptr;
+    std::unique_ptr<VXDAudioExporter> audioExporter;
 };
 
 } // namespace NORVELL_VEXEL

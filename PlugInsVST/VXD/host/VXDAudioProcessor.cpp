@@ -1,4 +1,5 @@
 #include "VXDAudioProcessor.h"
+#include "VXDAudioExport.h"
 
 #include "VXD/parameters/ParameterId.h"
 #include "VXDControlEventHandler.h"
@@ -18,6 +19,7 @@
 #include "controller/VXDMidiInputs.h"
 #include "controller/VXDTimer.h"
 #include "VXD/commands/FactoryKit.h"
+#include "VXD/commands/VXDAudioExporter.h"
 #include "VXD/commands/VXDKernelEventDispatcher.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/commands/VXDUndoableAction.h"
@@ -41,6 +43,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace NORVELL_VEXEL
@@ -58,6 +61,21 @@ ParameterSetFlags Flags (bool gui, bool kernel, bool controller, bool host, bool
                          bool kernelArgument, bool undo) noexcept
 {
     return ParameterSetFlags { gui, kernel, controller, host, record, force, assign, kernelArgument, undo };
+}
+
+/** The path's bytes, 4 a word from the low byte, up to the first zero; false without one. */
+bool UnpackPath (const int32_t* words, int count, std::string& path)
+{
+    path.clear();
+    for (int w = 0; w < count; ++w)
+        for (int b = 0; b < 4; ++b)
+        {
+            const char c = (char) ((uint32_t) words[w] >> (8 * b) & 0xffu);
+            if (c == 0)
+                return true;
+            path.push_back (c);
+        }
+    return false;
 }
 
 float FloatFromBits (int32_t bits) noexcept
@@ -197,6 +215,7 @@ bool VXDAudioProcessor::Initialise()
     eventManager = std::make_unique<VXDUIEventManager> (*this, kernel->GetProxy(), parameterMapper.get(), *chunkManager, presetManager,
                                                         *filterManager0, *filterManager1, *commandSender, midiManager,
                                                         *parameterHandler, *engineData);
+    eventManager->SetAudioExportTarget (this);
     parameterMapper->SetChunkManager (chunkManager.get());
     eventDispatcher = std::make_unique<VXDKernelEventDispatcher> (kernel->GetProxy(), *commandSender, *eventManager, *this);
     patternReader = &chunkManager->GetPatternReader();
@@ -770,6 +789,19 @@ int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
                 return -1;
             return eventManager->SetParameter (words[1], value, true, true, true, false, false, false, false) ? 1 : 0;
         }
+        case testExportAudio:
+        {
+            if (count < 4)
+                return -1;
+            std::string path;
+            if (! UnpackPath (words + 3, count - 3, path) || path.empty() || ! juce::CharPointer_UTF8::isValidString (path.c_str(), (int) path.size())
+                || ! juce::File::isAbsolutePath (path))
+                return -1;
+            VXDAudioExporter exporter (this, juce::File (path), words[1], words[2]);
+            exporter.startThread();
+            exporter.waitForThreadToExit (-1);
+            return exporter.Succeeded() ? 1 : 0;
+        }
         case testSendsPending:
             // Without an audio path the kernel never runs, so nothing sent to
             // it is ever taken: such an instance has nothing left to send.
@@ -901,7 +933,7 @@ void VXDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
     clockOutManager.NotifyThread();
     if (sendMidi)
-        recordManager.WriteQueuedNotes (midi, subBlockAtStart, leftoverAtStart);
+        recordManager.WriteQueuedNotes (midi, subBlockAtStart, leftoverAtStart, buffer.getNumSamples());
     if (! sampleRateSupported.load())
     {
         // The engine keeps its queues moving, but nothing it renders at this rate is right.
@@ -909,6 +941,22 @@ void VXDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         midi.clear();
     }
     blockInProgress.store (false);
+}
+
+void VXDAudioProcessor::ProcessForExport (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    ++blockCount;
+    kernel->SetHostBlockCount (blockCount);
+    if (audioPathEnabled && sampleRateSupported.load())
+        RenderSubBlocks (buffer, midi);
+    else
+        buffer.clear();
+}
+
+bool VXDAudioProcessor::ExportAudio (const juce::File& file, int bank, int pattern)
+{
+    VXDAudioExport exporter (*this);
+    return exporter.ExportAudio (file, bank, pattern);
 }
 
 void VXDAudioProcessor::DispatchSlice (const juce::MidiBuffer& midi, int start, int end)

@@ -14,6 +14,7 @@
 #include "controller/VXDHWClient.h"
 #include "controller/VXDMidiClockOutManager.h"
 #include "controller/VXDTimerListener.h"
+#include "VXD/commands/AudioExportTarget.h"
 #include "VXD/commands/VXDUIEventHost.h"
 #include "VXD/commands/VXDUndoHistory.h"
 #include "VXD/kernel/VXDKernelHost.h"
@@ -71,6 +72,7 @@ class VXDAudioProcessor : public NorvellAudioFilter,
                           public VXDParameterSetterHost,
                           public VXDControlEventHost,
                           public VXDTimerListener,
+                          public AudioExportTarget,
                           public HostTestProbe
 {
 public:
@@ -285,7 +287,18 @@ public:
     bool IsBlockInProgress() const noexcept { return blockInProgress.load(); }
     juce::Time GetLastStateLoadTime() const noexcept { return lastStateLoadTime; }
     bool IsStandalone() const noexcept { return standalone; }
-    void SetExportRunning (bool running) noexcept { exportRunning.store (running); }
+    /** Set for the length of an audio export; the export's blocks start with no frames left over. */
+    void SetExportRunning (bool running) noexcept
+    {
+        leftoverCount = 0;
+        exportRunning.store (running);
+    }
+    /** The export thread's block, while real-time processing is suspended:
+        the sub-blocks of processBlock without the host's transport. */
+    void ProcessForExport (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    /** Export thread: renders one pattern (or all 16 of the bank with
+        pattern -1) into a 16-bit stereo WAV file; true when it was written whole. */
+    bool ExportAudio (const juce::File& file, int bank, int pattern) override;
     bool IsHostNotificationPending (int id) const noexcept;
 
 private:

@@ -176,6 +176,7 @@ namespace ParameterIds
     // The controller's buttons, modes and live effects, as the control events use them.
     inline constexpr ParameterId sendMidiFromSequencer = 2985;
     inline constexpr ParameterId sendMidiFromPads = 2994;
+    inline constexpr ParameterId renderDecay = 3021;      // an audio export renders one more length for the tail
     inline constexpr ParameterId selectionSwitchMode = 3020;  // 0: a bank choice also selects its pattern
     inline constexpr ParameterId customVelocityOn = 3025;     // steps and tune keys use customVelocity
     inline constexpr ParameterId customVelocity = 3026;       // velocity / 127

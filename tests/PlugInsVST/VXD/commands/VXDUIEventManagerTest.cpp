@@ -1,5 +1,8 @@
 #include "UIEventManagerRig.h"
 
+#include "VXD/commands/AudioExportTarget.h"
+#include "VXD/commands/VXDAudioExporter.h"
+
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/EffectSlotRecord.h"
 #include "VXD/modules/ModuleRecordHeader.h"
@@ -9,6 +12,9 @@
 #include "VXD/parameters/ParameterId.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
 
 #include <algorithm>
 #include <cstring>
@@ -706,4 +712,76 @@ TEST_F (UIEventManagerTest, APickedKindGetsItsExtraDefaultsAndARefreshKeepsTheUs
     record[31] = 1;
     events.SetEffectType (4, 0, false, false, -1);
     EXPECT_EQ ((std::vector<int16_t> (record + 29, record + 33)), (std::vector<int16_t> { 0, 1, 1, 1 }));
+}
+
+namespace
+{
+/** An export that runs until it is told to finish or asked to stop. */
+class HeldExport : public AudioExportTarget
+{
+public:
+    bool ExportAudio (const juce::File&, int bank, int pattern) override
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            started.push_back ({ bank, pattern });
+        }
+        while (! juce::Thread::currentThreadShouldExit() && ! finish.load())
+            juce::Thread::sleep (1);
+        if (juce::Thread::currentThreadShouldExit())
+            ++stopped;
+        return true;
+    }
+    std::vector<std::pair<int, int>> Started()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return started;
+    }
+    std::atomic<bool> finish { false };
+    std::atomic<int> stopped { 0 };
+
+private:
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> started;
+};
+} // namespace
+
+TEST_F (UIEventManagerTest, AudioExportsStartStopAndReplaceEachOther)
+{
+    HeldExport target;
+    FakeEditor editor;
+    events.SetAudioExportTarget (&target);
+    const juce::File file (juce::File (TestFolder().string()).getChildFile ("export.wav"));
+
+    // No editor attached: the export renders nothing.
+    events.StartAudioExport (file, 0, 0);
+    ASSERT_NE (events.GetAudioExporter(), nullptr);
+    ASSERT_TRUE (events.GetAudioExporter()->waitForThreadToExit (5000));
+    EXPECT_FALSE (events.GetAudioExporter()->HasRendered());
+
+    events.SetEditor (&editor);
+    events.StartAudioExport (file, 1, 2);
+    while (target.Started().empty())
+        juce::Thread::sleep (1);
+    // A second start stops the first before it begins.
+    events.StartAudioExport (file, 3, -1);
+    EXPECT_EQ (target.stopped.load(), 1);
+    ASSERT_NE (events.GetAudioExporter(), nullptr);
+    while (target.Started().size() < 2)
+        juce::Thread::sleep (1);
+    EXPECT_EQ (target.Started(), (std::vector<std::pair<int, int>> { { 1, 2 }, { 3, -1 } }));
+
+    // Bank -1 only cancels.
+    events.StartAudioExport (file, -1, 0);
+    EXPECT_EQ (target.stopped.load(), 2);
+    EXPECT_EQ (events.GetAudioExporter(), nullptr);
+    EXPECT_EQ (target.Started().size(), 2u);
+
+    target.finish = true;
+    events.StartAudioExport (file, 2, 5);
+    ASSERT_TRUE (events.GetAudioExporter()->waitForThreadToExit (5000));
+    EXPECT_TRUE (events.GetAudioExporter()->Succeeded());
+    events.StopAudioExporter();
+    EXPECT_EQ (events.GetAudioExporter(), nullptr);
+    events.SetEditor (nullptr);
 }
