@@ -11,7 +11,7 @@ target_compile_options(vexel_options INTERFACE -fno-fast-math -ffp-contract=off)
 # reassociation without fast-math), and calls inside the plug-in bound at
 # compile time (nothing interposes the library's own functions).
 add_library(vexel_engine_options INTERFACE)
-target_compile_options(vexel_engine_options INTERFACE -ftree-vectorize -fvect-cost-model=dynamic -fno-semantic-interposition)
+target_compile_options(vexel_engine_options INTERFACE -O3 -fno-semantic-interposition)
 
 set(VEXEL_SANITIZER_FLAGS "")
 if(VEXEL_SANITIZE STREQUAL "address")

@@ -66,8 +66,12 @@ void VXDKernelMix::ZeroChannels (int channelCount, float* const* outputs, int fr
 
 void VXDKernelMix::RenderFilterInputs() noexcept
 {
-    for (DualStereoFilterInput& input : filterInputs)
-        input.Clear();
+    for (int k = 0; k < VXDGlobalInstances::trackFilterCount; ++k)
+        if (filterInputWritten[k])
+        {
+            filterInputs[k].Clear();
+            filterInputWritten[k] = false;
+        }
     std::fill (std::begin (trackHasVoices), std::end (trackHasVoices), false);
 
     Voice* voices = kernel.GetVoices();
@@ -99,7 +103,10 @@ void VXDKernelMix::RenderFilterInputs() noexcept
 
     for (int t = 0; t < trackCount; ++t)
         if (trackHasVoices[t])
+        {
             filterInputs[t / 2].Add (t % 2, voiceMix[t][0].values, voiceMix[t][1].values);
+            filterInputWritten[t / 2] = true;
+        }
 }
 
 void VXDKernelMix::ProcessTrackFilters() noexcept

@@ -9,6 +9,7 @@
 #include "VXD/modules/runtime/ModuleInstance.h"
 #include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/modules/DenormalGuard.h"
+#include "VXD/modules/SilenceScan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,20 +47,12 @@ bool IsAtRest (const LadderChannel& channel) noexcept
     return channel.feedback == 0.0f;
 }
 
-/** Per lane, whether every sample is +0 or -0 (no bit set but the sign): one
-    pass over the block without branches, so it vectorises. */
+/** Per lane, whether every sample is +0 or -0 (no bit set but the sign). */
 void FindSilentLanes (const DualStereoFilterInput& input, bool silent[laneCount]) noexcept
 {
-    uint32_t bits[laneCount] {};
-    for (const auto& frame : input.frames)
-        for (int lane = 0; lane < laneCount; ++lane)
-        {
-            uint32_t word;
-            std::memcpy (&word, frame + lane, sizeof (word));
-            bits[lane] |= word << 1;
-        }
+    const int lanes = SilenceScan::SilentLanes (input.frames, frameCount);
     for (int lane = 0; lane < laneCount; ++lane)
-        silent[lane] = bits[lane] == 0;
+        silent[lane] = (lanes & (1 << lane)) != 0;
 }
 
 /** What every sample of a block shares, per unit. */

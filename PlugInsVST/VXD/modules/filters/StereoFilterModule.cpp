@@ -11,6 +11,7 @@
 #include "VXD/modules/runtime/ModuleInstance.h"
 #include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/modules/DenormalGuard.h"
+#include "VXD/modules/SilenceScan.h"
 #include "VXD/modules/curves/PitchTables.h"
 
 #include <algorithm>
@@ -78,6 +79,8 @@ float Sample (LadderChannel& channel, float input, float resonance, float w, con
 /** True when every bit of the values is 0 (a -0.0 is not, so that the skips below stay exact). */
 bool AllZeroBits (const float* values, int count) noexcept
 {
+    if (count % 4 == 0)
+        return SilenceScan::HasOnlyZeroBits (values, count);
     uint32_t bits = 0;
     for (int i = 0; i < count; ++i)
     {

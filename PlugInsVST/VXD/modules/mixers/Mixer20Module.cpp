@@ -3,6 +3,7 @@
 #include "VXD/modules/runtime/ModuleInstance.h"
 #include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
+#include "VXD/modules/SilenceScan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,17 +26,7 @@ float* Writable (PortBuffer* buffer) noexcept
 
 bool IsSilent (const float* samples) noexcept
 {
-    if (samples == SilentSamples())
-        return true;
-    // Every sample +0 or -0: no bit set but the sign (one pass without branches, so it vectorises).
-    uint32_t bits = 0;
-    for (int i = 0; i < frames; ++i)
-    {
-        uint32_t word;
-        std::memcpy (&word, samples + i, sizeof (word));
-        bits |= word << 1;
-    }
-    return bits == 0;
+    return samples == SilentSamples() || SilenceScan::IsSilent (samples, frames);
 }
 
 void AccumulatePeak (float (&meter)[2], const float* left, const float* right) noexcept

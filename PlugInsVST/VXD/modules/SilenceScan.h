@@ -1,0 +1,41 @@
+#pragma once
+
+#include <emmintrin.h>
+
+namespace NORVELL_VEXEL
+{
+/** Whether a block holds nothing to hear, four samples to an instruction with
+    the running sum in a register (a plain loop over a small array kept the
+    sum in memory and stalled on each store). `count` is a multiple of 4; the
+    samples need no alignment. */
+namespace SilenceScan
+{
+/** Every sample +0 or -0: no bit set but the sign. */
+inline bool IsSilent (const float* samples, int count) noexcept
+{
+    __m128i bits = _mm_setzero_si128();
+    for (int i = 0; i < count; i += 4)
+        bits = _mm_or_si128 (bits, _mm_slli_epi32 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (samples + i)), 1));
+    return _mm_movemask_epi8 (_mm_cmpeq_epi32 (bits, _mm_setzero_si128())) == 0xffff;
+}
+
+/** Every sample +0 (a -0 is not: for the skips that must keep the sign of a zero). */
+inline bool HasOnlyZeroBits (const float* samples, int count) noexcept
+{
+    __m128i bits = _mm_setzero_si128();
+    for (int i = 0; i < count; i += 4)
+        bits = _mm_or_si128 (bits, _mm_loadu_si128 (reinterpret_cast<const __m128i*> (samples + i)));
+    return _mm_movemask_epi8 (_mm_cmpeq_epi32 (bits, _mm_setzero_si128())) == 0xffff;
+}
+
+/** For frames of four interleaved lanes: bit n set when lane n is silent (+0 or -0) in every frame. */
+inline int SilentLanes (const float (*frames)[4], int frameCount) noexcept
+{
+    __m128i bits = _mm_setzero_si128();
+    for (int i = 0; i < frameCount; ++i)
+        bits = _mm_or_si128 (bits, _mm_slli_epi32 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (frames[i])), 1));
+    return _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (bits, _mm_setzero_si128())));
+}
+} // namespace SilenceScan
+
+} // namespace NORVELL_VEXEL
