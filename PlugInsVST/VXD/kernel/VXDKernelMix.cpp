@@ -15,6 +15,7 @@
 #include "VXD/modules/effects/EffectSlot.h"
 #include "VXD/modules/filters/MultiModeFilterModule.h"
 #include "VXD/modules/runtime/ModuleDispatch.h"
+#include "VXD/modules/SilenceScan.h"
 #include "VXD/parameters/ParameterId.h"
 
 #include <algorithm>
@@ -148,7 +149,9 @@ void VXDKernelMix::ProcessBusesAndMaster() noexcept
     {
         float* left = nullptr;
         float* right = nullptr;
-        if (trackRendered[s] && programs[s].GetOutputSamples (left, right))
+        // A silent track is told once, here, rather than found by each of the three mixers.
+        if (trackRendered[s] && programs[s].GetOutputSamples (left, right)
+            && ! (SilenceScan::IsSilent (left, blockFrames) && SilenceScan::IsSilent (right, blockFrames)))
             inputs[s] = { left, right };
         else
             inputs[s] = { SilentSamples(), SilentSamples() };

@@ -31,10 +31,16 @@ inline bool HasOnlyZeroBits (const float* samples, int count) noexcept
 /** For frames of four interleaved lanes: bit n set when lane n is silent (+0 or -0) in every frame. */
 inline int SilentLanes (const float (*frames)[4], int frameCount) noexcept
 {
-    __m128i bits = _mm_setzero_si128();
-    for (int i = 0; i < frameCount; ++i)
-        bits = _mm_or_si128 (bits, _mm_slli_epi32 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (frames[i])), 1));
-    return _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (bits, _mm_setzero_si128())));
+    // Four sums side by side, so the loads do not wait on one chain of ORs.
+    __m128i bits[4] = { _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128() };
+    int i = 0;
+    for (; i + 4 <= frameCount; i += 4)
+        for (int k = 0; k < 4; ++k)
+            bits[k] = _mm_or_si128 (bits[k], _mm_loadu_si128 (reinterpret_cast<const __m128i*> (frames[i + k])));
+    for (; i < frameCount; ++i)
+        bits[0] = _mm_or_si128 (bits[0], _mm_loadu_si128 (reinterpret_cast<const __m128i*> (frames[i])));
+    const __m128i all = _mm_slli_epi32 (_mm_or_si128 (_mm_or_si128 (bits[0], bits[1]), _mm_or_si128 (bits[2], bits[3])), 1);
+    return _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (all, _mm_setzero_si128())));
 }
 } // namespace SilenceScan
 
