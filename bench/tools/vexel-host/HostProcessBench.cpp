@@ -41,8 +41,7 @@ std::map<std::string, Usage> RunHost (int instances, double seconds, std::string
     fs::create_directories (folder / "data");
     fs::create_directories (folder / "config");
     std::ostringstream command;
-    // Nobody watches a benchmark: its dialogs (the missing library folder) are dismissed.
-    command << "env VEXEL_DIALOGS=dismiss VEXEL_DATA_DIR='" << (folder / "data").string() << "' VEXEL_CONFIG_DIR='" << (folder / "config").string()
+    command << "env VEXEL_DATA_DIR='" << (folder / "data").string() << "' VEXEL_CONFIG_DIR='" << (folder / "config").string()
             << "' '" << VEXEL_HOST_PATH << "' --usage --settle 4000 --seconds " << seconds << " --instances " << instances
             << " --quiet-controls --output-dir '" << (folder / "out").string() << "'"
             << " --at '0 parameter 3016 1' --at '0 parameter 3017 1' --at '0 tempo 120' --at '0 play' '" << VEXEL_RTAS_PATH
