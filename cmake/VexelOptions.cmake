@@ -11,11 +11,12 @@ target_compile_options(vexel_options INTERFACE -fno-fast-math -ffp-contract=off)
 # fast-math), and calls inside the plug-in bound at compile time (nothing
 # interposes the library's own functions).
 add_library(vexel_engine_options INTERFACE)
-target_compile_options(vexel_engine_options INTERFACE -O3 -fno-semantic-interposition)
+target_compile_options(vexel_engine_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-O3> -fno-semantic-interposition)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # The blocks are small (32 frames): a block cleared or copied by a run of
   # vector stores costs a few cycles, where the string instructions take tens
-  # to start. Larger or unknown sizes still go to the library.
+  # to start. Larger or unknown sizes still go to the library. (clang, the
+  # fuzz build, has no such options.)
   target_compile_options(vexel_engine_options INTERFACE
     -mmemset-strategy=vector_loop:512:noalign,libcall:-1:noalign
     -mmemcpy-strategy=vector_loop:512:noalign,libcall:-1:noalign)

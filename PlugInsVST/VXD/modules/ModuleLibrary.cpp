@@ -1,8 +1,22 @@
 #include "ModuleLibrary.h"
 
 #include "ModuleKind.h"
+#include "effects/AnalogDualPhaserModule.h"
 #include "effects/BeatRepeaterModule.h"
 #include "effects/BypassModule.h"
+#include "effects/ChorusModule.h"
+#include "effects/DelayModule.h"
+#include "effects/KestrelModularChorusModule.h"
+#include "effects/MDADetuneModule.h"
+#include "effects/MDADubDelayModule.h"
+#include "effects/MDAFlangerModule.h"
+#include "effects/MDALeslieModule.h"
+#include "effects/ParamEQModule.h"
+#include "effects/ParamEq10Module.h"
+#include "effects/PlateReverbModule.h"
+#include "effects/Reverb2Module.h"
+#include "effects/ReverbModule.h"
+#include "effects/VocalFilterModule.h"
 #include "filters/DualStereoFilterModule.h"
 #include "filters/FilterModule.h"
 #include "filters/MultiModeFilterModule.h"
@@ -52,6 +66,20 @@ bool ModuleLibrary::RegisterModuleKinds (ModuleDispatchTable& table, const Modul
         { ModuleKinds::sampleOscillator, SampleOscillatorModule::GetFunctions() },
         { ModuleKinds::filter, FilterModule::GetFunctions() },
         { ModuleKinds::multiModeFilter, MultiModeFilterModule::GetFunctions() },
+        { ModuleKinds::reverb2, Reverb2Module::GetFunctions() },
+        { ModuleKinds::plateReverb, PlateReverbModule::GetFunctions() },
+        { ModuleKinds::reverb, ReverbModule::GetFunctions() },
+        { ModuleKinds::chorus, ChorusModule::GetFunctions() },
+        { ModuleKinds::delay, DelayModule::GetFunctions() },
+        { ModuleKinds::analogDualPhaser, AnalogDualPhaserModule::GetFunctions() },
+        { ModuleKinds::kestrelModularChorus, KestrelModularChorusModule::GetFunctions() },
+        { ModuleKinds::mdaFlanger, MDAFlangerModule::GetFunctions() },
+        { ModuleKinds::mdaDubDelay, MDADubDelayModule::GetFunctions() },
+        { ModuleKinds::mdaDetune, MDADetuneModule::GetFunctions() },
+        { ModuleKinds::mdaLeslie, MDALeslieModule::GetFunctions() },
+        { ModuleKinds::paramEq, ParamEQModule::GetFunctions() },
+        { ModuleKinds::paramEq10, ParamEq10Module::GetFunctions() },
+        { ModuleKinds::vocalFilter, VocalFilterModule::GetFunctions() },
     };
     for (const Kind& kind : kinds)
         if (! table.Register (kind.code, kind.functions, catalogue))

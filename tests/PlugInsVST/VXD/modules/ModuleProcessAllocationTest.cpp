@@ -1,3 +1,4 @@
+#include "effects/EffectRig.h"
 #include "filters/LadderFilterRig.h"
 
 #include "VXD/modules/effects/EffectSlot.h"
@@ -51,9 +52,10 @@ TEST (ModuleProcessAllocation, NoProcessFunctionAllocates)
     bypass.state.SetOutput (1, &right);
     bypass.Init();
 
-    ModuleRig<BeatRepeaterState> repeater (BeatRepeaterModule::kind);
-    repeater.state.SetOutput (0, &left);
-    repeater.state.SetOutput (1, &right);
+    // The repeater's capture follows its state in its module-state object.
+    EffectRig<BeatRepeaterState> repeater (BeatRepeaterModule::kind, ownRecord);
+    repeater.state->SetOutput (0, &left);
+    repeater.state->SetOutput (1, &right);
     repeater.Init();
 
     // An effect slot holding the Bypass kind, blending at mix 0.5.
@@ -105,7 +107,7 @@ TEST (ModuleProcessAllocation, NoProcessFunctionAllocates)
         StereoFilterModule::ProcessBlock (stereo.state, StereoFilterInputs { audio.values, audio.values, 0.1f, 0.2f, 1.0f });
         DualStereoFilterModule::ProcessBlock (dual.state, dualInput);
         ModuleProcessVoice (bypass.state, entries, sources, bypassCounts);
-        ModuleDispatch::ProcessEffect (repeater.state, effectInputs, PortBuffer::blockFrames);
+        ModuleDispatch::ProcessEffect (*repeater.state, effectInputs, PortBuffer::blockFrames);
         EffectSlot::Process (slot.state, effectInputs, nullptr, PortBuffer::blockFrames);
         ModuleProcessVoice (filter.state, entries, sources, filterCounts);
         MultiModeFilterModule::ProcessBlock (multiMode.state, MultiModeFilterInputs { audio.values, audio.values, 0.1f, 0.2f, 0.3f });
