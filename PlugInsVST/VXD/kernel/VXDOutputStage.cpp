@@ -1,10 +1,10 @@
 #include "VXDOutputStage.h"
 
-#include "VXD/modules/SilenceScan.h"
-
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+
+#include <xmmintrin.h>
 
 namespace NORVELL_VEXEL
 {
@@ -17,9 +17,17 @@ constexpr float limiterAttack = 0.7f;
 constexpr float limiterRelease = 0.05f;
 constexpr float limiterKnee = 6.0f;
 
+/** Every sample compares equal to 0, as a scalar test would (a NaN does not;
+    under denormals-are-zero a denormal does): four to an instruction, with
+    the running answer in a register. */
 bool IsSilentBlock (const float* left, const float* right) noexcept
 {
-    return SilenceScan::IsSilent (left, VXDOutputStage::blockFrames) && SilenceScan::IsSilent (right, VXDOutputStage::blockFrames);
+    const __m128 zero = _mm_setzero_ps();
+    __m128 sounding = zero;
+    for (int i = 0; i < VXDOutputStage::blockFrames; i += 4)
+        sounding = _mm_or_ps (sounding, _mm_or_ps (_mm_cmpneq_ps (_mm_loadu_ps (left + i), zero),
+                                                   _mm_cmpneq_ps (_mm_loadu_ps (right + i), zero)));
+    return _mm_movemask_ps (sounding) == 0;
 }
 
 float Decibels (float magnitude) noexcept
