@@ -58,6 +58,14 @@ protected:
         return chunks.ReadDataPart (&in, nullptr);
     }
 
+    /** Values a load derives again from the project and its programs: the
+        mutes and solos (off), the slicer's bypass (on) and the effect kinds
+        (from the effect records). */
+    static bool IsDerivedAfterALoad (int id)
+    {
+        return (id >= 7 && id <= 38) || id == 110 || (id >= 834 && id <= 869);
+    }
+
     ScopedTestFolders folders;
     VXDParameterHandler handler { 1, folders.Get ("plugin.prefs") };
     VXDPresetChunkManager chunks { handler };
@@ -76,7 +84,7 @@ TEST_F (VXDPresetChunkManagerTest, TheParametersOfADataPartRoundTripExceptTheTwo
         handler.SetValue (id, 0.0f);
     ASSERT_TRUE (Read (part));
     for (int id = 0; id < VXDPresetChunkManager::presetParameterCount; ++id)
-        if (id != 767 && id != 768)
+        if (id != 767 && id != 768 && ! IsDerivedAfterALoad (id))
         {
             ASSERT_EQ (handler.GetValue (id), (float) ((id * 37) % 101) / 100.0f) << id;
         }
@@ -182,7 +190,7 @@ TEST_F (VXDPresetChunkManagerTest, ValuesAreBroughtIntoTheirParametersRangesAndS
         { 2376, "-3", 0.0f },
         { 1735, "99", 16.0f },          // an output pair
         { 770, "1e9", 4482.0f },        // a second assign slot names an id
-        { 834, "1e6", 32767.0f },       // an effect kind, a record word
+        { 1618, "1e6", 32767.0f },      // a sample count, a record word
         { 1010, "300", 127.0f },        // a layer setting, a byte
         { 1506, "+0.25", 0.25f },       // a layer gain, any finite float
         { 1507, "-1e39", -3.40282347e38f },
@@ -205,16 +213,16 @@ TEST_F (VXDPresetChunkManagerTest, ValuesAreBroughtIntoTheirParametersRangesAndS
 
 TEST_F (VXDPresetChunkManagerTest, AParameterListOfTooManyElementsIsRefused)
 {
-    handler.SetValue (10, 0.5f);
+    handler.SetValue (42, 0.5f);
     auto list = [] (int children) {
         std::string xml = "<VstParams>";
         for (int i = 0; i < children; ++i)
-            xml += "<VstParam id=\"10\" value=\"0.25\"/>";
+            xml += "<VstParam id=\"42\" value=\"0.25\"/>";
         return xml + "</VstParams>";
     };
     const int most = VXDPresetChunkManager::maxParameterElements - 1;
     EXPECT_FALSE (Read (Build (6, list (most + 1).c_str())));
-    EXPECT_EQ (handler.GetValue (10), 0.5f);
+    EXPECT_EQ (handler.GetValue (42), 0.5f);
     EXPECT_TRUE (Read (Build (6, list (most).c_str())));
-    EXPECT_EQ (handler.GetValue (10), 0.25f);
+    EXPECT_EQ (handler.GetValue (42), 0.25f);
 }
