@@ -17,7 +17,9 @@
 #include "controller/VXDMidiClockInManager.h"
 #include "controller/VXDMidiInputs.h"
 #include "controller/VXDTimer.h"
+#include "VXD/commands/ChunkProgramSource.h"
 #include "VXD/commands/FactoryKit.h"
+#include "VXD/commands/StoredTrackProgram.h"
 #include "VXD/commands/VXDKernelEventDispatcher.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
@@ -142,6 +144,7 @@ VXDAudioProcessor::~VXDAudioProcessor()
     hwMessageManager.reset();
     parameterMapper.reset();
     eventManager.reset();
+    programSource.reset();
     if (kernel != nullptr)
         kernel->SetParameterReader (nullptr);
     chunkManager.reset();
@@ -196,6 +199,9 @@ bool VXDAudioProcessor::Initialise()
                                                         *filterManager0, *filterManager1, *commandSender, midiManager,
                                                         *parameterHandler, *engineData);
     parameterMapper->SetChunkManager (chunkManager.get());
+    // The kernel plays the programs the project holds.
+    programSource = std::make_unique<ChunkProgramSource> (*chunkManager);
+    eventManager->SetTrackProgramSource (programSource.get());
     eventDispatcher = std::make_unique<VXDKernelEventDispatcher> (kernel->GetProxy(), *commandSender, *eventManager, *this);
     patternReader = &chunkManager->GetPatternReader();
 
@@ -252,9 +258,22 @@ void VXDAudioProcessor::SelectStartPreset()
 
 void VXDAudioProcessor::ApplyFactoryContent()
 {
-    // Projects keep neither their patterns nor their track programs yet, so
-    // the instance starts with the factory kit's settings and the demo groove
-    // as its project's first pattern; a state loaded later brings its own values.
+    // An instance that found no project of the library plays the factory kit
+    // and its groove in the built-in default project rather than silence; a
+    // project or a state loaded later brings its own.
+    NorvellPreset* current = filterManager0->GetCurrentPreset();
+    if (current != nullptr && current->GetId() != VXDPresetManager::defaultProjectId)
+    {
+        eventManager->RequestProjectSend();
+        return;
+    }
+    for (int track = 1; track <= FactoryKit::trackCount; ++track)
+        if (VXDProgramPreset* program = chunkManager->GetTrackProgram (track))
+        {
+            StoredTrackProgram::Store (FactoryKit::ForTrack (track), *program);
+            for (const auto& [id, value] : StoredTrackProgram::KnobSettings (*program, track))
+                eventManager->SetParameter (id, value, false, true, false, false, false, false, false);
+        }
     for (const FactoryKit::Setting& setting : FactoryKit::GetSettings())
         eventManager->SetParameter (setting.id, setting.value, false, true, false, false, false, false, false);
     for (const FactoryDemoPattern::Setting& setting : FactoryDemoPattern::GetSettings())

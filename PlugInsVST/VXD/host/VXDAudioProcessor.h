@@ -25,6 +25,7 @@
 
 namespace NORVELL_VEXEL
 {
+class ChunkProgramSource;
 class UIToUICmdSender;
 class VXDControlEventHandler;
 class VXDControllerEditState;
@@ -303,6 +304,7 @@ private:
     // Per-instance objects, in their order of creation.
     bool editorOpen = false;
     std::unique_ptr<VXDUIEventManager> eventManager;
+    std::unique_ptr<ChunkProgramSource> programSource;
     VXDPresetManager* presetManager = nullptr;
     std::unique_ptr<VXDPresetFilterManager> filterManager0;
     std::unique_ptr<VXDPresetFilterManager> filterManager1;

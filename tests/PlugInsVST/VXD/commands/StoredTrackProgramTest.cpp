@@ -1,0 +1,114 @@
+#include "VXD/commands/FactoryKit.h"
+#include "VXD/commands/StoredTrackProgram.h"
+#include "VXD/modules/ModuleInstanceTable.h"
+#include "VXD/modules/ModuleRecordHeader.h"
+#include "VXD/storage/AssignmentSlot.h"
+#include "VXD/storage/DataPartUpgrade.h"
+#include "VXD/storage/VXDProgramPreset.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace NORVELL_VEXEL;
+
+namespace
+{
+/** The words of a record after its header (the header holds the length of its place). */
+std::vector<int16_t> Body (const std::vector<int16_t>& record)
+{
+    const size_t header = ModuleRecordHeader::IsLong (record.data()) ? ModuleRecordHeader::longHeaderWords
+                                                                     : ModuleRecordHeader::shortHeaderWords;
+    return record.size() > header ? std::vector<int16_t> (record.begin() + (long) header, record.end()) : std::vector<int16_t>();
+}
+} // namespace
+
+TEST (StoredTrackProgram, EveryFactoryTrackComesBackWithItsRecordsAndConnections)
+{
+    for (int track = 1; track <= FactoryKit::trackCount; ++track)
+    {
+        SCOPED_TRACE (testing::Message() << "track " << track);
+        const TrackProgramBuilder kit = FactoryKit::ForTrack (track);
+        VXDProgramPreset program (track);
+        StoredTrackProgram::Store (kit, program);
+        const TrackProgramBuilder back = StoredTrackProgram::ToBuilder (program, track);
+
+        for (const auto& [instance, words] : kit.GetRecords())
+        {
+            if (instance == TrackProgramBuilder::programHeaderInstance)
+                continue;
+            ASSERT_TRUE (back.HasRecord (instance)) << "instance " << instance;
+            const std::vector<int16_t>& stored = back.GetRecords().at (instance);
+            const std::vector<int16_t> expected = Body (words);
+            const std::vector<int16_t> got = Body (stored);
+            ASSERT_GE (got.size(), expected.size()) << "instance " << instance;
+            EXPECT_TRUE (std::equal (expected.begin(), expected.end(), got.begin())) << "instance " << instance;
+        }
+        ASSERT_EQ (back.GetConnectionCount(), kit.GetConnectionCount());
+        for (int i = 0; i < kit.GetConnectionCount(); ++i)
+        {
+            EXPECT_EQ (back.GetConnections()[i], kit.GetConnections()[i])
+                << "connection " << i << ": " << std::hex << back.GetConnections()[i].word << " " << kit.GetConnections()[i].word
+                << std::dec << " " << back.GetConnections()[i].amount << " " << kit.GetConnections()[i].amount << " "
+                << back.GetConnections()[i].value2 << " " << kit.GetConnections()[i].value2;
+        }
+    }
+}
+
+TEST (StoredTrackProgram, AStoredProgramIsTheOneItsSavedBlobReadsBackAs)
+{
+    // A project saved and loaded again plays what it played before: the
+    // program header a read does not take must not differ from the stored one.
+    for (int track : { 1, 2, 9, 16 })
+    {
+        SCOPED_TRACE (testing::Message() << "track " << track);
+        VXDProgramPreset stored (track);
+        StoredTrackProgram::Store (FactoryKit::ForTrack (track), stored);
+        const std::vector<uint8_t> blob = stored.Serialize();
+
+        VXDProgramPreset read (track);
+        read.Reset (true);
+        ASSERT_EQ (read.Parse (blob), 0);
+        EXPECT_EQ (read.Serialize(), blob);
+    }
+}
+
+TEST (StoredTrackProgram, TheKnobsAReadAssignsGiveTheWordsTheProgramWasBuiltWith)
+{
+    // A read assigns the first envelope's decay and release to a knob; the
+    // knob's value must give back the kit's own words, or a stored kit plays
+    // longer or shorter than the one built.
+    constexpr int decayPair = 2;
+    for (int track = 1; track <= FactoryKit::trackCount; ++track)
+    {
+        SCOPED_TRACE (testing::Message() << "track " << track);
+        VXDProgramPreset program (track);
+        StoredTrackProgram::Store (FactoryKit::ForTrack (track), program);
+        const auto settings = StoredTrackProgram::KnobSettings (program, track);
+        const int id = DataPartUpgrade::AssignableParameterId (decayPair, track - 1);
+        const auto found = std::find_if (settings.begin(), settings.end(), [id] (const auto& s) { return s.first == id; });
+        ASSERT_NE (found, settings.end());
+        for (int slot = 0; slot < 2; ++slot)
+        {
+            const int16_t* s = program.SlotWords (decayPair, slot);
+            ASSERT_NE (s, nullptr);
+            ASSERT_EQ (s[AssignmentSlot::type], AssignmentSlot::moduleParameterType);
+            const int instance = ModuleInstanceTable::FindInstance (s[AssignmentSlot::moduleLevel], s[AssignmentSlot::moduleKind],
+                                                                    s[AssignmentSlot::moduleInstance]);
+            const int word = *program.GetRecordWord (instance, s[AssignmentSlot::parameterId]);
+            const int start = s[AssignmentSlot::start], end = s[AssignmentSlot::end];
+            const int driven = (int) ((float) (end - start) * found->second + (float) start);
+            if (word >= start && word <= end)
+            {
+                EXPECT_EQ (driven, word) << "slot " << slot;
+            }
+            else
+            {
+                EXPECT_EQ (driven, std::clamp (word, start, end)) << "slot " << slot << ": the nearest word the knob reaches";
+            }
+        }
+    }
+    VXDProgramPreset program (1);
+    EXPECT_TRUE (StoredTrackProgram::KnobSettings (program, 0).empty());
+    EXPECT_TRUE (StoredTrackProgram::KnobSettings (program, 17).empty());
+}
