@@ -6,6 +6,17 @@ target_compile_options(vexel_options INTERFACE
 # The engine relies on exact float behaviour (the x + 1e-25 - 1e-25 guards).
 target_compile_options(vexel_options INTERFACE -fno-fast-math -ffp-contract=off)
 
+# The audio path's layers: loops vectorised where the cost model finds it pays
+# (lane by lane the same IEEE operations, so the output keeps its bits; no
+# reassociation without fast-math), and calls inside the plug-in bound at
+# compile time (nothing interposes the library's own functions).
+add_library(vexel_engine_options INTERFACE)
+target_compile_options(vexel_engine_options INTERFACE -ftree-vectorize -fno-semantic-interposition)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # clang (the fuzz build) has its own cost model and no such option.
+  target_compile_options(vexel_engine_options INTERFACE -fvect-cost-model=dynamic)
+endif()
+
 set(VEXEL_SANITIZER_FLAGS "")
 if(VEXEL_SANITIZE STREQUAL "address")
   set(VEXEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

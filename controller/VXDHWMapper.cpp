@@ -2,6 +2,8 @@
 
 #include "ControllerEvent.h"
 #include "VXDHWClient.h"
+#include "VXDHWManager.h"
+#include "VXDMidiInputs.h"
 
 #include "VXD/parameters/ParameterId.h"
 
@@ -31,8 +33,27 @@ void DeleteHWMapper()
 }
 
 //==============================================================================
-VXDHWMapper::VXDHWMapper() = default;
-VXDHWMapper::~VXDHWMapper() = default;
+VXDHWMapper::VXDHWMapper (VXDMidiInputs* hub, VXDHWLinkTimers* timers)
+    : holdsProcessHub (hub == nullptr),
+      manager (std::make_unique<VXDHWManager> (hub != nullptr ? *hub : *VXDMidiInputs::AddReference(), VXDHWLinkProfile::PlugIn(),
+                                               timers))
+{
+    manager->AddListener (this);
+}
+
+VXDHWMapper::~VXDHWMapper()
+{
+    manager->RemoveListener (this);
+    // The manager leaves a connected controller and gives its inputs back before the hub can go.
+    manager.reset();
+    if (holdsProcessHub)
+        VXDMidiInputs::ReleaseReference();
+}
+
+bool VXDHWMapper::IsSearching() const
+{
+    return manager->IsSearching();
+}
 
 void VXDHWMapper::QueueVersion (VXDHWClient* processor, uint32_t version)
 {
@@ -47,7 +68,7 @@ void VXDHWMapper::Bind (VXDHWClient* processor)
     {
         bound.store (nullptr);
         pending.store (processor);
-        // The controller manager's search (one second later) starts here once it exists.
+        manager->StartBindTimer(); // a quiet leave and a new search, one second later
         return;
     }
 
@@ -58,7 +79,9 @@ void VXDHWMapper::Bind (VXDHWClient* processor)
         if (old != nullptr)
             QueueVersion (old, 0);
         bound.store (nullptr);
-        connected.store (false); // the manager leaves the controller without searching again
+        connected.store (false);
+        manager->SetProcessor (nullptr);
+        manager->Disconnect (true, false);
         return;
     }
     if (old == processor)
@@ -85,13 +108,15 @@ void VXDHWMapper::ConnectModel (int linkState, uint32_t version)
     connected.store (true);
     firmwareVersion = version;
     bound.store (processor);
+    if (linkState == 3)
+        manager->SetProcessor (processor); // the small controller's lights and setting replies
     if (processor == nullptr)
         return;
     QueueVersion (processor, version);
     processor->PostControllerEvent (ControllerEvent::absoluteInteger, ParameterIds::controllerState, linkState, 7);
 }
 
-void VXDHWMapper::HandleHardwareEvent (int event, int a, int b)
+void VXDHWMapper::HandleHardwareEvent (int event, int a, int b, const VXDHWMidiMessage*)
 {
     switch (event)
     {
@@ -106,6 +131,7 @@ void VXDHWMapper::HandleHardwareEvent (int event, int a, int b)
             break;
 
         case nothingFound:
+            manager->SetNothingFound (true);
             if (auto* processor = pending.exchange (nullptr))
                 processor->PostControllerEvent (ControllerEvent::absoluteInteger, ParameterIds::controllerState, 0, 1);
             break;
@@ -122,10 +148,26 @@ void VXDHWMapper::HandleHardwareEvent (int event, int a, int b)
     }
 }
 
-void VXDHWMapper::SetLed (int, bool, VXDHWClient*) {}
-void VXDHWMapper::SetScreenLines (const juce::String&, const juce::String&) {}
-void VXDHWMapper::SetScreenText (const juce::String&, bool) {}
-void VXDHWMapper::SendCommand (int, const uint8_t*, int) {}
+void VXDHWMapper::SetLed (int code, bool on, VXDHWClient* processor)
+{
+    manager->SetProcessor (processor);
+    manager->SetLed (code, on);
+}
+
+void VXDHWMapper::SetScreenLines (const juce::String& first, const juce::String& second)
+{
+    manager->SetScreenLines (first, second);
+}
+
+void VXDHWMapper::SetScreenText (const juce::String& text, bool secondLine)
+{
+    manager->SetScreenText (text, secondLine);
+}
+
+void VXDHWMapper::SendCommand (int command, const uint8_t* payload, int length)
+{
+    manager->SendCommand (command, payload, length);
+}
 
 void VXDHWMapper::Forget (VXDHWClient* processor) noexcept
 {
@@ -133,6 +175,7 @@ void VXDHWMapper::Forget (VXDHWClient* processor) noexcept
     bound.compare_exchange_strong (expected, nullptr);
     expected = processor;
     pending.compare_exchange_strong (expected, nullptr);
+    manager->ForgetProcessor (processor);
 }
 
 } // namespace NORVELL_VEXEL

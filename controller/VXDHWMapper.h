@@ -1,45 +1,38 @@
 #pragma once
 
+#include "VXDHWManagerListener.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace NORVELL_VEXEL
 {
 class VXDHWClient;
+class VXDHWLinkTimers;
+class VXDHWManager;
+class VXDMidiInputs;
 
 /** The process-wide owner of the controller link: binds the controller to one
     plug-in instance at a time, turns the controller's events into controller
     events for that instance and publishes the link state in its parameters.
 
-    Not here yet: the controller manager that finds the controller on the MIDI
-    ports, speaks its protocol and sends lights and screen lines, and the item
-    mappings of the two models. Until they exist no model ever connects: a
-    bind request only leaves the instance pending, lights and texts go
-    nowhere, and control, note and pressure events are dropped. */
-class VXDHWMapper
+    It owns the process's controller manager (the plug-in's profile), which
+    finds the controller and carries the lights, screen lines and commands.
+
+    Not here yet: the item mappings of the two models. Until they exist
+    control, note and pressure events are dropped. */
+class VXDHWMapper : public VXDHWManagerListener
 {
 public:
-    // Controller manager events (first argument of HandleHardwareEvent).
-    enum Event
-    {
-        connectedFullSize = 0,
-        connectedFullSizeMidiMode = 2,
-        controllerLeft = 3,
-        controlChange = 5,
-        note = 6,
-        aftertouch = 7,
-        nothingFound = 8,
-        commandReply = 12,
-        connectedSmall = 13,
-        connectedSmallMidiMode = 15
-    };
-
     static constexpr int heldSettingCommand = 26;
 
-    VXDHWMapper();
-    ~VXDHWMapper();
+    /** Null `hub` takes a reference of the process's hub for the mapper's
+        life; null `timers` runs the manager on the toolkit's timers. */
+    explicit VXDHWMapper (VXDMidiInputs* hub = nullptr, VXDHWLinkTimers* timers = nullptr);
+    ~VXDHWMapper() override;
 
     VXDHWMapper (const VXDHWMapper&) = delete;
     VXDHWMapper& operator= (const VXDHWMapper&) = delete;
@@ -52,7 +45,10 @@ public:
     bool IsConnected() const noexcept { return connected.load(); }
 
     /** Events of the controller manager (MIDI input thread or message thread). */
-    void HandleHardwareEvent (int event, int a, int b);
+    void HandleHardwareEvent (int event, int a, int b, const VXDHWMidiMessage* message) override;
+
+    VXDHWManager& GetManager() noexcept { return *manager; }
+    bool IsSearching() const;
 
     // Feedback side, for the bound instance's feedback manager.
     void SetLed (int code, bool on, VXDHWClient* processor);
@@ -68,6 +64,8 @@ private:
     void QueueVersion (VXDHWClient* processor, uint32_t version);
     void ConnectModel (int linkState, uint32_t version);
 
+    const bool holdsProcessHub;
+    std::unique_ptr<VXDHWManager> manager;
     std::atomic<VXDHWClient*> pending { nullptr };
     std::atomic<VXDHWClient*> bound { nullptr };
     std::atomic<bool> connected { false };

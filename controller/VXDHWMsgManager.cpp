@@ -35,16 +35,22 @@ VXDHWMsgManager::VXDHWMsgManager (VXDHWClient& owner, VXDHWMapper* linkMapper, b
 
 VXDHWMsgManager::~VXDHWMsgManager()
 {
+    signalThreadShouldExit();
+    wake.Signal();
+    // The thread waits at most one pass; it is never killed. It ends before
+    // the link forgets this instance, so it cannot hand the instance back.
+    waitForThreadToExit (-1);
     if (mapper != nullptr)
     {
         if (IsBound())
             mapper->Bind (nullptr);
         mapper->Forget (&processor);
     }
-    signalThreadShouldExit();
-    wake.Signal();
-    // The thread waits at most one pass; it is never killed.
-    waitForThreadToExit (-1);
+}
+
+bool VXDHWMsgManager::IsSearching() const
+{
+    return mapper != nullptr && mapper->IsSearching();
 }
 
 bool VXDHWMsgManager::IsBound() const noexcept
@@ -56,13 +62,19 @@ bool VXDHWMsgManager::IsBound() const noexcept
 bool VXDHWMsgManager::PushLed (int code, int state) noexcept
 {
     const int32_t pair[2] = { code, state != 0 ? 1 : 0 };
-    return lightQueue.Push (pair);
+    if (! lightQueue.Push (pair))
+        return false;
+    sendQueued.store (true, std::memory_order_release);
+    return true;
 }
 
 bool VXDHWMsgManager::PushScreenRecord (const int32_t* record) noexcept
 {
     if (screenQueue.Push (record))
+    {
+        screenRecordsWaiting.fetch_add (1, std::memory_order_acq_rel);
         return true;
+    }
     std::memcpy (pendingRecord, record, sizeof (pendingRecord));
     hasPendingRecord = true;
     return false;
@@ -100,7 +112,10 @@ bool VXDHWMsgManager::PushCommand (int command, const uint8_t* payload, int leng
     record[1] = length;
     for (int i = 0; i < length; ++i)
         record[2 + i / 4] |= (int32_t) ((uint32_t) payload[i] << (8 * (i % 4)));
-    return commandQueue.Push (record);
+    if (! commandQueue.Push (record))
+        return false;
+    sendQueued.store (true, std::memory_order_release);
+    return true;
 }
 
 bool VXDHWMsgManager::PopKernelCommand (int32_t* nineWords) noexcept
@@ -112,7 +127,10 @@ bool VXDHWMsgManager::PopKernelCommand (int32_t* nineWords) noexcept
 void VXDHWMsgManager::Tick() noexcept
 {
     if (hasPendingRecord && screenQueue.Push (pendingRecord))
+    {
         hasPendingRecord = false;
+        screenRecordsWaiting.fetch_add (1, std::memory_order_acq_rel);
+    }
 
     // The full refresh waits until this instance is the bound one.
     if (stepCountdown.load() > 0 && stepCountdown.fetch_sub (1) == 1)
@@ -143,7 +161,16 @@ void VXDHWMsgManager::Tick() noexcept
         blinkPhase = ! blinkPhase; // the blinking lights follow this phase once the shadow exists
     }
     beatFlag.store (false);
-    wake.Signal();
+
+    // A wake-up costs the audio thread a system call and the machine a context
+    // switch: only for work that is there.
+    const bool sendWork = sendQueued.exchange (false, std::memory_order_acq_rel);
+    const bool screenWork = screenStepDue.load() && screenRecordsWaiting.load (std::memory_order_acquire) > 0;
+    if (sendWork || screenWork)
+    {
+        tickWakes.fetch_add (1, std::memory_order_relaxed);
+        wake.Signal();
+    }
 }
 
 void VXDHWMsgManager::OnParameterChanged (int id, float value) noexcept
@@ -253,6 +280,7 @@ void VXDHWMsgManager::ProcessScreenRecords()
     int32_t record[screenRecordSize];
     if (! screenQueue.Pop (record))
         return;
+    screenRecordsWaiting.fetch_sub (1, std::memory_order_acq_rel);
 
     juce::String text;
     if (record[0] == screenTextRecord)

@@ -60,13 +60,18 @@ public:
     bool PushCommand (int command, const uint8_t* payload, int length) noexcept;
     /** One 36-byte screen mirror record as nine integers; false when none waits. */
     bool PopKernelCommand (int32_t* nineWords) noexcept;
-    /** Once per audio block. */
+    /** Once per audio block. Wakes the thread only when lights or commands were
+        queued since the last tick, or the screen step is due with a record
+        waiting: the thread's 50 ms time-out covers everything else. */
     void Tick() noexcept;
+    /** The wake-ups Tick has given the thread so far. */
+    int64_t GetTickWakeCount() const noexcept { return tickWakes.load (std::memory_order_relaxed); }
     void OnParameterChanged (int id, float value) noexcept;
 
     void RequestBind() noexcept;
     void Unbind();
-    bool IsSearching() const noexcept { return false; }
+    /** True while the controller link searches for a controller. */
+    bool IsSearching() const;
     void RequestLedRefresh() noexcept { stepCountdown.store (1); }
     void RefreshAllLeds() noexcept { fullRefreshRequested.store (true); }
     void RequestTempoPulse() noexcept { tempoPulseRequested.store (true); }
@@ -107,6 +112,11 @@ private:
     std::atomic<bool> beatFlag { false };
     std::atomic<bool> screenStepDue { false };
     std::atomic<int> stepCountdown { 0 };
+    /** A light or command record was queued since the last tick. */
+    std::atomic<bool> sendQueued { false };
+    /** Screen records in the screen queue, counted by the pushers and the thread that pops them. */
+    std::atomic<int> screenRecordsWaiting { 0 };
+    std::atomic<int64_t> tickWakes { 0 };
 
     uint32_t lastScreenStepMs = 0;
     uint32_t lastBlinkMs = 0;

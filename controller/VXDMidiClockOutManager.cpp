@@ -38,7 +38,10 @@ bool VXDMidiClockOutManager::Send (uint8_t byte) noexcept
     if (currentOutput.load() == nullptr || processor == nullptr || ! processor->GetClockOutputFlag())
         return false;
     const uint32_t record[4] = { byte, 0, 0, 0 };
-    return requests.Push (record);
+    if (! requests.Push (record))
+        return false;
+    queued = true;
+    return true;
 }
 
 } // namespace NORVELL_VEXEL

@@ -35,8 +35,18 @@ public:
     bool SendStart() { return Send (startByte); }
     bool SendStop() { return Send (stopByte); }
     bool SendContinue() { return Send (continueByte); }
-    /** Wakes the clock thread; called after every audio block. */
-    void NotifyThread() noexcept { thread.Notify(); }
+    /** Called after every audio block: wakes the clock thread when bytes were
+        queued since the last call (its 100 ms time-out covers the rest). */
+    void NotifyThread() noexcept
+    {
+        if (! queued)
+            return;
+        queued = false;
+        ++wakes;
+        thread.Notify();
+    }
+    /** The wake-ups NotifyThread has given so far (audio thread's count). */
+    int64_t GetWakeCount() const noexcept { return wakes; }
 
     // Message thread.
     void OutputSelected (MidiOutputPort* output) override;
@@ -53,6 +63,9 @@ private:
     std::atomic<MidiOutputPort*> currentOutput { nullptr };
     std::atomic<MidiOutputPort*> pendingOutput { nullptr };
     std::atomic<bool> resetRequested { false };
+    // The audio thread's own: Send and NotifyThread both run on it.
+    bool queued = false;
+    int64_t wakes = 0;
     VXDMidiClockOutThread::RequestQueue requests { queueRecords };
     VXDMidiClockOutThread thread { requests };
 };

@@ -1,6 +1,6 @@
 #include "VXDMidiClockOutThread.h"
 
-#include "MidiOutputPort.h"
+#include "platform/midi/MidiOutputPort.h"
 #include "ToolkitThreadPriority.h"
 
 namespace NORVELL_VEXEL

@@ -8,13 +8,14 @@
 #include <cstdlib>
 
 using namespace NORVELL_VEXEL;
+namespace P = ParameterIds;
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     NorvellMidiManager manager;
-    manager.MapControllerToParameter (1, 2);
+    manager.MapControllerToParameter (1, P::shuffleAmount);
     if (! manager.ReadMappingData (data, size))
-        if (manager.FindController (2) != 1 || manager.GetChannel() != 0)
+        if (manager.FindController (P::shuffleAmount) != 1 || manager.GetChannel() != 0)
             std::abort();
     if (manager.GetChannel() < 0 || manager.GetChannel() > 16)
         std::abort();

@@ -2,11 +2,13 @@
 
 #include "controller/NorvellMidiManager.h"
 #include "tests/support/TestFolder.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <gtest/gtest.h>
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
+namespace P = ParameterIds;
 
 namespace
 {
@@ -40,36 +42,36 @@ TEST_F (NorvellMidiManagerTest, ALearnedControllerOrNoteReplacesTheEarlierMappin
     Listener listener;
     manager.AddLearnedControllerListener (&listener);
 
-    manager.StartControllerLearn (10);
-    EXPECT_EQ (manager.GetPendingControllerLearn(), 10);
+    manager.StartControllerLearn (P::trackMute + 3);
+    EXPECT_EQ (manager.GetPendingControllerLearn(), P::trackMute + 3);
     manager.LearnController (21);
-    manager.StartControllerLearn (11);
+    manager.StartControllerLearn (P::trackMute + 4);
     manager.LearnController (21);
     EXPECT_EQ (manager.GetPendingControllerLearn(), NorvellMidiManager::noLearn);
-    EXPECT_EQ (manager.FindController (10), -1) << "only the second mapping of controller 21 stays";
-    EXPECT_EQ (manager.FindController (11), 21);
-    EXPECT_EQ (listener.learned, (std::vector<std::pair<int, int>> { { 10, 21 }, { 11, 21 } }));
+    EXPECT_EQ (manager.FindController (P::trackMute + 3), -1) << "only the second mapping of controller 21 stays";
+    EXPECT_EQ (manager.FindController (P::trackMute + 4), 21);
+    EXPECT_EQ (listener.learned, (std::vector<std::pair<int, int>> { { P::trackMute + 3, 21 }, { P::trackMute + 4, 21 } }));
 
     manager.LearnController (30); // nothing pending
-    EXPECT_EQ (manager.FindController (11), 21);
+    EXPECT_EQ (manager.FindController (P::trackMute + 4), 21);
 
-    manager.MapNoteToTarget (36, 3040);
-    manager.MapNoteToTarget (38, 3040);
-    EXPECT_EQ (manager.FindNote (3040), 38) << "a target keeps one note";
-    manager.UnmapTarget (3040);
-    EXPECT_EQ (manager.FindNote (3040), -1);
+    manager.MapNoteToTarget (36, P::pad);
+    manager.MapNoteToTarget (38, P::pad);
+    EXPECT_EQ (manager.FindNote (P::pad), 38) << "a target keeps one note";
+    manager.UnmapTarget (P::pad);
+    EXPECT_EQ (manager.FindNote (P::pad), -1);
 }
 
 TEST_F (NorvellMidiManagerTest, MappedControllersAndNotesDriveTheProcessor)
 {
-    manager.MapControllerToParameter (7, 100);
-    manager.MapControllerToParameter (8, 101);
-    manager.MapNoteToTarget (36, 3042);
+    manager.MapControllerToParameter (7, P::trackSend2 + 11);
+    manager.MapControllerToParameter (8, P::trackSend2 + 12);
+    manager.MapNoteToTarget (36, P::pad + 2);
 
     manager.ApplyControllerValue (processor, 7, 127);
     manager.ApplyControllerValue (processor, 9, 64); // not mapped
     ASSERT_EQ (processor.setCalls.size(), 1u);
-    EXPECT_EQ (processor.setCalls[0].id, 100);
+    EXPECT_EQ (processor.setCalls[0].id, P::trackSend2 + 11);
     EXPECT_EQ (processor.setCalls[0].value, 1.0f);
     const auto& flags = processor.setCalls[0].flags;
     EXPECT_TRUE (flags.gui && flags.kernel && flags.controller && flags.host && flags.record);
@@ -77,7 +79,7 @@ TEST_F (NorvellMidiManagerTest, MappedControllersAndNotesDriveTheProcessor)
 
     manager.ApplyNote (processor, juce::MidiMessage::noteOn (1, 36, (juce::uint8) 90), 17, 9);
     ASSERT_EQ (processor.controlEvents.size(), 1u);
-    EXPECT_EQ (processor.controlEvents[0].id, 3042);
+    EXPECT_EQ (processor.controlEvents[0].id, P::pad + 2);
     EXPECT_EQ (processor.controlEvents[0].status, 0x90);
     EXPECT_EQ (processor.controlEvents[0].data2, 90);
     EXPECT_EQ (processor.controlEvents[0].time, 17);
@@ -114,20 +116,20 @@ TEST_F (NorvellMidiManagerTest, TheClockOfTheInputGivesItsTempo)
 TEST_F (NorvellMidiManagerTest, TheMappingFileRoundTripsAndABadOneChangesNothing)
 {
     manager.SetChannel (4);
-    manager.MapControllerToParameter (1, 200);
-    manager.MapControllerToParameter (2, 201);
-    manager.MapNoteToTarget (36, 3040);
-    manager.MapNoteToTarget (37, 3055);
+    manager.MapControllerToParameter (1, P::trackFilterCutoff + 9);
+    manager.MapControllerToParameter (2, P::trackFilterCutoff + 10);
+    manager.MapNoteToTarget (36, P::pad);
+    manager.MapNoteToTarget (37, P::pad + 15);
     const juce::File file = Folder().getChildFile ("midi.prefs");
     ASSERT_TRUE (manager.WriteMapping (file));
 
     NorvellMidiManager reread;
     ASSERT_TRUE (reread.ReadMapping (file));
     EXPECT_EQ (reread.GetChannel(), 4);
-    EXPECT_EQ (reread.FindController (200), 1);
-    EXPECT_EQ (reread.FindController (201), 2);
-    EXPECT_EQ (reread.FindNote (3040), 36);
-    EXPECT_EQ (reread.FindNote (3055), 37);
+    EXPECT_EQ (reread.FindController (P::trackFilterCutoff + 9), 1);
+    EXPECT_EQ (reread.FindController (P::trackFilterCutoff + 10), 2);
+    EXPECT_EQ (reread.FindNote (P::pad), 36);
+    EXPECT_EQ (reread.FindNote (P::pad + 15), 37);
     EXPECT_TRUE (file.loadFileAsString().contains ("prog_number=\"15\""));
 
     struct Case
@@ -146,7 +148,7 @@ TEST_F (NorvellMidiManagerTest, TheMappingFileRoundTripsAndABadOneChangesNothing
         other.replaceWithData (c.text, strlen (c.text));
         EXPECT_FALSE (reread.ReadMapping (other)) << c.name;
         EXPECT_EQ (reread.GetChannel(), 4) << c.name;
-        EXPECT_EQ (reread.FindController (200), 1) << c.name;
+        EXPECT_EQ (reread.FindController (P::trackFilterCutoff + 9), 1) << c.name;
     }
     EXPECT_FALSE (reread.ReadMapping (Folder().getChildFile ("missing.prefs")));
 
@@ -156,14 +158,14 @@ TEST_F (NorvellMidiManagerTest, TheMappingFileRoundTripsAndABadOneChangesNothing
     NorvellMidiManager third;
     ASSERT_TRUE (third.ReadMapping (partial));
     EXPECT_EQ (third.GetChannel(), 0);
-    EXPECT_EQ (third.FindNote (3042), 51);
-    EXPECT_EQ (third.FindController (0), -1);
+    EXPECT_EQ (third.FindNote (P::pad + 2), 51);
+    EXPECT_EQ (third.FindController (P::mainVolume), -1);
 }
 
 TEST_F (NorvellMidiManagerTest, AWriteThatCannotBeMadeIsReportedAndLeavesTheOldFile)
 {
     const juce::File file = Folder().getChildFile ("kept.prefs");
-    manager.MapControllerToParameter (3, 30);
+    manager.MapControllerToParameter (3, P::trackSolo + 7);
     ASSERT_TRUE (manager.WriteMapping (file));
     const juce::String before = file.loadFileAsString();
 

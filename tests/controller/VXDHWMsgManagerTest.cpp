@@ -1,6 +1,11 @@
 #include "ControllerTestFakes.h"
 
+#include "tests/support/controllers/ManualHWLinkTimers.h"
+#include "tests/support/controllers/SimulatedVexelController.h"
+#include "controller/VXDHWManager.h"
 #include "controller/VXDHWMapper.h"
+#include "controller/VXDMidiInputs.h"
+#include "platform/midi/LoopbackMidiBus.h"
 #include "controller/VXDHWMsgManager.h"
 #include "controller/VXDTimer.h"
 #include "VXD/parameters/ParameterId.h"
@@ -11,9 +16,19 @@
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
+namespace P = ParameterIds;
 
 namespace
 {
+/** A mapper whose link runs on the loopback bus and a manual time base. */
+struct MapperOnBus
+{
+    LoopbackMidiBus bus;
+    VXDMidiInputs hub { bus };
+    ManualHWLinkTimers timers;
+    VXDHWMapper mapper { &hub, &timers };
+};
+
 std::string MirrorText (const int32_t* words)
 {
     char bytes[VXDHWMsgManager::mirrorRecordBytes + 1] {};
@@ -24,14 +39,15 @@ std::string MirrorText (const int32_t* words)
 
 TEST (VXDHWMapperTest, ABindWithoutAControllerWaitsAndAConnectionBindsAndMoves)
 {
-    VXDHWMapper mapper;
+    MapperOnBus link;
+    VXDHWMapper& mapper = link.mapper;
     FakeLinkClient first, second;
     mapper.Bind (&first);
     EXPECT_EQ (mapper.GetPendingProcessor(), &first);
     EXPECT_EQ (mapper.GetBoundProcessor(), nullptr);
 
     // A full-size controller answers: the pending instance is bound and told the link state and version.
-    mapper.HandleHardwareEvent (VXDHWMapper::connectedFullSize, 0, 0x04030201);
+    mapper.HandleHardwareEvent (VXDHWMapper::connectedFullSize, 0, 0x04030201, nullptr);
     EXPECT_EQ (mapper.GetBoundProcessor(), &first);
     ASSERT_EQ (first.events.size(), 5u);
     for (int i = 0; i < 4; ++i)
@@ -58,16 +74,57 @@ TEST (VXDHWMapperTest, ABindWithoutAControllerWaitsAndAConnectionBindsAndMoves)
 
 TEST (VXDHWMapperTest, ASearchWithoutResultClearsThePendingInstance)
 {
-    VXDHWMapper mapper;
+    MapperOnBus link;
+    VXDHWMapper& mapper = link.mapper;
     FakeLinkClient processor;
     mapper.Bind (&processor);
-    mapper.HandleHardwareEvent (VXDHWMapper::nothingFound, 0, 0);
+    mapper.HandleHardwareEvent (VXDHWMapper::nothingFound, 0, 0, nullptr);
     ASSERT_EQ (processor.events.size(), 1u);
     EXPECT_EQ (processor.events[0].target, ParameterIds::controllerState);
     EXPECT_EQ (processor.events[0].value, 0);
     EXPECT_EQ (mapper.GetPendingProcessor(), nullptr);
-    mapper.HandleHardwareEvent (VXDHWMapper::controlChange, 7, 64); // nothing bound, no mapping: dropped
+    mapper.HandleHardwareEvent (VXDHWMapper::controlChange, 7, 64, nullptr); // nothing bound, no mapping: dropped
     EXPECT_EQ (processor.events.size(), 1u);
+}
+
+TEST (VXDHWMapperTest, TheBoundInstancesLightsAndScreenLinesReachTheControllerAndNoOtherInstances)
+{
+    MapperOnBus link;
+    link.timers.SetSettle ([&] { link.bus.WaitUntilIdle(); });
+    SimulatedVexelController controller (link.bus, "Vexel", VexelIdentity::Member::fullSize, { 4, 3, 2, 1 });
+    FakeLinkClient processor, other;
+    VXDHWMsgManager feedback (processor, &link.mapper, false);
+    VXDHWMsgManager otherFeedback (other, &link.mapper, false);
+
+    link.mapper.Bind (&processor);
+    EXPECT_EQ (link.mapper.GetPendingProcessor(), &processor);
+    link.timers.Advance (999);
+    EXPECT_EQ (controller.GetIdentityRequestCount(), 0) << "the search starts one second after the request";
+    link.timers.Advance (1);
+    ASSERT_EQ (link.mapper.GetBoundProcessor(), &processor);
+    ASSERT_FALSE (processor.events.empty());
+    EXPECT_EQ (processor.events.back().target, ParameterIds::controllerState);
+    EXPECT_EQ (processor.events.back().value, 1);
+    EXPECT_EQ (processor.events.front().value, 4) << "version byte 0";
+
+    ASSERT_TRUE (feedback.PushLed (61, 1));
+    ASSERT_TRUE (otherFeedback.PushLed (62, 1));
+    feedback.SendStep();
+    otherFeedback.SendStep();
+    const char text[] = "Kit Loaded\nDrums";
+    ASSERT_TRUE (feedback.PushScreenText (text, (int) strlen (text), 0, 0));
+    feedback.ProcessScreenRecords();
+    link.bus.WaitUntilIdle();
+    EXPECT_TRUE (controller.IsLightOn (61));
+    EXPECT_FALSE (controller.IsLightOn (62)) << "only the bound instance's lights reach the controller";
+    EXPECT_EQ (controller.GetScreenLine (0), "   Kit Loaded   ");
+    EXPECT_EQ (controller.GetScreenLine (1), "      Drums     ");
+
+    link.mapper.Bind (nullptr);
+    link.bus.WaitUntilIdle();
+    ASSERT_FALSE (controller.GetFrames().empty());
+    EXPECT_EQ (controller.GetFrames().back().command, VXDHWManager::leaveCommand) << "a release tells the controller";
+    EXPECT_FALSE (link.mapper.GetManager().IsConnected());
 }
 
 TEST (VXDHWMsgManagerTest, ScreenTextsAndParameterDisplaysBecomeMirrorRecords)
@@ -120,7 +177,8 @@ TEST (VXDHWMsgManagerTest, AScreenRecordThatDoesNotFitWaitsAndTheNewestWins)
 TEST (VXDHWMsgManagerTest, AnUnboundInstanceDropsItsLightsAndCommands)
 {
     FakeLinkClient processor;
-    VXDHWMapper mapper;
+    MapperOnBus link;
+    VXDHWMapper& mapper = link.mapper;
     VXDHWMsgManager manager (processor, &mapper, false);
     for (int round = 0; round < 3; ++round)
     {
@@ -131,10 +189,41 @@ TEST (VXDHWMsgManagerTest, AnUnboundInstanceDropsItsLightsAndCommands)
         EXPECT_TRUE (manager.PushLed (1, 1)) << "the queue was emptied, round " << round;
     }
 
-    manager.OnParameterChanged (3764, 1.0f);
+    manager.OnParameterChanged (P::heldSteps, 1.0f);
     EXPECT_EQ (manager.GetStepCountdown(), 100);
-    manager.OnParameterChanged (3147, 1.0f);
+    manager.OnParameterChanged (P::play, 1.0f);
     EXPECT_TRUE (manager.IsFullRefreshRequested());
+}
+
+TEST (VXDHWMsgManagerTest, ATickWakesTheThreadOnlyForQueuedWork)
+{
+    FakeLinkClient processor;
+    VXDHWMsgManager manager (processor, nullptr, false);
+    for (int block = 0; block < 500; ++block)
+        manager.Tick();
+    EXPECT_EQ (manager.GetTickWakeCount(), 0) << "nothing queued, nothing to wake for";
+
+    struct Case
+    {
+        const char* what;
+        bool (*queue) (VXDHWMsgManager&);
+    };
+    const Case cases[] = {
+        { "a light", [] (VXDHWMsgManager& m) { return m.PushLed (16, 1); } },
+        { "a command", [] (VXDHWMsgManager& m) { const uint8_t byte = 3; return m.PushCommand (27, &byte, 1); } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto before = manager.GetTickWakeCount();
+        ASSERT_TRUE (c.queue (manager));
+        manager.Tick();
+        EXPECT_EQ (manager.GetTickWakeCount(), before + 1) << "the block that queued it wakes the thread";
+        manager.Tick();
+        manager.Tick();
+        EXPECT_EQ (manager.GetTickWakeCount(), before + 1) << "once";
+        manager.SendStep();
+    }
 }
 
 TEST (VXDTimerTest, ATickFlipsThePhaseAndCallsTheGroupsInOrder)

@@ -1,7 +1,7 @@
 #include "ControllerTestFakes.h"
 
-#include "controller/MidiInputPort.h"
-#include "controller/MidiOutputPort.h"
+#include "platform/midi/LoopbackMidiBus.h"
+#include "platform/midi/MidiOutputPort.h"
 #include "controller/VXDMidiClockInManager.h"
 #include "controller/VXDMidiClockOutManager.h"
 #include "controller/VXDMidiInputs.h"
@@ -34,16 +34,6 @@ std::vector<Event> PopAll (VXDMidiClockInManager& clock)
         events.push_back (e);
     return events;
 }
-
-class FakeInput : public MidiInputPort
-{
-public:
-    explicit FakeInput (juce::String deviceName) : name (std::move (deviceName)) {}
-    juce::String GetName() const override { return name; }
-    void Start() override {}
-    void Stop() override {}
-    juce::String name;
-};
 
 class FakeOutput : public MidiOutputPort
 {
@@ -137,22 +127,18 @@ TEST (VXDMidiClockInManagerTest, AFullQueueDropsAndDiscardEmpties)
 
 TEST (VXDMidiClockInManagerTest, TheInputIsChosenThroughTheHub)
 {
-    std::vector<FakeInput*> opened;
-    VXDMidiInputs hub ([&opened] (const juce::String& name, VXDMidiInputs&) -> std::unique_ptr<MidiInputPort> {
-        if (name == "missing")
-            return nullptr;
-        auto input = std::make_unique<FakeInput> (name);
-        opened.push_back (input.get());
-        return input;
-    });
+    LoopbackMidiBus bus;
+    bus.AddLoopbackPort ("clock source");
+    VXDMidiInputs hub (bus);
     VXDMidiClockInManager clock (&hub);
     clock.InputSelected ("clock source");
     EXPECT_TRUE (clock.IsInputSelected ("clock source"));
-    ASSERT_EQ (opened.size(), 1u);
+    ASSERT_EQ (bus.GetOpenInputCount(), 1);
 
     // Bytes of the chosen input reach the clock; many-byte messages do not count.
-    hub.DeliverMessage (opened[0], juce::MidiMessage::midiStart());
-    hub.DeliverMessage (opened[0], juce::MidiMessage::noteOn (1, 60, (juce::uint8) 1));
+    bus.SendFromDevice ("clock source", juce::MidiMessage::midiStart());
+    bus.SendFromDevice ("clock source", juce::MidiMessage::noteOn (1, 60, (juce::uint8) 1));
+    bus.WaitUntilIdle();
     EXPECT_EQ (PopAll (clock).size(), 1u);
 
     clock.InputSelected (VXDMidiClockInManager::noClockName);
@@ -186,6 +172,30 @@ TEST (VXDMidiClockOutManagerTest, BytesGoOutOnlyOnceAnOutputIsChosen)
     processor.clockFlag = true;
     EXPECT_FALSE (clock.SendClock()) << "a reset forgets the outputs";
     EXPECT_FALSE (clock.SendClock());
+}
+
+TEST (VXDMidiClockOutManagerTest, TheThreadIsWokenOnlyAfterBlocksThatQueuedBytes)
+{
+    FakeLinkClient processor;
+    processor.clockFlag = true;
+    VXDMidiClockOutManager clock;
+    clock.Init (&processor, nullptr);
+    for (int block = 0; block < 300; ++block)
+        clock.NotifyThread();
+    EXPECT_EQ (clock.GetWakeCount(), 0) << "no output, nothing queued";
+
+    FakeOutput output;
+    clock.OutputSelected (&output);
+    ASSERT_TRUE (clock.SendStart());
+    ASSERT_TRUE (clock.SendClock());
+    clock.NotifyThread();
+    EXPECT_EQ (clock.GetWakeCount(), 1) << "one wake for the block's bytes";
+    clock.NotifyThread();
+    clock.NotifyThread();
+    EXPECT_EQ (clock.GetWakeCount(), 1) << "blocks without bytes wake nothing";
+    ASSERT_TRUE (clock.SendClock());
+    clock.NotifyThread();
+    EXPECT_EQ (clock.GetWakeCount(), 2);
 }
 
 TEST (VXDMidiClockOutManagerTest, AFullQueueRefuses)

@@ -1,43 +1,55 @@
-#include "controller/MidiInputPort.h"
 #include "controller/VXDMidiInputs.h"
+#include "platform/midi/LoopbackMidiBus.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 using namespace NORVELL_VEXEL;
 
 namespace
 {
-class FakeInput : public MidiInputPort
-{
-public:
-    FakeInput (juce::String deviceName, int& liveCount) : name (std::move (deviceName)), live (liveCount) { ++live; }
-    ~FakeInput() override { --live; }
-    juce::String GetName() const override { return name; }
-    void Start() override { started = true; }
-    void Stop() override { started = false; }
-    juce::String name;
-    int& live;
-    bool started = false;
-};
-
 struct Listener : public VXDMidiInputListener
 {
-    void HandleInputMessage (int id, MidiInputPort*, const juce::MidiMessage&) override { received.push_back (id); }
+    void HandleInputMessage (int id, MidiInputPort*, const juce::MidiMessage&) override
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        received.push_back (id);
+    }
+    void HandlePartialSysex (int id, MidiInputPort*, const juce::uint8*, int size) override
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        partial.push_back ({ id, size });
+    }
+    std::vector<int> Received()
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return received;
+    }
+    std::mutex lock;
     std::vector<int> received;
+    std::vector<std::pair<int, int>> partial;
 };
 
 class VXDMidiInputsTest : public ::testing::Test
 {
 protected:
-    VXDMidiInputs hub { [this] (const juce::String& name, VXDMidiInputs&) -> std::unique_ptr<MidiInputPort> {
-        if (name == "missing")
-            return nullptr;
-        auto input = std::make_unique<FakeInput> (name, liveInputs);
-        last = input.get();
-        return input;
-    } };
-    int liveInputs = 0;
-    FakeInput* last = nullptr;
+    VXDMidiInputsTest()
+    {
+        for (const char* name : { "pads", "keys", "drums" })
+            bus.AddLoopbackPort (name);
+    }
+
+    void Play (const juce::String& port, const juce::MidiMessage& message)
+    {
+        bus.SendFromDevice (port, message);
+        bus.WaitUntilIdle();
+    }
+
+    LoopbackMidiBus bus;
+    VXDMidiInputs hub { bus };
 };
 } // namespace
 
@@ -46,24 +58,28 @@ TEST_F (VXDMidiInputsTest, ListenersOfOneDeviceShareItByUseCount)
     Listener a, b;
     const int id = hub.OpenForListener (&a, "pads");
     ASSERT_GE (id, 1);
-    EXPECT_TRUE (last->started);
     EXPECT_EQ (hub.OpenForListener (&b, "pads"), id);
     EXPECT_EQ (hub.GetUseCount (id), 2);
-    EXPECT_EQ (liveInputs, 1);
+    EXPECT_EQ (bus.GetOpenInputCount(), 1);
     EXPECT_EQ (hub.OpenForListener (&a, "pads"), id) << "asking twice";
     EXPECT_EQ (hub.GetUseCount (id), 2);
 
-    hub.DeliverMessage (last, juce::MidiMessage::midiClock());
-    EXPECT_EQ (a.received, std::vector<int> { id });
-    EXPECT_EQ (b.received, std::vector<int> { id });
+    Play ("pads", juce::MidiMessage::midiClock());
+    EXPECT_EQ (a.Received(), std::vector<int> { id }) << "the opened device was started";
+    EXPECT_EQ (b.Received(), std::vector<int> { id });
+    const juce::uint8 piece[] = { 0xF0, 0x7E, 0x00 };
+    bus.SendPartialSysexFromDevice ("pads", piece, 3);
+    bus.WaitUntilIdle();
+    EXPECT_EQ (a.partial, (std::vector<std::pair<int, int>> { { id, 3 } })) << "partial data goes the same way";
 
     hub.RemoveListener (&a, id);
     EXPECT_TRUE (hub.IsOpen ("pads"));
-    hub.DeliverMessage (last, juce::MidiMessage::midiClock());
-    EXPECT_EQ (a.received.size(), 1u) << "a removed listener hears nothing more";
+    Play ("pads", juce::MidiMessage::midiClock());
+    EXPECT_EQ (a.Received().size(), 1u) << "a removed listener hears nothing more";
+    EXPECT_EQ (b.Received().size(), 2u);
     hub.RemoveListener (&b, id);
     EXPECT_FALSE (hub.IsOpen ("pads"));
-    EXPECT_EQ (liveInputs, 0) << "the last release closes the device";
+    EXPECT_EQ (bus.GetOpenInputCount(), 0) << "the last release closes the device";
     hub.RemoveListener (&b, 0); // id 0 does nothing
 }
 
@@ -72,7 +88,7 @@ TEST_F (VXDMidiInputsTest, RefusedAndMissingDevicesAndAGrowingTable)
     Listener listener;
     EXPECT_EQ (hub.OpenForListener (&listener, VXDMidiInputs::refusedDeviceName), 0);
     EXPECT_EQ (hub.OpenForListener (&listener, "missing"), -1);
-    EXPECT_EQ (liveInputs, 0);
+    EXPECT_EQ (bus.GetOpenInputCount(), 0);
 
     std::vector<Listener> listeners (9);
     int previous = 0;
@@ -87,18 +103,54 @@ TEST_F (VXDMidiInputsTest, RefusedAndMissingDevicesAndAGrowingTable)
 
     const int other = hub.OpenForListener (&listener, "drums");
     EXPECT_GT (other, previous) << "each newly opened device takes the next id";
+
+    Play ("keys", juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+    for (auto& l : listeners)
+        EXPECT_EQ (l.Received(), std::vector<int> { previous }) << "every listener of the grown table hears it";
+    EXPECT_TRUE (listener.Received().empty()) << "a listener of another device hears nothing";
+}
+
+TEST_F (VXDMidiInputsTest, TheTableChangesWhileAnInputThreadDelivers)
+{
+    // The fan-out reads the table on the device's thread while the message
+    // thread grows it and removes listeners; no listener is called after its
+    // removal returned (each is destroyed right after).
+    Listener steady;
+    const int id = hub.OpenForListener (&steady, "pads");
+    constexpr int played = 2000;
+    std::atomic<bool> done { false };
+    std::thread player ([&] {
+        for (int i = 0; i < played; ++i)
+            bus.SendFromDevice ("pads", juce::MidiMessage::midiClock());
+        done.store (true);
+    });
+    int rounds = 0;
+    while (! done.load() || rounds < 20)
+    {
+        auto passing = std::make_unique<std::vector<Listener>> (12);
+        for (auto& l : *passing)
+            EXPECT_EQ (hub.OpenForListener (&l, "pads"), id);
+        for (auto& l : *passing)
+            hub.RemoveListener (&l, id);
+        passing.reset();
+        ++rounds;
+    }
+    player.join();
+    bus.WaitUntilIdle();
+    EXPECT_EQ ((int) steady.Received().size(), played) << "a listener that stays hears every message";
+    hub.RemoveListener (&steady, id);
 }
 
 TEST (VXDMidiInputsProcess, TheHubLivesWhileReferencesAreHeld)
 {
     EXPECT_EQ (VXDMidiInputs::GetInstance(), nullptr);
-    VXDMidiInputs* hub = VXDMidiInputs::AcquireMidiInputs();
-    EXPECT_EQ (VXDMidiInputs::AcquireMidiInputs(), hub);
+    VXDMidiInputs* hub = VXDMidiInputs::AddReference();
+    EXPECT_EQ (VXDMidiInputs::AddReference(), hub);
     EXPECT_EQ (VXDMidiInputs::GetReferenceCount(), 2);
-    VXDMidiInputs::ReleaseMidiInputs();
+    VXDMidiInputs::ReleaseReference();
     EXPECT_EQ (VXDMidiInputs::GetInstance(), hub);
-    VXDMidiInputs::ReleaseMidiInputs();
+    VXDMidiInputs::ReleaseReference();
     EXPECT_EQ (VXDMidiInputs::GetInstance(), nullptr);
-    VXDMidiInputs::ReleaseMidiInputs(); // an extra release is harmless
+    VXDMidiInputs::ReleaseReference(); // an extra release is harmless
     EXPECT_EQ (VXDMidiInputs::GetReferenceCount(), 0);
 }

@@ -2,9 +2,11 @@
 #include "platform/win/PerformanceCounter.h"
 #include "platform/win/ScopedFlushToZero.h"
 #include "platform/win/ThreadPriority.h"
+#include "tests/support/ResidentPages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -59,6 +61,54 @@ TEST (AlignedMemory, BlocksAreAlignedAndZeroed)
     auto array = MakeAlignedArray<float> (32);
     EXPECT_EQ (reinterpret_cast<uintptr_t> (array.get()) % AlignedMemory::cacheLine, 0u);
     EXPECT_EQ (array[31], 0.0f);
+}
+
+TEST (AlignedMemory, LargeBlocksComeZeroedFromTheSystemAndAreResidentOnlyWhereAskedFor)
+{
+    using vexel_test::PagesOf;
+    using vexel_test::ResidentPages;
+    constexpr size_t size = 32u << 20;
+
+    // Allocate: every page there at once, and zero.
+    auto* resident = static_cast<uint8_t*> (AlignedMemory::Allocate (size, 64));
+    ASSERT_NE (resident, nullptr);
+    EXPECT_EQ (ResidentPages (resident, size), PagesOf (size));
+    for (size_t i = 0; i < size; i += 4093)
+        ASSERT_EQ (resident[i], 0) << i;
+    AlignedMemory::Free (resident);
+
+    // Reserve: nothing resident until touched or prefaulted.
+    auto* reserved = static_cast<uint8_t*> (AlignedMemory::Reserve (size, 4096));
+    ASSERT_NE (reserved, nullptr);
+    EXPECT_EQ (reinterpret_cast<uintptr_t> (reserved) % 4096, 0u);
+    EXPECT_EQ (ResidentPages (reserved, size), 0) << "no page written to zero it";
+
+    // A prefault makes exactly its pages resident and changes no byte.
+    constexpr size_t from = 1u << 20, length = 256u << 10;
+    reserved[from + 17] = 42;
+    AlignedMemory::Prefault (reserved + from, length);
+    EXPECT_EQ (ResidentPages (reserved + from, length), PagesOf (length));
+    EXPECT_EQ (ResidentPages (reserved, size), PagesOf (length));
+    EXPECT_EQ (reserved[from + 17], 42);
+    for (size_t i = from; i < from + length; i += 509)
+        if (i != from + 17)
+        {
+            ASSERT_EQ (reserved[i], 0) << i;
+        }
+    AlignedMemory::Free (reserved);
+    AlignedMemory::Prefault (nullptr, 100);
+
+    // Small blocks come from the heap, zeroed all the same.
+    for (int round = 0; round < 3; ++round)
+    {
+        auto* small = static_cast<uint8_t*> (AlignedMemory::Reserve (1000, 32));
+        ASSERT_NE (small, nullptr);
+        EXPECT_EQ (reinterpret_cast<uintptr_t> (small) % 32, 0u);
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ (small[i], 0) << i;
+        std::fill (small, small + 1000, 0xAB);   // the next round may get these bytes back
+        AlignedMemory::Free (small);
+    }
 }
 
 TEST (ScopedFlushToZero, FlushesDenormalsAndRestoresTheControlWord)

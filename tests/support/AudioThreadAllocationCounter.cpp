@@ -153,6 +153,16 @@ void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 }
 void* operator new (std::size_t size, std::align_val_t alignment) { VEXEL_NEW_SCOPE; return AllocateAligned (size, alignment); }
 void* operator new[] (std::size_t size, std::align_val_t alignment) { VEXEL_NEW_SCOPE; return AllocateAligned (size, alignment); }
+void* operator new (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    VEXEL_NEW_SCOPE;
+    try { return AllocateAligned (size, alignment); } catch (...) { return nullptr; }
+}
+void* operator new[] (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    VEXEL_NEW_SCOPE;
+    try { return AllocateAligned (size, alignment); } catch (...) { return nullptr; }
+}
 
 void operator delete (void* p) noexcept { VEXEL_NEW_SCOPE; Release (p); }
 void operator delete[] (void* p) noexcept { VEXEL_NEW_SCOPE; Release (p); }
@@ -164,3 +174,5 @@ void operator delete (void* p, std::align_val_t) noexcept { VEXEL_NEW_SCOPE; Rel
 void operator delete[] (void* p, std::align_val_t) noexcept { VEXEL_NEW_SCOPE; Release (p); }
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept { VEXEL_NEW_SCOPE; Release (p); }
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { VEXEL_NEW_SCOPE; Release (p); }
+void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { VEXEL_NEW_SCOPE; Release (p); }
+void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { VEXEL_NEW_SCOPE; Release (p); }

@@ -171,7 +171,7 @@ void TestPassThroughProcessor::setParameter (int index, float value)
 {
     if (index >= 0 && index < parameterCount)
         values[index] = value;
-    else if (index == synchronisationModeParameter)
+    else if (index == NORVELL_VEXEL::ParameterIds::syncMode)
         synchronisationMode = value;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VXD/host/HostTestProbe.h"
+#include "VXD/parameters/ParameterId.h"
 #include "platform/lockfree/MessageQueueT.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -12,7 +13,7 @@ namespace vexel_test
 /** A small processor for driving the host binding and the host stand-in:
     2 inputs, 34 outputs; main pair = input x gain, auxiliary pair k = input x
     aux level x k / 16. Three parameters (gain, aux level, echo MIDI), the
-    synchronisation mode (3780) outside them, a state of its own, a tiny
+    synchronisation mode (ParameterIds::syncMode) outside them, a state of its own, a tiny
     editor, and test events for each note-on it receives. Controller 7 sets
     the gain from the audio thread and tells the host. Nothing on the render
     path allocates, except on controller 119, a fault on purpose. */
@@ -27,7 +28,6 @@ public:
         parameterCount
     };
 
-    static constexpr int synchronisationModeParameter = 3780;
     static constexpr int maxInstancesWithAudio = 4;
     static constexpr int allocateController = 119;
 

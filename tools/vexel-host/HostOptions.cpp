@@ -119,6 +119,14 @@ const OptionRow optionRows[] = {
       "before block 0, render up to N blocks (not captured, transport held, no MIDI) until every slot's "
       "plug-in reports it has nothing left to send to its engine",
       1, 1 << 20, SetInteger<int, &HostOptions::settleBlocks> },
+    { "--settle-exactly", nullptr, "N", Section::run,
+      "as --settle, then render on to N settle blocks in all, so that block 0 finds the engine in the same "
+      "state however long the plug-in took to settle (the same bytes on a busy machine)",
+      1, 1 << 20,
+      [] (HostOptions& options, const OptionRow& row, const char* value, std::string& error) {
+          options.settleExactly = true;
+          return SetInteger<int, &HostOptions::settleBlocks> (options, row, value, error);
+      } },
     { "--no-prepare-wait", nullptr, nullptr, Section::run,
       "render on while the plug-in prepares; by default the render thread waits, after a render the "
       "plug-in answered unprepared, until the prepare has run",
@@ -162,6 +170,10 @@ const OptionRow optionRows[] = {
       SetInteger<int, &HostOptions::controlNameLength> },
     { "--quiet-controls", nullptr, nullptr, Section::printing, "do not print the plug-in's control changes", 0, 0,
       SetFlag<&HostOptions::quietControls, true> },
+    { "--usage", nullptr, nullptr, Section::printing,
+      "print the whole process's CPU seconds, peak resident bytes and context switches at the library's "
+      "opening, before block 0 (after settling), after the last block and once the library is closed",
+      0, 0, SetFlag<&HostOptions::usage, true> },
     { "--frame-rate-code", nullptr, "N", Section::printing, "host time-code frame-rate code (default 0: none)", 0, 255,
       SetInteger<int, &HostOptions::frameRateCode> },
     { "--frame-offset", nullptr, "N", Section::printing, "host time-code offset in frames (default 0)", INT32_MIN, INT32_MAX,

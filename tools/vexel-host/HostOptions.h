@@ -30,6 +30,8 @@ struct HostOptions
     bool levels = false;
     /** Blocks at most rendered, uncaptured and with the transport held, until the plug-in says it is ready. */
     int settleBlocks = 0;
+    /** With --settle-exactly: every run renders settleBlocks blocks before block 0, settled or not sooner. */
+    bool settleExactly = false;
     bool midi = true;
     int frameRateCode = 0;
     int64_t frameOffset = 0;
@@ -37,6 +39,8 @@ struct HostOptions
     bool listControls = false;
     int controlNameLength = 31;
     bool quietControls = false;
+    /** Print the process's CPU time, peak resident size and context switches at the points of the run. */
+    bool usage = false;
     int pumpMs = 5;
     bool help = false;
     /** --at lines read so far, for the line numbers of their errors. */

@@ -8,6 +8,7 @@
 #include "InputSignal.h"
 #include "MidiSchedule.h"
 #include "PlugInLibraryLoader.h"
+#include "ProcessUsage.h"
 #include "XErrorPolicy.h"
 
 #include "platform/win/PlatformThread.h"
@@ -131,6 +132,8 @@ private:
     void PrintStems (HostSlot& slot);
     void RenderThread();
     void Settle();
+    /** Renders `count` uncaptured blocks of the first size from `time` on, with zero inputs. */
+    void RenderSettleBlocks (int count, int64_t& time);
     bool AllSettled();
     void MainLoop();
     void RunMainEvents (int64_t block);
@@ -149,6 +152,8 @@ private:
 
     HostOptions& options;
     RenderProbe* probe;
+    /** With --usage: the process at the library's opening, before block 0 and after the last block. */
+    ProcessUsage atOpen, atFirstBlock, atLastBlock;
     PlugInLibraryLoader loader;
     std::unique_ptr<HostTransport> transport;
     HostEventLog log;
@@ -216,6 +221,8 @@ bool HostRun::Setup()
 
     transport = std::make_unique<HostTransport> (options.sampleRate);
 
+    if (options.usage)
+        atOpen = ProcessUsage::Now();
     if (! loader.Load (options.library, error))
     {
         std::cerr << "vexel-host: error: " << error << std::endl;
@@ -803,9 +810,29 @@ bool HostRun::AllSettled()
     it had to its engine (a project loads through the engine's own blocks). */
 void HostRun::Settle()
 {
-    const int frames = timeline.GetFirstSize();
     int64_t time = INT64_MIN / 2;
     for (int n = 0; n < options.settleBlocks; ++n)
+    {
+        RenderSettleBlocks (1, time);
+
+        std::unique_lock<std::mutex> guard (handshake.lock);
+        handshake.request = Handshake::Request::settle;
+        handshake.changed.wait (guard, [this] { return handshake.request == Handshake::Request::none; });
+        if (handshake.settled)
+        {
+            std::cout << "settled blocks=" << n + 1 << std::endl;
+            if (options.settleExactly)
+                RenderSettleBlocks (options.settleBlocks - n - 1, time);
+            return;
+        }
+    }
+    std::cerr << "vexel-host: warning: the plug-in did not settle in " << options.settleBlocks << " blocks; rendering on" << std::endl;
+}
+
+void HostRun::RenderSettleBlocks (int count, int64_t& time)
+{
+    const int frames = timeline.GetFirstSize();
+    for (int n = 0; n < count; ++n)
     {
         for (auto* slot : renderSlots)
         {
@@ -820,23 +847,15 @@ void HostRun::Settle()
                 probe->EndRender();
         }
         time += frames;
-
-        std::unique_lock<std::mutex> guard (handshake.lock);
-        handshake.request = Handshake::Request::settle;
-        handshake.changed.wait (guard, [this] { return handshake.request == Handshake::Request::none; });
-        if (handshake.settled)
-        {
-            std::cout << "settled blocks=" << n + 1 << std::endl;
-            return;
-        }
     }
-    std::cerr << "vexel-host: warning: the plug-in did not settle in " << options.settleBlocks << " blocks; rendering on" << std::endl;
 }
 
 void HostRun::RenderThread()
 {
     if (options.settleBlocks > 0)
         Settle();
+    if (options.usage)
+        atFirstBlock = ProcessUsage::Now();
 
     // The same walk of the plan as the timeline's, a block at a time.
     BlockSizePlan plan = options.blockSizes;
@@ -890,6 +909,8 @@ void HostRun::RenderThread()
         }
     }
 
+    if (options.usage)
+        atLastBlock = ProcessUsage::Now();
     for (auto* slot : renderSlots)
         slot->capture.Finish();
 
@@ -991,6 +1012,15 @@ void HostRun::Finish()
     slots.clear();
     loader.Close();
     std::cout << "lifecycle library-closed" << std::endl;
+    if (options.usage)
+    {
+        atOpen.Print (std::cout, "library-open");
+        if (atFirstBlock.taken)
+            atFirstBlock.Print (std::cout, "first-block");
+        if (atLastBlock.taken)
+            atLastBlock.Print (std::cout, "last-block");
+        ProcessUsage::Now().Print (std::cout, "library-closed");
+    }
 }
 
 int HostRun::Run()

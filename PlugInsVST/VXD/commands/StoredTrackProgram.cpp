@@ -1,5 +1,7 @@
 #include "StoredTrackProgram.h"
 
+#include "DrumVoiceRecipes.h"
+
 #include "VXD/modules/ModuleRecordHeader.h"
 #include "VXD/modules/connections/ConnectionWord.h"
 #include "VXD/storage/AssignmentSlot.h"
@@ -36,14 +38,15 @@ TrackProgramBuilder StoredTrackProgram::ToBuilder (const VXDProgramPreset& progr
     {
         int length = 0;
         const int16_t* record = program.GetRecord (instance, length);
-        // The track plays with the builder's own header (its pad's note
-        // range, the play mode the kits are voiced for): a stored header is
-        // the defaults a read leaves, so a program sounds the same whether
-        // it was just made or saved and loaded again.
+        // A read keeps no stored header (it leaves the defaults), so every
+        // track plays with the pads' header (its pad's note range, the play
+        // mode the kits are voiced for): a program sounds the same whether it
+        // was just made or saved and loaded again.
         if (instance == TrackProgramBuilder::programHeaderInstance || ! IsPresent (record, length))
             continue;
         builder.SetRecord (std::span<const int16_t> (record, (size_t) length));
     }
+    DrumVoiceRecipes::PlayingHeader (builder);
 
     auto& stored = const_cast<VXDProgramPreset&> (program).GetConnectionManager();
     for (int i = 0; i < stored.GetConnectionCount(); ++i)

@@ -17,7 +17,7 @@ class StoredTrackProgram
 public:
     /** The program's present records (the sample-instrument ones the
         builder can send among them) and its connections, for track 1 to 16;
-        the header is the builder's own (the note range of the track's pad). */
+        the header is the pads' playing header with the note range of the track's pad. */
     static TrackProgramBuilder ToBuilder (const VXDProgramPreset& program, int track);
 
     /** The program becomes the builder's: every other record back to its

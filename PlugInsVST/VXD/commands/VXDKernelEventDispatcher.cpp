@@ -6,6 +6,7 @@
 #include "VXD/kernel/AudioKernelProxy.h"
 
 #include "controller/NorvellMidiManager.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,7 +27,8 @@ constexpr int undoRedo = 38;
 /** The ids whose echoes reach the MIDI manager also while no editor is open. */
 bool FollowedWithoutEditor (int id) noexcept
 {
-    return id == 3116 || id == 3790 || id == 3791 || id == 3801;
+    namespace P = ParameterIds;
+    return id == P::selectedDrum || id == P::jogWheel || id == P::jogWheelPush || id == P::jogWheelMode;
 }
 
 struct KernelEventMessage : public juce::Message

@@ -51,7 +51,7 @@ private:
     void handleMessage (const juce::Message& message) override;
 
     AudioKernelProxy& kernelProxy;
-    UIToUICmdSender& commandSender;
+    [[maybe_unused]] UIToUICmdSender& commandSender;
     VXDUIEventManager& eventManager;
     VXDUIEventHost& processor;
     std::deque<std::vector<uint32_t>> delivered;

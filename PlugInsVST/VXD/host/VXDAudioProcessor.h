@@ -151,7 +151,7 @@ public:
     // The processor base's operations.
     bool Initialise() override;
     void EditorClosed() override;
-    bool IsNotShiftParameter (int id) const override { return id != 3124; }
+    bool IsNotShiftParameter (int id) const override { return id != ParameterIds::shift; }
     juce::String GetParameterTextForValue (int id, float value) override;
     VXDMidiClockInManager* GetMidiClockInManager() override { return clockInManager.get(); }
     void HandleMidiEvent (const juce::MidiMessage& message, int offset) override;

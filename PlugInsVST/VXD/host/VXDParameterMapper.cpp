@@ -282,30 +282,52 @@ void VXDParameterMapper::Resolve (ParameterId id, float v, ParameterTargetList& 
     shown = v;
     unit = U::plain;
 
-    const auto info = ParameterIdTable::Describe (id);
-    const int t = info.track;
-
-    // Rows whose shown value is final; the ones marked also store it here.
-    auto showFinal = [&] (float value, int displayUnit, bool store) {
-        displayIndex = finalDisplay;
-        shown = value;
-        unit = displayUnit;
-        if (store && storeFinal)
-            StoreDisplayValue (id, value, displayUnit);
-    };
-
-    switch (info.range)
+    Resolution r { id, v, ParameterIdTable::Describe (id), targets, displayIndex, shown, unit, storeFinal };
+    if (r.info.range == R::invalid)
     {
-        case R::invalid:
-            displayIndex = finalDisplay;
-            return;
+        displayIndex = finalDisplay;
+        return;
+    }
+    if (ResolveTrackMix (r) || ResolveTrackSound (r) || ResolveEffects (r) || ResolveMaster (r))
+        return;
 
+    if (id == P::clockMode)
+    {
+        targets[0] = Module (globalTrack, kernelSettings, syncColumn, Truncate (v));
+        return;
+    }
+
+    ShowFinal (r, v, IsToggleShownAsOnOff (id) ? U::onOff : U::plain, true);
+}
+
+void VXDParameterMapper::ShowFinal (Resolution& r, float value, int displayUnit, bool store) noexcept
+{
+    // Rows whose shown value is final; the ones marked also store it here.
+    r.displayIndex = finalDisplay;
+    r.shown = value;
+    r.unit = displayUnit;
+    if (store && r.storeFinal)
+        StoreDisplayValue (r.id, value, displayUnit);
+}
+
+bool VXDParameterMapper::ResolveTrackMix (Resolution& r) noexcept
+{
+    const float v = r.v;
+    const ParameterIdInfo& info = r.info;
+    const int t = r.info.track;
+    ParameterTargetList& targets = r.targets;
+    int& displayIndex = r.displayIndex;
+    float& shown = r.shown;
+    switch (r.info.range)
+    {
         case R::channelVolume:
             targets[0] = Module (globalTrack, volumeMixer, MixerLevelColumn (t), Word (v));
-            return;
+            return true;
+
         case R::trackPan:
-            showFinal (PanLaw (t, v, targets), U::pan, true);
-            return;
+            ShowFinal (r, PanLaw (t, v, targets), U::pan, true);
+            return true;
+
         case R::trackMute:
         case R::trackSolo:
         {
@@ -313,49 +335,98 @@ void VXDParameterMapper::Resolve (ParameterId id, float v, ParameterTargetList& 
             targets[0] = Module (globalTrack, volumeMixer, column, Truncate (v));
             targets[1] = Module (globalTrack, send1Mixer, column, Truncate (v));
             targets[2] = Module (globalTrack, send2Mixer, column, Truncate (v));
-            return;
+            return true;
         }
+
         case R::trackSend1:
             targets[0] = Module (globalTrack, send1Mixer, MixerLevelColumn (t), Word (v));
-            return;
+            return true;
+
         case R::trackSend2:
             targets[0] = Module (globalTrack, send2Mixer, MixerLevelColumn (t), Word (v));
-            return;
+            return true;
+
         case R::trackFilterCutoff:
             targets[0] = Module (globalTrack, firstTrackFilter + t / 2, trackFilterColumns[t % 2][0], Word (v));
-            return;
+            return true;
+
         case R::trackFilterResonance:
             targets[0] = Module (globalTrack, firstTrackFilter + t / 2, trackFilterColumns[t % 2][1], Word (v));
-            return;
+            return true;
+
         case R::trackFilterType:
             targets[0] = Module (globalTrack, firstTrackFilter + t / 2, trackFilterColumns[t % 2][2], Truncate (v * 2.0f));
-            return;
+            return true;
 
         case R::automationLaneValue:
             // The automation values of lanes 0 to 11 act as the ids they automate.
             switch (info.index)
             {
-                case 0: targets[0] = Module (globalTrack, firstTrackFilter + t / 2, trackFilterColumns[t % 2][0], Word (v)); return;
-                case 1: targets[0] = Module (globalTrack, firstTrackFilter + t / 2, trackFilterColumns[t % 2][1], Word (v)); return;
-                case 2: targets[0] = Module (globalTrack, volumeMixer, MixerLevelColumn (t), Word (v)); return;
-                case 3: showFinal (PanLaw (t, v, targets), U::pan, true); return;
-                case 4: targets[0] = Module (globalTrack, send1Mixer, MixerLevelColumn (t), Word (v)); return;
-                case 5: targets[0] = Module (globalTrack, send2Mixer, MixerLevelColumn (t), Word (v)); return;
-                default: ResolveAssignableKnob (t, info.index - 6, v, targets, displayIndex, shown); return;
+                case 0: targets[0] = Module (globalTrack, firstTrackFilter + t / 2, trackFilterColumns[t % 2][0], Word (v)); return true;
+                case 1: targets[0] = Module (globalTrack, firstTrackFilter + t / 2, trackFilterColumns[t % 2][1], Word (v)); return true;
+                case 2: targets[0] = Module (globalTrack, volumeMixer, MixerLevelColumn (t), Word (v)); return true;
+                case 3: ShowFinal (r, PanLaw (t, v, targets), U::pan, true); return true;
+                case 4: targets[0] = Module (globalTrack, send1Mixer, MixerLevelColumn (t), Word (v)); return true;
+                case 5: targets[0] = Module (globalTrack, send2Mixer, MixerLevelColumn (t), Word (v)); return true;
+                default: ResolveAssignableKnob (t, info.index - 6, v, targets, displayIndex, shown); return true;
             }
 
+        case R::outputRouting:
+            targets[0] = Module (globalTrack, volumeMixer, MixerOutputColumn (t), Truncate (v));
+            return true;
+
+        case R::chokeGroup:
+        {
+            // Group g (1..16) is bit g - 1 of the mask; 0 and anything that
+            // names no group give no bit.
+            const int bit = ParameterIdTable::TruncateToIndex (v - 1.0f, P::trackCount);
+            targets[0] = Module (globalTrack, kernelSettings, chokeMaskFirstColumn + t, bit < 0 ? 0 : 1 << bit);
+            return true;
+        }
+
+        case R::selectedDrumValue:
+        {
+            const int d = GetSelectedDrum();
+            switch (info.index)
+            {
+                case 0: targets[0] = Module (globalTrack, volumeMixer, MixerLevelColumn (d), Word (v)); return true;
+                case 1: ShowFinal (r, PanLaw (d, v, targets), U::pan, false); return true;
+                case 2: targets[0] = Module (globalTrack, firstTrackFilter + d / 2, trackFilterColumns[d % 2][0], Word (v)); return true;
+                case 3: targets[0] = Module (globalTrack, firstTrackFilter + d / 2, trackFilterColumns[d % 2][1], Word (v)); return true;
+                case 4: targets[0] = Module (globalTrack, send1Mixer, MixerLevelColumn (d), Word (v)); return true;
+                default: targets[0] = Module (globalTrack, send2Mixer, MixerLevelColumn (d), Word (v)); return true;
+            }
+        }
+
+        default:
+            return false;
+    }
+}
+
+bool VXDParameterMapper::ResolveTrackSound (Resolution& r) noexcept
+{
+    const ParameterId id = r.id;
+    const float v = r.v;
+    const ParameterIdInfo& info = r.info;
+    const int t = r.info.track;
+    ParameterTargetList& targets = r.targets;
+    int& displayIndex = r.displayIndex;
+    float& shown = r.shown;
+    switch (r.info.range)
+    {
         case R::spareHostSlot:
-            if (id >= 239)
-                return; // these spare slots resolve to nothing and keep their display
-            break;
+            if (id >= P::secondSpareHostSlots)
+                return true; // these spare slots resolve to nothing and keep their display
+            return false;
 
         case R::assignableKnob:
             ResolveAssignableKnob (t, info.index, v, targets, displayIndex, shown);
-            return;
+            return true;
 
         case R::layerTypedSetting:
             targets[0] = TypedInt8 (t + 1, firstSample + info.index, layerTypedField, Truncate (v));
-            return;
+            return true;
+
         case R::layerAttackStart:
         case R::layerAttackEnd:
         case R::layerReleaseStart:
@@ -363,85 +434,111 @@ void VXDParameterMapper::Resolve (ParameterId id, float v, ParameterTargetList& 
         {
             const int which = (int) info.range - (int) R::layerAttackStart;
             targets[0] = Module (t + 1, firstLayerSettings + info.index, layerColumns[which], Word (v));
-            return;
+            return true;
         }
+
         case R::layerGain:
             targets[0] = TypedFloat (t + 1, firstSample + info.index, layerGainField, v);
-            return;
+            return true;
+
         case R::sampleCount1:
             targets[0] = Module (t + 1, sampleOscillator, sampleCountColumns[0], Truncate (v));
-            return;
+            return true;
+
         case R::sampleCount2:
             targets[0] = Module (t + 1, sampleOscillator, sampleCountColumns[1], Truncate (v));
-            return;
+            return true;
 
+        case R::zoneTypedSetting:
+            targets[0] = TypedInt8 (t + 1, firstSampleZone, zoneTypedField, Truncate (v));
+            return true;
+
+        default:
+            return false;
+    }
+}
+
+bool VXDParameterMapper::ResolveEffects (Resolution& r) noexcept
+{
+    const ParameterId id = r.id;
+    const float v = r.v;
+    const ParameterIdInfo& info = r.info;
+    const int t = r.info.track;
+    ParameterTargetList& targets = r.targets;
+    switch (r.info.range)
+    {
         case R::insertEffectKind:
             targets[0] = Module (t + 1, firstInsertEffect + info.slot, effectKindColumn, Truncate (v));
-            return;
+            return true;
+
         case R::masterEffectKind:
         case R::returnEffectKind:
             targets[0] = Module (globalTrack, firstGlobalEffect + (id - P::masterEffect1Kind), effectKindColumn, Truncate (v));
-            return;
+            return true;
 
         case R::insertEffectKnob:
         case R::insertEffectKnobAutomation:
             ResolveEffectKnob (t, info.slot, info.index, true, v, targets[0]);
-            return;
+            return true;
+
         case R::insertEffectSecondPage:
             ResolveEffectKnob (t, info.slot, info.index, false, v, targets[0]);
-            return;
+            return true;
+
         case R::returnEffectKnob:
         case R::returnEffectSecondPage:
             ResolveEffectKnob (P::trackCount + info.slot, 2 + info.slot, info.index, info.range == R::returnEffectKnob, v, targets[0]);
-            return;
+            return true;
+
         case R::masterEffectKnob:
         case R::masterEffectSecondPage:
             ResolveEffectKnob (P::trackCount + 2, info.slot, info.index, info.range == R::masterEffectKnob, v, targets[0]);
-            return;
+            return true;
 
-        case R::outputRouting:
-            targets[0] = Module (globalTrack, volumeMixer, MixerOutputColumn (t), Truncate (v));
-            return;
-        case R::chokeGroup:
-        {
-            // Group g (1..16) is bit g - 1 of the mask; 0 and anything that
-            // names no group give no bit.
-            const int bit = ParameterIdTable::TruncateToIndex (v - 1.0f, P::trackCount);
-            targets[0] = Module (globalTrack, kernelSettings, chokeMaskFirstColumn + t, bit < 0 ? 0 : 1 << bit);
-            return;
-        }
-        case R::zoneTypedSetting:
-            targets[0] = TypedInt8 (t + 1, firstSampleZone, zoneTypedField, Truncate (v));
-            return;
+        default:
+            return false;
+    }
+}
 
+bool VXDParameterMapper::ResolveMaster (Resolution& r) noexcept
+{
+    const ParameterId id = r.id;
+    const float v = r.v;
+    ParameterTargetList& targets = r.targets;
+    switch (r.info.range)
+    {
         case R::mainVolume:
             targets[0] = Module (globalTrack, kernelLevels, mainVolumeColumn, Word (v));
-            return;
+            return true;
+
         case R::shuffleAmount:
             targets[0] = Module (globalTrack, topSpec, shuffleColumn, Word (v * 0.5f));
-            return;
+            return true;
+
         case R::masterFilterCutoff:
         {
             const int f = Truncate (GetValue (P::masterFilterType) * 7.0f + 0.5f);
             targets[0] = f < stereoFilterTypeCount ? Module (globalTrack, masterStereoFilter, stereoFilterCutoff, Word (v))
                                                    : Module (globalTrack, masterMultiModeFilter, multiModeCutoff, Word (v));
-            return;
+            return true;
         }
+
         case R::masterFilterResonance:
         {
             const int f = Truncate (GetValue (P::masterFilterType) * 7.0f + 0.5f);
             if (f >= 0 && f < stereoFilterTypeCount)
             {
                 targets[0] = Module (globalTrack, masterStereoFilter, stereoFilterResonance, Word (v));
-                return;
+                return true;
             }
             targets[0] = Module (globalTrack, masterMultiModeFilter, multiModeResonance, Word (v));
             if (f == 6)
                 targets[1] = Module (globalTrack, masterMultiModeFilter, multiModeMix, Word (v));
             else if (f == 7)
                 targets[1] = Module (globalTrack, masterMultiModeFilter, multiModeMix, Word (1.0f - v));
-            return;
+            return true;
         }
+
         case R::masterFilterType:
         {
             const int g = Truncate (v * 7.0f + 0.5f);
@@ -461,56 +558,36 @@ void VXDParameterMapper::Resolve (ParameterId id, float v, ParameterTargetList& 
             }
             else
                 targets[0] = Module (globalTrack, masterMultiModeFilter, multiModeSelect, 1);
-            showFinal ((float) g, U::plain, true);
-            return;
+            ShowFinal (r, (float) g, U::plain, true);
+            return true;
         }
+
         case R::masterFilterBypass:
             targets[0] = Module (globalTrack, masterStereoFilter, stereoFilterBypass, Truncate (v));
             targets[1] = Module (globalTrack, masterMultiModeFilter, multiModeBypass, Truncate (v));
-            return;
+            return true;
 
         case R::loopSlicer:
             switch (id)
             {
-                case P::slicerSize:   targets[0] = Module (globalTrack, beatRepeater, repeaterAction, Truncate (v * 5.0f)); return;
-                case P::slicerBypass: targets[0] = Module (globalTrack, beatRepeater, repeaterBypass, Truncate (v)); return;
-                case P::slicerEffect: targets[0] = Module (globalTrack, beatRepeater, repeaterEffect, Truncate (v * 32.0f)); return;
+                case P::slicerSize:   targets[0] = Module (globalTrack, beatRepeater, repeaterAction, Truncate (v * 5.0f)); return true;
+                case P::slicerBypass: targets[0] = Module (globalTrack, beatRepeater, repeaterBypass, Truncate (v)); return true;
+                case P::slicerEffect: targets[0] = Module (globalTrack, beatRepeater, repeaterEffect, Truncate (v * 32.0f)); return true;
                 default: break;
             }
-            break;
+            return false;
 
         case R::softClip:
             targets[0] = Module (globalTrack, topSpec, softClipColumn, Truncate (v));
-            return;
+            return true;
+
         case R::tempo:
             targets[0] = Module (globalTrack, kernelSettings, tempoColumn, Word (v));
-            return;
-
-        case R::selectedDrumValue:
-        {
-            const int d = GetSelectedDrum();
-            switch (info.index)
-            {
-                case 0: targets[0] = Module (globalTrack, volumeMixer, MixerLevelColumn (d), Word (v)); return;
-                case 1: showFinal (PanLaw (d, v, targets), U::pan, false); return;
-                case 2: targets[0] = Module (globalTrack, firstTrackFilter + d / 2, trackFilterColumns[d % 2][0], Word (v)); return;
-                case 3: targets[0] = Module (globalTrack, firstTrackFilter + d / 2, trackFilterColumns[d % 2][1], Word (v)); return;
-                case 4: targets[0] = Module (globalTrack, send1Mixer, MixerLevelColumn (d), Word (v)); return;
-                default: targets[0] = Module (globalTrack, send2Mixer, MixerLevelColumn (d), Word (v)); return;
-            }
-        }
+            return true;
 
         default:
-            break;
+            return false;
     }
-
-    if (id == P::clockMode)
-    {
-        targets[0] = Module (globalTrack, kernelSettings, syncColumn, Truncate (v));
-        return;
-    }
-
-    showFinal (v, IsToggleShownAsOnOff (id) ? U::onOff : U::plain, true);
 }
 
 void VXDParameterMapper::ResolveEffectKnob (int channel, int slot, int knob, bool mainPage, float v,

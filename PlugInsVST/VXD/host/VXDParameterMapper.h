@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/parameters/ParameterIdTable.h"
 #include "VXD/parameters/ParameterMapperInterface.h"
 #include "VXD/parameters/ParameterTarget.h"
 #include "ParameterValueFormatter.h"
@@ -94,6 +95,29 @@ public:
 private:
     void Resolve (ParameterId id, float value, ParameterTargetList& targets, int& displayIndex, float& shown, int& unit,
                   bool storeFinal) noexcept;
+
+    /** One id being resolved: its value, its place in the id space and what Resolve hands back. */
+    struct Resolution
+    {
+        ParameterId id;
+        float v;
+        ParameterIdInfo info;
+        ParameterTargetList& targets;
+        int& displayIndex;
+        float& shown;
+        int& unit;
+        bool storeFinal;
+    };
+    /** A shown value that is final; stored as the id's display value too when
+        `store` is set and the resolution stores final values. */
+    void ShowFinal (Resolution& r, float value, int displayUnit, bool store) noexcept;
+    // The steps of Resolve by the id's range, each true when the range is one
+    // of its own and the id resolved there: a track's mix and filter, a
+    // track's assignable knobs and samples, the effects, the master section.
+    bool ResolveTrackMix (Resolution& r) noexcept;
+    bool ResolveTrackSound (Resolution& r) noexcept;
+    bool ResolveEffects (Resolution& r) noexcept;
+    bool ResolveMaster (Resolution& r) noexcept;
     bool Apply (ParameterId id, float value, float& shown, int& unit, bool storeFinal, int& displayIndex) noexcept;
 
     void ResolveEffectKnob (int channel, int slot, int knob, bool mainPage, float value, ParameterTarget& target) const noexcept;

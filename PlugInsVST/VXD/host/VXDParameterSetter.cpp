@@ -179,7 +179,7 @@ bool VXDParameterSetter::IsUndoableParameter (int id) noexcept
 {
     return In (id, 0, 2) || In (id, 7, 104) || id == 110 || In (id, 143, 238) || In (id, 287, 768) || In (id, 770, 817)
            || In (id, 834, 869) || In (id, 1635, 1637) || In (id, 1735, 1750) || In (id, 2984, 3037) || In (id, 3039, 3078)
-           || id == 3798 || id == 3806;
+           || id == P::effectsBypass || id == P::controllerHeldSetting;
 }
 
 bool VXDParameterSetter::IsShownOnControllerScreen (int id) noexcept

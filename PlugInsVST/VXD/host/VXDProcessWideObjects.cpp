@@ -101,7 +101,7 @@ void VXDProcessWideObjects::DestroyFolderFinder()
 
 void VXDProcessWideObjects::Create()
 {
-    VXDMidiInputs::AcquireMidiInputs();
+    VXDMidiInputs::AddReference();
     Report (Step::create, "midi-inputs");
     CreateHWMapper();
     Report (Step::create, "controller-mapper");
@@ -133,7 +133,7 @@ void VXDProcessWideObjects::Create()
 
 void VXDProcessWideObjects::Destroy()
 {
-    VXDMidiInputs::ReleaseMidiInputs();
+    VXDMidiInputs::ReleaseReference();
     Report (Step::destroy, "midi-inputs");
     DeleteHWMapper();
     Report (Step::destroy, "controller-mapper");

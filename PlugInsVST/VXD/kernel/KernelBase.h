@@ -146,6 +146,8 @@ public:
     /** For a render stage: a voice whose fast release runs gets its waiting note
         started after this block (event 51). False when the stream is full. */
     bool PostFastReleaseRestart (int voice) noexcept;
+    /** For HandleExtendedCommand: takes the next word of the command being executed. */
+    int TakeEventWord (uint32_t& out) noexcept { return executing->Take (out); }
 
     // State.
     int GetKernelId() const noexcept { return kernelId; }
@@ -171,6 +173,8 @@ public:
     Program* GetTrackProgram (int trackSlot) const noexcept;
     /** Send reference `index` (routing bit x 2 + channel) of a track. */
     PortBuffer* GetSendBuffer (int trackSlot, int index) const noexcept;
+    /** The area a track's program writes its output into (80 floats). */
+    float* GetTrackOutputArea (int trackSlot) noexcept { return slots[trackSlot].outputArea; }
     uint32_t GetVoiceCost (int trackSlot, int which) const noexcept;
     int64_t GetCostInUse() const noexcept { return allocator.GetCostInUse(); }
     int64_t GetCostBudget() const noexcept { return allocator.GetCostBudget(); }
@@ -212,8 +216,6 @@ protected:
     void SetTrackProgram (int trackSlot, Program* program) noexcept;
     /** The voices and their slot list, bound by the plug-in kernel at construction. */
     void BindVoices (Voice* voices, VoiceSlotList* slotList) noexcept;
-    /** For HandleExtendedCommand: takes the next word of the command being executed. */
-    int TakeEventWord (uint32_t& out) noexcept { return executing->Take (out); }
     /** Refills the free resource record from the pools. */
     void FillFreeResources() noexcept;
     void RaiseFatal (FatalErrorCodes codes) noexcept { fatalError.Raise (codes); }

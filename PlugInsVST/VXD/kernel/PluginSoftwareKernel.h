@@ -87,12 +87,12 @@ public:
     Voice* GetVoices() noexcept { return voiceRecords; }
     VoiceSlotList& GetVoiceSlotList() noexcept { return slotList; }
 
-protected:
     /** True for a voice that renders this block: gate on up to releasing, on a
         running program of a track. A fast release asked for is rendered too
         (its fade ends the old note). */
     static bool IsRenderingVoice (const Voice& voice) noexcept;
 
+protected:
     /** Drains one queue into the parser until it is empty or the event stream is full. */
     void DrainQueue (KernelMessageQueue& queue, CommandSource source) noexcept;
 

@@ -344,137 +344,170 @@ bool Program::InsertConnectionLive (int index, const uint16_t values[8]) noexcep
 
 bool Program::InsertConnectionLive (int index, const ConnectionEntry& entry) noexcept
 {
-    const int source = ConnectionWord::GetSourceInstance (entry.word);
-    const int port = ConnectionWord::GetSourcePort (entry.word);
-    const int destination = ConnectionWord::GetDestinationInstance (entry.word);
-    const int sourceKind = ModuleGraph::InstanceKind (*this, source);
-    const int sourceLevel = ModuleGraph::InstanceLevel (*this, source);
-    const bool audio = ModuleGraph::IsAudioPort (*this, sourceKind, port);
+    LiveConnection live;
+    live.index = index;
+    live.source = ConnectionWord::GetSourceInstance (entry.word);
+    live.port = ConnectionWord::GetSourcePort (entry.word);
+    live.destination = ConnectionWord::GetDestinationInstance (entry.word);
+    live.sourceKind = ModuleGraph::InstanceKind (*this, live.source);
+    live.sourceLevel = ModuleGraph::InstanceLevel (*this, live.source);
+    live.audio = ModuleGraph::IsAudioPort (*this, live.sourceKind, live.port);
 
-    const bool newSource = manager.GetOrderPosition (source) == ConnectionManager::none;
-    const bool newDestination = manager.GetOrderPosition (destination) == ConnectionManager::none;
-    bool shared = false;
+    live.newSource = manager.GetOrderPosition (live.source) == ConnectionManager::none;
+    live.newDestination = manager.GetOrderPosition (live.destination) == ConnectionManager::none;
     for (int c = 0; c < manager.GetConnectionCount(); ++c)
-        if (ConnectionWord::GetSourceInstance (manager.GetEntries()[c].word) == source
-            && ConnectionWord::GetSourcePort (manager.GetEntries()[c].word) == port)
-            shared = true;
+        if (ConnectionWord::GetSourceInstance (manager.GetEntries()[c].word) == live.source
+            && ConnectionWord::GetSourcePort (manager.GetEntries()[c].word) == live.port)
+            live.shared = true;
 
-    if (sourceKind == ModuleGraph::effectKind || sourceKind == ModuleGraph::fxMixerKind)
+    if (live.sourceKind == ModuleGraph::effectKind || live.sourceKind == ModuleGraph::fxMixerKind)
     {
         RaiseFatal (liveEffectSource.first, liveEffectSource.second);
         return false;
     }
 
-    const int oldVoices = manager.GetVoiceCount();
-    const int oldPrograms = manager.GetProgramCount();
-    if (manager.InsertConnectionAt (index, entry, &remap) < 0)
+    if (! InsertIntoTable (live, entry))
         return false;
-    const int newVoices = manager.GetVoiceCount();
-    if (ModuleInstance* record = GetInstanceRecord (source); record != nullptr && record->connectionsOut < 0xff)
-        ++record->connectionsOut;
-    if (destination <= lastProgramInstance)
-        if (ModuleInstance* record = GetInstanceRecord (destination); record != nullptr && record->connectionsIn < 0xff)
-            ++record->connectionsIn;
-    SyncModuleView();
-
     if (! IsRunning())
         return true;  // nothing plays the graph yet
 
-    ModuleGraph::RemapModuleTable (*this, remap, programModules, maxProgramModules, oldVoices, oldPrograms, newVoices,
-                                   manager.GetProgramCount());
-    ModuleGraph::PlaceProgramModules (*this, moduleListAddress, programModules);
-    for (int c = connectionIndexCount - 1; c > index; --c)
-        programSources[c] = programSources[c - 1];
-    programSources[index] = nullptr;
-
-    // A program-level source has one buffer for the program and every voice.
-    PortBuffer* programBuffer = nullptr;
-    if (sourceLevel == ModuleGraph::programLevel)
-    {
-        const int tableIndex = manager.GetOrderPosition (source) - newVoices;
-        if (tableIndex < 0 || tableIndex >= maxProgramModules)
-            return true;  // the order is full: the connection reads nothing
-        ModuleSlot*& module = programModules[tableIndex];
-        if (module == nullptr)
-        {
-            module = ModuleGraph::AllocateModule (*this, source);
-            if (module == nullptr)
-            {
-                RaiseFatal (liveNoSourceState.first, liveNoSourceState.second);
-                return false;
-            }
-            ModuleInit (*module, sourceKind, GetInstanceRecord (source), 0, *globals);
-        }
-        programBuffer = module->GetOutput (port);
-        if (programBuffer == nullptr || IsSilentBuffer (programBuffer))
-            programBuffer = ModuleGraph::MakeOutputBuffer (*this, *module, port, audio);
-        if (programBuffer == nullptr)
-        {
-            RaiseFatal (liveNoBuffer.first, liveNoBuffer.second);
-            return false;
-        }
-        programBuffer->AddReference();
-        programSources[index] = programBuffer;
-    }
+    OpenSourceSlot (live);
+    const LiveStep program = ConnectProgramSource (live);
+    if (program != LiveStep::carryOn)
+        return program == LiveStep::skip;
 
     for (int v = 0; v < voiceCount; ++v)
     {
         Voice& voice = voices[v];
         if (! IsOwnVoice (voice))
             continue;
-        voice.RemapModules (remap, oldVoices, newVoices);
-        voice.InsertSourceSlot (index);
-        ModuleSlot** modules = voice.GetModules();
+        const LiveStep step = ConnectVoiceSource (live, voice);
+        if (step == LiveStep::fail)
+            return false;
+        if (step == LiveStep::carryOn && ! AddVoiceVca (live, voice))
+            return false;
+    }
+    return true;
+}
 
-        if (sourceLevel == ModuleGraph::voiceLevel)
+bool Program::InsertIntoTable (LiveConnection& live, const ConnectionEntry& entry) noexcept
+{
+    live.oldVoices = manager.GetVoiceCount();
+    live.oldPrograms = manager.GetProgramCount();
+    if (manager.InsertConnectionAt (live.index, entry, &remap) < 0)
+        return false;
+    live.newVoices = manager.GetVoiceCount();
+    if (ModuleInstance* record = GetInstanceRecord (live.source); record != nullptr && record->connectionsOut < 0xff)
+        ++record->connectionsOut;
+    if (live.destination <= lastProgramInstance)
+        if (ModuleInstance* record = GetInstanceRecord (live.destination); record != nullptr && record->connectionsIn < 0xff)
+            ++record->connectionsIn;
+    SyncModuleView();
+    return true;
+}
+
+void Program::OpenSourceSlot (const LiveConnection& live) noexcept
+{
+    ModuleGraph::RemapModuleTable (*this, remap, programModules, maxProgramModules, live.oldVoices, live.oldPrograms,
+                                   live.newVoices, manager.GetProgramCount());
+    ModuleGraph::PlaceProgramModules (*this, moduleListAddress, programModules);
+    for (int c = connectionIndexCount - 1; c > live.index; --c)
+        programSources[c] = programSources[c - 1];
+    programSources[live.index] = nullptr;
+}
+
+Program::LiveStep Program::ConnectProgramSource (LiveConnection& live) noexcept
+{
+    // A program-level source has one buffer for the program and every voice.
+    if (live.sourceLevel != ModuleGraph::programLevel)
+        return LiveStep::carryOn;
+    const int tableIndex = manager.GetOrderPosition (live.source) - live.newVoices;
+    if (tableIndex < 0 || tableIndex >= maxProgramModules)
+        return LiveStep::skip;  // the order is full: the connection reads nothing
+    ModuleSlot*& module = programModules[tableIndex];
+    if (module == nullptr)
+    {
+        module = ModuleGraph::AllocateModule (*this, live.source);
+        if (module == nullptr)
         {
-            const int position = manager.GetOrderPosition (source);
-            if (position >= newVoices || position >= Voice::moduleCount)
-                continue;
-            ModuleSlot*& module = modules[position];
+            RaiseFatal (liveNoSourceState.first, liveNoSourceState.second);
+            return LiveStep::fail;
+        }
+        ModuleInit (*module, live.sourceKind, GetInstanceRecord (live.source), 0, *globals);
+    }
+    PortBuffer* programBuffer = module->GetOutput (live.port);
+    if (programBuffer == nullptr || IsSilentBuffer (programBuffer))
+        programBuffer = ModuleGraph::MakeOutputBuffer (*this, *module, live.port, live.audio);
+    if (programBuffer == nullptr)
+    {
+        RaiseFatal (liveNoBuffer.first, liveNoBuffer.second);
+        return LiveStep::fail;
+    }
+    programBuffer->AddReference();
+    programSources[live.index] = programBuffer;
+    live.programBuffer = programBuffer;
+    return LiveStep::carryOn;
+}
+
+Program::LiveStep Program::ConnectVoiceSource (const LiveConnection& live, Voice& voice) noexcept
+{
+    voice.RemapModules (remap, live.oldVoices, live.newVoices);
+    voice.InsertSourceSlot (live.index);
+    ModuleSlot** modules = voice.GetModules();
+
+    if (live.sourceLevel == ModuleGraph::voiceLevel)
+    {
+        const int position = manager.GetOrderPosition (live.source);
+        if (position >= live.newVoices || position >= Voice::moduleCount)
+            return LiveStep::skip;
+        ModuleSlot*& module = modules[position];
+        if (module == nullptr)
+        {
+            module = ModuleGraph::AllocateModule (*this, live.source);
             if (module == nullptr)
             {
-                module = ModuleGraph::AllocateModule (*this, source);
-                if (module == nullptr)
-                {
-                    RaiseFatal (liveNoSourceState.first, liveNoSourceState.second);
-                    return false;
-                }
-                if (sourceKind == keyboardKind)
-                    ModuleDispatch::SetNote (*module, voice.GetNote(), voice.GetVelocity(), true);
-                ModuleInit (*module, sourceKind, GetInstanceRecord (source), voice.GetIndex(), *globals);
+                RaiseFatal (liveNoSourceState.first, liveNoSourceState.second);
+                return LiveStep::fail;
             }
-            PortBuffer* buffer = shared && ! newSource ? module->GetOutput (port) : nullptr;
-            if (buffer == nullptr || IsSilentBuffer (buffer))
-                buffer = ModuleGraph::MakeOutputBuffer (*this, *module, port, audio);
-            if (buffer == nullptr)
-            {
-                RaiseFatal (liveNoBuffer.first, liveNoBuffer.second);
-                return false;
-            }
-            buffer->AddReference();
-            voice.GetConnectionSources()[index] = buffer;
+            if (live.sourceKind == keyboardKind)
+                ModuleDispatch::SetNote (*module, voice.GetNote(), voice.GetVelocity(), true);
+            ModuleInit (*module, live.sourceKind, GetInstanceRecord (live.source), voice.GetIndex(), *globals);
         }
-        else if (programBuffer != nullptr)
+        PortBuffer* buffer = live.shared && ! live.newSource ? module->GetOutput (live.port) : nullptr;
+        if (buffer == nullptr || IsSilentBuffer (buffer))
+            buffer = ModuleGraph::MakeOutputBuffer (*this, *module, live.port, live.audio);
+        if (buffer == nullptr)
         {
-            programBuffer->AddReference();
-            voice.GetConnectionSources()[index] = programBuffer;
+            RaiseFatal (liveNoBuffer.first, liveNoBuffer.second);
+            return LiveStep::fail;
         }
+        buffer->AddReference();
+        voice.GetConnectionSources()[live.index] = buffer;
+    }
+    else if (live.programBuffer != nullptr)
+    {
+        live.programBuffer->AddReference();
+        voice.GetConnectionSources()[live.index] = live.programBuffer;
+    }
+    return LiveStep::carryOn;
+}
 
-        // A Vca that now mixes the voice into a pair.
-        const int vcaPosition = manager.GetOrderPosition (destination);
-        if (newDestination && ModuleGraph::InstanceKind (*this, destination) == vcaKind && vcaPosition < newVoices
-            && vcaPosition < Voice::moduleCount && modules[vcaPosition] == nullptr)
+bool Program::AddVoiceVca (const LiveConnection& live, Voice& voice) noexcept
+{
+    // A Vca that now mixes the voice into a pair.
+    ModuleSlot** modules = voice.GetModules();
+    const int vcaPosition = manager.GetOrderPosition (live.destination);
+    if (live.newDestination && ModuleGraph::InstanceKind (*this, live.destination) == vcaKind && vcaPosition < live.newVoices
+        && vcaPosition < Voice::moduleCount && modules[vcaPosition] == nullptr)
+    {
+        ModuleSlot* vca = ModuleGraph::AllocateModule (*this, live.destination);
+        if (vca == nullptr)
         {
-            ModuleSlot* vca = ModuleGraph::AllocateModule (*this, destination);
-            if (vca == nullptr)
-            {
-                RaiseFatal (liveNoVcaState.first, liveNoVcaState.second);
-                return false;
-            }
-            modules[vcaPosition] = vca;
-            ModuleInit (*vca, vcaKind, GetInstanceRecord (destination), voice.GetIndex(), *globals);
+            RaiseFatal (liveNoVcaState.first, liveNoVcaState.second);
+            return false;
         }
+        modules[vcaPosition] = vca;
+        ModuleInit (*vca, vcaKind, GetInstanceRecord (live.destination), voice.GetIndex(), *globals);
     }
     return true;
 }

@@ -240,6 +240,45 @@ void SequencerEngine::Advance (bool quarterFlag, bool clockRestartFlag) noexcept
 {
     const double m = play.stepsPerBeat;
     const double bs = play.blockSeconds;
+    MoveTarget (quarterFlag, clockRestartFlag);
+
+    const int length = play.length;
+    const double p = play.position * m;
+    const double q = play.target * m;
+    bool jump = false;
+    const int gridBlock = DetectStep (p, q, jump);
+
+    const bool newStep = boundary || jump || play.currentStep != play.previousStep + 1;
+    if (boundary)
+    {
+        play.position = play.target;
+        boundary = false;
+        play.currentStep = Wrap (ToInt (q + 0.5 - patternStart * play.stepsPerBeat), length);
+        if (stopAtEnd && play.currentStep == 0)
+        {
+            stoppedAtEnd = true;
+            return;
+        }
+    }
+    if (newStep)
+    {
+        stepChanged = true;
+        StepStart (ToInt (play.stepDuration / bs), ! jump, gridBlock);
+    }
+
+    lanes.Play (play, patternView, kernel, Frac (p), Frac (q));
+    scheduler.FireNotes (play, kernel);
+    ++play.blockInStep;
+    play.position = play.target;
+    roller.Run (play, kernel, scheduler);
+    PublishPosition();
+    play.firstBlock = false;
+}
+
+void SequencerEngine::MoveTarget (bool quarterFlag, bool clockRestartFlag) noexcept
+{
+    const double m = play.stepsPerBeat;
+    const double bs = play.blockSeconds;
     const double w = play.beatDuration / m;
 
     double offset = 0.0;
@@ -296,11 +335,12 @@ void SequencerEngine::Advance (bool quarterFlag, bool clockRestartFlag) noexcept
     play.laneInterpolationSteps = std::max (1, ToInt (w * laneStepFactor));
     positionSet = false;
     positionKeepsSwing = false;
+}
 
+int SequencerEngine::DetectStep (double p, double q, bool& jump) noexcept
+{
+    const double bs = play.blockSeconds;
     const int length = play.length;
-    const double p = play.position * m;
-    const double q = play.target * m;
-    bool jump = false;
     if (std::fabs (play.target - play.position) < jumpThreshold)
     {
         if (Round (q) != Round (p))
@@ -341,32 +381,7 @@ void SequencerEngine::Advance (bool quarterFlag, bool clockRestartFlag) noexcept
         if (ahead >= 0.0)
             gridBlock = (jump ? play.blockInStep : 0) + ToInt (std::floor (ahead));
     }
-
-    const bool newStep = boundary || jump || play.currentStep != play.previousStep + 1;
-    if (boundary)
-    {
-        play.position = play.target;
-        boundary = false;
-        play.currentStep = Wrap (ToInt (q + 0.5 - patternStart * play.stepsPerBeat), length);
-        if (stopAtEnd && play.currentStep == 0)
-        {
-            stoppedAtEnd = true;
-            return;
-        }
-    }
-    if (newStep)
-    {
-        stepChanged = true;
-        StepStart (ToInt (play.stepDuration / bs), ! jump, gridBlock);
-    }
-
-    lanes.Play (play, patternView, kernel, Frac (p), Frac (q));
-    scheduler.FireNotes (play, kernel);
-    ++play.blockInStep;
-    play.position = play.target;
-    roller.Run (play, kernel, scheduler);
-    PublishPosition();
-    play.firstBlock = false;
+    return gridBlock;
 }
 
 void SequencerEngine::RestoreSuspendedLanes() noexcept

@@ -134,6 +134,14 @@ private:
     void TakePending() noexcept;
     void FollowPattern() noexcept;
     void Advance (bool quarterFlag, bool clockRestartFlag) noexcept;
+    /** The block's advance: the tempo and the swing give the step's duration,
+        the beats of this block and the position the block ends at (the target),
+        from the host's or the clock's position when one came. */
+    void MoveTarget (bool quarterFlag, bool clockRestartFlag) noexcept;
+    /** From the position p to the target q (in steps): a boundary crossed or a
+        jump, the pattern start reloaded at step 0, and the block of the new
+        step's grid point (-1 when it is behind or no step begins). */
+    int DetectStep (double p, double q, bool& jump) noexcept;
     /** `gridBlock`: the block of the step that holds its grid point, -1 when unknown. */
     void StepStart (int stepBlocks, bool normalAdvance, int gridBlock) noexcept;
     void RestoreSuspendedLanes() noexcept;

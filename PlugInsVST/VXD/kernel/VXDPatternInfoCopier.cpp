@@ -3,13 +3,13 @@
 #include "VXD/formats/PatternStore.h"
 
 #include <cstring>
+#include <new>
 
 namespace NORVELL_VEXEL
 {
 static_assert (VXDPatternInfoCopier::storeBytes == PatternStore::byteCount, "the snapshot holds one pattern store");
 
 VXDPatternInfoCopier::VXDPatternInfoCopier()
-    : buffer (new uint8_t[storeBytes])
 {
     thread.Start ([this] { Run(); }, platform::PriorityFromToolkitLevel (toolkitPriority));
 }
@@ -56,8 +56,15 @@ void VXDPatternInfoCopier::Run() noexcept
             continue;
         if (const uint8_t* from = source.load (std::memory_order_acquire))
         {
-            std::memcpy (buffer.get(), from, storeBytes);
-            copies.fetch_add (1, std::memory_order_acq_rel);
+            if (buffer == nullptr)
+                buffer.reset (new (std::nothrow) uint8_t[storeBytes]);
+            // Without memory for the snapshot the recording still goes on; it cannot be undone.
+            if (buffer != nullptr)
+            {
+                std::memcpy (buffer.get(), from, storeBytes);
+                snapshot.store (buffer.get(), std::memory_order_release);
+                copies.fetch_add (1, std::memory_order_acq_rel);
+            }
         }
         // Back to idle unless the owner asked the thread to end meanwhile.
         state.compare_exchange_strong (current, idle, std::memory_order_acq_rel);

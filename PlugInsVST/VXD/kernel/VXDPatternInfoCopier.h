@@ -13,7 +13,9 @@ namespace NORVELL_VEXEL
     before-state of an undoable recording. The audio thread hands the address of
     the live store; the copier's own thread ("VXDPatternInfoCopier"), which
     sleeps until then, copies the whole store into its buffer. Handing over is
-    one atomic store and a wake: the audio thread never locks or waits. */
+    one atomic store and a wake: the audio thread never locks or waits. The
+    buffer (a whole store, 38.5 MB) is made by the copier's thread for the first
+    copy, so an instance that never records live never holds it. */
 class VXDPatternInfoCopier
 {
 public:
@@ -21,7 +23,7 @@ public:
     static constexpr int toolkitPriority = 6;
     static constexpr size_t storeBytes = 38535553;
 
-    /** Makes the buffer (its pages are only touched by the first copy) and starts the thread. */
+    /** Starts the thread; the buffer waits for the first copy. */
     VXDPatternInfoCopier();
     /** Stops the thread and waits for it. */
     ~VXDPatternInfoCopier();
@@ -39,8 +41,8 @@ public:
     void WaitForCopy() const noexcept;
     /** Copies finished so far. */
     int GetCopyCount() const noexcept { return copies.load (std::memory_order_acquire); }
-    /** The last copy (valid once GetCopyCount has grown since the request). */
-    const uint8_t* GetSnapshot() const noexcept { return buffer.get(); }
+    /** The last copy (valid once GetCopyCount has grown since the request); null before the first. */
+    const uint8_t* GetSnapshot() const noexcept { return snapshot.load (std::memory_order_acquire); }
 
 private:
     void Run() noexcept;
@@ -51,7 +53,9 @@ private:
     static constexpr int requested = 1;
     static constexpr int exiting = 2;
 
+    /** Made and written by the copier's thread only. */
     std::unique_ptr<uint8_t[]> buffer;
+    std::atomic<const uint8_t*> snapshot { nullptr };
     std::atomic<const uint8_t*> source { nullptr };
     std::atomic<int> state { idle };
     std::atomic<int> copies { 0 };

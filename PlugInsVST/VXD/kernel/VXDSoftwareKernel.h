@@ -3,12 +3,20 @@
 #include "PluginSoftwareKernel.h"
 #include "SequencerEngine.h"
 #include "SequencerKernel.h"
-#include "TapTempo.h"
+#include "VXDExtendedCommands.h"
+#include "VXDKernelBindings.h"
 #include "VXDGlobalInstances.h"
 #include "VXDKernelGlobals.h"
+#include "VXDKernelMix.h"
 #include "VXDKernelSamples.h"
+#include "VXDLanePreview.h"
 #include "VXDMetronome.h"
+#include "VXDNoteInterception.h"
 #include "VXDOutputStage.h"
+#include "VXDPadModes.h"
+#include "VXDPageButtons.h"
+#include "VXDParameterApplication.h"
+#include "VXDParameterTargets.h"
 #include "VXDProgram.h"
 
 #include "VXD/parameters/ParameterId.h"
@@ -28,7 +36,6 @@ class VXDKernelHost;
 class VXDMidiRecordManager;
 class VXDPatternInfoCopier;
 class VXDPatternRecallInfoReader;
-struct ParameterTarget;
 
 /** The drum-machine kernel of one plug-in instance: the plug-in kernel with
     sixteen drum-track programs, the project's global instances (track filters,
@@ -37,6 +44,12 @@ struct ParameterTarget;
     stage, the metronome, note interception with choke groups and the snapshot
     of the pattern store for undo of live recording.
 
+    The kernel runs the block and holds the engine's objects; its parts do
+    the rest, each with the objects it works on: the bindings (the processor's
+    objects and the parameter path), the mix, note interception, the extended
+    sub-commands and the parameter application with its targets, pad modes,
+    lane preview and page buttons.
+
     Use: construct (the module library is registered here), bind the
     processor's objects, Start() once (off the audio thread: it reads the click
     files), then Process() once per 32-frame sub-block on the audio thread. */
@@ -44,48 +57,12 @@ class VXDSoftwareKernel : public PluginSoftwareKernel
 {
 public:
     static constexpr int outputChannelCount = 34;
-    static constexpr int auxiliaryPairCount = 16;
 
-    static constexpr int padPressedStatus = 144;
-    static constexpr int padReleasedStatus = 128;
     static constexpr int firstPadNote = 60;
     /** The pad parameter of a note: ParameterIds::pad for the first pad's note. */
     static constexpr int padParameterBase = ParameterIds::pad - firstPadNote;
-    /** The pending locate position when none is pending (Locate (-1) continues where the sequencer is). */
-    static constexpr double noPendingLocate = -1.0;
-
-    // Extended sub-commands (opcode 83 and its long form 211).
-    enum ExtendedCommand
-    {
-        extendedLight = 2,
-        extendedScreenText = 3,
-        extendedNothing10 = 10,
-        extendedPatternRequest = 11,
-        extendedNothing12 = 12,
-        extendedStopLoading = 13,
-        extendedSampleRequest = 14,
-        extendedPreviewSource = 15,
-        extendedLoadedNotice = 17,
-        extendedNothing30 = 30,
-        extendedPadPressed = 31,
-        extendedPadReleased = 32,
-        extendedToggleBinding = 33,
-        extendedParameterConfirm = 36,
-        extendedLaneRefresh = 44
-    };
-
-    /** Event words the kernel posts to the GUI side. */
-    static constexpr uint32_t parameterChangeEvent = 8787;
-    static constexpr uint32_t parameterAcknowledgeEvent = 9043;
-    static constexpr uint32_t meterReportEvent = 5971;
-    static constexpr uint32_t recordingStartedEvent = 10835;
-    static constexpr int meterReportBytes = 52;
-    static constexpr float meterReportMilliseconds = 20.0f;
     /** Blocks between two looks at the clip light. */
     static constexpr int clipLightBlocks = 18;
-    /** The automation lanes of a step whose values a lane preview saves. */
-    static constexpr int snapshotLaneCount = 36;
-    static constexpr float emptySnapshot = -1.0f;
 
     VXDSoftwareKernel();
     ~VXDSoftwareKernel() override;
@@ -97,9 +74,9 @@ public:
     /** The instance's parameter mapper, through which the kernel resolves every
         parameter it applies to its modules; until one is bound such parameters
         change nothing. */
-    void SetParameterMapper (ParameterMapperInterface* mapper) noexcept { parameterMapper = mapper; }
-    void SetControllerEditState (ControllerEditStateInterface* state) noexcept { editState = state; }
-    void SetMidiRecordManager (VXDMidiRecordManager* manager) noexcept { recordManager = manager; }
+    void SetParameterMapper (ParameterMapperInterface* mapper) noexcept { bindings.parameterMapper = mapper; }
+    void SetControllerEditState (ControllerEditStateInterface* state) noexcept { bindings.editState = state; }
+    void SetMidiRecordManager (VXDMidiRecordManager* manager) noexcept { bindings.recordManager = manager; }
     /** The kernel's and the sequencer's parameter reader. */
     void SetParameterReader (ParameterReaderInterface* reader) noexcept;
     /** The pattern store reader of the kernel and its sequencer. */
@@ -109,8 +86,8 @@ public:
         "Resources" when there is no folder finder. */
     void SetResourcesFolder (const juce::File& folder) { resourcesFolder = folder; }
 
-    ParameterReaderInterface* GetParameterReader() const noexcept { return parameterReader; }
-    VXDPatternRecallInfoReader* GetPatternReader() const noexcept { return patternReader; }
+    ParameterReaderInterface* GetParameterReader() const noexcept { return bindings.parameterReader; }
+    VXDPatternRecallInfoReader* GetPatternReader() const noexcept { return bindings.patternReader; }
 
     /** The shared engine data record. */
     VXDKernelGlobals& GetEngineData() noexcept { return *engineData; }
@@ -136,7 +113,7 @@ public:
     void SetPosition (double position, bool quarterFlag) override;
     /** The sequencer's play request is 1. */
     bool IsPlaying() const noexcept { return sequencer.GetRequest() == 1; }
-    double GetPendingLocate() const noexcept { return pendingLocate; }
+    double GetPendingLocate() const noexcept { return parameterApplication.GetPendingLocate(); }
     /** The position last handed to SetPosition (or a locate applied with play). */
     double GetPosition() const noexcept { return position; }
 
@@ -172,25 +149,25 @@ public:
 
     //==========================================================================
     // Virtual operations.
-    void WriteOutputs (int channelCount, float* const* outputs, int frameCount) override;
-    void ApplyParameter (int id, float value, bool suspend) override;
-    void ProcessTrackFilters() override;
-    void GetBusBuffers (int bus, PortBuffer*& left, PortBuffer*& right) override;
+    void WriteOutputs (int channelCount, float* const* outputs, int frameCount) override { mix.WriteOutputs (channelCount, outputs, frameCount); }
+    void ApplyParameter (int id, float value, bool suspend) override { parameterApplication.Apply (id, value, suspend); }
+    void ProcessTrackFilters() override { mix.ProcessTrackFilters(); }
+    void GetBusBuffers (int bus, PortBuffer*& left, PortBuffer*& right) override { mix.GetBusBuffers (bus, left, right); }
     bool TakeRecordChunk (const RecordChunk&) override { return false; }
     void SetParameter (int id, float value, bool f0, bool f1, bool f2, bool f3, bool f4) override;
     void SetStoredParameter (int id, bool f0, bool f1, bool f2, bool f3, bool f4) override;
-    bool InterceptNote (int b1, int b2, int b3, int opcode) override;
+    bool InterceptNote (int b1, int b2, int b3, int opcode) override { return noteInterception.InterceptNote (b1, b2, b3, opcode); }
     void TrackHoldNotice (int track, int flag, int argument) override;
     void BindTrackPrograms() override;
     void IdleHook() override {}
     void BeforeProgramsHook() override {}
-    void ProcessBusesAndMaster() override;
+    void ProcessBusesAndMaster() override { mix.ProcessBusesAndMaster(); }
     int OnStart() override { return 0; }
     ModuleSlot* GetGlobalInstanceData (int instance) override;
     ModuleInstance* GetGlobalInstanceRecord (int instance) override;
-    int HandleExtendedCommand (uint32_t word) override;
+    int HandleExtendedCommand (uint32_t word) override { return extendedCommands.HandleExtendedCommand (word); }
     /** Voices into the track filters' inputs. */
-    void RenderFilterInputs() override;
+    void RenderFilterInputs() override { mix.RenderFilterInputs(); }
     /** The drum tracks' programs run after their track filter (ProcessTrackFilters), not here. */
     void ProcessTrackProgram (int) override {}
 
@@ -201,17 +178,17 @@ public:
     VXDGlobalInstances& GetGlobalInstances() noexcept { return globalInstances; }
     const VXDMetronome& GetMetronome() const noexcept { return metronome; }
     const VXDOutputStage& GetOutputStage() const noexcept { return outputStage; }
-    const VXDPatternInfoCopier& GetPatternInfoCopier() const noexcept { return *copier; }
     VXDKernelSamples& GetSamples() noexcept { return samples; }
+    const VXDPatternInfoCopier& GetPatternInfoCopier() const noexcept { return *copier; }
     /** 1 when the master filter is the multimode filter (types 3 to 7), else 0. */
-    int GetMasterFilterSelector() const noexcept { return masterFilterSelector; }
+    int GetMasterFilterSelector() const noexcept { return mix.GetMasterFilterSelector(); }
     int GetReportedStep() const noexcept { return reportedStep; }
     /** The project tempo (the settings instance's), which a sync change returns to. */
-    float GetProjectTempo() const noexcept { return projectTempo; }
+    float GetProjectTempo() const noexcept { return targets.GetProjectTempo(); }
     /** The pad mode memory (for the editors): saved solos and mutes of tracks 0..15. */
-    bool IsSoloSaved (int track) const noexcept { return savedSolo[track & 15] != 0; }
-    bool IsMuteSaved (int track) const noexcept { return savedMute[track & 15] != 0; }
-    float GetLaneSnapshot (int track, int lane) const noexcept;
+    bool IsSoloSaved (int track) const noexcept { return padModes.IsSoloSaved (track); }
+    bool IsMuteSaved (int track) const noexcept { return padModes.IsMuteSaved (track); }
+    float GetLaneSnapshot (int track, int lane) const noexcept { return lanePreview.GetSnapshot (track, lane); }
 
 private:
     /** The sequencer's view of the kernel. */
@@ -220,8 +197,8 @@ private:
     public:
         explicit SequencerLink (VXDSoftwareKernel& owner) noexcept : kernel (owner) {}
         void PostInternalEvent (uint32_t word, float value) noexcept override { kernel.PostInternalEvent (word, value); }
-        void SetParameter (ParameterId id, float value) noexcept override { kernel.SetKernelParameter (id, value); }
-        float GetParameter (ParameterId id) const noexcept override { return kernel.ReadParameter (id); }
+        void SetParameter (ParameterId id, float value) noexcept override { kernel.bindings.SetKernelParameter (id, value); }
+        float GetParameter (ParameterId id) const noexcept override { return kernel.bindings.ReadParameter (id); }
         float GetMidiClockTempo() const noexcept override { return kernel.GetTempo(); }
         float GetShuffleAmount() const noexcept override { return kernel.globalInstances.GetShuffleAmount(); }
         bool SendClockByte (uint8_t realTimeByte) noexcept override;
@@ -230,48 +207,12 @@ private:
         VXDSoftwareKernel& kernel;
     };
 
-    float ReadParameter (int id) const noexcept;
-    /** Store, GUI echo, controller and kernel reaction. */
-    void SetKernelParameter (int id, float value) noexcept;
-    void SetStoredParameter (int id, float value) noexcept;
-    void SetHostParameter (int id, float value) noexcept;
-    void SendControlEvent (int id, int status, int data1, int data2) noexcept;
-
-    // Parameter application.
-    void ApplyTargets (int id, float value) noexcept;
-    void ApplyModuleTarget (const ParameterTarget& target, bool display, int id) noexcept;
-    void ApplyTypedTarget (const ParameterTarget& target) noexcept;
-    void ApplyConnectionTarget (const ParameterTarget& target) noexcept;
-    void ApplyTransport (float value) noexcept;
-    void ApplyPadMode (int mode) noexcept;
-    void ApplyTap() noexcept;
-    void ApplyPageButton (int direction) noexcept;
-    void ApplyLanePreview (int track, float value) noexcept;
-    void ApplyEffectsBypass (float value) noexcept;
-    void ApplyNextBank (float value) noexcept;
-    void ApplyNextPattern (float value) noexcept;
-    void ApplySongPosition (int position, bool selectTransport) noexcept;
-    void ApplyLaneParameter (int id, bool suspend) noexcept;
-    void ReapplyLanesLeftEmpty (int oldBank, int oldPattern, int newBank, int newPattern) noexcept;
-    void StartRecordingSnapshot() noexcept;
-    void SilenceAllTracks() noexcept;
-    void SaveTrackFlags (int first, uint8_t* saved) noexcept;
-    void ClearTrackFlags (int first) noexcept;
-    void RestoreTrackFlags (int first, const uint8_t* saved) noexcept;
-    int CurrentBank() const noexcept;
-    int CurrentPattern() const noexcept;
-
-    // Notes and events.
-    void ChokeTracks (int note) noexcept;
-    void PostParameterConfirmation (uint32_t word, int id, float value) noexcept;
-    int ForwardScreenText (uint32_t word) noexcept;
-    void PostMeterReport() noexcept;
     void UpdateClipLight() noexcept;
     void HandleBeat (bool downbeat) noexcept;
     juce::File FindResourcesFolder() const;
 
     VXDKernelGlobals* const engineData;
-    VXDKernelSamples samples;
+    VXDKernelBindings bindings { *this };
     SequencerLink sequencerLink { *this };
     SequencerEngine sequencer;
     VXDProgram programs[trackCount];
@@ -279,55 +220,27 @@ private:
     VXDMetronome metronome;
     VXDOutputStage outputStage;
     std::unique_ptr<VXDPatternInfoCopier> copier;
+    VXDKernelSamples samples { *engineData };
+    // The kernel's parts.
+    VXDKernelMix mix { *this, bindings, engineData, programs, globalInstances, metronome, outputStage, samples };
+    VXDNoteInterception noteInterception { *this, bindings, sequencer, programs, globalInstances };
+    VXDExtendedCommands extendedCommands { *this, bindings, sequencer, samples };
+    VXDParameterTargets targets { *this, bindings, engineData, programs, globalInstances };
+    VXDPadModes padModes { bindings };
+    VXDLanePreview lanePreview { bindings, sequencer };
+    VXDPageButtons pageButtons { bindings, padModes };
+    VXDParameterApplication parameterApplication { { *this, bindings, sequencer, programs, globalInstances, *copier, targets,
+                                                     mix, padModes, pageButtons, lanePreview } };
 
-    AudioProcessorInterface* processorParameters = nullptr;
-    VXDKernelHost* host = nullptr;
-    ParameterReaderInterface* parameterReader = nullptr;
-    VXDPatternRecallInfoReader* patternReader = nullptr;
-    ParameterMapperInterface* parameterMapper = nullptr;
-    ControllerEditStateInterface* editState = nullptr;
-    VXDMidiRecordManager* recordManager = nullptr;
     juce::File resourcesFolder;
-
-    // Mix buffers: each track's voices, its filtered pair, and the filter inputs of the eight pairs.
-    DualStereoFilterInput filterInputs[VXDGlobalInstances::trackFilterCount];
-    PortBuffer voiceMix[trackCount][2];
-    PortBuffer filteredInputs[trackCount][2];
-    bool trackHasVoices[trackCount] {};
-    bool trackRendered[trackCount] {};
-    alignas (16) float mainLeft[blockFrames] {};
-    alignas (16) float mainRight[blockFrames] {};
-    alignas (16) float clickLeft[blockFrames] {};
-    alignas (16) float clickRight[blockFrames] {};
 
     int blockSize = 0;
     int32_t hostBlockCount = 0;
     uint8_t clockBytes[2] {};
-    double pendingLocate = noPendingLocate;
     double position = 0.0;
     int reportedStep = 0;
-    float meterMilliseconds = 0.0f;
     int clipLightCounter = 0;
     bool clipSeen = false;
-    int masterFilterSelector = 0;
-    float projectTempo = 120.0f;
-
-    TapTempo tapTempo;
-    int previousPadMode = 0;
-    int padModeBeforeErase = 0;
-    uint8_t savedSolo[trackCount] {};
-    uint8_t savedMute[trackCount] {};
-    bool solosSaved = false;
-    bool mutesSaved = false;
-    int barsOnEntry = 1;
-    /** The step whose button was pressed last while the pattern length is edited (1-based). */
-    int selectedStep = 1;
-    int lastLaneBank = 0;
-    int lastLanePattern = 0;
-    float laneSnapshot[trackCount][snapshotLaneCount] {};
-
-    static constexpr int maxScreenTextBytes = 256;
-    char screenText[maxScreenTextBytes] {};
 };
 
 } // namespace NORVELL_VEXEL

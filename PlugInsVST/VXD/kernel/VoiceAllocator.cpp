@@ -251,189 +251,208 @@ int VoiceAllocator::Allocate (int trackSlot, int count, uint32_t cost, uint32_t&
     outWord = 0;
     if (ctx.slots == nullptr || ctx.freeResources == nullptr || trackSlot < 0 || trackSlot >= trackCount || count <= 0)
         return -1;
-    const int n = std::min (count, VoiceWord::maxVoices);
-    const int64_t need = (int64_t) n * cost;
-    const ResourceRecord perVoice = ResourcesOf (trackSlot);
-    ResourceRecord& free = *ctx.freeResources;
-    auto passes = [&] (int64_t freedCost) { return costBudget - (costInUse - freedCost) >= need; };
-
-    Pick picks[voiceCount];
-    int pickCount = 0;
-    int taken = 0;
-    bool collected[voiceCount] {};
-    int64_t freedCost = 0;
-    ResourceRecord freed;
-
-    auto pick = [&] (int v, bool linked)
-    {
-        const bool takeOver = taken < n;
-        picks[pickCount++] = { v, linked, takeOver };
-        collected[v] = true;
-        if (takeOver)
-            ++taken;
-    };
-
-    auto commit = [&] (const ResourceRecord& needed, bool countResources)
-    {
-        costInUse = std::max<int64_t> (0, costInUse + need - freedCost);
-        if (countResources)
-        {
-            free.Add (freed);
-            free.Add (needed, -1);
-        }
-        for (int i = 0; i < pickCount; ++i)
-        {
-            const int v = picks[i].voice;
-            Entry& entry = *ctx.slots->GetEntry (v);
-            if (picks[i].takeOver)
-                continue;
-            // Silenced only: its kill comes through the stream, its resources went to this note.
-            if (picks[i].linked && entry.track < trackCount && ctx.programs[entry.track] != nullptr)
-                ctx.programs[entry.track]->DropVoice (v);
-            entry.allocatorState = VoiceSlotList::stateTakenAway;
-            entry.releaseFlags = 0;
-            const uint32_t kill = (uint32_t) eventKillStolenVoice | ((uint32_t) (ctx.kernelId & 0xff) << 8) | ((uint32_t) v << 16);
-            if (ctx.stream->WriteWord (kill) < 0)
-            {
-                Raise (noWordForKill.first, noWordForKill.second);
-                return -1;
-            }
-            ctx.stream->Commit();
-        }
-        uint32_t word = 0;
-        for (int i = 0; i < pickCount; ++i)
-        {
-            if (! picks[i].takeOver)
-                continue;
-            const int v = picks[i].voice;
-            Entry& entry = *ctx.slots->GetEntry (v);
-            if (picks[i].linked)
-            {
-                if (! entry.IsLinked())
-                {
-                    Raise (takenNotLinked.first, takenNotLinked.second);
-                    return -1;
-                }
-                if (entry.track < trackCount && ctx.programs[entry.track] != nullptr)
-                    ctx.programs[entry.track]->DropVoice (v);
-                if (ctx.slots->Remove (v) < 0)
-                    return -1;
-            }
-            else if (entry.IsLinked())
-            {
-                Raise (freeButLinked.first, freeButLinked.second);
-                return -1;
-            }
-            if (ctx.slots->Insert (v, trackSlot, VoiceSlotList::stateStarting, true, note, monophonic, Clock()) < 0)
-                return -1;
-            entry.releaseFlags = VoiceSlotList::returnCost | VoiceSlotList::returnResources;
-            word = VoiceWord::Append (word, v);
-        }
-        outWord = word;
-        return 0;
-    };
+    Allocation a;
+    a.trackSlot = trackSlot;
+    a.note = note;
+    a.monophonic = monophonic;
+    a.n = std::min (count, VoiceWord::maxVoices);
+    a.need = (int64_t) a.n * cost;
 
     // 1. This track's finished voices still hold their modules: the cheapest choice.
-    if (passes (0))
-    {
-        for (int v = 0; v < voiceCount && taken < n; ++v)
-        {
-            const Entry& entry = *ctx.slots->GetEntry (v);
-            if (entry.allocatorState == VoiceSlotList::stateReleasing && ! entry.IsLinked() && entry.track == trackSlot)
-                pick (v, false);
-        }
-        if (taken == n)
-            return commit (ResourceRecord(), false);
-    }
+    if (BudgetPasses (a, 0) && TakeOwnReleasedVoices (a))
+        return Commit (a, ResourceRecord(), false, outWord);
 
     // 2. The others need their modules and buffers.
-    const ResourceRecord needed = perVoice.Times (n - taken);
-    auto covered = [&]
-    {
-        ResourceRecord total = free;
-        total.Add (freed);
-        return total.Covers (needed);
-    };
-
-    // The list walk from the tail: the entry released longest ago first,
-    // sounding ones oldest first after the released ones. Monophonic voices
-    // and voices already taken away are never taken.
-    enum class Walk { satisfied, budgetPassed, end };
-    int cursor = ctx.slots->GetTail();
-    auto walk = [&] (bool stopWhenBudgetPasses)
-    {
-        int steps = 0;
-        while (cursor >= 0 && cursor < voiceCount && steps++ < voiceCount)
-        {
-            const int v = cursor;
-            const Entry& entry = *ctx.slots->GetEntry (v);
-            cursor = entry.previous;
-            if (entry.HasModeFlag() || entry.allocatorState == VoiceSlotList::stateTakenAway || collected[v])
-                continue;
-            pick (v, true);
-            freedCost += CostOf (entry.track);
-            freed.Add (ResourcesOf (entry.track));
-            if (passes (freedCost))
-            {
-                if (taken == n && covered())
-                    return Walk::satisfied;
-                if (stopWhenBudgetPasses)
-                    return Walk::budgetPassed;
-            }
-        }
-        return Walk::end;
-    };
+    a.needed = ResourcesOf (trackSlot).Times (a.n - a.taken);
+    a.cursor = ctx.slots->GetTail();
 
     bool satisfied = false;
-    if (passes (0))
+    if (BudgetPasses (a, 0))
     {
         // 3. Free voices, when the pools can give what they need.
-        int found[VoiceWord::maxVoices];
-        int foundCount = 0;
-        for (int v = 0; v < voiceCount && foundCount < n - taken; ++v)
-        {
-            const Entry& entry = *ctx.slots->GetEntry (v);
-            if (entry.allocatorState == VoiceSlotList::stateFree && ! entry.IsLinked() && ! collected[v])
-                found[foundCount++] = v;
-        }
-        if (foundCount == n - taken && free.Covers (needed))
-        {
-            for (int i = 0; i < foundCount; ++i)
-                pick (found[i], false);
-            satisfied = true;
-        }
+        satisfied = TakeFreeVoices (a);
     }
     else
     {
         // 4. Over budget: take from the list until the budget passes.
-        const Walk result = walk (true);
+        const Walk result = WalkFromTail (a, true);
         if (result == Walk::end)
             return -1;
         satisfied = result == Walk::satisfied;
     }
 
+    // 5. Other tracks' finished voices give back what their kept modules hold;
+    // then the list walk goes on to its end.
     if (! satisfied)
-    {
-        // 5. Other tracks' finished voices give back what their kept modules hold.
-        for (int v = 0; v < voiceCount; ++v)
-        {
-            const Entry& entry = *ctx.slots->GetEntry (v);
-            if ((entry.allocatorState == VoiceSlotList::stateReleasing || entry.allocatorState == VoiceSlotList::stateFinished)
-                && ! entry.HasModeFlag() && ! entry.IsLinked() && ! collected[v])
-            {
-                pick (v, false);
-                freed.Add (ResourcesOf (entry.track));
-            }
-        }
-        if (taken == n && passes (freedCost) && covered())
-            satisfied = true;
-        else
-            satisfied = walk (false) == Walk::satisfied;
-    }
+        satisfied = TakeFinishedVoices (a) || WalkFromTail (a, false) == Walk::satisfied;
 
     if (! satisfied)
         return -1;
-    return commit (needed, true);
+    return Commit (a, a.needed, true, outWord);
+}
+
+bool VoiceAllocator::BudgetPasses (const Allocation& a, int64_t freedCost) const noexcept
+{
+    return costBudget - (costInUse - freedCost) >= a.need;
+}
+
+bool VoiceAllocator::Covered (const Allocation& a) const noexcept
+{
+    ResourceRecord total = *ctx.freeResources;
+    total.Add (a.freed);
+    return total.Covers (a.needed);
+}
+
+void VoiceAllocator::Collect (Allocation& a, int v, bool linked) noexcept
+{
+    const bool takeOver = a.taken < a.n;
+    a.picks[a.pickCount++] = { v, linked, takeOver };
+    a.collected[v] = true;
+    if (takeOver)
+        ++a.taken;
+}
+
+bool VoiceAllocator::TakeOwnReleasedVoices (Allocation& a) noexcept
+{
+    for (int v = 0; v < voiceCount && a.taken < a.n; ++v)
+    {
+        const Entry& entry = *ctx.slots->GetEntry (v);
+        if (entry.allocatorState == VoiceSlotList::stateReleasing && ! entry.IsLinked() && entry.track == a.trackSlot)
+            Collect (a, v, false);
+    }
+    return a.taken == a.n;
+}
+
+bool VoiceAllocator::TakeFreeVoices (Allocation& a) noexcept
+{
+    int found[VoiceWord::maxVoices];
+    int foundCount = 0;
+    for (int v = 0; v < voiceCount && foundCount < a.n - a.taken; ++v)
+    {
+        const Entry& entry = *ctx.slots->GetEntry (v);
+        if (entry.allocatorState == VoiceSlotList::stateFree && ! entry.IsLinked() && ! a.collected[v])
+            found[foundCount++] = v;
+    }
+    if (foundCount != a.n - a.taken || ! ctx.freeResources->Covers (a.needed))
+        return false;
+    for (int i = 0; i < foundCount; ++i)
+        Collect (a, found[i], false);
+    return true;
+}
+
+VoiceAllocator::Walk VoiceAllocator::WalkFromTail (Allocation& a, bool stopWhenBudgetPasses) noexcept
+{
+    // The entry released longest ago first, sounding ones oldest first after
+    // the released ones. Monophonic voices and voices already taken away are
+    // never taken.
+    int steps = 0;
+    while (a.cursor >= 0 && a.cursor < voiceCount && steps++ < voiceCount)
+    {
+        const int v = a.cursor;
+        const Entry& entry = *ctx.slots->GetEntry (v);
+        a.cursor = entry.previous;
+        if (entry.HasModeFlag() || entry.allocatorState == VoiceSlotList::stateTakenAway || a.collected[v])
+            continue;
+        Collect (a, v, true);
+        a.freedCost += CostOf (entry.track);
+        a.freed.Add (ResourcesOf (entry.track));
+        if (BudgetPasses (a, a.freedCost))
+        {
+            if (a.taken == a.n && Covered (a))
+                return Walk::satisfied;
+            if (stopWhenBudgetPasses)
+                return Walk::budgetPassed;
+        }
+    }
+    return Walk::end;
+}
+
+bool VoiceAllocator::TakeFinishedVoices (Allocation& a) noexcept
+{
+    for (int v = 0; v < voiceCount; ++v)
+    {
+        const Entry& entry = *ctx.slots->GetEntry (v);
+        if ((entry.allocatorState == VoiceSlotList::stateReleasing || entry.allocatorState == VoiceSlotList::stateFinished)
+            && ! entry.HasModeFlag() && ! entry.IsLinked() && ! a.collected[v])
+        {
+            Collect (a, v, false);
+            a.freed.Add (ResourcesOf (entry.track));
+        }
+    }
+    return a.taken == a.n && BudgetPasses (a, a.freedCost) && Covered (a);
+}
+
+int VoiceAllocator::Commit (Allocation& a, const ResourceRecord& needed, bool countResources, uint32_t& outWord) noexcept
+{
+    costInUse = std::max<int64_t> (0, costInUse + a.need - a.freedCost);
+    if (countResources)
+    {
+        ResourceRecord& free = *ctx.freeResources;
+        free.Add (a.freed);
+        free.Add (needed, -1);
+    }
+    if (SilenceCollected (a) < 0)
+        return -1;
+    return TakeCollected (a, outWord);
+}
+
+int VoiceAllocator::SilenceCollected (const Allocation& a) noexcept
+{
+    for (int i = 0; i < a.pickCount; ++i)
+    {
+        const int v = a.picks[i].voice;
+        Entry& entry = *ctx.slots->GetEntry (v);
+        if (a.picks[i].takeOver)
+            continue;
+        // Silenced only: its kill comes through the stream, its resources went to this note.
+        if (a.picks[i].linked && entry.track < trackCount && ctx.programs[entry.track] != nullptr)
+            ctx.programs[entry.track]->DropVoice (v);
+        entry.allocatorState = VoiceSlotList::stateTakenAway;
+        entry.releaseFlags = 0;
+        const uint32_t kill = (uint32_t) eventKillStolenVoice | ((uint32_t) (ctx.kernelId & 0xff) << 8) | ((uint32_t) v << 16);
+        if (ctx.stream->WriteWord (kill) < 0)
+        {
+            Raise (noWordForKill.first, noWordForKill.second);
+            return -1;
+        }
+        ctx.stream->Commit();
+    }
+    return 0;
+}
+
+int VoiceAllocator::TakeCollected (const Allocation& a, uint32_t& outWord) noexcept
+{
+    uint32_t word = 0;
+    for (int i = 0; i < a.pickCount; ++i)
+    {
+        if (! a.picks[i].takeOver)
+            continue;
+        const int v = a.picks[i].voice;
+        Entry& entry = *ctx.slots->GetEntry (v);
+        if (a.picks[i].linked)
+        {
+            if (! entry.IsLinked())
+            {
+                Raise (takenNotLinked.first, takenNotLinked.second);
+                return -1;
+            }
+            if (entry.track < trackCount && ctx.programs[entry.track] != nullptr)
+                ctx.programs[entry.track]->DropVoice (v);
+            if (ctx.slots->Remove (v) < 0)
+                return -1;
+        }
+        else if (entry.IsLinked())
+        {
+            Raise (freeButLinked.first, freeButLinked.second);
+            return -1;
+        }
+        if (ctx.slots->Insert (v, a.trackSlot, VoiceSlotList::stateStarting, true, a.note, a.monophonic, Clock()) < 0)
+            return -1;
+        entry.releaseFlags = VoiceSlotList::returnCost | VoiceSlotList::returnResources;
+        word = VoiceWord::Append (word, v);
+    }
+    outWord = word;
+    return 0;
 }
 
 //==============================================================================

@@ -83,6 +83,48 @@ private:
         bool takeOver;
     };
 
+    /** What one allocation has found so far. A voice collected while fewer
+        than `n` are taken is taken over for the note; one collected after that
+        is only silenced, to free its cost and resources. */
+    struct Allocation
+    {
+        int trackSlot = 0;
+        int note = 0;
+        bool monophonic = false;
+        int n = 0;                 // voices wanted
+        int64_t need = 0;          // their cost
+        ResourceRecord needed;     // the resources of the voices not taken from this track's own
+        Pick picks[voiceCount];
+        int pickCount = 0;
+        int taken = 0;
+        bool collected[voiceCount] {};
+        int64_t freedCost = 0;
+        ResourceRecord freed;
+        int cursor = -1;           // the list walk's next entry
+    };
+
+    enum class Walk { satisfied, budgetPassed, end };
+
+    // The steps of Allocate.
+    bool BudgetPasses (const Allocation& a, int64_t freedCost) const noexcept;
+    /** The free resources and what the collected voices free cover what the note needs. */
+    bool Covered (const Allocation& a) const noexcept;
+    void Collect (Allocation& a, int voice, bool linked) noexcept;
+    /** This track's released voices, in slot order; true when they are enough. */
+    bool TakeOwnReleasedVoices (Allocation& a) noexcept;
+    /** Free voices, when there are enough and the free resources cover them. */
+    bool TakeFreeVoices (Allocation& a) noexcept;
+    /** The slot list from its tail, until the note is satisfied (or, with the
+        flag, until the budget passes) or the list ends. */
+    Walk WalkFromTail (Allocation& a, bool stopWhenBudgetPasses) noexcept;
+    /** Other tracks' released and finished voices; true when that satisfies the note. */
+    bool TakeFinishedVoices (Allocation& a) noexcept;
+    /** The cost and the resources change hands; the voices only silenced get
+        their kill events and the taken ones start for the note. */
+    int Commit (Allocation& a, const ResourceRecord& needed, bool countResources, uint32_t& outWord) noexcept;
+    int SilenceCollected (const Allocation& a) noexcept;
+    int TakeCollected (const Allocation& a, uint32_t& outWord) noexcept;
+
     /** The entry at `entryIndex` with its pending marks cleared, when it is pending
         and the event stream has room for its events; else null, with `result`
         0 (nothing pending) or -1 (no room: try again next block). */

@@ -47,10 +47,12 @@ namespace ParameterIds
     inline constexpr ParameterId slicerSize = 109;
     inline constexpr ParameterId slicerBypass = 110;
     inline constexpr ParameterId slicerEffect = 111;
+    inline constexpr ParameterId firstSpareHostSlots = 112; // 112..142: host slots that drive nothing
     inline constexpr ParameterId assignableKnob1 = 143;     // + 16 k + t for knobs 1..3
     inline constexpr ParameterId trackFilterCutoff = 191;
     inline constexpr ParameterId trackFilterResonance = 207;
     inline constexpr ParameterId trackFilterType = 223;     // discrete 3
+    inline constexpr ParameterId secondSpareHostSlots = 239; // 239..286: host slots that drive nothing
     inline constexpr ParameterId assignableKnob4 = 287;     // + 16 (k - 3) + t for knobs 4..6
     inline constexpr ParameterId insertEffect1Knob = 335;   // + 12 t + knob
     inline constexpr ParameterId insertEffect2Knob = 527;   // + 12 t + knob
@@ -183,6 +185,7 @@ namespace ParameterIds
     inline constexpr ParameterId playPauseButton = 3148;
     inline constexpr ParameterId stopButton = 3149;
     inline constexpr ParameterId heldSteps = 3764;            // bit y: step button y held, as a float
+    inline constexpr ParameterId jogWheel = 3790;            // the controller's jog wheel turned, passed on to the browser
     inline constexpr ParameterId jogWheelPush = 3791;
     inline constexpr ParameterId tapTempo = 3792;
     inline constexpr ParameterId xyPadTouched = 3800;

@@ -73,12 +73,14 @@ constexpr Row rows[] = {
     tracks (P::trackSend1, P::trackCount, R::trackSend1, V::continuous),
     tracks (P::trackSend2, P::trackCount, R::trackSend2, V::continuous),
     indexed (P::loopMode, 7, R::loopSlicer, V::mapperDefined),
-    indexed (112, 31, R::spareHostSlot, V::none, 112), // index = the id itself
+    indexed (P::firstSpareHostSlots, P::assignableKnob1 - P::firstSpareHostSlots, R::spareHostSlot, V::none,
+             P::firstSpareHostSlots), // index = the id itself
     indexMajor (P::assignableKnob1, 3, R::assignableKnob, V::continuous, 0),
     tracks (P::trackFilterCutoff, P::trackCount, R::trackFilterCutoff, V::continuous),
     tracks (P::trackFilterResonance, P::trackCount, R::trackFilterResonance, V::continuous),
     tracks (P::trackFilterType, P::trackCount, R::trackFilterType, V::choice, 3),
-    indexed (239, 48, R::spareHostSlot, V::none, 239),
+    indexed (P::secondSpareHostSlots, P::assignableKnob4 - P::secondSpareHostSlots, R::spareHostSlot, V::none,
+             P::secondSpareHostSlots),
     indexMajor (P::assignableKnob4, 3, R::assignableKnob, V::continuous, 3),
     trackMajor (P::insertEffect1Knob, P::effectKnobCount, R::insertEffectKnob, V::continuous, 0),
     trackMajor (P::insertEffect2Knob, P::effectKnobCount, R::insertEffectKnob, V::continuous, 1),

@@ -162,7 +162,7 @@ protected:
     static bool WriteNewFile (juce::InputStream& stream, juce::int64 size, const juce::File& target);
 
 private:
-    const int instanceNumber;
+    [[maybe_unused]] const int instanceNumber;
     NorvellAttributeRegistry registry;
     NorvellFindFolder& folders;
     juce::String extension;

@@ -12,7 +12,7 @@ constexpr size_t pageSize = 4096;
 StreamBlockPool::StreamBlockPool (int count, int frames)
     : blockCount (count > 0 ? count : 1),
       framesPerBlock (frames > 0 ? frames : 1),
-      memory (platform::MakeAlignedArray<float> ((size_t) blockCount * (size_t) framesPerBlock, pageSize)),
+      memory (platform::MakeReservedArray<float> ((size_t) blockCount * (size_t) framesPerBlock, pageSize)),
       nextFree ((size_t) blockCount),
       taken ((size_t) blockCount, 0)
 {
@@ -34,6 +34,12 @@ int StreamBlockPool::Take() noexcept
     nextFree[(size_t) block] = none;
     taken[(size_t) block] = 1;
     freeCount.fetch_sub (1, std::memory_order_relaxed);
+    if (block >= residentBlocks)
+    {
+        // Its first hand-out: the audio threads must find its pages there when they read it.
+        platform::AlignedMemory::Prefault (GetData (block), (size_t) framesPerBlock * sizeof (float));
+        residentBlocks = block + 1;
+    }
     return block;
 }
 

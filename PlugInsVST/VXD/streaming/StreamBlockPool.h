@@ -8,10 +8,11 @@
 
 namespace StreamingService
 {
-/** The stream server's audio blocks: one page-aligned, zeroed allocation made
-    at construction, handed out and taken back through a free list of indices.
-    Taking and giving belong to the worker thread; block data is read by the
-    audio threads. */
+/** The stream server's audio blocks: one page-aligned, zeroed allocation
+    reserved at construction, handed out and taken back through a free list of
+    indices. A block's pages are made resident when it is first handed out, so
+    the pool costs memory only for the blocks that have streamed. Taking and
+    giving belong to the worker thread; block data is read by the audio threads. */
 class StreamBlockPool
 {
 public:
@@ -44,6 +45,8 @@ private:
     std::vector<int32_t> nextFree;
     std::vector<uint8_t> taken;
     int32_t head = none;
+    /** Blocks 0 to this one less are resident; fresh blocks leave the free list in index order. */
+    int residentBlocks = 0;
     std::atomic<int> freeCount { 0 };
 };
 

@@ -1,12 +1,15 @@
 // vexel-host with the allocation counter linked in: counts the heap
 // allocations and releases made on the render thread inside the plug-in's
-// render calls, the dlopen'ed plug-in's included.
+// render calls, the dlopen'ed plug-in's included, and the page faults those
+// calls take (the system's count for the render thread).
 
 #include "HostProgram.h"
 
 #include "tests/support/AudioThreadAllocationCounter.h"
 
 #include <atomic>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -15,13 +18,20 @@ class AllocationProbe : public vexel_host::RenderProbe
 public:
     void BeginRender() noexcept override
     {
+        faultsBefore = ThreadFaults();
         vexel_test::AudioThreadAllocationCounter::MarkCurrentThread (true);
     }
 
     void EndRender() noexcept override
     {
         vexel_test::AudioThreadAllocationCounter::MarkCurrentThread (false);
-        renders.fetch_add (1, std::memory_order_relaxed);
+        const long long render = renders.fetch_add (1, std::memory_order_relaxed) + 1;
+        const long long taken = ThreadFaults() - faultsBefore;
+        if (taken > 0)
+        {
+            faults.fetch_add (taken, std::memory_order_relaxed);
+            lastFaultingRender.store (render, std::memory_order_relaxed);
+        }
     }
 
     void Report (std::ostream& out) override
@@ -29,10 +39,21 @@ public:
         using Counter = vexel_test::AudioThreadAllocationCounter;
         out << "render-allocations allocations=" << Counter::GetAllocations() << " releases=" << Counter::GetReleases()
             << " render-calls=" << renders.load() << " counts-malloc=" << (Counter::CountsMalloc() ? 1 : 0) << std::endl;
+        out << "render-faults faults=" << faults.load() << " last-faulting-render=" << lastFaultingRender.load() << std::endl;
     }
 
 private:
+    /** Page faults (minor and major) the calling thread has taken. */
+    static long long ThreadFaults() noexcept
+    {
+        rusage usage {};
+        return getrusage (RUSAGE_THREAD, &usage) == 0 ? (long long) usage.ru_minflt + (long long) usage.ru_majflt : 0;
+    }
+
     std::atomic<long long> renders { 0 };
+    std::atomic<long long> faults { 0 };
+    std::atomic<long long> lastFaultingRender { 0 };
+    long long faultsBefore = 0; // the render thread's alone
 };
 } // namespace
 

@@ -159,6 +159,17 @@ TEST_F (VexelRtasHostTest, TheFifthInstanceSettlesAtOnceAndRendersSilence)
     EXPECT_EQ (Field (run.Line ("summary slot=5"), "midi-out"), "0") << "the host's MIDI is not echoed";
 }
 
+TEST_F (VexelRtasHostTest, AnExactSettleRendersItsWholeCountBeforeBlockZero)
+{
+    // However soon the plug-in settles, block 0 comes after exactly N renders.
+    const auto run = Host ({ "--settle-exactly", "60", "--blocks", "10", "--block-size", "512", "--quiet-controls" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto settled = run.Line ("settled blocks=");
+    ASSERT_FALSE (settled.empty()) << run.out;
+    EXPECT_LT (std::stoi (Field (settled, "blocks")), 60);
+    EXPECT_EQ (Field (run.Line ("summary slot=1"), "renders"), "70");
+}
+
 TEST_F (VexelRtasHostTest, ASlotClosedAndAnotherOpenedDuringARunIsNumberedByTheLiveCount)
 {
     // Whichever of the five goes, the new one is counted fifth and renders

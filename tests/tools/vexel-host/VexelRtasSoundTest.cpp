@@ -579,6 +579,17 @@ TEST_F (VexelRtasSoundTest, TheRenderThreadAllocatesNothingWhileTheGroovePlays)
     EXPECT_EQ (Field (line, "allocations"), "0");
     EXPECT_EQ (Field (line, "releases"), "0");
     EXPECT_GT (Decibels (Peak (Main())), -30.0);
+
+    // Nor does it take a page fault once the first bar has played: the engine's
+    // memory is resident before the audio thread first needs it. (A sanitizer's
+    // shadow memory is made as it is first touched, so its builds do not count.)
+    const auto faults = run.Line ("render-faults");
+    ASSERT_FALSE (faults.empty()) << run.out;
+#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+    const int settleRenders = std::stoi (Field (run.Line ("settled"), "blocks"));
+    const int firstBarRenders = (int) std::ceil (2.0 * rate / blockFrames);   // 120 BPM, 4/4
+    EXPECT_LE (std::stoll (Field (faults, "last-faulting-render")), settleRenders + firstBarRenders) << faults;
+#endif
 }
 
 TEST_F (VexelRtasSoundTest, ThePanPlacesATrackBetweenTheChannelsOfItsPair)

@@ -314,16 +314,28 @@ int ConnectionManager::RebuildGraph (RemapTable* remap) noexcept
     voiceAudioOutputs = voiceModulationOutputs = programAudioOutputs = programModulationOutputs = 0;
     voiceModulesPerClass.fill (0);
     programModulesPerClass.fill (0);
-    uint8_t voiceDestinations = 0, voiceOrProgram = 0;
 
-    // File every instance the first time it is met, in sorted order.
+    GraphSources sources;
+    FileSources (sources);
+
+    const std::array<uint8_t, ModuleInstanceTable::instanceCount> oldPosition = orderPosition;
+    const int position = LayOutOrder (sources);
+    CountUsedOutputs (sources);
+    if (remap != nullptr)
+        FillRemap (*remap, oldPosition, position);
+
+    totalOrdered = (uint8_t) position;
+    voiceDestinationConnections = sources.voiceDestinations;
+    voiceOrProgramConnections = sources.voiceOrProgram;
+
+    RebuildInputIndex();
+    return 0;
+}
+
+void ConnectionManager::FileSources (GraphSources& sources) noexcept
+{
+    // Every instance is filed the first time it is met, in sorted order.
     bool seen[connectable] {};
-    uint16_t audioMask[connectable] {};
-    uint16_t modulationMask[connectable] {};
-    bool keyboardIsSource = false;
-    uint8_t envelopes[connectable], vcas[connectable], otherVoice[connectable], program[connectable], global[connectable];
-    int envelopeN = 0, vcaN = 0, otherVoiceN = 0, programN = 0, globalN = 0;
-
     for (int c = 0; c < connectionCount; ++c)
     {
         const uint32_t word = entries[c].word;
@@ -333,23 +345,23 @@ int ConnectionManager::RebuildGraph (RemapTable* remap) noexcept
 
         const int destinationLevel = facts.level[destination];
         if (destinationLevel == voiceLevel)
-            ++voiceDestinations;
+            ++sources.voiceDestinations;
         if (destinationLevel <= programLevel)
-            ++voiceOrProgram;
+            ++sources.voiceOrProgram;
 
         if (facts.kind[destination] == ModuleKinds::vca && destination <= ModuleInstanceTable::lastVoiceInstance
             && ! seen[destination])
         {
             seen[destination] = true;
-            vcas[vcaN++] = (uint8_t) destination;
+            sources.vcas[sources.vcaN++] = (uint8_t) destination;
             vcaMask = (uint8_t) (vcaMask | (1u << (destination - 20)));
         }
 
         const int sourceKind = facts.kind[source];
         if (IsBufferSource (sourceKind, sourcePort))
-            audioMask[source] = (uint16_t) (audioMask[source] | (1u << sourcePort));
+            sources.audioMask[source] = (uint16_t) (sources.audioMask[source] | (1u << sourcePort));
         else
-            modulationMask[source] = (uint16_t) (modulationMask[source] | (1u << sourcePort));
+            sources.modulationMask[source] = (uint16_t) (sources.modulationMask[source] | (1u << sourcePort));
 
         if (seen[source])
             continue;
@@ -358,80 +370,86 @@ int ConnectionManager::RebuildGraph (RemapTable* remap) noexcept
         switch (facts.level[source])
         {
             case voiceLevel:
-                if (sourceKind == ModuleKinds::keyboard && ! keyboardIsSource)
-                    keyboardIsSource = true;
+                if (sourceKind == ModuleKinds::keyboard && ! sources.keyboardIsSource)
+                    sources.keyboardIsSource = true;
                 else if (sourceKind == ModuleKinds::envelope)
-                    envelopes[envelopeN++] = (uint8_t) source;
+                    sources.envelopes[sources.envelopeN++] = (uint8_t) source;
                 else
-                    otherVoice[otherVoiceN++] = (uint8_t) source;
+                    sources.otherVoice[sources.otherVoiceN++] = (uint8_t) source;
                 break;
             case programLevel:
-                program[programN++] = (uint8_t) source;
+                sources.program[sources.programN++] = (uint8_t) source;
                 break;
             default:
-                global[globalN++] = (uint8_t) source;
+                sources.global[sources.globalN++] = (uint8_t) source;
                 break;
         }
     }
+}
 
-    // Lay out the order: voice level (Keyboard, Envelopes, Vcas, the others),
-    // then program level, then global level. A group that would overflow the
-    // engine's tables is cut and reported.
-    std::array<uint8_t, ModuleInstanceTable::instanceCount> oldPosition = orderPosition;
+int ConnectionManager::LayOutOrder (const GraphSources& sources) noexcept
+{
+    // Voice level (Keyboard, Envelopes, Vcas, the others), then program level,
+    // then global level. A group that would overflow the engine's tables is
+    // cut and reported.
     orderPosition.fill (none);
     order.fill (none);
     orderTruncated = false;
     int position = 0;
     int voicePlaced = 0, programPlaced = 0, globalPlaced = 0;
 
-    auto place = [&] (int instance, int stateClass, std::array<int32_t, stateClassCount>* perClass,
-                      int& placed, int limit) -> bool
-    {
-        if (placed >= limit || position >= maxOrdered)
-        {
-            orderTruncated = true;
-            return false;
-        }
-        order[(size_t) position] = (uint8_t) instance;
-        orderPosition[(size_t) instance] = (uint8_t) position;
-        ++position;
-        ++placed;
-        if (perClass != nullptr && stateClass >= 0 && stateClass < stateClassCount)
-            ++(*perClass)[(size_t) stateClass];
-        return true;
-    };
-
     const int keyboardClass = ModuleKindTable::GetStateClass (ModuleKinds::keyboard);
     const int envelopeClass = ModuleKindTable::GetStateClass (ModuleKinds::envelope);
     const int vcaClass = ModuleKindTable::GetStateClass (ModuleKinds::vca);
 
     keyboardCount = envelopeCount = vcaCount = 0;
-    if (keyboardIsSource && place (0, keyboardClass, &voiceModulesPerClass, voicePlaced, maxVoiceOrdered))
+    if (sources.keyboardIsSource && Place (0, keyboardClass, &voiceModulesPerClass, voicePlaced, maxVoiceOrdered, position))
         keyboardCount = 1;
-    for (int i = 0; i < envelopeN; ++i)
-        if (place (envelopes[i], envelopeClass, &voiceModulesPerClass, voicePlaced, maxVoiceOrdered))
+    for (int i = 0; i < sources.envelopeN; ++i)
+        if (Place (sources.envelopes[i], envelopeClass, &voiceModulesPerClass, voicePlaced, maxVoiceOrdered, position))
             ++envelopeCount;
-    for (int i = 0; i < vcaN; ++i)
-        if (place (vcas[i], vcaClass, &voiceModulesPerClass, voicePlaced, maxVoiceOrdered))
+    for (int i = 0; i < sources.vcaN; ++i)
+        if (Place (sources.vcas[i], vcaClass, &voiceModulesPerClass, voicePlaced, maxVoiceOrdered, position))
             ++vcaCount;
-    for (int i = 0; i < otherVoiceN; ++i)
-        place (otherVoice[i], ModuleKindTable::GetStateClass (facts.kind[otherVoice[i]]), &voiceModulesPerClass,
-               voicePlaced, maxVoiceOrdered);
-    for (int i = 0; i < programN; ++i)
-        place (program[i], ModuleKindTable::GetStateClass (facts.kind[program[i]]), &programModulesPerClass,
-               programPlaced, maxProgramOrdered);
-    for (int i = 0; i < globalN; ++i)
-        place (global[i], -1, nullptr, globalPlaced, maxOrdered);
+    for (int i = 0; i < sources.otherVoiceN; ++i)
+        Place (sources.otherVoice[i], ModuleKindTable::GetStateClass (facts.kind[sources.otherVoice[i]]), &voiceModulesPerClass,
+               voicePlaced, maxVoiceOrdered, position);
+    for (int i = 0; i < sources.programN; ++i)
+        Place (sources.program[i], ModuleKindTable::GetStateClass (facts.kind[sources.program[i]]), &programModulesPerClass,
+               programPlaced, maxProgramOrdered, position);
+    for (int i = 0; i < sources.globalN; ++i)
+        Place (sources.global[i], -1, nullptr, globalPlaced, maxOrdered, position);
 
     voiceCount = (uint8_t) voicePlaced;
     programCount = (uint8_t) programPlaced;
     globalCount = (uint8_t) globalPlaced;
+    return position;
+}
 
-    // Used output ports: each port counts once, however many connections read it.
+bool ConnectionManager::Place (int instance, int stateClass, std::array<int32_t, stateClassCount>* perClass, int& placed,
+                               int limit, int& position) noexcept
+{
+    if (placed >= limit || position >= maxOrdered)
+    {
+        orderTruncated = true;
+        return false;
+    }
+    order[(size_t) position] = (uint8_t) instance;
+    orderPosition[(size_t) instance] = (uint8_t) position;
+    ++position;
+    ++placed;
+    if (perClass != nullptr && stateClass >= 0 && stateClass < stateClassCount)
+        ++(*perClass)[(size_t) stateClass];
+    return true;
+}
+
+void ConnectionManager::CountUsedOutputs (const GraphSources& sources) noexcept
+{
+    // Each port counts once, however many connections read it.
     for (int instance = 0; instance < connectable; ++instance)
     {
-        const int audio = std::popcount (audioMask[instance]);
-        const int modulation = std::popcount (modulationMask[instance]);
+        const int audio = std::popcount (sources.audioMask[instance]);
+        const int modulation = std::popcount (sources.modulationMask[instance]);
         if (facts.level[instance] == voiceLevel)
         {
             voiceAudioOutputs = (uint16_t) (voiceAudioOutputs + audio);
@@ -445,24 +463,18 @@ int ConnectionManager::RebuildGraph (RemapTable* remap) noexcept
     }
     if (effectMode == 1)
         programAudioOutputs = (uint16_t) (programAudioOutputs + 2 * vcaCount);
+}
 
-    if (remap != nullptr)
+void ConnectionManager::FillRemap (RemapTable& remap, const std::array<uint8_t, ModuleInstanceTable::instanceCount>& oldPosition,
+                                   int position) const noexcept
+{
+    remap.fill (none);
+    for (int p = 0; p < position; ++p)
     {
-        remap->fill (none);
-        for (int p = 0; p < position; ++p)
-        {
-            const uint8_t old = oldPosition[order[(size_t) p]];
-            if (old != none)
-                (*remap)[old] = (uint8_t) p;
-        }
+        const uint8_t old = oldPosition[order[(size_t) p]];
+        if (old != none)
+            remap[old] = (uint8_t) p;
     }
-
-    totalOrdered = (uint8_t) position;
-    voiceDestinationConnections = voiceDestinations;
-    voiceOrProgramConnections = voiceOrProgram;
-
-    RebuildInputIndex();
-    return 0;
 }
 
 void ConnectionManager::RebuildInputIndex() noexcept

@@ -171,6 +171,33 @@ public:
     int GetProgramModulesPerClass (int stateClass) const noexcept;
 
 private:
+    /** The sources the connections name, each filed once in the order met,
+        and the output ports read of each connectable instance. */
+    struct GraphSources
+    {
+        static constexpr int connectable = ModuleInstanceTable::connectableCount;
+        uint16_t audioMask[connectable] {};
+        uint16_t modulationMask[connectable] {};
+        bool keyboardIsSource = false;
+        uint8_t envelopes[connectable] {}, vcas[connectable] {}, otherVoice[connectable] {}, program[connectable] {},
+            global[connectable] {};
+        int envelopeN = 0, vcaN = 0, otherVoiceN = 0, programN = 0, globalN = 0;
+        uint8_t voiceDestinations = 0;   // connections into voice-level instances
+        uint8_t voiceOrProgram = 0;      // connections into voice- or program-level instances
+    };
+
+    // The steps of RebuildGraph.
+    /** Files the connections' sources by level and kind, the destination VCAs
+        among them; the VCA mask follows. */
+    void FileSources (GraphSources& sources) noexcept;
+    /** The processing order from the filed sources; the number of instances placed. */
+    int LayOutOrder (const GraphSources& sources) noexcept;
+    bool Place (int instance, int stateClass, std::array<int32_t, stateClassCount>* perClass, int& placed, int limit,
+                int& position) noexcept;
+    void CountUsedOutputs (const GraphSources& sources) noexcept;
+    void FillRemap (RemapTable& remap, const std::array<uint8_t, ModuleInstanceTable::instanceCount>& oldPosition,
+                    int position) const noexcept;
+
     void ResetState() noexcept;
     int InsertAt (int index, const ConnectionEntry& entry) noexcept;
     void RemoveAt (int index) noexcept;

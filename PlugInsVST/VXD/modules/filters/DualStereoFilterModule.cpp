@@ -12,7 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
+
+#include <emmintrin.h>
 
 namespace NORVELL_VEXEL
 {
@@ -42,12 +46,126 @@ bool IsAtRest (const LadderChannel& channel) noexcept
     return channel.feedback == 0.0f;
 }
 
-bool IsSilent (const DualStereoFilterInput& input, int firstLane) noexcept
+/** Per lane, whether every sample is +0 or -0 (no bit set but the sign): one
+    pass over the block without branches, so it vectorises. */
+void FindSilentLanes (const DualStereoFilterInput& input, bool silent[laneCount]) noexcept
 {
+    uint32_t bits[laneCount] {};
     for (const auto& frame : input.frames)
-        if (frame[firstLane] != 0.0f || frame[firstLane + 1] != 0.0f)
-            return false;
-    return true;
+        for (int lane = 0; lane < laneCount; ++lane)
+        {
+            uint32_t word;
+            std::memcpy (&word, frame + lane, sizeof (word));
+            bits[lane] |= word << 1;
+        }
+    for (int lane = 0; lane < laneCount; ++lane)
+        silent[lane] = bits[lane] == 0;
+}
+
+/** What every sample of a block shares, per unit. */
+struct UnitBlock
+{
+    float previousW[unitCount];
+    float step[unitCount];
+    float compensation[unitCount];
+    const float* taps[unitCount];
+};
+
+/** The running units' lanes, four at once: the operations of RunUnit, lane
+    for lane and in the same order, four to an instruction (the saturation
+    stays the library's tanh, one lane at a time), so the samples are the
+    same. The lanes of a unit at rest are carried along on zeros and left as
+    they are. */
+void RunUnits (DualStereoFilterState& state, const DualStereoFilterInput& input, const UnitBlock& block, const bool running[unitCount]) noexcept
+{
+    constexpr int stageCount = LadderChannel::stageCount;
+    const auto perLane = [] (float unit0, float unit1) { return _mm_setr_ps (unit0, unit0, unit1, unit1); };
+    const __m128 previousW = perLane (block.previousW[0], block.previousW[1]);
+    const __m128 step = perLane (block.step[0], block.step[1]);
+    const __m128 resonance = perLane (state.resonance[0], state.resonance[1]);
+    const __m128 compensation = perLane (block.compensation[0], block.compensation[1]);
+    __m128 taps[stageCount + 1];
+    for (int k = 0; k <= stageCount; ++k)
+        taps[k] = perLane (block.taps[0][k], block.taps[1][k]);
+    const __m128 guard = _mm_set1_ps (1e-25f);
+    const __m128 now = _mm_set1_ps (0.7692308f);
+    const __m128 before = _mm_set1_ps (0.230769231f);
+    const __m128 feedbackShare = _mm_set1_ps (0.9f);
+    const bool firstRuns = running[0], secondRuns = running[1];
+    const __m128 runningLanes = _mm_castsi128_ps (_mm_setr_epi32 (running[0] ? -1 : 0, running[0] ? -1 : 0, running[1] ? -1 : 0, running[1] ? -1 : 0));
+
+    const auto gather = [&state] (auto member) {
+        return _mm_setr_ps (member (state.lanes[0]), member (state.lanes[1]), member (state.lanes[2]), member (state.lanes[3]));
+    };
+    __m128 stageInputs[stageCount];
+    __m128 stages[stageCount];
+    for (int k = 0; k < stageCount; ++k)
+    {
+        stageInputs[k] = gather ([k] (const LadderChannel& c) { return c.stageInputs[k]; });
+        stages[k] = gather ([k] (const LadderChannel& c) { return c.stages[k]; });
+    }
+    __m128 feedback = gather ([] (const LadderChannel& c) { return c.feedback; });
+
+    alignas (16) float results[frameCount][laneCount];
+    for (int i = 0; i < frameCount; ++i)
+    {
+        const __m128 w = _mm_add_ps (previousW, _mm_mul_ps (_mm_set1_ps ((float) i), step));
+        feedback = _mm_sub_ps (_mm_add_ps (feedback, guard), guard);
+        const __m128 drive = _mm_sub_ps (_mm_and_ps (_mm_load_ps (input.frames[i]), runningLanes),
+                                         _mm_mul_ps (_mm_mul_ps (resonance, feedback), compensation));
+
+        alignas (16) float drives[laneCount];
+        _mm_store_ps (drives, drive);
+        alignas (16) float saturated[laneCount] {};
+        if (firstRuns)
+        {
+            saturated[0] = (float) std::tanh ((double) drives[0]);
+            saturated[1] = (float) std::tanh ((double) drives[1]);
+        }
+        if (secondRuns)
+        {
+            saturated[2] = (float) std::tanh ((double) drives[2]);
+            saturated[3] = (float) std::tanh ((double) drives[3]);
+        }
+        const __m128 u = _mm_load_ps (saturated);
+
+        __m128 x = u;
+        for (int k = 0; k < stageCount; ++k)
+        {
+            const __m128 z = _mm_add_ps (_mm_mul_ps (now, x), _mm_mul_ps (before, stageInputs[k]));
+            stages[k] = _mm_add_ps (stages[k], _mm_mul_ps (w, _mm_sub_ps (z, stages[k])));
+            stageInputs[k] = x;
+            x = stages[k];
+        }
+        feedback = _mm_mul_ps (feedbackShare, stages[stageCount - 1]);
+
+        __m128 out = _mm_mul_ps (taps[0], u);
+        for (int k = 0; k < stageCount; ++k)
+            out = _mm_add_ps (out, _mm_mul_ps (taps[k + 1], stages[k]));
+        _mm_store_ps (results[i], out);
+    }
+
+    alignas (16) float lanes[stageCount * 2 + 1][laneCount];
+    for (int k = 0; k < stageCount; ++k)
+    {
+        _mm_store_ps (lanes[k], stageInputs[k]);
+        _mm_store_ps (lanes[stageCount + k], stages[k]);
+    }
+    _mm_store_ps (lanes[2 * stageCount], feedback);
+    for (int lane = 0; lane < laneCount; ++lane)
+    {
+        if (! running[lane / 2])
+            continue;
+        LadderChannel& channel = state.lanes[lane];
+        for (int k = 0; k < stageCount; ++k)
+        {
+            channel.stageInputs[k] = lanes[k][lane];
+            channel.stages[k] = lanes[stageCount + k][lane];
+        }
+        channel.feedback = lanes[2 * stageCount][lane];
+        for (int i = 0; i < frameCount; ++i)
+            state.outputs[lane][i] = results[i][lane];
+    }
 }
 } // namespace
 
@@ -85,6 +203,8 @@ int DualStereoFilterModule::Init (ModuleSlot& instance, ModuleInstance* record, 
         lane.Clear();
     for (float& coefficient : state.previousCoefficient)
         coefficient = 0.0f;
+    for (bool& cleared : state.outputsCleared)
+        cleared = false;
     return 0;
 }
 
@@ -99,10 +219,7 @@ void DualStereoFilterModule::ProcessBlock (ModuleSlot& instance, const DualStere
     ComputeCutoffs (values, cutoffTargets);
     ComputeResonances (values, resonanceTargets);
 
-    float previousW[unitCount];
-    float step[unitCount];
-    float compensation[unitCount];
-    const float* taps[unitCount];
+    UnitBlock block;
     for (int unit = 0; unit < unitCount; ++unit)
     {
         state.smoothedCutoff[unit] = state.smoothedCutoff[unit] + (cutoffTargets[unit] - state.smoothedCutoff[unit]) * cutoffSmoothing;
@@ -110,43 +227,43 @@ void DualStereoFilterModule::ProcessBlock (ModuleSlot& instance, const DualStere
                                             LadderChannel::minimumResonance, LadderChannel::maximumResonance);
         const float cutoff = std::clamp (state.smoothedCutoff[unit], LadderChannel::minimumCutoff, LadderChannel::maximumCutoff);
         const float coefficient = LadderChannel::ComputeCoefficient (cutoff, rate);
-        previousW[unit] = state.previousCoefficient[unit];
-        step[unit] = (coefficient - previousW[unit]) / (float) frameCount;
-        compensation[unit] = LadderChannel::ComputeCompensation (cutoff);
-        taps[unit] = LadderTapTable::GetRow (values.GetInt (PartWord (unit, StereoFilterPartWords::type)));
+        block.previousW[unit] = state.previousCoefficient[unit];
+        block.step[unit] = (coefficient - block.previousW[unit]) / (float) frameCount;
+        block.compensation[unit] = LadderChannel::ComputeCompensation (cutoff);
+        block.taps[unit] = LadderTapTable::GetRow (values.GetInt (PartWord (unit, StereoFilterPartWords::type)));
         state.previousCoefficient[unit] = coefficient;
     }
 
+    bool silentLanes[laneCount];
+    FindSilentLanes (input, silentLanes);
+    bool running[unitCount];
     for (int unit = 0; unit < unitCount; ++unit)
     {
         const int firstLane = 2 * unit;
         // A unit at rest that gets silence stays at rest and gives silence: the
         // ladder's arithmetic would give exactly the same zeros, at the cost of
         // a tanh per sample. Most track pairs are silent most of the time.
-        if (IsAtRest (state.lanes[firstLane]) && IsAtRest (state.lanes[firstLane + 1]) && IsSilent (input, firstLane))
+        running[unit] = ! (silentLanes[firstLane] && silentLanes[firstLane + 1] && IsAtRest (state.lanes[firstLane])
+                           && IsAtRest (state.lanes[firstLane + 1]));
+        state.outputsCleared[unit] = state.outputsCleared[unit] && ! running[unit];
+        if (running[unit])
+            continue;
+        if (! state.outputsCleared[unit])
         {
             std::fill (std::begin (state.outputs[firstLane]), std::end (state.outputs[firstLane]), 0.0f);
             std::fill (std::begin (state.outputs[firstLane + 1]), std::end (state.outputs[firstLane + 1]), 0.0f);
-            // No one hears a glide over silence: the next sound starts at the settings.
-            state.smoothedCutoff[unit] = cutoffTargets[unit];
-            state.resonance[unit] = std::clamp (resonanceTargets[unit], LadderChannel::minimumResonance, LadderChannel::maximumResonance);
-            state.previousCoefficient[unit] = LadderChannel::ComputeCoefficient (
-                std::clamp (cutoffTargets[unit], LadderChannel::minimumCutoff, LadderChannel::maximumCutoff), rate);
-            continue;
+            state.outputsCleared[unit] = true;
         }
-        for (int i = 0; i < frameCount; ++i)
-        {
-            const float w = previousW[unit] + (float) i * step[unit];
-            for (int lane = firstLane; lane < firstLane + 2; ++lane)
-            {
-                LadderChannel& channel = state.lanes[lane];
-                channel.feedback = DenormalGuard (channel.feedback);
-                const float drive = input.frames[i][lane] - state.resonance[unit] * channel.feedback * compensation[unit];
-                const float u = (float) std::tanh ((double) drive);
-                state.outputs[lane][i] = channel.Step (u, w, taps[unit]);
-            }
-        }
+        // No one hears a glide over silence: the next sound starts at the settings.
+        state.smoothedCutoff[unit] = cutoffTargets[unit];
+        state.resonance[unit] = std::clamp (resonanceTargets[unit], LadderChannel::minimumResonance, LadderChannel::maximumResonance);
+        state.previousCoefficient[unit] = LadderChannel::ComputeCoefficient (
+            std::clamp (cutoffTargets[unit], LadderChannel::minimumCutoff, LadderChannel::maximumCutoff), rate);
     }
+
+    if (! running[0] && ! running[1])
+        return;
+    RunUnits (state, input, block, running);
 }
 
 DualStereoFilterModule::UnitBuffers DualStereoFilterModule::GetUnitBuffers (const ModuleSlot& instance, int unit) noexcept

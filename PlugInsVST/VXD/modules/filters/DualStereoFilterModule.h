@@ -26,6 +26,8 @@ struct DualStereoFilterState : ModuleSlot
     float resonance[unitCount] {};
     float previousCoefficient[unitCount] {};
     alignas (16) float outputs[laneCount][frameCount] {};
+    /** Per unit: its two output blocks hold zeros from a block at rest (no need to clear them again). */
+    bool outputsCleared[unitCount] {};
 };
 
 /** The track filter of a pair of tracks (kind 5, instances 1153 to 1160): two

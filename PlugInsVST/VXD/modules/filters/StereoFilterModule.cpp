@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace NORVELL_VEXEL
@@ -74,8 +75,41 @@ float Sample (LadderChannel& channel, float input, float resonance, float w, con
     return channel.Step (u, w, block.taps);
 }
 
+/** True when every bit of the values is 0 (a -0.0 is not, so that the skips below stay exact). */
+bool AllZeroBits (const float* values, int count) noexcept
+{
+    uint32_t bits = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        uint32_t word;
+        std::memcpy (&word, values + i, sizeof (word));
+        bits |= word;
+    }
+    return bits == 0;
+}
+
+bool IsAtRest (const LadderChannel& channel) noexcept
+{
+    return AllZeroBits (channel.stageInputs, LadderChannel::stageCount) && AllZeroBits (channel.stages, LadderChannel::stageCount)
+        && AllZeroBits (&channel.feedback, 1);
+}
+
+/** A ladder at rest fed zeros stays at rest, and each sample's filtered value
+    is the same: this one (the taps' signs decide whether it is +0 or -0). */
+float RestingSample (const BlockValues& block) noexcept
+{
+    LadderChannel resting;
+    return resting.Step (0.0f, 0.0f, block.taps);
+}
+
 void RunBothChannels (StereoFilterState& state, const float* in[2], float* out[2], const BlockValues& block) noexcept
 {
+    // At rest and fed zeros, the ladder's work is known: only the fade and the
+    // resonance move, and the mix of the outputs is computed as always.
+    const bool resting = IsAtRest (state.channels[0]) && IsAtRest (state.channels[1]) && AllZeroBits (in[0], blockFrames)
+                      && AllZeroBits (in[1], blockFrames);
+    const float restingSample = resting ? RestingSample (block) : 0.0f;
+    LadderChannel channels[2] = { state.channels[0], state.channels[1] };
     float fade = state.bypassFade;
     float resonance = state.resonance;
     for (int i = 0; i < blockFrames; ++i)
@@ -96,16 +130,22 @@ void RunBothChannels (StereoFilterState& state, const float* in[2], float* out[2
         for (int c = 0; c < 2; ++c)
         {
             const float dry = 0.5f * in[c][i];
-            const float filtered = Sample (state.channels[c], in[c][i], resonance, w, block);
+            const float filtered = resting ? restingSample : Sample (channels[c], in[c][i], resonance, w, block);
             out[c][i] = DenormalGuard (filtered * block.level * fade) + DenormalGuard (dry * (1.0f - fade));
         }
     }
+    state.channels[0] = channels[0];
+    state.channels[1] = channels[1];
     state.bypassFade = fade;
     state.resonance = resonance;
 }
 
 void RunOneChannel (StereoFilterState& state, int c, const float* in, float* out, const BlockValues& block) noexcept
 {
+    const bool resting = IsAtRest (state.channels[c]) && AllZeroBits (in, blockFrames);
+    const float restingSample = resting ? RestingSample (block) : 0.0f;
+    LadderChannel channel = state.channels[c];
+    const float resonance = state.resonance;
     float fade = state.bypassFade;
     for (int i = 0; i < blockFrames; ++i)
     {
@@ -116,9 +156,10 @@ void RunOneChannel (StereoFilterState& state, int c, const float* in, float* out
             fade = fade + sampleMove * (1.0f - fade);
 
         const float dry = 0.5f * in[i];
-        const float filtered = Sample (state.channels[c], in[i], state.resonance, w, block);
+        const float filtered = resting ? restingSample : Sample (channel, in[i], resonance, w, block);
         out[i] = filtered * block.level * fade + dry * (1.0f - fade);
     }
+    state.channels[c] = channel;
     state.bypassFade = fade;
 }
 } // namespace

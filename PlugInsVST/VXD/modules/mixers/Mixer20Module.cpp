@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -26,10 +27,15 @@ bool IsSilent (const float* samples) noexcept
 {
     if (samples == SilentSamples())
         return true;
+    // Every sample +0 or -0: no bit set but the sign (one pass without branches, so it vectorises).
+    uint32_t bits = 0;
     for (int i = 0; i < frames; ++i)
-        if (samples[i] != 0.0f)
-            return false;
-    return true;
+    {
+        uint32_t word;
+        std::memcpy (&word, samples + i, sizeof (word));
+        bits |= word << 1;
+    }
+    return bits == 0;
 }
 
 void AccumulatePeak (float (&meter)[2], const float* left, const float* right) noexcept
@@ -70,6 +76,7 @@ int Mixer20Module::Init (ModuleSlot& instance, ModuleInstance* record, int voice
     state.smoothedMaster = 0.0f;
     state.meterReset = 0;
     state.clearedWord = 0;
+    state.busesWritten = 0;
     return 0;
 }
 
@@ -97,9 +104,12 @@ void Mixer20Module::ProcessBlock (ModuleSlot& instance, const Input* inputs, con
         mainRight = scratch[1];
     std::fill (mainLeft, mainLeft + frames, 0.0f);
     std::fill (mainRight, mainRight + frames, 0.0f);
-    for (auto& bus : state.buses)
-        for (PortBuffer& side : bus)
-            std::fill (std::begin (side.values), std::end (side.values), 0.0f);
+    // Only the buses written last block need clearing: the others hold zeros still.
+    for (int bus = 0; bus < Mixer20State::busCount; ++bus)
+        if ((state.busesWritten & (1u << bus)) != 0)
+            for (PortBuffer& side : state.buses[bus])
+                std::fill (std::begin (side.values), std::end (side.values), 0.0f);
+    state.busesWritten = 0;
 
     if (state.meterReset != 0)
     {
@@ -153,25 +163,24 @@ void Mixer20Module::ProcessBlock (ModuleSlot& instance, const Input* inputs, con
         {
             outLeft = state.buses[output - 1][0].values;
             outRight = state.buses[output - 1][1].values;
+            state.busesWritten |= 1u << (output - 1);
         }
 
-        float peakLeft = state.meters[k][0];
-        float peakRight = state.meters[k][1];
+        // Plain loops over the block, so that they vectorise.
+        alignas (16) float left[frames], right[frames];
         for (int i = 0; i < frames; ++i)
         {
             const float gain = current + step * (float) i;
-            const float left = inLeft[i] * gain;
-            const float right = inRight[i] * gain;
-            outLeft[i] += left;
-            outRight[i] += right;
-            if (metering && ! muted)
-            {
-                peakLeft = std::max (peakLeft, std::fabs (left));
-                peakRight = std::max (peakRight, std::fabs (right));
-            }
+            left[i] = inLeft[i] * gain;
+            right[i] = inRight[i] * gain;
         }
-        state.meters[k][0] = peakLeft;
-        state.meters[k][1] = peakRight;
+        for (int i = 0; i < frames; ++i)
+        {
+            outLeft[i] += left[i];
+            outRight[i] += right[i];
+        }
+        if (metering && ! muted)
+            AccumulatePeak (state.meters[k], left, right);
         current = next;
     }
 

@@ -30,6 +30,8 @@ struct Mixer20State : ModuleSlot
     float smoothedMaster = 0.0f;
     int32_t meterReset = 0;
     int32_t clearedWord = 0;
+    /** Bit n: bus n was written since it was last cleared (the others hold zeros already). */
+    uint32_t busesWritten = 0;
 };
 
 /** Sums 20 stereo inputs into a main pair and 20 buses, each input with its

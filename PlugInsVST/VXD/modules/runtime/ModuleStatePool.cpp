@@ -4,6 +4,7 @@
 
 #include "platform/win/AlignedMemory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -12,7 +13,6 @@ namespace NORVELL_VEXEL
 {
 namespace
 {
-constexpr size_t pageBytes = 4096;
 constexpr size_t storageAlignment = 64;
 } // namespace
 
@@ -21,25 +21,18 @@ bool ModuleStatePool::Create (int number, int count, size_t size)
     Destroy();
     if (count <= 0 || count >= maxObjects || size <= headerBytes || size % 16 != 0)
         return false;
-    storage = static_cast<uint8_t*> (platform::AlignedMemory::Allocate ((size_t) count * size, storageAlignment));
+    storage = static_cast<uint8_t*> (platform::AlignedMemory::Reserve ((size_t) count * size, storageAlignment));
     if (storage == nullptr)
         return false;
-
-    // The pages must exist before the audio thread first touches them.
-    volatile uint8_t* touch = storage;
-    for (size_t offset = 0; offset < (size_t) count * size; offset += pageBytes)
-        touch[offset] = 0;
 
     classNumber = number;
     objectCount = count;
     objectSize = size;
-    for (int i = 0; i < count; ++i)
-    {
-        const uint32_t next = i + 1 < count ? (uint32_t) (i + 1) : endOfList;
-        HeaderWord (i) = next | ((uint32_t) i << ownIndexShift) | (((uint32_t) number & classMask) << classShift) | freeBit;
-    }
-    firstFree = 0;
+    // The free list holds only objects given back; the untouched rest follows it in index order.
+    firstFree = -1;
     freeCount = count;
+    usedObjects.store (0, std::memory_order_release);
+    residentObjects = 0;
     return true;
 }
 
@@ -51,6 +44,19 @@ void ModuleStatePool::Destroy() noexcept
     objectSize = 0;
     freeCount = 0;
     firstFree = -1;
+    usedObjects.store (0, std::memory_order_release);
+    residentObjects = 0;
+}
+
+void ModuleStatePool::Prefault (int spare) noexcept
+{
+    if (storage == nullptr)
+        return;
+    const int wanted = std::min (objectCount, usedObjects.load (std::memory_order_acquire) + std::max (spare, 0));
+    if (wanted <= residentObjects)
+        return;
+    platform::AlignedMemory::Prefault (storage + (size_t) residentObjects * objectSize, (size_t) (wanted - residentObjects) * objectSize);
+    residentObjects = wanted;
 }
 
 uint32_t& ModuleStatePool::HeaderWord (int index) noexcept
@@ -60,22 +66,35 @@ uint32_t& ModuleStatePool::HeaderWord (int index) noexcept
 
 ModuleSlot* ModuleStatePool::Allocate (int kind, const KernelGlobals* tables) noexcept
 {
-    if (firstFree < 0 || firstFree >= objectCount)
+    const int used = usedObjects.load (std::memory_order_relaxed);
+    int index = -1;
+    if (firstFree >= 0)
+    {
+        if (firstFree >= used)
+            return nullptr;
+        index = firstFree;
+        const uint32_t header = HeaderWord (index);
+        if ((header & freeBit) == 0)
+            return nullptr;  // the list no longer describes the objects: take nothing
+        const uint32_t next = header & nextMask;
+        firstFree = next == endOfList ? -1 : (int) next;
+        // An object used before holds its last module's state.
+        std::memset (storage + (size_t) index * objectSize, 0, objectSize);
+    }
+    else if (used < objectCount)
+    {
+        index = used;
+        usedObjects.store (used + 1, std::memory_order_release);
+    }
+    else
+    {
         return nullptr;
-
-    const int index = firstFree;
-    uint8_t* object = storage + (size_t) index * objectSize;
-    const uint32_t header = HeaderWord (index);
-    if ((header & freeBit) == 0)
-        return nullptr;  // the list no longer describes the objects: take nothing
-    const uint32_t next = header & nextMask;
-    firstFree = next == endOfList ? -1 : (int) next;
+    }
     --freeCount;
 
-    std::memset (object, 0, objectSize);
-    HeaderWord (index) = (header & ~(freeBit | nextMask)) | endOfList;
+    HeaderWord (index) = endOfList | ((uint32_t) index << ownIndexShift) | (((uint32_t) classNumber & classMask) << classShift);
 
-    auto* slot = new (object + headerBytes) ModuleSlot();
+    auto* slot = new (storage + (size_t) index * objectSize + headerBytes) ModuleSlot();
     slot->Init (kind, tables);
     return slot;
 }
@@ -103,7 +122,8 @@ bool ModuleStatePool::Owns (const void* payload) const noexcept
 void ModuleStatePool::Free (void* payload) noexcept
 {
     const int index = IndexOf (payload);
-    if (index < 0)
+    // An object never handed out is free already.
+    if (index < 0 || index >= usedObjects.load (std::memory_order_relaxed))
         return;
     uint32_t& header = HeaderWord (index);
     if ((header & freeBit) != 0)

@@ -16,6 +16,16 @@ void ModuleStatePools::Create (const KernelGlobals* kernelTables)
             Destroy();
             throw std::bad_alloc();
         }
+    Prefault();
+}
+
+void ModuleStatePools::Prefault() noexcept
+{
+    for (int c = 0; c < classCount; ++c)
+    {
+        const bool whole = (size_t) layouts[c].objectCount * layouts[c].objectSize <= wholeResidentBytes;
+        pools[c].Prefault (whole ? layouts[c].objectCount : 0);
+    }
 }
 
 void ModuleStatePools::Destroy() noexcept

@@ -46,9 +46,19 @@ public:
     ModuleStatePools (const ModuleStatePools&) = delete;
     ModuleStatePools& operator= (const ModuleStatePools&) = delete;
 
-    /** Creates the seven classes; `tables` (the kernel globals) gives Allocate the
-        module tables. Throws std::bad_alloc when the storage cannot be had. */
+    /** A class holding at most this many bytes is kept resident whole; a larger
+        one (a few objects of megabytes each) only for the objects in use. */
+    static constexpr size_t wholeResidentBytes = 4u << 20;
+
+    /** Creates the seven classes and prefaults them (below); `tables` (the kernel
+        globals) gives Allocate the module tables. Throws std::bad_alloc when the
+        storage cannot be had. */
     void Create (const KernelGlobals* tables);
+
+    /** Not the audio thread: makes resident every object of the small classes and
+        the objects handed out so far of the large ones, so that the audio thread
+        takes no page fault in them. Safe while the audio thread allocates. */
+    void Prefault() noexcept;
     void Destroy() noexcept;
 
     ModuleStatePool& GetPool (int classNumber) noexcept { return pools[classNumber]; }

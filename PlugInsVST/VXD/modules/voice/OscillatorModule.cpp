@@ -276,12 +276,14 @@ void RenderSawBlepSyncPerSample (OscillatorState& s, OscillatorRing& ring, const
 
 void RenderSinePerSample (OscillatorState& s, OscillatorRing& ring, const BlockContext& b) noexcept
 {
+    float phase = s.sinePhase;
     for (int j = 0; j < frames; ++j)
     {
-        s.sinePhase = VoiceDsp::ReducePhase (s.sinePhase);
-        ring.samples[j] = 0.5f * std::sin (s.sinePhase);
-        s.sinePhase += VoiceDsp::twoPi * b.frequencies[j] * b.reciprocal;
+        phase = VoiceDsp::ReducePhase (phase);
+        ring.samples[j] = 0.5f * std::sin (phase);
+        phase += VoiceDsp::twoPi * b.frequencies[j] * b.reciprocal;
     }
+    s.sinePhase = phase;
 }
 
 void Generate (OscillatorState& s, OscillatorRing& ring, int wave, bool perSample, const BlockContext& b) noexcept
@@ -319,53 +321,71 @@ void RenderOutput (OscillatorState& s, OscillatorRing& ring, PortBuffer* port, i
     float g = s.gain * s.oneShotGain;
     s.oneShotGain = 1.0f;
     const ModelConstants& constants = models[model];
+    // The gain glides sample by sample; each wave then runs its own plain loop.
+    float gains[frames];
     for (int j = 0; j < frames; ++j)
     {
         g += (amplitude - g) / 32.0f;
-        switch (wave)
+        gains[j] = g;
+    }
+    switch (wave)
+    {
+        case saw:
+        case pulse:
+        case triangle:
+        case triSaw:
         {
-            case saw:
-            case pulse:
-                out[j] = ring.samples[ring.read] * g * constants.sawSquareGain;
-                ring.read = (ring.read + 1) & OscillatorRing::mask;
-                break;
-            case sine:
-                out[j] = ring.samples[j] * g;
-                break;
-            case triangle:
-            case triSaw:
-                out[j] = ring.samples[ring.read] * g;
-                ring.read = (ring.read + 1) & OscillatorRing::mask;
-                break;
-            case whiteNoise:
-                out[j] = VoiceDsp::NoiseSample (s.waveNoise) * 0.3f * g;
-                break;
-            case pinkNoise:
+            int read = ring.read;
+            for (int j = 0; j < frames; ++j)
+            {
+                out[j] = wave == saw || wave == pulse ? ring.samples[read] * gains[j] * constants.sawSquareGain
+                                                      : ring.samples[read] * gains[j];
+                read = (read + 1) & OscillatorRing::mask;
+            }
+            ring.read = read;
+            break;
+        }
+        case sine:
+            for (int j = 0; j < frames; ++j)
+                out[j] = ring.samples[j] * gains[j];
+            break;
+        case whiteNoise:
+            for (int j = 0; j < frames; ++j)
+                out[j] = VoiceDsp::NoiseSample (s.waveNoise) * 0.3f * gains[j];
+            break;
+        case pinkNoise:
+        {
+            float pink[3] = { s.pink[0], s.pink[1], s.pink[2] };
+            for (int j = 0; j < frames; ++j)
             {
                 const float u = VoiceDsp::NoiseSample (s.waveNoise) * 0.3f;
-                s.pink[0] = VoiceDsp::Guard (0.99765f * s.pink[0] + 0.099046f * u);
-                s.pink[1] = VoiceDsp::Guard (0.963f * s.pink[1] + 0.2965164f * u);
-                s.pink[2] = VoiceDsp::Guard (0.57f * s.pink[2] + 1.0526913f * u);
-                out[j] = (s.pink[0] + s.pink[1] + s.pink[2] + 0.1848f * u) * g * 0.125f;
-                break;
+                pink[0] = VoiceDsp::Guard (0.99765f * pink[0] + 0.099046f * u);
+                pink[1] = VoiceDsp::Guard (0.963f * pink[1] + 0.2965164f * u);
+                pink[2] = VoiceDsp::Guard (0.57f * pink[2] + 1.0526913f * u);
+                out[j] = (pink[0] + pink[1] + pink[2] + 0.1848f * u) * gains[j] * 0.125f;
             }
-            default:
-                out[j] = 0.0f;  // codes 5, 6, 8 and 9 render nothing
-                break;
+            std::copy (pink, pink + 3, s.pink);
+            break;
         }
+        default:
+            std::fill (out, out + frames, 0.0f);  // codes 5, 6, 8 and 9 render nothing
+            break;
     }
 
     if (! IsTriangle (wave) && model != 0)
     {
         const float cB = block.GetFloat (toneFilterB);
         const float cA = block.GetFloat (toneFilterA);
+        float tone[2] = { s.tone[0], s.tone[1] };
         for (int j = 0; j < frames; ++j)
         {
             const float x = out[j];
-            s.tone[0] = VoiceDsp::Guard ((1.0f - cB) * x + cB * s.tone[0]);
-            s.tone[1] = VoiceDsp::Guard ((1.0f - cA) * x + cA * s.tone[1]);
-            out[j] = (x - s.tone[1]) * constants.direct + s.tone[0] * constants.lowPass;
+            tone[0] = VoiceDsp::Guard ((1.0f - cB) * x + cB * tone[0]);
+            tone[1] = VoiceDsp::Guard ((1.0f - cA) * x + cA * tone[1]);
+            out[j] = (x - tone[1]) * constants.direct + tone[0] * constants.lowPass;
         }
+        s.tone[0] = tone[0];
+        s.tone[1] = tone[1];
     }
 
     const int wholeRange = (int) range;

@@ -35,11 +35,6 @@ const float* FadeOutCurve() noexcept
     return curve.data();
 }
 
-float InputSample (const PortBuffer& source, int frame) noexcept
-{
-    // An audio source gives one value per frame, a control source one per 8 frames.
-    return source.IsAudio() ? source.values[frame] : source.values[frame >> 3];
-}
 } // namespace
 
 ModuleKindFunctions VcaModule::GetFunctions() noexcept
@@ -119,20 +114,45 @@ void VcaModule::Process (ModuleSlot& slot, const ModuleConnectionEntry* connecti
     PortBuffer* right = VoiceModuleContext::IsWritable (state.ports[1]) ? state.ports[1] : nullptr;
     const float a = state.dcCoefficient;
     const float complement = state.dcComplement;
+
+    // The two recursions (gain glide and DC blocker) run sample by sample in
+    // registers; the pan ramps and the mixing into the outputs are then plain
+    // loops over the block that vectorise. The arithmetic is the same, in the
+    // same order, sample for sample.
+    alignas (16) float input[VoiceDsp::blockFrames];
+    if (audio.IsAudio())
+        std::copy (audio.values, audio.values + VoiceDsp::blockFrames, input);
+    else
+        for (int j = 0; j < VoiceDsp::blockFrames; ++j)
+            input[j] = audio.values[j >> 3];
+
+    alignas (16) float y[VoiceDsp::blockFrames];
+    float smoothedGain = state.smoothedGain;
+    float dcState = state.dcState;
     for (int j = 0; j < VoiceDsp::blockFrames; ++j)
     {
-        const float x = InputSample (audio, j) * amount;
-        state.smoothedGain = VoiceDsp::Guard (state.smoothedGain + (targetGain - state.smoothedGain) * 0.01f);
-        state.dcState = state.dcState * a + x * complement;
-        float y = VoiceDsp::Guard ((x - state.dcState) * state.smoothedGain * 0.5f);
-        if (fadeOut)
-            y *= fade[j];
-        const float ramp = (float) j / 32.0f;
-        if (left != nullptr)
-            left->values[j] += (state.leftGain + (leftGain - state.leftGain) * ramp) * y * outputGain;
-        if (right != nullptr)
-            right->values[j] += (state.rightGain + (rightGain - state.rightGain) * ramp) * y * outputGain;
+        const float x = input[j] * amount;
+        smoothedGain = VoiceDsp::Guard (smoothedGain + (targetGain - smoothedGain) * 0.01f);
+        dcState = dcState * a + x * complement;
+        y[j] = VoiceDsp::Guard ((x - dcState) * smoothedGain * 0.5f);
     }
+    state.smoothedGain = smoothedGain;
+    state.dcState = dcState;
+    if (fadeOut)
+        for (int j = 0; j < VoiceDsp::blockFrames; ++j)
+            y[j] *= fade[j];
+
+    const auto mixInto = [&y, outputGain] (float* out, float from, float to) noexcept {
+        for (int j = 0; j < VoiceDsp::blockFrames; ++j)
+        {
+            const float ramp = (float) j / 32.0f;
+            out[j] += (from + (to - from) * ramp) * y[j] * outputGain;
+        }
+    };
+    if (left != nullptr)
+        mixInto (left->values, state.leftGain, leftGain);
+    if (right != nullptr)
+        mixInto (right->values, state.rightGain, rightGain);
     state.leftGain = leftGain;
     state.rightGain = rightGain;
     state.firstBlock = 0;

@@ -7,6 +7,7 @@
 #include "VXD/formats/KernelMessage.h"
 #include "VXD/kernel/PluginSoftwareKernel.h"
 #include "VXD/kernel/Program.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include "tests/support/QuietKernel.h"
 
@@ -102,7 +103,7 @@ static void BM_DrainFullQueuesInOneBlock (benchmark::State& state)
         for (int i = 0; i < proxy.GetQueueA().GetSlotCount(); ++i)
             proxy.SendMidiEvent (i % 2 == 0 ? 0x90 : 0x80, 36 + i % 16, 100);
         for (int i = 0; i < proxy.GetQueueB().GetSlotCount(); ++i)
-            proxy.SendParameter (3000 + i % 100, 0.5f, true, false, false, false, false);
+            proxy.SendParameter (ParameterIds::firstGlobalSetting + 16 + i % 100, 0.5f, true, false, false, false, false);
         messages += proxy.GetQueueA().GetSlotCount() + proxy.GetQueueB().GetSlotCount();
         state.ResumeTiming();
 

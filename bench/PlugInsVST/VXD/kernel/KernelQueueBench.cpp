@@ -2,6 +2,7 @@
 // 268-byte record, and a whole queue filled and drained as a block drains it.
 
 #include "VXD/kernel/AudioKernelProxy.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,7 +46,7 @@ static void BM_ProxySendParameter (benchmark::State& state)
     KernelMessage out;
     for (auto _ : state)
     {
-        proxy.SendParameter (3117, 0.5f, true, false, false, false, false);
+        proxy.SendParameter (ParameterIds::selectedDrumVolume, 0.5f, true, false, false, false, false);
         proxy.PopGuiCommand (out);
         benchmark::DoNotOptimize (out.words[2]);
     }

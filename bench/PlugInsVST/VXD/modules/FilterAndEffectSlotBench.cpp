@@ -103,13 +103,8 @@ static void BM_FilterBlock (benchmark::State& state)
 }
 // (model, type): the light ladder's types, the oversampled models with their own
 // constants, the type-7 sections on three models, and a model without constants.
-BENCHMARK (BM_FilterBlock)
-    ->Args ({ 0, 0 })->Args ({ 0, 1 })->Args ({ 0, 4 })->Args ({ 0, 7 })
-    ->Args ({ 1, 0 })->Args ({ 1, 1 })->Args ({ 1, 4 })->Args ({ 1, 7 })
-    ->Args ({ 2, 0 })->Args ({ 2, 3 })->Args ({ 2, 5 })
-    ->Args ({ 3, 1 })
-    ->Args ({ 7, 0 })->Args ({ 7, 4 })->Args ({ 7, 6 })->Args ({ 7, 7 })
-    ->Args ({ 5, 1 });
+// Every model with laws of its own, each in every type.
+BENCHMARK (BM_FilterBlock)->ArgsProduct ({ { 0, 1, 2, 3, 7 }, { 0, 1, 2, 3, 4, 5, 6, 7 } });
 
 static void BM_MultiModeFilterBlock (benchmark::State& state)
 {

@@ -10,6 +10,7 @@
 #include "VXD/modules/ModuleRecordWalker.h"
 #include "VXD/modules/handlers/ModuleParameterHandlers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -49,7 +50,8 @@ void VexelFuzzSeeds (std::vector<std::vector<uint8_t>>& seeds)
     {
         if (! ModuleParameterHandlers::HasLoadHandler (kind))
             continue;
-        const int words = ModuleKindTable::GetWordCount (kind);
+        // A kind whose record has no fixed length (-1) seeds a bare header.
+        const int words = std::max (ModuleKindTable::GetWordCount (kind), 0);
         std::vector<int16_t> record;
         if (ModuleKindTable::UsesLongHeader (kind))
         {

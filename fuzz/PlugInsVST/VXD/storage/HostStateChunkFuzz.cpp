@@ -11,10 +11,12 @@
 #include "VXD/storage/VXDPresetFilterManager.h"
 #include "VXD/storage/ZlibBlock.h"
 #include "platform/folders/SystemFolders.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <cstdlib>
 
 using namespace NORVELL_VEXEL;
+namespace P = ParameterIds;
 
 namespace
 {
@@ -61,7 +63,7 @@ void VexelFuzzSeeds (std::vector<std::vector<uint8_t>>& seeds)
     // The seeds' files live in this process's own temporary folder.
     const juce::File folder = platform::SystemFolders::GetTemporaryFolder();
     VXDParameterHandler handler (1, folder.getChildFile ("seed.prefs"));
-    handler.SetValue (0, 0.25f);
+    handler.SetValue (P::mainVolume, 0.25f);
     VXDPresetChunkManager chunks (handler);
 
     VXDPreset project (nullptr, folder);

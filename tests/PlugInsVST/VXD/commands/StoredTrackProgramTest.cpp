@@ -35,8 +35,6 @@ TEST (StoredTrackProgram, EveryFactoryTrackComesBackWithItsRecordsAndConnections
 
         for (const auto& [instance, words] : kit.GetRecords())
         {
-            if (instance == TrackProgramBuilder::programHeaderInstance)
-                continue;
             ASSERT_TRUE (back.HasRecord (instance)) << "instance " << instance;
             const std::vector<int16_t>& stored = back.GetRecords().at (instance);
             const std::vector<int16_t> expected = Body (words);
@@ -73,11 +71,11 @@ TEST (StoredTrackProgram, AStoredProgramIsTheOneItsSavedBlobReadsBackAs)
     }
 }
 
-TEST (StoredTrackProgram, TheKnobsAReadAssignsGiveTheWordsTheProgramWasBuiltWith)
+TEST (StoredTrackProgram, TheDecayKnobOfAStoredKitGivesTheWordsItWasBuiltWith)
 {
-    // A read assigns the first envelope's decay and release to a knob; the
-    // knob's value must give back the kit's own words, or a stored kit plays
-    // longer or shorter than the one built.
+    // The third knob drives the first envelope's decay and release (a read
+    // assigns it so when a program leaves it free); its value must give back
+    // the kit's own words, or a stored kit plays longer or shorter than built.
     constexpr int decayPair = 2;
     for (int track = 1; track <= FactoryKit::trackCount; ++track)
     {
@@ -98,14 +96,7 @@ TEST (StoredTrackProgram, TheKnobsAReadAssignsGiveTheWordsTheProgramWasBuiltWith
             const int word = *program.GetRecordWord (instance, s[AssignmentSlot::parameterId]);
             const int start = s[AssignmentSlot::start], end = s[AssignmentSlot::end];
             const int driven = (int) ((float) (end - start) * found->second + (float) start);
-            if (word >= start && word <= end)
-            {
-                EXPECT_EQ (driven, word) << "slot " << slot;
-            }
-            else
-            {
-                EXPECT_EQ (driven, std::clamp (word, start, end)) << "slot " << slot << ": the nearest word the knob reaches";
-            }
+            EXPECT_EQ (driven, word) << "slot " << slot;
         }
     }
     VXDProgramPreset program (1);

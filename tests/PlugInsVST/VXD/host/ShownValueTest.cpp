@@ -27,10 +27,6 @@ namespace P = ParameterIds;
 
 namespace
 {
-// The global settings that make the sequencer follow the host's transport and tempo.
-constexpr int followHostTransport = 3016;
-constexpr int followHostTempo = 3017;
-
 constexpr int blockFrames = 512;
 constexpr int windowBlocks = 2;
 constexpr int warmUpWindows = 8;
@@ -150,8 +146,8 @@ protected:
             if (prepare)
                 prepare (*instance->processor);
             VXDUIEventManager& events = *instance->processor->GetUIEventManager();
-            events.SetParameter (followHostTransport, 1.0f, true, true, true, false, false, false, false);
-            events.SetParameter (followHostTempo, 1.0f, true, true, true, false, false, false, false);
+            events.SetParameter (P::followHostTransport, 1.0f, true, true, true, false, false, false, false);
+            events.SetParameter (P::followHostTempo, 1.0f, true, true, true, false, false, false, false);
         }
         ASSERT_TRUE (SettleBoth());
         // A command taken from the queue in the block after the last send, or

@@ -13,6 +13,7 @@
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
+namespace P = ParameterIds;
 
 namespace
 {
@@ -204,9 +205,9 @@ TEST_F (ProcessorBlockTest, RenderingMakesNoHeapAllocationOnTheAudioThread)
     auto processor = OpenPrepared (512);
     TestPlayHead head;
     processor->setPlayHead (&head);
-    processor->GetMidiManager().MapControllerToParameter (20, 0);
+    processor->GetMidiManager().MapControllerToParameter (20, P::mainVolume);
     processor->GetMidiManager().MapNoteToTarget (36, ParameterIds::pad);
-    processor->GetParameterHandler()->SetValue (3016, 1.0f);
+    processor->GetParameterHandler()->SetValue (P::followHostTransport, 1.0f);
 
     std::mt19937 random (3);
     std::uniform_int_distribution<int> size (1, 600);
@@ -220,7 +221,7 @@ TEST_F (ProcessorBlockTest, RenderingMakesNoHeapAllocationOnTheAudioThread)
         AddMidi (midi, 0, 0xB0, 20, (uint8_t) (block % 128));       // mapped controller
         AddMidi (midi, frames / 2, 0x90, 36, 90);                     // mapped note
         AddMidi (midi, frames - 1, polyAftertouch, 61, 30);           // aftertouch to the kernel
-        processor->PostControllerEvent (ControllerEvent::absoluteInteger, 0, 1, ControllerEvent::flagGui | ControllerEvent::flagKernel);
+        processor->PostControllerEvent (ControllerEvent::absoluteInteger, P::mainVolume, 1, ControllerEvent::flagGui | ControllerEvent::flagKernel);
         processor->PostControllerEvent (ControllerEvent::padPressure, 3, 40, 0);
         head.Set (block * 0.5, (block / 50) % 2 == 0, 100.0 + block % 7);
 

@@ -21,6 +21,7 @@
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
+namespace P = ParameterIds;
 
 namespace
 {
@@ -113,7 +114,7 @@ TEST_F (ProcessorLifecycleTest, ProcessWideObjectsComeWithTheFirstInstanceAndGoW
         steps.clear();
         auto first = Open();
         EXPECT_EQ (steps, created) << "round " << round;
-        EXPECT_EQ (VXDMidiInputs::GetReferenceCount(), 1);
+        EXPECT_EQ (VXDMidiInputs::GetReferenceCount(), 2) << "the instances' one and the controller link's";
         EXPECT_NE (GetHWMapper(), nullptr);
         EXPECT_NE (StreamingService::StreamServer::GetInstance(), nullptr);
         EXPECT_EQ (NorvellFindFolder::GetInstance()->GetDialogLookAndFeel(), VXDDialogLookAndFeel::GetInstance());
@@ -168,7 +169,7 @@ TEST_F (ProcessorLifecycleTest, DestructionStoresTheCurrentPresetAndTheMidiMappi
     juce::String id;
     {
         auto processor = Open();
-        processor->GetMidiManager().MapControllerToParameter (7, 0);
+        processor->GetMidiManager().MapControllerToParameter (7, P::mainVolume);
         id = processor->GetFilterManager (0)->GetCurrentPreset()->GetId();
     }
     EXPECT_EQ (id, VXDPresetManager::defaultProjectId);
@@ -289,7 +290,7 @@ TEST_F (ProcessorLifecycleTest, TheControllerModelFollowsTheGuiChoiceOrTheLastId
         {
             // The choice is a global setting: it is saved with the instance and read by the next.
             auto writer = Open();
-            writer->GetParameterHandler()->SetValue (3037, c.choice);
+            writer->GetParameterHandler()->SetValue (P::controllerGuiChoice, c.choice);
         }
         auto processor = Open();
         EXPECT_EQ (processor->GetParameter (ParameterIds::controllerModel), c.model) << "choice " << c.choice;

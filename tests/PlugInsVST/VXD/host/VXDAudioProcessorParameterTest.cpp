@@ -11,6 +11,7 @@
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
+namespace P = ParameterIds;
 
 namespace
 {
@@ -45,57 +46,57 @@ TEST_F (ProcessorParameterTest, TheHostSeesItsParametersAndChannels)
     EXPECT_EQ (processor->getOutputChannelName (33), "34");
     EXPECT_EQ (processor->getInputChannelName (1), "2");
     EXPECT_TRUE (processor->isOutputChannelStereoPair (5));
-    EXPECT_TRUE (processor->isParameterAutomatable (768));
+    EXPECT_TRUE (processor->isParameterAutomatable (P::nextBank));
     EXPECT_FALSE (processor->isMetaParameter (0));
     EXPECT_EQ (processor->getNumPrograms(), 0);
     EXPECT_TRUE (processor->acceptsMidi());
     EXPECT_TRUE (processor->producesMidi());
-    EXPECT_FALSE (processor->IsNotShiftParameter (3124));
-    EXPECT_TRUE (processor->IsNotShiftParameter (3123));
+    EXPECT_FALSE (processor->IsNotShiftParameter (P::shift));
+    EXPECT_TRUE (processor->IsNotShiftParameter (P::shownInstrumentHalf));
 
     // Names are the parameter handler's host names.
-    const juce::String name = processor->getParameterName (0);
+    const juce::String name = processor->getParameterName (P::mainVolume);
     EXPECT_TRUE (name.isNotEmpty());
-    EXPECT_EQ (name, processor->GetParameterHandler()->GetParameterNameString (0));
+    EXPECT_EQ (name, processor->GetParameterHandler()->GetParameterNameString (P::mainVolume));
 }
 
 TEST_F (ProcessorParameterTest, HostAutomationOnTheAudioThreadReachesTheFlaggedSetter)
 {
     OnAudioThread ([this] {
-        processor->setParameter (0, 0.25f);  // main volume
-        processor->setParameter (7, 1.0f);   // mute of track 1
-        processor->setParameter (3780, 4.0f); // the binding's synchronisation mode
-        processor->setParameter (3781, 1.0f); // not a host parameter: ignored
+        processor->setParameter (P::mainVolume, 0.25f);  // main volume
+        processor->setParameter (P::trackMute, 1.0f);   // mute of track 1
+        processor->setParameter (P::syncMode, 4.0f); // the binding's synchronisation mode
+        processor->setParameter (P::erase, 1.0f); // not a host parameter: ignored
     });
-    EXPECT_EQ (processor->getParameter (0), 0.25f);
-    EXPECT_EQ (processor->GetParameter (7), 1.0f);
-    EXPECT_EQ (processor->GetParameter (3780), 4.0f);
-    EXPECT_EQ (processor->GetParameter (3781), 0.0f);
+    EXPECT_EQ (processor->getParameter (P::mainVolume), 0.25f);
+    EXPECT_EQ (processor->GetParameter (P::trackMute), 1.0f);
+    EXPECT_EQ (processor->GetParameter (P::syncMode), 4.0f);
+    EXPECT_EQ (processor->GetParameter (P::erase), 0.0f);
 
     // The controller flag: set for the mutes (and 105), clear for the main volume; always for 3780.
     const auto& notified = processor->controllerNotified;
-    EXPECT_EQ (std::count (notified.begin(), notified.end(), 0), 0);
-    EXPECT_EQ (std::count (notified.begin(), notified.end(), 7), 1);
-    EXPECT_EQ (std::count (notified.begin(), notified.end(), 3780), 1);
+    EXPECT_EQ (std::count (notified.begin(), notified.end(), P::mainVolume), 0);
+    EXPECT_EQ (std::count (notified.begin(), notified.end(), P::trackMute), 1);
+    EXPECT_EQ (std::count (notified.begin(), notified.end(), P::syncMode), 1);
 }
 
 TEST_F (ProcessorParameterTest, HostChangesOnTheMessageThreadAreStoredAndReachTheKernel)
 {
     // No editor is open: the change takes the GUI road without it.
-    processor->setParameter (0, 0.75f);
-    processor->setParameter (7, 1.0f);
-    EXPECT_EQ (processor->getParameter (0), 0.75f) << "stored at once";
-    EXPECT_EQ (processor->getParameter (7), 1.0f);
+    processor->setParameter (P::mainVolume, 0.75f);
+    processor->setParameter (P::trackMute, 1.0f);
+    EXPECT_EQ (processor->getParameter (P::mainVolume), 0.75f) << "stored at once";
+    EXPECT_EQ (processor->getParameter (P::trackMute), 1.0f);
     EXPECT_TRUE (processor->controllerNotified.empty()) << "the audio thread applies it";
 
     Render (*processor, 64);
     const auto& notified = processor->controllerNotified;
-    EXPECT_EQ (std::count (notified.begin(), notified.end(), 7), 1) << "applied by the kernel with the mute's controller flag";
-    EXPECT_EQ (std::count (notified.begin(), notified.end(), 0), 0);
-    EXPECT_EQ (processor->getParameter (0), 0.75f);
+    EXPECT_EQ (std::count (notified.begin(), notified.end(), P::trackMute), 1) << "applied by the kernel with the mute's controller flag";
+    EXPECT_EQ (std::count (notified.begin(), notified.end(), P::mainVolume), 0);
+    EXPECT_EQ (processor->getParameter (P::mainVolume), 0.75f);
 
-    processor->setParameter (3780, 1.0f);
-    EXPECT_EQ (processor->GetParameter (3780), 1.0f) << "3780 is stored from any thread";
+    processor->setParameter (P::syncMode, 1.0f);
+    EXPECT_EQ (processor->GetParameter (P::syncMode), 1.0f) << "3780 is stored from any thread";
 }
 
 TEST_F (ProcessorParameterTest, AHostChangeIsAnnouncedOncePerPendingChange)
@@ -103,24 +104,24 @@ TEST_F (ProcessorParameterTest, AHostChangeIsAnnouncedOncePerPendingChange)
     auto staged8787 = [this] {
         int count = 0;
         for (int i = 0; i < processor->Kernel().GetStagedCount(); ++i)
-            if (processor->Kernel().GetStagedMessage (i).words[1] == VXDSoftwareKernel::parameterChangeEvent)
+            if (processor->Kernel().GetStagedMessage (i).words[1] == VXDExtendedCommands::parameterChangeEvent)
                 ++count;
         return count;
     };
     ParameterSetFlags host;
     host.host = true;
-    processor->SetParameterWithFlags (1, 0.2f, host);
-    processor->SetParameterWithFlags (1, 0.3f, host);
+    processor->SetParameterWithFlags (P::spareTempo, 0.2f, host);
+    processor->SetParameterWithFlags (P::spareTempo, 0.3f, host);
     EXPECT_EQ (staged8787(), 1);
-    EXPECT_TRUE (processor->IsHostNotificationPending (1));
+    EXPECT_TRUE (processor->IsHostNotificationPending (P::spareTempo));
 
-    processor->ClearHostNotificationPending (1); // the kernel's confirmation after the gesture
-    processor->SetParameterWithFlags (1, 0.4f, host);
+    processor->ClearHostNotificationPending (P::spareTempo); // the kernel's confirmation after the gesture
+    processor->SetParameterWithFlags (P::spareTempo, 0.4f, host);
     EXPECT_EQ (staged8787(), 2);
 
     // Ids of 769 and above never notify the host; undoable ones still announce the change.
     ParameterSetFlags plain;
-    processor->SetParameterWithFlags (3000, 0.5f, plain);
+    processor->SetParameterWithFlags (P::firstGlobalSetting + 16, 0.5f, plain);
     EXPECT_EQ (staged8787(), 2);
 }
 
@@ -155,29 +156,29 @@ TEST_F (ProcessorParameterTest, ControllerEventsApplyByKindAndAreRefusedWhenThey
         EXPECT_FLOAT_EQ (processor->GetParameter (c.id), c.expected) << c.name;
     }
 
-    EXPECT_FALSE (processor->PostControllerEvent (ControllerEvent::absoluteInteger, 40, -1, gk)) << "a word holding the marker";
+    EXPECT_FALSE (processor->PostControllerEvent (ControllerEvent::absoluteInteger, P::channelVolume + 1, -1, gk)) << "a word holding the marker";
     processor->SetExportRunning (true);
-    EXPECT_FALSE (processor->PostControllerEvent (ControllerEvent::absoluteInteger, 40, 1, gk)) << "refused while exporting";
+    EXPECT_FALSE (processor->PostControllerEvent (ControllerEvent::absoluteInteger, P::channelVolume + 1, 1, gk)) << "refused while exporting";
     processor->SetExportRunning (false);
 
     int accepted = 0;
-    while (processor->PostControllerEvent (ControllerEvent::absoluteInteger, 40, 1, gk))
+    while (processor->PostControllerEvent (ControllerEvent::absoluteInteger, P::channelVolume + 1, 1, gk))
         ++accepted;
     EXPECT_EQ (accepted, ControllerEvent::queueCapacity / ControllerEvent::recordSize) << "a full queue refuses";
     processor->DrainControllerEvents();
-    EXPECT_TRUE (processor->PostControllerEvent (ControllerEvent::absoluteInteger, 40, 1, gk));
+    EXPECT_TRUE (processor->PostControllerEvent (ControllerEvent::absoluteInteger, P::channelVolume + 1, 1, gk));
 }
 
 TEST_F (ProcessorParameterTest, ControlEventsAndPadPressureTakeTheirOwnRoads)
 {
     // Kind 2: a press on the mute of track 3 toggles it.
-    ASSERT_TRUE (processor->PostControllerEvent (ControllerEvent::controlEvent, 9, 0x90 | 1 << 8 | 100 << 16, 0));
+    ASSERT_TRUE (processor->PostControllerEvent (ControllerEvent::controlEvent, P::trackMute + 2, 0x90 | 1 << 8 | 100 << 16, 0));
     processor->DrainControllerEvents();
-    EXPECT_EQ (processor->GetParameter (9), 1.0f);
+    EXPECT_EQ (processor->GetParameter (P::trackMute + 2), 1.0f);
 
     // Kind 3: pad pressure becomes aftertouch on note 60 + pad for the engine and the record manager.
-    processor->GetParameterHandler()->SetValue (3152, 0.0f);
-    ASSERT_TRUE (processor->PostControllerEvent (ControllerEvent::padPressure, 5, 77, 0));
+    processor->GetParameterHandler()->SetValue (P::rollerOff, 0.0f);
+    ASSERT_TRUE (processor->PostControllerEvent (ControllerEvent::padPressure, P::masterFilterType, 77, 0));
     Render (*processor, 32);
     EXPECT_EQ (processor->GetMidiRecordManager().GetLastAftertouchNote(), 65);
     ScheduleKernel& kernel = processor->Kernel();
@@ -187,8 +188,8 @@ TEST_F (ProcessorParameterTest, ControlEventsAndPadPressureTakeTheirOwnRoads)
     EXPECT_EQ (kernel.arrivals[0].data2, 77);
 
     // Only while the roller's bypass (3152) is 0 does the pressure reach the engine.
-    processor->GetParameterHandler()->SetValue (3152, 1.0f);
-    ASSERT_TRUE (processor->PostControllerEvent (ControllerEvent::padPressure, 5, 70, 0));
+    processor->GetParameterHandler()->SetValue (P::rollerOff, 1.0f);
+    ASSERT_TRUE (processor->PostControllerEvent (ControllerEvent::padPressure, P::masterFilterType, 70, 0));
     Render (*processor, 32);
     EXPECT_EQ (kernel.arrivalCount, 1);
 }

@@ -5,13 +5,11 @@
 #include "VXD/storage/VXDParameterHandler.h"
 
 using namespace NORVELL_VEXEL;
+namespace P = ParameterIds;
 using namespace vexel_test;
 
 namespace
 {
-constexpr int followTransport = 3016;
-constexpr int followTempo = 3017;
-constexpr int clockTransport = 3831;
 
 class ProcessorPlayPositionTest : public ProcessorTest
 {
@@ -20,7 +18,7 @@ protected:
     {
         processor = OpenPrepared (64);
         processor->setPlayHead (&head);
-        Set (followTransport, 1.0f);
+        Set (P::followHostTransport, 1.0f);
     }
     void TearDown() override { processor->setPlayHead (nullptr); }
 
@@ -41,7 +39,7 @@ protected:
 
 TEST_F (ProcessorPlayPositionTest, TheHostTransportStartsPausesAndStopsTheEngine)
 {
-    Set (followTempo, 0.0f);
+    Set (P::followHostTempo, 0.0f);
     EXPECT_EQ (Step (4.0, true), VXDAudioProcessor::transportStarted);
     EXPECT_EQ (Transport(), 1.0f) << "play requested";
     EXPECT_TRUE (processor->Kernel().IsPlaying());
@@ -66,7 +64,7 @@ TEST_F (ProcessorPlayPositionTest, TheHostTransportStartsPausesAndStopsTheEngine
 
 TEST_F (ProcessorPlayPositionTest, StoppingWithThePositionResetToZeroStops)
 {
-    Set (followTempo, 0.0f);
+    Set (P::followHostTempo, 0.0f);
     Step (8.0, true);
     EXPECT_EQ (Step (0.0, false), VXDAudioProcessor::transportStopped);
     EXPECT_EQ (Transport(), 0.0f) << "PlayStop (true)";
@@ -74,7 +72,7 @@ TEST_F (ProcessorPlayPositionTest, StoppingWithThePositionResetToZeroStops)
 
 TEST_F (ProcessorPlayPositionTest, WithoutTransportFollowingOnlyThePositionRecordChanges)
 {
-    Set (followTransport, 0.0f);
+    Set (P::followHostTransport, 0.0f);
     EXPECT_EQ (Step (4.0, true), VXDAudioProcessor::transportUnchanged);
     EXPECT_FALSE (processor->Kernel().IsPlaying());
     EXPECT_EQ (processor->GetPlayPosition().ppqPosition, 4.0);
@@ -82,7 +80,7 @@ TEST_F (ProcessorPlayPositionTest, WithoutTransportFollowingOnlyThePositionRecor
 
 TEST_F (ProcessorPlayPositionTest, APreRollCountsAsStoppedWhileFollowingTheTempo)
 {
-    Set (followTempo, 1.0f);
+    Set (P::followHostTempo, 1.0f);
     EXPECT_EQ (Step (-1.0, true, 90.0), VXDAudioProcessor::transportUnchanged);
     EXPECT_FALSE (processor->Kernel().IsPlaying());
     EXPECT_EQ (processor->Kernel().GetTempo(), 90.0f) << "the tempo follows the host";
@@ -93,7 +91,7 @@ TEST_F (ProcessorPlayPositionTest, APreRollCountsAsStoppedWhileFollowingTheTempo
 
 TEST_F (ProcessorPlayPositionTest, TheTempoIsLeftAloneWithoutTempoFollowing)
 {
-    Set (followTempo, 0.0f);
+    Set (P::followHostTempo, 0.0f);
     processor->Kernel().SetTempo (133.0f);
     Step (1.0, true, 90.0);
     EXPECT_EQ (processor->Kernel().GetTempo(), 133.0f);
@@ -102,7 +100,7 @@ TEST_F (ProcessorPlayPositionTest, TheTempoIsLeftAloneWithoutTempoFollowing)
 TEST_F (ProcessorPlayPositionTest, TheReceivedMidiClockDrivesTheTransportInClockMode)
 {
     Set (ParameterIds::syncMode, 1.0f);
-    Set (clockTransport, 1.0f);
+    Set (P::clockMode, 1.0f);
     Set (ParameterIds::clockInSyncMode, 1.0f);
     VXDMidiClockInManager& clock = *processor->GetMidiClockInManager();
 
@@ -130,7 +128,7 @@ TEST_F (ProcessorPlayPositionTest, TheReceivedMidiClockDrivesTheTransportInClock
 TEST_F (ProcessorPlayPositionTest, ClockModeWithoutClockTransportReportsThePlayState)
 {
     Set (ParameterIds::syncMode, 1.0f);
-    Set (clockTransport, 0.0f);
+    Set (P::clockMode, 0.0f);
     EXPECT_EQ (processor->ProcessPlayPos(), VXDAudioProcessor::transportStopped);
     processor->Kernel().Locate (0.0);
     EXPECT_EQ (processor->ProcessPlayPos(), VXDAudioProcessor::transportStarted);
@@ -139,7 +137,7 @@ TEST_F (ProcessorPlayPositionTest, ClockModeWithoutClockTransportReportsThePlayS
 TEST_F (ProcessorPlayPositionTest, AnAudioExportDropsTheQueuedClockEvents)
 {
     Set (ParameterIds::syncMode, 1.0f);
-    Set (clockTransport, 1.0f);
+    Set (P::clockMode, 1.0f);
     Set (ParameterIds::clockInSyncMode, 1.0f);
     processor->GetMidiClockInManager()->HandleRealtimeByte (0xFA, 1.0);
     processor->SetExportRunning (true);

@@ -11,6 +11,7 @@
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
+namespace P = ParameterIds;
 
 namespace
 {
@@ -83,7 +84,7 @@ TEST_F (ProcessorServicesTest, HostEchoesOfTheKernelReachTheHostOnTheMessageThre
     processor->addListener (&listener);
     ParameterSetFlags flags;
     flags.host = true;
-    processor->SetParameterWithFlags (5, 0.375f, flags);
+    processor->SetParameterWithFlags (P::masterFilterType, 0.375f, flags);
     Render (*processor, 32); // the block flushes the staged echo to the GUI side
     ASSERT_TRUE (PumpUntil ([&] { return ! listener.changes.empty(); }));
     EXPECT_EQ (listener.changes.front(), std::make_pair (5, 0.375f));
@@ -126,7 +127,7 @@ TEST_F (ProcessorServicesTest, ParameterScreenDisplaysAreQueuedForShownIdsOnly)
 {
     ParameterSetFlags controller;
     controller.controller = true;
-    processor->SetParameterWithFlags (3, 0.5f, controller);  // shown on the controller screen
-    processor->SetParameterWithFlags (7, 1.0f, controller);  // a mute: lights only
+    processor->SetParameterWithFlags (P::masterFilterCutoff, 0.5f, controller);  // shown on the controller screen
+    processor->SetParameterWithFlags (P::trackMute, 1.0f, controller);  // a mute: lights only
     EXPECT_EQ (processor->controllerNotified, (std::vector<int> { 3, 7 }));
 }

@@ -6,12 +6,14 @@
 #include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/storage/VXDPresetManager.h"
 #include "VXD/storage/ZlibBlock.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <random>
 #include <string>
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
+namespace P = ParameterIds;
 
 namespace
 {
@@ -155,7 +157,7 @@ TEST_F (ProcessorStateTest, AStateSavedByOneInstanceRestoresTheParametersInAnoth
     {
         auto first = OpenPrepared();
         SetValues (*first, saved);
-        first->GetParameterHandler()->SetValue (767, 0.5f); // a command, not stored
+        first->GetParameterHandler()->SetValue (P::nextPattern, 0.5f); // a command, not stored
         state = StateOf (*first);
     }
     for (const bool compressed : { true, false })
@@ -165,7 +167,7 @@ TEST_F (ProcessorStateTest, AStateSavedByOneInstanceRestoresTheParametersInAnoth
         second->setStateInformation (given.getData(), (int) given.getSize());
         for (const auto& [id, value] : saved)
             EXPECT_EQ (second->GetParameter (id), value) << "id " << id << (compressed ? " compressed" : " uncompressed");
-        EXPECT_EQ (second->GetParameter (767), 0.0f);
+        EXPECT_EQ (second->GetParameter (P::nextPattern), 0.0f);
         EXPECT_NE (second->GetLastStateLoadTime(), juce::Time());
     }
 }
@@ -231,8 +233,8 @@ TEST_F (ProcessorStateTest, AStateThatCannotBeReadLeavesTheInstanceAsItWas)
         SetValues (*processor, { { 0, 0.5f }, { 100, 0.5f } });
         const NorvellPreset* before = processor->GetCurrentPreset();
         processor->setStateInformation (c.state.getData(), (int) c.state.getSize());
-        EXPECT_EQ (processor->GetParameter (0), 0.5f) << c.name;
-        EXPECT_EQ (processor->GetParameter (100), 0.5f) << c.name;
+        EXPECT_EQ (processor->GetParameter (P::mainVolume), 0.5f) << c.name;
+        EXPECT_EQ (processor->GetParameter (P::trackSend2 + 11), 0.5f) << c.name;
         EXPECT_EQ (processor->GetCurrentPreset(), before) << c.name;
         EXPECT_EQ (processor->GetLastStateLoadTime(), juce::Time()) << c.name;
     }
@@ -256,10 +258,10 @@ TEST_F (ProcessorStateTest, AnOlderBodyRestoresItsDataPartAndKeepsTheCurrentProj
 
     auto processor = OpenPrepared();
     const NorvellPreset* before = processor->GetCurrentPreset();
-    processor->GetParameterHandler()->SetValue (6, 0.8f);
+    processor->GetParameterHandler()->SetValue (P::masterFilterBypass, 0.8f);
     processor->setStateInformation (body.getData(), (int) body.getDataSize());
-    EXPECT_EQ (processor->GetParameter (5), 0.5f);
-    EXPECT_EQ (processor->GetParameter (6), 0.0f) << "a value without \"value\" applies 0";
+    EXPECT_EQ (processor->GetParameter (P::masterFilterType), 0.5f);
+    EXPECT_EQ (processor->GetParameter (P::masterFilterBypass), 0.0f) << "a value without \"value\" applies 0";
     EXPECT_EQ (processor->GetCurrentPreset(), before);
 }
 
@@ -271,7 +273,7 @@ TEST_F (ProcessorStateTest, ARateChangeReloadsTheStateAroundTheEnginesRateChange
     EXPECT_FALSE (processor->isSuspended());
     EXPECT_NE (processor->GetLastStateLoadTime(), juce::Time()) << "the state went out and back";
     EXPECT_EQ (processor->GetEngineData()->sampleRate, 48000.0f);
-    EXPECT_EQ (processor->GetParameter (4482), 48000.0f);
+    EXPECT_EQ (processor->GetParameter (P::sampleRate), 48000.0f);
     for (const auto& [id, value] : saved)
         EXPECT_EQ (processor->GetParameter (id), value) << "id " << id;
 }

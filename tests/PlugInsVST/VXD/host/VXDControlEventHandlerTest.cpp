@@ -173,8 +173,10 @@ TEST_F (ControlEventTest, TogglesFlipOnPressesAndNotifyTheHostForTheMutesSolosAn
         int id;
         bool notifiesHost;
     };
-    const Case cases[] = { { 7, true }, { 22, true }, { 23 + 5, true }, { 38, true }, { 105, true }, { 107, true },
-                           { 3123, false }, { 3138, false }, { 3143, false }, { 3144, false }, { 3146, false } };
+    const Case cases[] = { { P::trackMute, true }, { P::trackMute + 15, true }, { P::trackSolo + 5, true },
+                           { P::trackSolo + 15, true }, { P::loopMode, true }, { P::loopMoveMode, true },
+                           { P::shownInstrumentHalf, false }, { P::accentMode, false }, { P::stepEdit, false },
+                           { P::songMode, false }, { P::record, false } };
     for (const auto& c : cases)
     {
         processor->GetParameterSetter().ClearHostNotificationPending (c.id);
@@ -189,8 +191,8 @@ TEST_F (ControlEventTest, TogglesFlipOnPressesAndNotifyTheHostForTheMutesSolosAn
     }
 
     // Messages that are no key press do nothing.
-    processor->HandleControlEvent (7, 0xB0, 0, 100, 0, 0, controller);
-    EXPECT_EQ (Value (7), 0.0f);
+    processor->HandleControlEvent (P::trackMute, 0xB0, 0, 100, 0, 0, controller);
+    EXPECT_EQ (Value (P::trackMute), 0.0f);
 }
 
 TEST_F (ControlEventTest, ButtonsWithValuesOfTheirOwn)
@@ -243,11 +245,11 @@ TEST_F (ControlEventTest, ButtonsWithValuesOfTheirOwn)
     }
 
     // Ids without a control do nothing.
-    const float setting = Value (3000);
+    const float setting = Value (P::firstGlobalSetting + 16);
     Press (3000);
     Press (-5);
     Press (99999);
-    EXPECT_EQ (Value (3000), setting);
+    EXPECT_EQ (Value (P::firstGlobalSetting + 16), setting);
 }
 
 TEST_F (ControlEventTest, ShiftChoosesThePadFunctionAndAMomentaryBankMode)
@@ -353,10 +355,10 @@ TEST_F (ControlEventTest, EraseModeCollectsPadsPatternsAndBanks)
     EXPECT_TRUE (StagedEvents (KernelEvent::bankSelection).empty());
 
     // An automated parameter is collected by the setter itself.
-    processor->SetParameterWithFlags (191, 0.5f, ParameterSetFlags { true, true, true, false, false, false, true, true, true });
+    processor->SetParameterWithFlags (P::trackFilterCutoff, 0.5f, ParameterSetFlags { true, true, true, false, false, false, true, true, true });
     EXPECT_EQ (edit.GetSlot (3).type, VXDControllerEditState::slotAutomation);
     EXPECT_EQ (edit.GetSlot (3).value, 191);
-    EXPECT_NE (Value (191), 0.5f);
+    EXPECT_NE (Value (P::trackFilterCutoff), 0.5f);
 
     // While recording and playing a pad plays even in erase mode; a pad of the MIDI mapping always plays.
     SetValue (P::record, 1.0f);
@@ -944,7 +946,7 @@ TEST_F (ControlEventTest, NoControlEventAllocates)
             Click (P::pad + 1);
             Click (P::patternButton + 3);
             Click (P::bankButton + 2);
-            processor->SetParameterWithFlags (191, 0.5f, ParameterSetFlags { true, true, true, true, true, true, true, true, true });
+            processor->SetParameterWithFlags (P::trackFilterCutoff, 0.5f, ParameterSetFlags { true, true, true, true, true, true, true, true, true });
         }
     };
     script(); // the first pass settles anything made once

@@ -1,6 +1,7 @@
 #include "VXD/host/VXDControllerEditState.h"
 
 #include "VXD/parameters/AudioProcessorInterface.h"
+#include "VXD/parameters/ParameterId.h"
 #include "VXD/host/VXDControllerEditHost.h"
 #include "VXD/host/VXDMillisecondClock.h"
 #include "VXD/formats/KernelMessage.h"
@@ -14,12 +15,10 @@
 #include <vector>
 
 using namespace NORVELL_VEXEL;
+namespace P = ParameterIds;
 
 namespace
 {
-constexpr int assignMode = 3781;
-constexpr int firstAssignLight = 3782;
-
 /** Parameter values in a plain array and every change in a fixed log, so
     recording allocates nothing. */
 class FakeProcessor : public AudioProcessorInterface
@@ -46,7 +45,7 @@ public:
         return found;
     }
 
-    std::array<float, 4483> values {};
+    std::array<float, P::count> values {};
     std::array<Change, 256> changes {};
     int changeCount = 0;
 };
@@ -76,7 +75,7 @@ public:
     void GetParameterNameChars (int id, char* buffer, int* length) override
     {
         std::memset (buffer, 0, 256);
-        const char* name = id == 3836 ? "TUNE Mode" : id == 191 ? " 1 BD Cutoff" : "";
+        const char* name = id == P::tuneMode ? "TUNE Mode" : id == P::trackFilterCutoff ? " 1 BD Cutoff" : "";
         std::strcpy (buffer, name);
         *length = (int) std::strlen (name);
     }
@@ -140,15 +139,15 @@ protected:
 
     void SetUp() override
     {
-        processor.values[3133] = 1.0f; // bank B
-        processor.values[3134] = 5.0f;
+        processor.values[P::currentBank] = 1.0f; // bank B
+        processor.values[P::currentPattern] = 5.0f;
         host.lengths[1][5] = 16;
     }
 
     /** What the kernel does when the assign mode changes. */
     void StartMode (int mode)
     {
-        processor.values[assignMode] = (float) mode;
+        processor.values[P::erase] = (float) mode;
         edit.BeginCopyErase (mode);
     }
 };
@@ -159,12 +158,12 @@ TEST_F (ControllerEditStateTest, EraseOfThreePadsAndAnAutomatedParameter)
     EXPECT_FALSE (edit.BeginCopyErase (1));
     for (int i = 0; i < 8; ++i)
     {
-        const auto lights = processor.ChangesOf (firstAssignLight + i);
+        const auto lights = processor.ChangesOf (P::controllerAssignSlot + i);
         ASSERT_EQ (lights.size(), 1u);
         EXPECT_EQ (lights[0].value, 0.0f);
         EXPECT_TRUE (HasFlags (lights[0].flags, false, true, false, false, false, false, false, false, false));
     }
-    processor.values[assignMode] = 1.0f;
+    processor.values[P::erase] = 1.0f;
     edit.Step();
     EXPECT_EQ (host.LastText(), "Erase: Press\nPad, Pattern or Bank");
     EXPECT_TRUE (host.Last().touch && host.Last().mirror && ! host.Last().force);
@@ -174,12 +173,12 @@ TEST_F (ControllerEditStateTest, EraseOfThreePadsAndAnAutomatedParameter)
     edit.AddAssignEntry (1, 2);
     edit.AddAssignEntry (1, 9);
     edit.AddAssignEntry (1, 12);
-    edit.AddAssignEntry (4, 191);
+    edit.AddAssignEntry (4, P::trackFilterCutoff);
     // Pads light their item through the assign-slot parameters; the automation lights nothing.
-    EXPECT_EQ (processor.values[firstAssignLight + 0], 55.0f);
-    EXPECT_EQ (processor.values[firstAssignLight + 1], 54.0f);
-    EXPECT_EQ (processor.values[firstAssignLight + 2], 57.0f);
-    EXPECT_EQ (processor.ChangesOf (firstAssignLight + 3).size(), 1u) << "only the reset";
+    EXPECT_EQ (processor.values[P::controllerAssignSlot + 0], 55.0f);
+    EXPECT_EQ (processor.values[P::controllerAssignSlot + 1], 54.0f);
+    EXPECT_EQ (processor.values[P::controllerAssignSlot + 2], 57.0f);
+    EXPECT_EQ (processor.ChangesOf (P::controllerAssignSlot + 3).size(), 1u) << "only the reset";
 
     edit.Step();
     EXPECT_EQ (host.LastText(), "Erasing\nPad 3 Pad 10 Pad 13 Automation  1 BD Cutoff");
@@ -204,10 +203,10 @@ TEST_F (ControllerEditStateTest, EraseOfThreePadsAndAnAutomatedParameter)
     // The mode ends 100 ms after the commit.
     clock.now += 99;
     edit.Step();
-    EXPECT_TRUE (processor.ChangesOf (assignMode).empty());
+    EXPECT_TRUE (processor.ChangesOf (P::erase).empty());
     clock.now += 1;
     edit.Step();
-    const auto ends = processor.ChangesOf (assignMode);
+    const auto ends = processor.ChangesOf (P::erase);
     ASSERT_EQ (ends.size(), 1u);
     EXPECT_EQ (ends[0].value, 0.0f);
     EXPECT_TRUE (HasFlags (ends[0].flags, true, true, true, false, false, false, false, false, false));
@@ -239,8 +238,8 @@ TEST_F (ControllerEditStateTest, CopyDescriptions)
     {
         FakeHost h;
         FakeProcessor p;
-        p.values[3133] = 1.0f;
-        p.values[assignMode] = 2.0f;
+        p.values[P::currentBank] = 1.0f;
+        p.values[P::erase] = 2.0f;
         VXDControllerEditState e { p, h, clock };
         EXPECT_TRUE (e.BeginCopyErase (2));
         e.Step();
@@ -278,13 +277,13 @@ TEST_F (ControllerEditStateTest, EntriesTheModeOrTheRangeRefuses)
     struct Case { int mode; int type; int value; };
     const Case refused[] = {
         { 2, 1, 3 },      // pads cannot be copied
-        { 2, 4, 191 },    // nor automation
+        { 2, 4, P::trackFilterCutoff }, // nor automation
         { 1, 1, 16 },     // no pad 17
         { 1, 1, -1 },
         { 1, 2, 16 },     // no pattern 17
         { 1, 3, 4 },      // no bank E
         { 1, 3, -2 },
-        { 1, 4, 4483 },   // no such parameter
+        { 1, 4, P::count }, // no such parameter
         { 1, 4, -1 },
         { 1, 0, 0 },
         { 1, 5, 1 },
@@ -320,7 +319,7 @@ TEST_F (ControllerEditStateTest, NinthEntryIsDroppedButStillDescribed)
         edit.AddAssignEntry (1, pad);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ (edit.GetSlot (i).value, i);
-    EXPECT_EQ (processor.ChangesOf (firstAssignLight + 7).back().value, 7.0f + 53.0f);
+    EXPECT_EQ (processor.ChangesOf (P::controllerAssignSlot + 7).back().value, 7.0f + 53.0f);
     EXPECT_EQ (edit.GetNextState(), 3);
     edit.Step();
     EXPECT_EQ (host.LastText(), "Erasing\nPad 1 Pad 2 Pad 3 Pad 4 Pad 5 Pad 6 Pad 7 Pad 8 ");
@@ -332,7 +331,7 @@ TEST_F (ControllerEditStateTest, LongDescriptionsAreCutAtTheTextBuffer)
     edit.Step();
     edit.Step();
     for (int i = 0; i < 8; ++i)
-        edit.AddAssignEntry (4, 191);
+        edit.AddAssignEntry (4, P::trackFilterCutoff);
     edit.Step();
     EXPECT_EQ (host.Last().length, VXDControllerEditState::textCapacity - 1);
     EXPECT_EQ (host.LastText().rfind ("Erasing\nAutomation  1 BD Cutoff", 0), 0u);
@@ -393,7 +392,7 @@ TEST_F (ControllerEditStateTest, ScreenReturnsToThePresetTwoSecondsAfterATempora
     EXPECT_EQ (host.textCount, 1) << "shown once";
 
     // With tune mode on: the name and the tune mode's name.
-    processor.values[3836] = 1.0f;
+    processor.values[P::tuneMode] = 1.0f;
     edit.MarkScreenTextTime();
     clock.now += 2000;
     edit.Step();
@@ -401,7 +400,7 @@ TEST_F (ControllerEditStateTest, ScreenReturnsToThePresetTwoSecondsAfterATempora
 
     // Without a current preset nothing is sent.
     host.presetDisplayText = "";
-    processor.values[3836] = 0.0f;
+    processor.values[P::tuneMode] = 0.0f;
     edit.MarkScreenTextTime();
     clock.now += 2000;
     edit.Step();
@@ -430,7 +429,7 @@ TEST_F (ControllerEditStateTest, PatternLengthIsShownEditedAndCommitted)
     edit.Step();
     EXPECT_EQ (host.LastText(), "New Length Set\n   24 Step(s)");
     EXPECT_EQ (host.lengths[1][5], 24);
-    const auto set = processor.ChangesOf (3142);
+    const auto set = processor.ChangesOf (P::patternLength);
     ASSERT_EQ (set.size(), 1u);
     EXPECT_EQ (set[0].value, 24.0f);
     EXPECT_TRUE (HasFlags (set[0].flags, true, true, true, false, false, false, true, true, true));
@@ -440,12 +439,12 @@ TEST_F (ControllerEditStateTest, PatternLengthIsShownEditedAndCommitted)
     // A commit without a length, or for a pattern that is not one, writes nothing.
     edit.ShowPatternLength (false);
     edit.Step();
-    processor.values[3134] = 16.0f;
+    processor.values[P::currentPattern] = 16.0f;
     edit.SetNewLength (8);
     edit.ShowPatternLength (false);
     edit.Step();
     EXPECT_EQ (host.lengthWrites, 1);
-    EXPECT_EQ (processor.ChangesOf (3142).size(), 1u);
+    EXPECT_EQ (processor.ChangesOf (P::patternLength).size(), 1u);
     edit.Step();
     edit.ShowPatternLength (true);
     EXPECT_EQ (edit.GetNextState(), 0) << "no length to show for a pattern that is not one";
@@ -458,7 +457,7 @@ TEST_F (ControllerEditStateTest, SteppingAllocatesNothing)
     edit.Step();
     edit.Step();
     edit.AddAssignEntry (1, 3);
-    edit.AddAssignEntry (4, 191);
+    edit.AddAssignEntry (4, P::trackFilterCutoff);
     for (int i = 0; i < 4; ++i, clock.now += 150)
         edit.Step();
     StartMode (2);
@@ -476,7 +475,7 @@ TEST_F (ControllerEditStateTest, SteppingAllocatesNothing)
     edit.Step();
     edit.ShowPatternLength (false);
     edit.Step();
-    processor.values[3836] = 1.0f;
+    processor.values[P::tuneMode] = 1.0f;
     edit.MarkScreenTextTime();
     clock.now += 5000;
     edit.Step();

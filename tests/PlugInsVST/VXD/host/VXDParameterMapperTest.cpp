@@ -11,6 +11,7 @@
 #include "tests/support/AudioThreadAllocationCounter.h"
 
 #include "platform/folders/SystemFolders.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 using namespace NORVELL_VEXEL;
+namespace P = ParameterIds;
 
 namespace
 {
@@ -157,11 +159,11 @@ TEST_F (ParameterMapperTest, PanLawGivesTheTwoAmplifierWords)
 {
     struct Case { ParameterId id; float v; int track; int left; int right; bool stored; };
     const Case cases[] = {
-        { 57, 0.5f, 0, 12192, 12192, true },       // centre: (1 - 0.25) x 16256 on both sides
-        { 57 + 5, 0.0f, 5, 16256, 0, true },       // hard left
-        { 57 + 15, 1.0f, 15, 0, 16256, true },     // hard right
-        { 3235 + 2, 0.5f, 2, 12192, 12192, true }, // its automation value
-        { 3118, 0.0f, 9, 16256, 0, false },        // the selected drum's pan is not stored
+        { P::trackPan, 0.5f, 0, 12192, 12192, true },       // centre: (1 - 0.25) x 16256 on both sides
+        { P::trackPan + 5, 0.0f, 5, 16256, 0, true },       // hard left
+        { P::trackPan + 15, 1.0f, 15, 0, 16256, true },     // hard right
+        { P::automationLaneValue + 16 * 3 + 2, 0.5f, 2, 12192, 12192, true }, // its automation value
+        { P::selectedDrumPan, 0.0f, 9, 16256, 0, false },        // the selected drum's pan is not stored
     };
     mapper.SetSelectedDrumValue (9.0f / 15.0f);
     for (const auto& c : cases)
@@ -176,8 +178,8 @@ TEST_F (ParameterMapperTest, PanLawGivesTheTwoAmplifierWords)
         EXPECT_FLOAT_EQ (shown, p) << context;
         EXPECT_EQ (DisplayIs (c.id, p, DisplayUnits::pan), c.stored) << context;
     }
-    EXPECT_EQ (mapper.GetParameterText (57), "center");
-    EXPECT_EQ (mapper.GetParameterText (62), "1.00 L");
+    EXPECT_EQ (mapper.GetParameterText (P::trackPan), "center");
+    EXPECT_EQ (mapper.GetParameterText (P::trackPan + 5), "1.00 L");
 }
 
 TEST_F (ParameterMapperTest, HostAndEngineIdsRouteToTheirColumns)
@@ -185,51 +187,51 @@ TEST_F (ParameterMapperTest, HostAndEngineIdsRouteToTheirColumns)
     struct Case { ParameterId id; float v; std::initializer_list<Expected> expected; };
     mapper.SetSelectedDrum (4);
     const Case cases[] = {
-        { 0, 0.5f, { { 1, 0, 1169, 5, 8128 } } },
-        { 2, 0.5f, { { 1, 0, 1173, 4, 4064 } } },                 // shuffle at half scale
-        { 7 + 3, 1.0f, { { 1, 0, 1161, 17, 1 }, { 1, 0, 1162, 17, 1 }, { 1, 0, 1163, 17, 1 } } },
-        { 23 + 3, 1.0f, { { 1, 0, 1161, 18, 1 }, { 1, 0, 1162, 18, 1 }, { 1, 0, 1163, 18, 1 } } },
-        { 39 + 5, 0.5f, { { 1, 0, 1161, 24, 8128 } } },
-        { 55, 0.5f, { { 1, 0, 1161, 68, 8128 } } },               // return 1
-        { 56, 1.0f, { { 1, 0, 1161, 72, 16256 } } },              // return 2
-        { 3219 + 5, 0.5f, { { 1, 0, 1161, 24, 8128 } } },
-        { 73 + 4, 0.25f, { { 1, 0, 1162, 20, 4064 } } },
-        { 3251 + 4, 0.25f, { { 1, 0, 1162, 20, 4064 } } },
-        { 89 + 15, 1.0f, { { 1, 0, 1163, 64, 16256 } } },
-        { 3267 + 15, 1.0f, { { 1, 0, 1163, 64, 16256 } } },
-        { 191 + 6, 0.5f, { { 1, 0, 1156, 7, 8128 } } },           // even track: first part of its filter
-        { 191 + 7, 0.5f, { { 1, 0, 1156, 14, 8128 } } },          // odd track: second part
-        { 3187 + 7, 0.5f, { { 1, 0, 1156, 14, 8128 } } },
-        { 207 + 7, 0.5f, { { 1, 0, 1156, 15, 8128 } } },
-        { 3203 + 6, 0.5f, { { 1, 0, 1156, 8, 8128 } } },
-        { 223 + 6, 1.0f, { { 1, 0, 1156, 9, 2 } } },
-        { 223 + 7, 0.5f, { { 1, 0, 1156, 16, 1 } } },
-        { 1106 + 6 * 1 + 2, 0.5f, { { 1, 2, 34, 5, 8128 } } },
-        { 1202 + 6 * 1 + 2, 0.5f, { { 1, 2, 34, 6, 8128 } } },
-        { 1298 + 6 * 1 + 2, 0.5f, { { 1, 2, 34, 7, 8128 } } },
-        { 1394 + 6 * 1 + 2, 0.5f, { { 1, 2, 34, 8, 8128 } } },
-        { 1602 + 9, 12.0f, { { 1, 10, 41, 11, 12 } } },
-        { 1618 + 9, 3.0f, { { 1, 10, 41, 12, 3 } } },
-        { 838 + 4, -12.0f, { { 1, 5, 49, 11, -12 } } },
-        { 854 + 4, 1.0f, { { 1, 5, 50, 11, 1 } } },
-        { 834, 2.0f, { { 1, 0, 1164, 11, 2 } } },
-        { 835, 2.0f, { { 1, 0, 1165, 11, 2 } } },
-        { 836, 6.0f, { { 1, 0, 1166, 11, 6 } } },
-        { 837, 8.0f, { { 1, 0, 1167, 11, 8 } } },
-        { 1735 + 3, 7.0f, { { 1, 0, 1161, 19, 7 } } },
-        { 3114, 0.5f, { { 1, 0, 1171, 4, 8128 } } },
-        { 3831, 2.0f, { { 1, 0, 1171, 8, 2 } } },
-        { 6, 1.0f, { { 1, 0, 1172, 11, 1 }, { 1, 0, 1168, 7, 1 } } },
-        { 109, 0.4f, { { 1, 0, 1174, 8, 2 } } },
-        { 110, 1.0f, { { 1, 0, 1174, 11, 1 } } },
-        { 111, 0.25f, { { 1, 0, 1174, 9, 8 } } },
-        { 1637, 1.0f, { { 1, 0, 1173, 24, 1 } } },
+        { P::mainVolume, 0.5f, { { 1, 0, 1169, 5, 8128 } } },
+        { P::shuffleAmount, 0.5f, { { 1, 0, 1173, 4, 4064 } } },                 // shuffle at half scale
+        { P::trackMute + 3, 1.0f, { { 1, 0, 1161, 17, 1 }, { 1, 0, 1162, 17, 1 }, { 1, 0, 1163, 17, 1 } } },
+        { P::trackSolo + 3, 1.0f, { { 1, 0, 1161, 18, 1 }, { 1, 0, 1162, 18, 1 }, { 1, 0, 1163, 18, 1 } } },
+        { P::channelVolume + 5, 0.5f, { { 1, 0, 1161, 24, 8128 } } },
+        { P::channelVolume + 16, 0.5f, { { 1, 0, 1161, 68, 8128 } } },               // return 1
+        { P::channelVolume + 17, 1.0f, { { 1, 0, 1161, 72, 16256 } } },              // return 2
+        { P::automationLaneValue + 16 * 2 + 5, 0.5f, { { 1, 0, 1161, 24, 8128 } } },
+        { P::trackSend1 + 4, 0.25f, { { 1, 0, 1162, 20, 4064 } } },
+        { P::automationLaneValue + 16 * 4 + 4, 0.25f, { { 1, 0, 1162, 20, 4064 } } },
+        { P::trackSend2 + 15, 1.0f, { { 1, 0, 1163, 64, 16256 } } },
+        { P::automationLaneValue + 16 * 5 + 15, 1.0f, { { 1, 0, 1163, 64, 16256 } } },
+        { P::trackFilterCutoff + 6, 0.5f, { { 1, 0, 1156, 7, 8128 } } },           // even track: first part of its filter
+        { P::trackFilterCutoff + 7, 0.5f, { { 1, 0, 1156, 14, 8128 } } },          // odd track: second part
+        { P::automationLaneValue + 7, 0.5f, { { 1, 0, 1156, 14, 8128 } } },
+        { P::trackFilterResonance + 7, 0.5f, { { 1, 0, 1156, 15, 8128 } } },
+        { P::automationLaneValue + 16 * 1 + 6, 0.5f, { { 1, 0, 1156, 8, 8128 } } },
+        { P::trackFilterType + 6, 1.0f, { { 1, 0, 1156, 9, 2 } } },
+        { P::trackFilterType + 7, 0.5f, { { 1, 0, 1156, 16, 1 } } },
+        { P::layerAttackStart + 6 * 1 + 2, 0.5f, { { 1, 2, 34, 5, 8128 } } },
+        { P::layerAttackEnd + 6 * 1 + 2, 0.5f, { { 1, 2, 34, 6, 8128 } } },
+        { P::layerReleaseStart + 6 * 1 + 2, 0.5f, { { 1, 2, 34, 7, 8128 } } },
+        { P::layerReleaseEnd + 6 * 1 + 2, 0.5f, { { 1, 2, 34, 8, 8128 } } },
+        { P::sampleCount1 + 9, 12.0f, { { 1, 10, 41, 11, 12 } } },
+        { P::sampleCount2 + 9, 3.0f, { { 1, 10, 41, 12, 3 } } },
+        { P::insertEffect1Kind + 4, -12.0f, { { 1, 5, 49, 11, -12 } } },
+        { P::insertEffect2Kind + 4, 1.0f, { { 1, 5, 50, 11, 1 } } },
+        { P::masterEffect1Kind, 2.0f, { { 1, 0, 1164, 11, 2 } } },
+        { P::masterEffect2Kind, 2.0f, { { 1, 0, 1165, 11, 2 } } },
+        { P::returnEffect1Kind, 6.0f, { { 1, 0, 1166, 11, 6 } } },
+        { P::returnEffect2Kind, 8.0f, { { 1, 0, 1167, 11, 8 } } },
+        { P::outputRouting + 3, 7.0f, { { 1, 0, 1161, 19, 7 } } },
+        { P::tempo, 0.5f, { { 1, 0, 1171, 4, 8128 } } },
+        { P::clockMode, 2.0f, { { 1, 0, 1171, 8, 2 } } },
+        { P::masterFilterBypass, 1.0f, { { 1, 0, 1172, 11, 1 }, { 1, 0, 1168, 7, 1 } } },
+        { P::slicerSize, 0.4f, { { 1, 0, 1174, 8, 2 } } },
+        { P::slicerBypass, 1.0f, { { 1, 0, 1174, 11, 1 } } },
+        { P::slicerEffect, 0.25f, { { 1, 0, 1174, 9, 8 } } },
+        { P::softClip, 1.0f, { { 1, 0, 1173, 24, 1 } } },
         // The selected drum's mirrors act on drum 4.
-        { 3117, 0.5f, { { 1, 0, 1161, 20, 8128 } } },
-        { 3119, 0.5f, { { 1, 0, 1155, 7, 8128 } } },
-        { 3120, 0.5f, { { 1, 0, 1155, 8, 8128 } } },
-        { 3121, 0.5f, { { 1, 0, 1162, 20, 8128 } } },
-        { 3122, 0.5f, { { 1, 0, 1163, 20, 8128 } } },
+        { P::selectedDrumVolume, 0.5f, { { 1, 0, 1161, 20, 8128 } } },
+        { P::selectedDrumCutoff, 0.5f, { { 1, 0, 1155, 7, 8128 } } },
+        { P::selectedDrumResonance, 0.5f, { { 1, 0, 1155, 8, 8128 } } },
+        { P::selectedDrumSend1, 0.5f, { { 1, 0, 1162, 20, 8128 } } },
+        { P::selectedDrumSend2, 0.5f, { { 1, 0, 1163, 20, 8128 } } },
     };
     for (const auto& c : cases)
     {
@@ -279,27 +281,27 @@ TEST_F (ParameterMapperTest, MasterFilterTypeChoosesTheFilterAndItsColumns)
     {
         const std::string context = "type " + std::to_string (c.g);
         const float v = (float) c.g / 7.0f;
-        Resolve (5, v);
+        Resolve (P::masterFilterType, v);
         ExpectTargets (c.type, context);
         EXPECT_EQ (index, VXDParameterMapper::finalDisplay) << context;
         EXPECT_EQ (shown, (float) c.g) << context;
-        EXPECT_TRUE (DisplayIs (5, (float) c.g, DisplayUnits::plain)) << context;
+        EXPECT_TRUE (DisplayIs (P::masterFilterType, (float) c.g, DisplayUnits::plain)) << context;
 
-        handler.SetValue (5, v);
-        Resolve (3, 0.5f);
+        handler.SetValue (P::masterFilterType, v);
+        Resolve (P::masterFilterCutoff, 0.5f);
         ExpectTargets ({ c.cutoff }, context + " cutoff");
-        Resolve (4, 0.5f);
+        Resolve (P::masterFilterResonance, 0.5f);
         ExpectTargets (c.resonance, context + " resonance");
     }
 
     // MMF 2 mixes against the resonance.
-    handler.SetValue (5, 1.0f);
-    Resolve (4, 0.25f);
+    handler.SetValue (P::masterFilterType, 1.0f);
+    Resolve (P::masterFilterResonance, 0.25f);
     ExpectTargets ({ { 1, 0, 1168, 6, 4064 }, { 1, 0, 1168, 4, 12192 } }, "MMF 2");
 
-    EXPECT_EQ (mapper.GetParameterText (5), "MMF 2");
-    mapper.StoreDisplayValue (5, 8.0f, 13);
-    EXPECT_EQ (mapper.GetParameterText (5), "");
+    EXPECT_EQ (mapper.GetParameterText (P::masterFilterType), "MMF 2");
+    mapper.StoreDisplayValue (P::masterFilterType, 8.0f, 13);
+    EXPECT_EQ (mapper.GetParameterText (P::masterFilterType), "");
 }
 
 TEST_F (ParameterMapperTest, ChokeGroupsBecomeOneBitMasks)
@@ -343,7 +345,7 @@ TEST_F (ParameterMapperTest, IdsWithoutEngineTargets)
             EXPECT_EQ (DisplayIs (c.id, 1.0f, c.unit), c.stored) << context;
         }
     }
-    EXPECT_EQ (mapper.GetParameterText (105), "ON");
+    EXPECT_EQ (mapper.GetParameterText (P::loopMode), "ON");
 }
 
 TEST_F (ParameterMapperTest, AssignableKnobsFollowTheirAssignmentEntries)
@@ -423,9 +425,9 @@ TEST_F (ParameterMapperTest, AssignmentRecordsShorterThanTheirEntriesAreNotRead)
     auto& spec = chunk.Record (1, 55, 4 + 15 + 7); // entry 0 of knob 0 and half of entry 1
     spec[4] = 1, spec[4 + 3] = 3, spec[4 + 5] = 7, spec[4 + 8] = 100;
     spec[4 + 15] = 1;
-    Resolve (143, 1.0f);
+    Resolve (P::assignableKnob1, 1.0f);
     ExpectTargets ({ { 1, 1, 1, 7, 100 } }, "short record");
-    Resolve (319, 1.0f);
+    Resolve (P::assignableKnob4 + 32, 1.0f);
     EXPECT_EQ (CountTargets(), 0);
 }
 
@@ -440,19 +442,19 @@ TEST_F (ParameterMapperTest, EffectKnobsWriteTheNestedColumnOfTheSlotsKind)
 
     struct Case { ParameterId id; float v; int track; int instance; int column; int value; };
     const Case cases[] = {
-        { 527 + 36 + 0, 0.5f, 4, 50, 19, 8128 },
-        { 3571 + 36 + 0, 0.5f, 4, 50, 19, 8128 },   // its automation value
-        { 527 + 36 + 6, 1.0f, 4, 50, 15, 16256 },
-        { 527 + 36 + 10, 1.0f, 4, 50, 7, 16256 },   // bypass
-        { 527 + 36 + 11, 0.5f, 4, 50, 9, 8128 },    // dry/wet
-        { 335 + 0, 1.0f, 1, 49, 19, 15 },           // bit depth: 15 at full turn
-        { 335 + 1, 0.5f, 1, 49, 20, 4 },
-        { 335 + 12 + 3, 1.0f, 2, 49, 22, 0 },       // empty slot
-        { 719 + 0, 1.0f, 0, 1166, 29, 1 },          // a switch knob
-        { 731 + 3, 0.25f, 0, 1167, 17, 4064 },
-        { 2935 + 2, 0.25f, 0, 1167, 23, 4064 },     // second page, from the same record
-        { 2935 + 10, 1.0f, 0, 1167, 7, 16256 },
-        { 755 + 1, 0.5f, 0, 1165, 19, 8128 },
+        { P::insertEffect2Knob + 36 + 0, 0.5f, 4, 50, 19, 8128 },
+        { P::insertEffect2Automation + 36 + 0, 0.5f, 4, 50, 19, 8128 },   // its automation value
+        { P::insertEffect2Knob + 36 + 6, 1.0f, 4, 50, 15, 16256 },
+        { P::insertEffect2Knob + 36 + 10, 1.0f, 4, 50, 7, 16256 },   // bypass
+        { P::insertEffect2Knob + 36 + 11, 0.5f, 4, 50, 9, 8128 },    // dry/wet
+        { P::insertEffect1Knob + 0, 1.0f, 1, 49, 19, 15 },           // bit depth: 15 at full turn
+        { P::insertEffect1Knob + 1, 0.5f, 1, 49, 20, 4 },
+        { P::insertEffect1Knob + 12 + 3, 1.0f, 2, 49, 22, 0 },       // empty slot
+        { P::returnEffect1Knob + 0, 1.0f, 0, 1166, 29, 1 },          // a switch knob
+        { P::returnEffect2Knob + 3, 0.25f, 0, 1167, 17, 4064 },
+        { P::returnEffect2SecondPage + 2, 0.25f, 0, 1167, 23, 4064 },     // second page, from the same record
+        { P::returnEffect2SecondPage + 10, 1.0f, 0, 1167, 7, 16256 },
+        { P::masterEffect2Knob + 1, 0.5f, 0, 1165, 19, 8128 },
     };
     for (const auto& c : cases)
     {
@@ -464,7 +466,7 @@ TEST_F (ParameterMapperTest, EffectKnobsWriteTheNestedColumnOfTheSlotsKind)
     // No target: a knob the kind lacks, a second page of a kind without one,
     // a slot without a record, a record too short for its kind column.
     chunk.Record (0, 1164, 11);
-    for (const ParameterId id : { 527 + 36 + 7, 2935 + 12, 2407 + 0, 2407 + 16 * 5, 743 + 0, 335 + 12 * 9 })
+    for (const ParameterId id : { P::insertEffect2Knob + 36 + 7, P::returnEffect2SecondPage + 12, P::insertEffect1SecondPage + 0, P::insertEffect1SecondPage + 16 * 5, P::masterEffect1Knob + 0, P::insertEffect1Knob + 12 * 9 })
     {
         Resolve (id, 1.0f);
         EXPECT_EQ (CountTargets(), 0) << id;
@@ -509,7 +511,7 @@ TEST_F (ParameterMapperTest, ModuleValuesAreShownByTheHandlerOfTheTargetsKind)
         EXPECT_EQ (s, f.shown) << f.id;
         EXPECT_EQ (u, f.unit) << f.id;
     }
-    EXPECT_EQ (mapper.GetParameterTextForValue (73, 0.5f), "");
+    EXPECT_EQ (mapper.GetParameterTextForValue (P::trackSend1, 0.5f), "");
     EXPECT_EQ (mapper.GetParameterTextForValue (5000, 0.5f), "");
 
     mapper.SetModuleParameterSetter (nullptr);
@@ -519,14 +521,14 @@ TEST_F (ParameterMapperTest, ModuleValuesAreShownByTheHandlerOfTheTargetsKind)
 
 TEST_F (ParameterMapperTest, TextForAValueLeavesTheShownValuesAlone)
 {
-    mapper.StoreDisplayValue (57, 0.5f, DisplayUnits::pan);
-    mapper.StoreDisplayValue (5, 2.0f, DisplayUnits::plain);
-    EXPECT_EQ (mapper.GetParameterTextForValue (57, 0.0f), "1.00 L");
-    EXPECT_EQ (mapper.GetParameterTextForValue (5, 1.0f), "MMF 2");
-    EXPECT_EQ (mapper.GetParameterTextForValue (7, 1.0f), "") << "mute waits for its module";
-    EXPECT_EQ (mapper.GetParameterTextForValue (105, 1.0f), "ON");
-    EXPECT_EQ (mapper.GetParameterText (57), "center");
-    EXPECT_EQ (mapper.GetParameterText (5), "HPF");
+    mapper.StoreDisplayValue (P::trackPan, 0.5f, DisplayUnits::pan);
+    mapper.StoreDisplayValue (P::masterFilterType, 2.0f, DisplayUnits::plain);
+    EXPECT_EQ (mapper.GetParameterTextForValue (P::trackPan, 0.0f), "1.00 L");
+    EXPECT_EQ (mapper.GetParameterTextForValue (P::masterFilterType, 1.0f), "MMF 2");
+    EXPECT_EQ (mapper.GetParameterTextForValue (P::trackMute, 1.0f), "") << "mute waits for its module";
+    EXPECT_EQ (mapper.GetParameterTextForValue (P::loopMode, 1.0f), "ON");
+    EXPECT_EQ (mapper.GetParameterText (P::trackPan), "center");
+    EXPECT_EQ (mapper.GetParameterText (P::masterFilterType), "HPF");
 }
 
 TEST_F (ParameterMapperTest, ValueTextsByUnit)
@@ -641,12 +643,12 @@ TEST_F (ParameterMapperTest, EveryHostParameterHasTheTextOfItsShownValue)
             EXPECT_EQ (text, VXDParameterMapper::FormatParameterValue (u, s)) << id;
         }
     }
-    EXPECT_EQ (mapper.GetParameterText (57), "0.79 R");
-    EXPECT_EQ (mapper.GetParameterText (7), "0.30");
-    EXPECT_EQ (mapper.GetParameterText (105), "OFF");
-    EXPECT_EQ (mapper.GetParameterText (5), "OB-HPF");
-    EXPECT_EQ (mapper.GetParameterText (767), "12");
-    EXPECT_EQ (mapper.GetParameterText (768), "3");
+    EXPECT_EQ (mapper.GetParameterText (P::trackPan), "0.79 R");
+    EXPECT_EQ (mapper.GetParameterText (P::trackMute), "0.30");
+    EXPECT_EQ (mapper.GetParameterText (P::loopMode), "OFF");
+    EXPECT_EQ (mapper.GetParameterText (P::masterFilterType), "OB-HPF");
+    EXPECT_EQ (mapper.GetParameterText (P::nextPattern), "12");
+    EXPECT_EQ (mapper.GetParameterText (P::nextBank), "3");
 }
 
 TEST_F (ParameterMapperTest, HostileValuesNeverIndexATable)
@@ -761,18 +763,18 @@ TEST_F (ParameterMapperTest, ResolvingAllocatesNothing)
 
 TEST_F (ParameterMapperTest, NamesComeFromTheParameterHandler)
 {
-    EXPECT_EQ (mapper.GetParameterName (0), "Main Volume");
-    EXPECT_EQ (mapper.GetParameterName (240), "Unused 240");
+    EXPECT_EQ (mapper.GetParameterName (P::mainVolume), "Main Volume");
+    EXPECT_EQ (mapper.GetParameterName (P::secondSpareHostSlots + 1), "Unused 240");
     char name[VXDParameterHandler::nameBufferSize];
     int length = -1;
-    mapper.GetParameterNameChars (3793, name, &length);
+    mapper.GetParameterNameChars (P::controllerState, name, &length);
     EXPECT_STREQ (name, "Vexel Controller");
     EXPECT_EQ (length, 16);
 
     mapper.SetChunkManager (nullptr);
-    EXPECT_EQ (mapper.GetParameterName (0), "");
+    EXPECT_EQ (mapper.GetParameterName (P::mainVolume), "");
     length = -1;
-    mapper.GetParameterNameChars (0, name, &length);
+    mapper.GetParameterNameChars (P::mainVolume, name, &length);
     EXPECT_STREQ (name, "");
     EXPECT_EQ (length, -1);
 }

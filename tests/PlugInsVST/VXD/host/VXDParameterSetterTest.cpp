@@ -145,10 +145,10 @@ TEST_F (ParameterSetterTest, EachFlagReachesItsOwnPartInOrder)
         { "kA", 3000, "sk", 0, 0 },
         { "r", 3000, "sr", 0, 0 },
         { "h", 3000, "s", 0, 0 },            // no host notification above 768
-        { "h", 40, "s", 1, 1 },              // a host id: announced and echoed to the host
-        { "u", 3798, "s", 1, 0 },            // undoable
+        { "h", P::channelVolume + 1, "s", 1, 1 }, // a host id: announced and echoed to the host
+        { "u", P::effectsBypass, "s", 1, 0 }, // undoable
         { "u", 3799, "s", 0, 0 },            // not undoable
-        { "gkcru", 57, "sckr", 1, 1 },
+        { "gkcru", P::trackPan, "sckr", 1, 1 },
     };
     for (const auto& c : cases)
     {
@@ -163,43 +163,43 @@ TEST_F (ParameterSetterTest, EachFlagReachesItsOwnPartInOrder)
 
     // The kernel argument is handed through; recording needs the record parameter.
     host.ClearLog();
-    setter.SetParameterWithFlags (41, 0.1f, Flags ("k"));
+    setter.SetParameterWithFlags (P::channelVolume + 2, 0.1f, Flags ("k"));
     EXPECT_FALSE (host.lastKernelArgument);
     host.values[P::record] = 0.0f;
-    setter.SetParameterWithFlags (41, 0.2f, Flags ("kAr"));
+    setter.SetParameterWithFlags (P::channelVolume + 2, 0.2f, Flags ("kAr"));
     EXPECT_TRUE (host.lastKernelArgument);
     EXPECT_EQ (host.Trace(), "sksk");
 }
 
 TEST_F (ParameterSetterTest, AChangeIsAnnouncedOncePerGestureWithTheOldValue)
 {
-    host.values[40] = 0.25f;
-    setter.SetParameterWithFlags (40, 0.5f, Flags ("h"));
-    setter.SetParameterWithFlags (40, 0.75f, Flags ("hu"));
+    host.values[P::channelVolume + 1] = 0.25f;
+    setter.SetParameterWithFlags (P::channelVolume + 1, 0.5f, Flags ("h"));
+    setter.SetParameterWithFlags (P::channelVolume + 1, 0.75f, Flags ("hu"));
     ASSERT_EQ (host.CountStaged (8787), 1);
     const KernelMessage& first = host.staging[0];
     EXPECT_EQ (first.words[0], 24u);
-    EXPECT_EQ (first.words[2], 40u);
+    EXPECT_EQ (first.words[2], (uint32_t) P::channelVolume + 1);
     EXPECT_EQ (FloatOf (first.words[3]), 0.25f);
     EXPECT_EQ (FloatOf (first.words[4]), 0.5f);
     EXPECT_EQ (first.words[5], 1u);
-    EXPECT_TRUE (setter.IsHostNotificationPending (40));
+    EXPECT_TRUE (setter.IsHostNotificationPending (P::channelVolume + 1));
 
     // The GUI side ends the gesture; the next change starts another.
-    setter.ClearHostNotificationPending (40);
-    setter.SetParameterWithFlags (40, 0.8f, Flags ("u"));
+    setter.ClearHostNotificationPending (P::channelVolume + 1);
+    setter.SetParameterWithFlags (P::channelVolume + 1, 0.8f, Flags ("u"));
     ASSERT_EQ (host.CountStaged (8787), 2);
     EXPECT_EQ (FloatOf (host.staging[(size_t) host.staged - 1].words[3]), 0.75f);
     EXPECT_EQ (host.staging[(size_t) host.staged - 1].words[5], 0u) << "undo only: no host flag";
 
     // A full staging area drops the message and leaves the id free to try again.
-    setter.ClearHostNotificationPending (40);
+    setter.ClearHostNotificationPending (P::channelVolume + 1);
     host.capacity = host.staged;
-    setter.SetParameterWithFlags (40, 0.9f, Flags ("h"));
-    EXPECT_FALSE (setter.IsHostNotificationPending (40));
+    setter.SetParameterWithFlags (P::channelVolume + 1, 0.9f, Flags ("h"));
+    EXPECT_FALSE (setter.IsHostNotificationPending (P::channelVolume + 1));
     host.capacity = FakeSetterHost::stagingCapacity;
-    setter.SetParameterWithFlags (40, 0.95f, Flags ("h"));
-    EXPECT_TRUE (setter.IsHostNotificationPending (40));
+    setter.SetParameterWithFlags (P::channelVolume + 1, 0.95f, Flags ("h"));
+    EXPECT_TRUE (setter.IsHostNotificationPending (P::channelVolume + 1));
 }
 
 TEST_F (ParameterSetterTest, EchoesOfOneIdAreTwentyMillisecondsApart)
@@ -217,39 +217,39 @@ TEST_F (ParameterSetterTest, EchoesOfOneIdAreTwentyMillisecondsApart)
         EXPECT_EQ (fresh.GetEchoIntervalSubBlocks(), c.intervalSubBlocks) << c.framesPerMs;
 
         host.counter = 5;
-        fresh.SetParameterWithFlags (3117, 0.1f, Flags ("g")); // the first echo of an id always goes
+        fresh.SetParameterWithFlags (P::selectedDrumVolume, 0.1f, Flags ("g")); // the first echo of an id always goes
         host.counter = 5 + c.intervalSubBlocks;
-        fresh.SetParameterWithFlags (3117, 0.2f, Flags ("g")); // still within 20 ms
+        fresh.SetParameterWithFlags (P::selectedDrumVolume, 0.2f, Flags ("g")); // still within 20 ms
         EXPECT_EQ (host.CountStaged (VXDParameterSetter::echoKind), 1) << c.framesPerMs;
-        fresh.SetParameterWithFlags (3117, 0.3f, Flags ("gf")); // forced
+        fresh.SetParameterWithFlags (P::selectedDrumVolume, 0.3f, Flags ("gf")); // forced
         EXPECT_EQ (host.CountStaged (VXDParameterSetter::echoKind), 2) << c.framesPerMs;
         host.counter += c.intervalSubBlocks + 1;
-        fresh.SetParameterWithFlags (3117, 0.4f, Flags ("g"));
+        fresh.SetParameterWithFlags (P::selectedDrumVolume, 0.4f, Flags ("g"));
         EXPECT_EQ (host.CountStaged (VXDParameterSetter::echoKind), 3) << c.framesPerMs;
         // A change within 20 ms of another id's echo is not held back.
-        fresh.SetParameterWithFlags (3118, 0.4f, Flags ("g"));
+        fresh.SetParameterWithFlags (P::selectedDrumPan, 0.4f, Flags ("g"));
         EXPECT_EQ (host.CountStaged (VXDParameterSetter::echoKind), 4) << c.framesPerMs;
     }
 
     // The echo's header: flags (gui bit 0, host bit 1) above the 16-bit id, kind 12.
     host.ClearLog();
     host.counter += 1000;
-    setter.SetParameterWithFlags (7, 1.0f, Flags ("gh"));
+    setter.SetParameterWithFlags (P::trackMute, 1.0f, Flags ("gh"));
     ASSERT_EQ (host.CountStaged (VXDParameterSetter::echoKind), 1);
     const KernelMessage& echo = host.staging[1];
     EXPECT_EQ (echo.words[0], 12u);
-    EXPECT_EQ (echo.words[1], ((3u << 16 | 7u) << 8) | 12u);
+    EXPECT_EQ (echo.words[1], ((3u << 16 | (uint32_t) P::trackMute) << 8) | 12u);
     EXPECT_EQ (FloatOf (echo.words[2]), 1.0f);
 }
 
 TEST_F (ParameterSetterTest, EraseModeCapturesLaneParametersInsteadOfSettingThem)
 {
     host.values[P::erase] = 1.0f;
-    setter.SetParameterWithFlags (191, 0.7f, Flags ("gkcua"));
+    setter.SetParameterWithFlags (P::trackFilterCutoff, 0.7f, Flags ("gkcua"));
     EXPECT_EQ (host.Trace(), "a");
     EXPECT_EQ (host.lastAssignType, VXDParameterSetter::assignEntryParameter);
-    EXPECT_EQ (host.log[0].second, 191);
-    EXPECT_EQ (host.values[191], 0.0f) << "nothing else happens";
+    EXPECT_EQ (host.log[0].second, P::trackFilterCutoff);
+    EXPECT_EQ (host.values[P::trackFilterCutoff], 0.0f) << "nothing else happens";
     EXPECT_EQ (host.staged, 0);
 
     // Without the assign flag, for ids without a lane, or in copy mode, the change is made.
@@ -259,7 +259,8 @@ TEST_F (ParameterSetterTest, EraseModeCapturesLaneParametersInsteadOfSettingThem
         int id;
         const char* flags;
     };
-    for (const auto& c : { Case { 1.0f, 191, "gk" }, Case { 1.0f, 3116, "gka" }, Case { 2.0f, 191, "gka" }, Case { 0.0f, 191, "gka" } })
+    for (const auto& c : { Case { 1.0f, P::trackFilterCutoff, "gk" }, Case { 1.0f, P::selectedDrum, "gka" },
+                           Case { 2.0f, P::trackFilterCutoff, "gka" }, Case { 0.0f, P::trackFilterCutoff, "gka" } })
     {
         host.ClearLog();
         host.values[P::erase] = c.mode;
@@ -282,41 +283,41 @@ TEST_F (ParameterSetterTest, IdsOutsideTheIdSpaceChangeNothing)
 
 TEST_F (ParameterSetterTest, LaneOperationsUseTheLaneEnables)
 {
-    const int enable = 1751 + 39 * 4 + 1; // resonance lane of track 5 (index 4)
+    const int enable = P::laneEnable + P::laneCount * 4 + 1; // resonance lane of track 5 (index 4)
     host.values[enable] = 1.0f;
 
-    EXPECT_TRUE (setter.IsLaneAutomationEnabled (207 + 4));
-    setter.SetLaneAutomationEnabled (207 + 4, true);
+    EXPECT_TRUE (setter.IsLaneAutomationEnabled (P::trackFilterResonance + 4));
+    setter.SetLaneAutomationEnabled (P::trackFilterResonance + 4, true);
     EXPECT_EQ (host.logCount, 0) << "already on: nothing is set";
-    setter.SetLaneAutomationEnabled (207 + 4, false);
+    setter.SetLaneAutomationEnabled (P::trackFilterResonance + 4, false);
     EXPECT_EQ (host.Trace(), "sk");
     EXPECT_EQ (host.values[enable], 0.0f);
-    EXPECT_FALSE (setter.IsLaneAutomationEnabled (207 + 4));
-    EXPECT_FALSE (setter.IsLaneAutomationEnabled (105)) << "no lane";
+    EXPECT_FALSE (setter.IsLaneAutomationEnabled (P::trackFilterResonance + 4));
+    EXPECT_FALSE (setter.IsLaneAutomationEnabled (P::loopMode)) << "no lane";
 
     // The selected-drum ids follow the selected drum.
     host.values[P::selectedDrum] = 4.0f / 15.0f;
     AutomationLane lane;
-    ASSERT_TRUE (setter.GetAutomationLane (3120, lane));
-    EXPECT_EQ (lane.valueId, 3207);
+    ASSERT_TRUE (setter.GetAutomationLane (P::selectedDrumResonance, lane));
+    EXPECT_EQ (lane.valueId, P::automationLaneValue + 16 * 1 + 4);
     host.values[P::selectedDrum] = 2.0f; // no drum
-    EXPECT_FALSE (setter.GetAutomationLane (3120, lane));
+    EXPECT_FALSE (setter.GetAutomationLane (P::selectedDrumResonance, lane));
 
     // Suspending switches an enabled lane off and hands it to the sequencer, once.
     host.ClearLog();
     host.values[enable] = 1.0f;
-    setter.SuspendLaneAutomation (207 + 4);
+    setter.SuspendLaneAutomation (P::trackFilterResonance + 4);
     EXPECT_EQ (host.Trace(), "xsk");
     EXPECT_EQ (host.log[0].second, enable);
-    setter.SuspendLaneAutomation (207 + 4);
+    setter.SuspendLaneAutomation (P::trackFilterResonance + 4);
     EXPECT_EQ (host.Trace(), "xsk") << "an enable that is off is not suspended again";
 
     // A lane's parameter is applied again with its value; other lanes do nothing.
     host.ClearLog();
-    host.values[527 + 12 + 0] = 0.3f;
+    host.values[P::insertEffect2Knob + P::effectKnobCount * 1 + 0] = 0.3f;
     setter.ResendLaneParameter (1, 24);
     EXPECT_EQ (host.Trace(), "sk");
-    EXPECT_EQ (host.log[1].second, 539);
+    EXPECT_EQ (host.log[1].second, P::insertEffect2Knob + P::effectKnobCount * 1 + 0);
     for (const auto& [track, lane] : { std::pair { 1, 36 }, { 16, 0 }, { -1, 3 } })
         setter.ResendLaneParameter (track, lane);
     EXPECT_EQ (host.Trace(), "sk");

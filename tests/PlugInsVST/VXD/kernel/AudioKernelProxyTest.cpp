@@ -1,5 +1,6 @@
 #include "VXD/kernel/AudioKernelProxy.h"
 #include "VXD/kernel/KernelCommands.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 using namespace NORVELL_VEXEL;
+namespace P = ParameterIds;
 
 namespace
 {
@@ -71,11 +73,11 @@ TEST_F (AudioKernelProxyTest, TrackHoldAndReleaseSetTheTrackFlag)
 
 TEST_F (AudioKernelProxyTest, ParameterCarriesIdFlagsAndFloat)
 {
-    ASSERT_TRUE (proxy.SendParameter (3117, 0.75f, true, false, true, false, true));
+    ASSERT_TRUE (proxy.SendParameter (P::selectedDrumVolume, 0.75f, true, false, true, false, true));
     const auto message = PopOne (&AudioKernelProxy::PopGuiCommand);
     EXPECT_EQ (message.words[0], 8u);
     EXPECT_EQ (message.GetOpcode(), 0x8C);
-    EXPECT_EQ ((message.words[1] >> 8) & 0xffff, 3117u);
+    EXPECT_EQ ((message.words[1] >> 8) & 0xffff, (uint32_t) P::selectedDrumVolume);
     EXPECT_EQ ((message.words[1] >> 24) & 0x1f, 0b10101u);
     float value;
     std::memcpy (&value, &message.words[2], sizeof value);

@@ -106,14 +106,14 @@ TEST (DrumKernelNotes, ParameterConfirmationEchoesAChangedValueAndAcknowledgesAn
 {
     DrumKernelRig rig;
     rig.processor.Preset (P::channelVolume, 0.25f);
-    Extended (rig, VXDSoftwareKernel::extendedParameterConfirm, 0, 0, { (uint32_t) P::channelVolume, Bits (0.25f) });
+    Extended (rig, VXDExtendedCommands::extendedParameterConfirm, 0, 0, { (uint32_t) P::channelVolume, Bits (0.25f) });
     rig.RunBlock();
-    EXPECT_EQ (rig.CountEvents (VXDSoftwareKernel::parameterAcknowledgeEvent), 1);
+    EXPECT_EQ (rig.CountEvents (VXDExtendedCommands::parameterAcknowledgeEvent), 1);
     EXPECT_EQ (rig.processor.clearedNotifications, 1);
 
-    Extended (rig, VXDSoftwareKernel::extendedParameterConfirm, 0, 0, { (uint32_t) P::channelVolume, Bits (0.5f) });
+    Extended (rig, VXDExtendedCommands::extendedParameterConfirm, 0, 0, { (uint32_t) P::channelVolume, Bits (0.5f) });
     rig.RunBlock();
-    EXPECT_EQ (rig.CountEvents (VXDSoftwareKernel::parameterChangeEvent), 1);
+    EXPECT_EQ (rig.CountEvents (VXDExtendedCommands::parameterChangeEvent), 1);
     EXPECT_EQ (rig.processor.clearedNotifications, 1) << "a changed value stays pending";
     EXPECT_FALSE (rig.kernel->IsStopped());
 }
@@ -124,14 +124,14 @@ TEST (DrumKernelNotes, APadReleaseWithItsFlagSilencesTheTrackAndUnknownSubComman
     ASSERT_TRUE (rig.Load (HeldKick (1)));
     rig.Pad (0, 100);
     rig.RunBlocks (20);
-    Extended (rig, VXDSoftwareKernel::extendedPadReleased, VXDSoftwareKernel::firstPadNote, 1, {});
+    Extended (rig, VXDExtendedCommands::extendedPadReleased, VXDSoftwareKernel::firstPadNote, 1, {});
     rig.RunBlocks (2);
     int voicesOfTrack = 0;
     for (int v = 0; v < KernelBase::voiceCount; ++v)
         voicesOfTrack += rig.kernel->GetVoices()[v].GetTrack() == 0 ? 1 : 0;
     EXPECT_EQ (voicesOfTrack, 0);
     ASSERT_FALSE (rig.processor.controls.empty());
-    EXPECT_EQ (rig.processor.controls.back().id, 3040) << "then the pad's release";
+    EXPECT_EQ (rig.processor.controls.back().id, P::pad) << "then the pad's release";
     EXPECT_EQ (rig.processor.controls.back().status, 128);
 
     Extended (rig, 99, 0, 0, {});

@@ -17,11 +17,6 @@ namespace P = ParameterIds;
 
 namespace
 {
-constexpr int padMode = 3124;
-constexpr int tap = 3792;
-constexpr int pageRight = 3804;
-constexpr int effectsBypass = 3798;
-
 std::atomic<int64_t> fakeNow { 0 };
 int64_t FakeTicks() { return fakeNow.load(); }
 
@@ -56,24 +51,24 @@ TEST (DrumKernelParameters, SoloModeToPlayClearsTheSolosAndBackRestoresThem)
 {
     DrumKernelRig rig;
     rig.Set (P::trackMute + 7, 1.0f);
-    rig.Set (padMode, 3.0f);
+    rig.Set (P::shift, 3.0f);
     EXPECT_EQ (rig.processor.GetParameter (P::trackMute + 7), 0.0f) << "solo mode puts the mutes away";
     rig.Set (P::trackSolo + 2, 1.0f);
     rig.Set (P::trackSolo + 5, 1.0f);
 
-    rig.Set (padMode, 0.0f);
+    rig.Set (P::shift, 0.0f);
     for (int t = 0; t < P::trackCount; ++t)
         ASSERT_EQ (rig.processor.GetParameter (P::trackSolo + t), 0.0f) << t;
 
-    rig.Set (padMode, 3.0f);
+    rig.Set (P::shift, 3.0f);
     EXPECT_EQ (rig.processor.GetParameter (P::trackSolo + 2), 1.0f);
     EXPECT_EQ (rig.processor.GetParameter (P::trackSolo + 5), 1.0f);
     EXPECT_EQ (rig.processor.GetParameter (P::trackSolo + 3), 0.0f);
 
-    rig.Set (padMode, 2.0f);
+    rig.Set (P::shift, 2.0f);
     EXPECT_EQ (rig.processor.GetParameter (P::trackMute + 7), 1.0f) << "mute mode brings the mutes back";
     EXPECT_EQ (rig.processor.GetParameter (P::trackSolo + 2), 0.0f) << "and puts the solos away";
-    rig.Set (padMode, 3.0f);
+    rig.Set (P::shift, 3.0f);
     EXPECT_EQ (rig.processor.GetParameter (P::trackSolo + 2), 1.0f);
     EXPECT_EQ (rig.processor.GetParameter (P::trackMute + 7), 0.0f);
 }
@@ -84,7 +79,7 @@ TEST (DrumKernelParameters, ThreeTapsHalfASecondApartGive120BpmAndAPauseStartsOv
     DrumKernelRig rig;
     for (int i = 0; i < 3; ++i)
     {
-        rig.Set (tap, 1.0f);
+        rig.Set (P::tapTempo, 1.0f);
         clock.Advance (0.5);
     }
     EXPECT_NEAR (Last (rig.processor, P::tempo), 110.0f / 290.0f, 1e-5f);
@@ -92,11 +87,11 @@ TEST (DrumKernelParameters, ThreeTapsHalfASecondApartGive120BpmAndAPauseStartsOv
 
     clock.Advance (6.0);
     const size_t tempoWrites = rig.processor.WritesOf (P::tempo).size();
-    rig.Set (tap, 1.0f);
+    rig.Set (P::tapTempo, 1.0f);
     EXPECT_EQ (rig.processor.WritesOf (P::tempo).size(), tempoWrites) << "after 6 s a tap starts a new count";
     EXPECT_NEAR (Last (rig.processor, P::bpmSpeed), 120.0f, 0.01f);
     clock.Advance (0.25);
-    rig.Set (tap, 1.0f);
+    rig.Set (P::tapTempo, 1.0f);
     EXPECT_NEAR (Last (rig.processor, P::tempo), 230.0f / 290.0f, 1e-5f) << "240 BPM, not averaged with the old run";
 }
 
@@ -104,7 +99,7 @@ TEST (DrumKernelParameters, PageRightWrapsAndInBankModeAddsABarCopyingTheFirst)
 {
     DrumKernelRig rig;
     rig.patterns->SetPatternLength (0, 0, 32);
-    auto pressRight = [&] { rig.Set (pageRight, 1.0f); rig.Set (pageRight, 0.0f); };
+    auto pressRight = [&] { rig.Set (P::pageRight, 1.0f); rig.Set (P::pageRight, 0.0f); };
     pressRight();
     EXPECT_EQ (rig.processor.GetParameter (P::shownStepPage), 1.0f);
     pressRight();
@@ -112,7 +107,7 @@ TEST (DrumKernelParameters, PageRightWrapsAndInBankModeAddsABarCopyingTheFirst)
 
     rig.patterns->SetPatternLength (0, 0, 16);
     rig.patterns->SetStepTrig (0, 0, 3, 4, 77, 128);
-    rig.Set (padMode, 1.0f);
+    rig.Set (P::shift, 1.0f);
     pressRight();
     EXPECT_EQ (rig.patterns->GetPatternLength (0, 0), 32);
     EXPECT_EQ (rig.processor.GetParameter (P::patternLength), 32.0f);
@@ -128,13 +123,13 @@ TEST (DrumKernelParameters, AllEffectsBypassAndBackToEachEffectsOwnKnob)
     ModuleInstance* otherInsert = rig.kernel->GetProgram (0).GetInstanceRecord (Program::firstInsertInstance + 1);
     ModuleInstance* master = rig.kernel->GetGlobalInstanceRecord (VXDGlobalInstances::firstEffect);
 
-    rig.Set (effectsBypass, 1.0f);
+    rig.Set (P::effectsBypass, 1.0f);
     EXPECT_TRUE (bypassed (insert));
     EXPECT_TRUE (bypassed (otherInsert));
     EXPECT_TRUE (bypassed (master));
 
     rig.processor.Preset (P::insertEffect1Knob + 12 * 3 + 10, 1.0f); // track 3's insert 1 is bypassed by its own knob
-    rig.Set (effectsBypass, 0.0f);
+    rig.Set (P::effectsBypass, 0.0f);
     EXPECT_TRUE (bypassed (insert));
     EXPECT_FALSE (bypassed (otherInsert));
     EXPECT_FALSE (bypassed (master));
@@ -170,11 +165,11 @@ TEST (DrumKernelParameters, TheMasterFilterTypeChoosesTheFilter)
 TEST (DrumKernelParameters, AStopSilencesTheTracksAndTheTransportFollowsThePlayToggle)
 {
     DrumKernelRig rig;
-    rig.Set (3148, 1.0f);
+    rig.Set (P::playPauseButton, 1.0f);
     EXPECT_EQ (rig.processor.GetParameter (P::play), 1.0f);
-    rig.Set (3148, 1.0f);
+    rig.Set (P::playPauseButton, 1.0f);
     EXPECT_EQ (rig.processor.GetParameter (P::play), 2.0f);
-    rig.Set (3149, 1.0f);
+    rig.Set (P::stopButton, 1.0f);
     EXPECT_EQ (rig.processor.GetParameter (P::play), 0.0f);
     EXPECT_FALSE (rig.kernel->IsPlaying());
 }

@@ -3,6 +3,7 @@
 #include "VXD/commands/DrumVoiceRecipes.h"
 #include "VXD/commands/TrackProgramTransfer.h"
 #include "VXD/kernel/KernelCommands.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,7 @@ FakeDrumProcessor::FakeDrumProcessor()
     values[P::rollerFeel] = 1.0f;
     values[P::nextBankSelection] = -1.0f;
     values[P::nextPatternSelection] = -1.0f;
-    values[3011] = 1.0f; // click volume
+    values[P::clickVolume] = 1.0f;
 }
 
 void FakeDrumProcessor::SetParameterWithFlags (int id, float value, const ParameterSetFlags& flags)

@@ -92,7 +92,7 @@ TEST (DrumKernelSequencer, TheMetronomeClicksHighOnTheFirstStepAndLowOnTheOtherB
         DrumKernelRig rig (44100.0, resources);
         ASSERT_EQ (rig.kernel->GetMetronome().GetFrameCount (VXDMetronome::highClick), 64);
         rig.Set (P::metronome, metronome ? 1.0f : 0.0f);
-        rig.Set (3011, 0.5f);   // click volume
+        rig.Set (P::clickVolume, 0.5f);
         rig.Set (P::play, 1.0f);
 
         std::vector<float> clicks;
@@ -139,7 +139,7 @@ TEST (DrumKernelSequencer, AtEveryResolutionOnlyThePatternsFirstBeatClicksHigh)
         header.resolution = c.resolution;
         header.length = c.length;
         rig.Set (P::metronome, 1.0f);
-        rig.Set (3011, 0.5f);   // click volume
+        rig.Set (P::clickVolume, 0.5f);
         rig.Set (P::play, 1.0f);
 
         std::string clicks;
@@ -168,7 +168,7 @@ TEST (DrumKernelSequencer, AnUnreadableClickFileStaysSilentAndAMissingOneIsInsta
     EXPECT_GT (rig.kernel->GetMetronome().GetFrameCount (VXDMetronome::lowClick), 1000) << "the plug-in's own low click";
     EXPECT_TRUE (resources.getChildFile ("Audio/ClickLow.aif").existsAsFile()) << "written where it was missing";
     rig.Set (P::metronome, 1.0f);
-    rig.Set (3011, 1.0f);   // click volume
+    rig.Set (P::clickVolume, 1.0f);
     rig.Set (P::play, 1.0f);
     EXPECT_LT (rig.PeakOver (0, 600), 1e-9f) << "the first beat's click cannot be read";
     EXPECT_GT (rig.PeakOver (0, 200), 0.1f) << "the second beat's can";
@@ -205,7 +205,7 @@ TEST (DrumKernelSequencer, AFreshDataFolderGetsTheBuiltInClicks)
             EXPECT_EQ (audio.getNumberOfChildFiles (juce::File::findFiles), 2) << "no file half written";
         }
         rig.Set (P::metronome, 1.0f);
-        rig.Set (3011, 1.0f);   // click volume
+        rig.Set (P::clickVolume, 1.0f);
         rig.Set (P::play, 1.0f);
         EXPECT_GT (rig.PeakOver (0, 20), 0.3f) << "the first beat clicks";
     }
@@ -219,7 +219,7 @@ TEST (DrumKernelSequencer, PlayStopAndLocateSetTheTransportParameter)
     rig.kernel->Locate (2.0);
     EXPECT_EQ (rig.processor.GetParameter (P::play), 1.0f) << "locate requests play";
     EXPECT_TRUE (rig.kernel->IsPlaying());
-    EXPECT_EQ (rig.kernel->GetPendingLocate(), VXDSoftwareKernel::noPendingLocate) << "taken by the play";
+    EXPECT_EQ (rig.kernel->GetPendingLocate(), VXDParameterApplication::noPendingLocate) << "taken by the play";
     rig.kernel->PlayStop (false);
     EXPECT_EQ (rig.processor.GetParameter (P::play), 2.0f) << "false pauses";
     rig.kernel->PlayStop (true);
@@ -233,14 +233,15 @@ TEST (DrumKernelSequencer, RecordingWhilePlayingSnapshotsThePatternStore)
     rig.patterns->SetStepTrig (2, 5, 7, 3, 99, 128);
     const VXDPatternInfoCopier& copier = rig.kernel->GetPatternInfoCopier();
     const int copiesBefore = copier.GetCopyCount();
+    EXPECT_EQ (copier.GetSnapshot(), nullptr) << "no snapshot memory before the first recording";
 
     rig.Set (P::record, 1.0f);
     rig.RunBlock();
-    EXPECT_EQ (rig.CountEvents (VXDSoftwareKernel::recordingStartedEvent), 0) << "not while stopped";
+    EXPECT_EQ (rig.CountEvents (VXDParameterApplication::recordingStartedEvent), 0) << "not while stopped";
 
     rig.Set (P::play, 1.0f);
     rig.RunBlock();
-    EXPECT_EQ (rig.CountEvents (VXDSoftwareKernel::recordingStartedEvent), 1) << "play while armed starts it";
+    EXPECT_EQ (rig.CountEvents (VXDParameterApplication::recordingStartedEvent), 1) << "play while armed starts it";
     copier.WaitForCopy();
     ASSERT_EQ (copier.GetCopyCount(), copiesBefore + 1);
     EXPECT_EQ (std::memcmp (copier.GetSnapshot(), rig.patterns->GetData(), VXDPatternInfoCopier::storeBytes), 0);

@@ -92,7 +92,7 @@ TEST (DrumKernelSound, AHostWithTwoChannelsGetsNothingBeyondThem)
     DrumKernelRig rig;
     ASSERT_TRUE (rig.Load (HeldKick (1)));
     rig.Set (P::outputRouting + 0, 3.0f);
-    rig.Set (3010, 2.0f); // the click goes to pair 2
+    rig.Set (P::clickOutput, 2.0f); // the click goes to pair 2
     rig.Pad (0, 100);
     float guard[2][DrumKernelRig::frames] {};
     float* two[2] = { guard[0], guard[1] };
@@ -185,7 +185,7 @@ TEST (DrumKernelSound, SoftClipKeepsTheOutputBelowFullScaleAndLightsTheClipLight
             EXPECT_LT (settled, 0.9f) << "the limiter holds the level down, not the clamp";
         else
             EXPECT_EQ (settled, 1.0f) << "clamped at full scale";
-        const auto lights = rig.processor.WritesOf (3763);
+        const auto lights = rig.processor.WritesOf (P::clipLight);
         ASSERT_FALSE (lights.empty());
         EXPECT_EQ (lights.back(), 1.0f) << "clip light";
     }
@@ -196,16 +196,16 @@ TEST (DrumKernelSound, TheMeterReportGoesOutEveryTwentyMilliseconds)
     DrumKernelRig rig;
     ASSERT_TRUE (rig.Load (HeldKick (1)));
     rig.Pad (0, 100);
-    const int before = rig.CountEvents (VXDSoftwareKernel::meterReportEvent);
+    const int before = rig.CountEvents (VXDKernelMix::meterReportEvent);
     rig.RunBlocks (280);
-    EXPECT_EQ (rig.CountEvents (VXDSoftwareKernel::meterReportEvent) - before, 10) << "every 28 blocks at 44.1 kHz";
+    EXPECT_EQ (rig.CountEvents (VXDKernelMix::meterReportEvent) - before, 10) << "every 28 blocks at 44.1 kHz";
 
     const KernelMessage* last = nullptr;
     for (const KernelMessage& m : rig.events)
-        if (m.words[1] == VXDSoftwareKernel::meterReportEvent)
+        if (m.words[1] == VXDKernelMix::meterReportEvent)
             last = &m;
     ASSERT_NE (last, nullptr);
-    EXPECT_EQ (last->words[0], (uint32_t) VXDSoftwareKernel::meterReportBytes);
+    EXPECT_EQ (last->words[0], (uint32_t) VXDKernelMix::meterReportBytes);
     const auto track0Left = (int8_t) (last->words[2] & 0xff);
     const auto idleLeft = (int8_t) ((last->words[2] >> 16) & 0xff);
     EXPECT_GT (track0Left, -40) << "track 0 meters its level";

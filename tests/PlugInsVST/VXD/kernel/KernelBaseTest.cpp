@@ -6,6 +6,7 @@
 #include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/modules/runtime/PortBufferPool.h"
 #include "VXD/kernel/VoiceSlotList.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 using namespace NORVELL_VEXEL;
+namespace P = ParameterIds;
 using vexel_test::TestKernel;
 using vexel_test::TestProgram;
 
@@ -70,9 +72,9 @@ TEST_F (KernelBaseTest, SetParameterHandsOverTheFiveFlagsInTheKernelsOrder)
     {
         bool flags[5] {};
         flags[flag] = true;
-        ASSERT_TRUE (proxy.SendParameter (3117, 0.125f * (float) (flag + 1), flags[0], flags[1], flags[2], flags[3], flags[4]));
+        ASSERT_TRUE (proxy.SendParameter (P::selectedDrumVolume, 0.125f * (float) (flag + 1), flags[0], flags[1], flags[2], flags[3], flags[4]));
         kernel->RunBlock();
-        EXPECT_EQ (kernel->parameterId, 3117);
+        EXPECT_EQ (kernel->parameterId, P::selectedDrumVolume);
         EXPECT_EQ (kernel->parameterValue, 0.125f * (float) (flag + 1));
         for (int argument = 0; argument < 5; ++argument)
             EXPECT_EQ (kernel->parameterFlags[argument], argument == kernelArgumentOfFlag[flag]) << "flag " << flag << " argument " << argument;

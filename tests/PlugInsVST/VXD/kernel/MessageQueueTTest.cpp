@@ -1,10 +1,12 @@
 #include "VXD/kernel/AudioKernelProxy.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
 using namespace NORVELL_VEXEL;
+namespace P = ParameterIds;
 
 namespace
 {
@@ -79,8 +81,8 @@ TEST (MessageQueueT, KernelQueueRefusesAFloatPayloadWithTheMarkerBits)
     uint32_t bits = 0xFAFAFAFAu;
     float value;
     std::memcpy (&value, &bits, sizeof value);
-    EXPECT_FALSE (proxy.SendParameter (12, value, false, false, false, false, false));
-    EXPECT_TRUE (proxy.SendParameter (12, 0.25f, false, false, false, false, false));
+    EXPECT_FALSE (proxy.SendParameter (P::trackMute + 5, value, false, false, false, false, false));
+    EXPECT_TRUE (proxy.SendParameter (P::trackMute + 5, 0.25f, false, false, false, false, false));
 }
 
 TEST (MessageQueueT, PopTakesTheRecordAndFreesTheSlot)

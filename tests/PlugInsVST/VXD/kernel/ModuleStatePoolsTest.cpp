@@ -6,6 +6,8 @@
 #include "VXD/modules/runtime/ModuleStatePools.h"
 #include "VXD/modules/runtime/PortBuffer.h"
 
+#include "tests/support/ResidentPages.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -100,6 +102,59 @@ TEST_F (ModuleStatePoolsTest, DoubleAndForeignReleasesChangeNothing)
 
     EXPECT_EQ (pools.Allocate (3, 4), a);
     EXPECT_NE (pools.Allocate (3, 4), a);
+}
+
+TEST_F (ModuleStatePoolsTest, SmallClassesAreResidentFromTheStartAndLargeOnesOnlyWhereUsed)
+{
+    using vexel_test::PagesOf;
+    using vexel_test::ResidentPages;
+    auto bytesOf = [] (int c) { return (size_t) ModuleStatePools::layouts[c].objectCount * ModuleStatePools::layouts[c].objectSize; };
+    auto residentOf = [&] (int c) { return ResidentPages (pools.GetPool (c).GetStorage(), bytesOf (c)); };
+    constexpr int large = 5, largest = 6;
+    for (int c = 0; c < ModuleStatePools::classCount; ++c)
+    {
+        SCOPED_TRACE (testing::Message() << "class " << c);
+        if (bytesOf (c) <= ModuleStatePools::wholeResidentBytes)
+        {
+            EXPECT_EQ (residentOf (c), PagesOf (bytesOf (c))) << "the audio thread may take any of them";
+        }
+        else
+            EXPECT_EQ (residentOf (c), 0) << "megabytes per object: none touched before use";
+    }
+
+    // An object of a large class handed out: after the prefault its pages are all there, the class's others still not.
+    ModuleSlot* slot = pools.Allocate (largest, 1);
+    ASSERT_NE (slot, nullptr);
+    EXPECT_LT (residentOf (largest), PagesOf (bytesOf (largest))) << "only what the allocation wrote";
+    pools.Prefault();
+    EXPECT_EQ (residentOf (largest), PagesOf (bytesOf (largest)));
+    EXPECT_EQ (residentOf (large), 0);
+    EXPECT_EQ (pools.GetPool (largest).GetUsedObjectCount(), 1);
+}
+
+TEST_F (ModuleStatePoolsTest, ObjectsNeverHandedOutComeInIndexOrderAndCannotBeFreed)
+{
+    ModuleStatePool& pool = pools.GetPool (3);
+    const size_t size = pool.GetObjectSize();
+    auto objectAddress = [&] (int index) {
+        return reinterpret_cast<ModuleSlot*> (const_cast<uint8_t*> (pool.GetStorage()) + (size_t) index * size + ModuleStatePool::headerBytes);
+    };
+    // A free of an object nobody took changes nothing: it is free already.
+    pools.ReleaseModule (objectAddress (7));
+    EXPECT_EQ (pools.GetFreeCount (3), ModuleStatePools::layouts[3].objectCount);
+
+    ModuleSlot* a = pools.Allocate (3, 4);
+    ModuleSlot* b = pools.Allocate (3, 4);
+    ModuleSlot* c = pools.Allocate (3, 4);
+    EXPECT_EQ (a, objectAddress (0));
+    EXPECT_EQ (b, objectAddress (1));
+    EXPECT_EQ (c, objectAddress (2));
+    pools.ReleaseModule (a);
+    pools.ReleaseModule (c);
+    EXPECT_EQ (pools.Allocate (3, 4), c) << "last given back, first taken";
+    EXPECT_EQ (pools.Allocate (3, 4), a);
+    EXPECT_EQ (pools.Allocate (3, 4), objectAddress (3)) << "then the untouched ones, in order";
+    EXPECT_EQ (pool.GetUsedObjectCount(), 4);
 }
 
 TEST (ModuleDispatchTableTest, RefusesKindsAndStatesThatDoNotFit)

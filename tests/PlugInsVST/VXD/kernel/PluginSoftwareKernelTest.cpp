@@ -4,6 +4,7 @@
 
 #include "VXD/kernel/KernelCommands.h"
 #include "VXD/formats/KernelMessage.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 using namespace NORVELL_VEXEL;
+namespace P = ParameterIds;
 using vexel_test::TestKernel;
 
 namespace
@@ -130,7 +132,7 @@ TEST (PluginSoftwareKernelTest, ALongCommandSplitOverTwoMessagesIsAssembledAcros
     ASSERT_TRUE (vexel_test::PushBody (proxy.GetQueueB(), second, sizeof (second)));
     kernel->RunBlock();
     EXPECT_EQ (kernel->parameterCalls, 1);
-    EXPECT_EQ (kernel->parameterId, 3117);
+    EXPECT_EQ (kernel->parameterId, P::selectedDrumVolume);
     EXPECT_EQ (kernel->parameterValue, 1.0f);
     EXPECT_TRUE (kernel->IsTrackEnabled (0));
     EXPECT_TRUE (kernel->IsTrackEnabled (1)) << "queue A's command was not mixed into queue B's";
@@ -174,7 +176,7 @@ TEST (PluginSoftwareKernelTest, AnUnknownLongCommandSilencesOnlyItsOwnKernel)
     ASSERT_EQ (failing->RunBlock(), base);
 
     ASSERT_TRUE (failing->GetProxy().PostAudioCommand (KernelMessage::MakeHeader (0x90, 1, 2, 3), 0, nullptr));
-    ASSERT_TRUE (failing->GetProxy().SendParameter (3117, 0.5f, false, false, false, false, false));
+    ASSERT_TRUE (failing->GetProxy().SendParameter (P::selectedDrumVolume, 0.5f, false, false, false, false, false));
     EXPECT_EQ (failing->RunBlock(), 0.0f);
     EXPECT_EQ (failing->right[31], 0.0f);
     EXPECT_TRUE (failing->IsStopped());
@@ -183,7 +185,7 @@ TEST (PluginSoftwareKernelTest, AnUnknownLongCommandSilencesOnlyItsOwnKernel)
 
     for (int block = 0; block < 3; ++block)
     {
-        ASSERT_TRUE (failing->GetProxy().SendParameter (3117, 0.5f, false, false, false, false, false));
+        ASSERT_TRUE (failing->GetProxy().SendParameter (P::selectedDrumVolume, 0.5f, false, false, false, false, false));
         EXPECT_EQ (failing->RunBlock(), 0.0f) << "silent from then on";
         EXPECT_EQ (other->RunBlock(), base) << "the other instance plays on";
     }
@@ -242,7 +244,7 @@ TEST (PluginSoftwareKernelTest, ProcessAllocatesNothingEvenWithFullQueues)
         proxy.SendWordList (1, 52, indexes, 4, values);
         proxy.SendTrackHold (2 + round);  // a track is held once: a second hold would be fatal
         proxy.SendTrackRelease (8);
-        while (proxy.SendParameter (3117, 0.5f, true, false, true, false, false)) {}
+        while (proxy.SendParameter (P::selectedDrumVolume, 0.5f, true, false, true, false, false)) {}
     };
 
     fill();

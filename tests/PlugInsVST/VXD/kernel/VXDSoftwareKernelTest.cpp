@@ -5,6 +5,7 @@
 #include "VXD/kernel/VXDKernelHost.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 using namespace NORVELL_VEXEL;
+namespace P = ParameterIds;
 
 namespace
 {
@@ -161,16 +163,16 @@ TEST_F (VXDSoftwareKernelTest, TheTransportOperationsSetThePlayParameter)
 
     kernel->SetPosition (5.0, false);
     EXPECT_EQ (kernel->GetSequencer().GetRunningPosition(), 3.5) << "a stopped sequencer ignores it";
-    kernel->Locate (VXDSoftwareKernel::noPendingLocate);
+    kernel->Locate (VXDParameterApplication::noPendingLocate);
     EXPECT_EQ (kernel->GetSequencer().GetRunningPosition(), 3.5) << "a continue goes on from where it is";
 }
 
 TEST_F (VXDSoftwareKernelTest, GuiParameterCommandsReachTheProcessorsSetter)
 {
     Bind();
-    ASSERT_TRUE (kernel->GetProxy().SendParameter (120, 0.5f, true, false, true, false, true));
+    ASSERT_TRUE (kernel->GetProxy().SendParameter (P::firstSpareHostSlots + 8, 0.5f, true, false, true, false, true));
     Run();
-    EXPECT_EQ (processor.values[120], 0.5f);
+    EXPECT_EQ (processor.values[P::firstSpareHostSlots + 8], 0.5f);
     EXPECT_TRUE (processor.lastFlags.force);
     EXPECT_TRUE (processor.lastFlags.assign);
     EXPECT_FALSE (processor.lastFlags.kernelArgument);
@@ -180,16 +182,16 @@ TEST_F (VXDSoftwareKernelTest, GuiParameterCommandsReachTheProcessorsSetter)
 TEST_F (VXDSoftwareKernelTest, ExtendedCommandsReachTheProcessorServices)
 {
     Bind();
-    SendExtended (VXDSoftwareKernel::extendedLight, 0, 40);  // on
-    SendExtended (VXDSoftwareKernel::extendedLight, 1, 41);  // off
-    SendExtended (VXDSoftwareKernel::extendedLight, 2, 42);  // not a light state
-    SendExtended (VXDSoftwareKernel::extendedLoadedNotice, 0, 0, { 5 });
-    SendExtended (VXDSoftwareKernel::extendedPadPressed, 3, 0);
-    SendExtended (VXDSoftwareKernel::extendedPadReleased, 3, 0);
-    SendExtended (VXDSoftwareKernel::extendedToggleBinding, 0, 0);
-    SendExtended (VXDSoftwareKernel::extendedLaneRefresh, 2, 7);
+    SendExtended (VXDExtendedCommands::extendedLight, 0, 40);  // on
+    SendExtended (VXDExtendedCommands::extendedLight, 1, 41);  // off
+    SendExtended (VXDExtendedCommands::extendedLight, 2, 42);  // not a light state
+    SendExtended (VXDExtendedCommands::extendedLoadedNotice, 0, 0, { 5 });
+    SendExtended (VXDExtendedCommands::extendedPadPressed, 3, 0);
+    SendExtended (VXDExtendedCommands::extendedPadReleased, 3, 0);
+    SendExtended (VXDExtendedCommands::extendedToggleBinding, 0, 0);
+    SendExtended (VXDExtendedCommands::extendedLaneRefresh, 2, 7);
     // Status text: the flags word, then "Hi!" padded; the command's length counts the text.
-    SendExtended (VXDSoftwareKernel::extendedScreenText, 0, 0, { 1u, 'H' | 'i' << 8 | '!' << 16 });
+    SendExtended (VXDExtendedCommands::extendedScreenText, 0, 0, { 1u, 'H' | 'i' << 8 | '!' << 16 });
     Run();
 
     ASSERT_EQ (processor.lights.size(), 2u);
@@ -209,18 +211,18 @@ TEST_F (VXDSoftwareKernelTest, ExtendedCommandsReachTheProcessorServices)
 TEST_F (VXDSoftwareKernelTest, AParameterConfirmationAcknowledgesAnEqualValueAndEchoesAChangedOne)
 {
     Bind();
-    processor.values[33] = 0.25f;
-    SendExtended (VXDSoftwareKernel::extendedParameterConfirm, 0, 0, { 33, Bits (0.25f) });
-    SendExtended (VXDSoftwareKernel::extendedParameterConfirm, 0, 0, { 34, Bits (0.5f) });
+    processor.values[P::trackSolo + 10] = 0.25f;
+    SendExtended (VXDExtendedCommands::extendedParameterConfirm, 0, 0, { P::trackSolo + 10, Bits (0.25f) });
+    SendExtended (VXDExtendedCommands::extendedParameterConfirm, 0, 0, { P::trackSolo + 11, Bits (0.5f) });
     kernel->Process (nullptr, 0, 2, outputs, 32);
     // Staged messages are flushed to queue C at the end of the block.
     KernelMessage message;
     std::vector<uint32_t> events;
     while (kernel->GetProxy().PopGuiMessage (message))
         events.push_back (message.words[1]);
-    EXPECT_EQ (std::count (events.begin(), events.end(), VXDSoftwareKernel::parameterAcknowledgeEvent), 1);
-    EXPECT_EQ (std::count (events.begin(), events.end(), VXDSoftwareKernel::parameterChangeEvent), 1);
-    EXPECT_EQ (processor.cleared, std::vector<int> { 33 });
+    EXPECT_EQ (std::count (events.begin(), events.end(), VXDExtendedCommands::parameterAcknowledgeEvent), 1);
+    EXPECT_EQ (std::count (events.begin(), events.end(), VXDExtendedCommands::parameterChangeEvent), 1);
+    EXPECT_EQ (processor.cleared, std::vector<int> { P::trackSolo + 10 });
 }
 
 TEST_F (VXDSoftwareKernelTest, ARateChangeReloadsTheProcessorsStateFirst)

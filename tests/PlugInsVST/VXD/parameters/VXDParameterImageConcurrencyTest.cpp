@@ -4,6 +4,7 @@
 // to go backwards, and ThreadSanitizer must see no data race.
 
 #include "VXD/parameters/VXDParameterImage.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 using namespace NORVELL_VEXEL;
+namespace P = ParameterIds;
 
 TEST (VXDParameterImageConcurrency, WritersAndReadersNeverSeeTornOrStaleValues)
 {
@@ -38,10 +40,10 @@ TEST (VXDParameterImageConcurrency, WritersAndReadersNeverSeeTornOrStaleValues)
         for (int r = 1; r <= rounds; ++r)
         {
             image->SetValue (39 + r % 16, (float) r / (float) rounds);
-            image->SetValue (3116, (float) (r % 16) / 15.0f);
-            image->SetValue (3117, 0.5f);
-            image->SetValue (2990, (float) r);
-            image->SetValue (3114, (float) r);
+            image->SetValue (P::selectedDrum, (float) (r % 16) / 15.0f);
+            image->SetValue (P::selectedDrumVolume, 0.5f);
+            image->SetValue (P::firstGlobalSetting + 6, (float) r);
+            image->SetValue (P::tempo, (float) r);
         }
     });
 
@@ -81,16 +83,16 @@ TEST (VXDParameterImageConcurrency, WritersAndReadersNeverSeeTornOrStaleValues)
     EXPECT_GT (snapshots, 0);
     for (ParameterId id : audioIds)
         EXPECT_EQ (image->GetValue (id), (float) rounds) << id;
-    EXPECT_EQ (image->GetValue (2990), (float) rounds);
+    EXPECT_EQ (image->GetValue (P::firstGlobalSetting + 6), (float) rounds);
 
     // Restoring a snapshot while the audio thread keeps writing is just as safe.
     std::thread writer ([&] {
         for (int r = 0; r < rounds; ++r)
-            image->SetValue (7, (float) (r & 1));
+            image->SetValue (P::trackMute, (float) (r & 1));
     });
     for (int i = 0; i < 50; ++i)
         EXPECT_TRUE (image->RestoreFrom (snapshot.data(), snapshot.size()));
     writer.join();
-    const float mute = image->GetValue (7);
+    const float mute = image->GetValue (P::trackMute);
     EXPECT_EQ (mute, std::floor (mute)) << "a whole value some thread wrote";
 }

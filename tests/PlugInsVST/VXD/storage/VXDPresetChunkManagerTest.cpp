@@ -3,6 +3,7 @@
 #include "VXD/storage/VXDParameterHandler.h"
 #include "VXD/storage/VXDPreset.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
+namespace P = ParameterIds;
 
 namespace
 {
@@ -92,7 +94,7 @@ TEST_F (VXDPresetChunkManagerTest, TheParametersOfADataPartRoundTripExceptTheTwo
 
 TEST_F (VXDPresetChunkManagerTest, DataPartsThatCannotBeReadChangeNothing)
 {
-    handler.SetValue (10, 0.5f);
+    handler.SetValue (P::trackMute + 3, 0.5f);
     const char* xml = "<VstParams><VstParam id=\"10\" value=\"0.9\"/></VstParams>";
     juce::MemoryBlock longBlob = Build (6, xml);
     // The project blob's length runs past the end.
@@ -119,7 +121,7 @@ TEST_F (VXDPresetChunkManagerTest, DataPartsThatCannotBeReadChangeNothing)
     for (const auto& c : cases)
     {
         EXPECT_FALSE (Read (c.part)) << c.name;
-        EXPECT_EQ (handler.GetValue (10), 0.5f) << c.name;
+        EXPECT_EQ (handler.GetValue (P::trackMute + 3), 0.5f) << c.name;
     }
 }
 
@@ -133,10 +135,10 @@ TEST_F (VXDPresetChunkManagerTest, ParameterElementsAreTakenByTheirAttributes)
                                  "<VstParam id=\"2983\" value=\"1\"/>"
                                  "<VstParam id=\"3\" value=\"nan\"/>"
                                  "</AnyRoot>")));
-    EXPECT_EQ (handler.GetValue (1), 0.25f);
-    EXPECT_EQ (handler.GetValue (2), 0.0f);
-    EXPECT_EQ (handler.GetValue (767), 0.0f);
-    EXPECT_TRUE (std::isfinite (handler.GetValue (3)));
+    EXPECT_EQ (handler.GetValue (P::spareTempo), 0.25f);
+    EXPECT_EQ (handler.GetValue (P::shuffleAmount), 0.0f);
+    EXPECT_EQ (handler.GetValue (P::nextPattern), 0.0f);
+    EXPECT_TRUE (std::isfinite (handler.GetValue (P::masterFilterCutoff)));
 }
 
 TEST_F (VXDPresetChunkManagerTest, AParameterListCutShortAnywhereIsRefusedAndChangesNothing)
@@ -163,12 +165,12 @@ TEST_F (VXDPresetChunkManagerTest, AParameterListCutShortAnywhereIsRefusedAndCha
     {
         SCOPED_TRACE (cut);
         ASSERT_FALSE (Read (juce::MemoryBlock (bytes, cut)));
-        ASSERT_EQ (handler.GetValue (0), 0.5f);
-        ASSERT_EQ (handler.GetValue (2982), 0.5f);
+        ASSERT_EQ (handler.GetValue (P::mainVolume), 0.5f);
+        ASSERT_EQ (handler.GetValue (P::lastPresetParameter), 0.5f);
     }
     // The whole list without its zero byte reads.
     ASSERT_TRUE (Read (juce::MemoryBlock (bytes, listEnd)));
-    EXPECT_EQ (handler.GetValue (2982), (float) ((2982 * 13) % 97) / 100.0f);
+    EXPECT_EQ (handler.GetValue (P::lastPresetParameter), (float) ((P::lastPresetParameter * 13) % 97) / 100.0f);
 }
 
 TEST_F (VXDPresetChunkManagerTest, ValuesAreBroughtIntoTheirParametersRangesAndStayFinite)
@@ -213,16 +215,17 @@ TEST_F (VXDPresetChunkManagerTest, ValuesAreBroughtIntoTheirParametersRangesAndS
 
 TEST_F (VXDPresetChunkManagerTest, AParameterListOfTooManyElementsIsRefused)
 {
-    handler.SetValue (42, 0.5f);
+    handler.SetValue (P::channelVolume + 3, 0.5f);
+    // A channel level: a value the reading does not derive again from the programs.
     auto list = [] (int children) {
         std::string xml = "<VstParams>";
         for (int i = 0; i < children; ++i)
-            xml += "<VstParam id=\"42\" value=\"0.25\"/>";
+            xml += "<VstParam id=\"" + std::to_string (P::channelVolume + 3) + "\" value=\"0.25\"/>";
         return xml + "</VstParams>";
     };
     const int most = VXDPresetChunkManager::maxParameterElements - 1;
     EXPECT_FALSE (Read (Build (6, list (most + 1).c_str())));
-    EXPECT_EQ (handler.GetValue (42), 0.5f);
+    EXPECT_EQ (handler.GetValue (P::channelVolume + 3), 0.5f);
     EXPECT_TRUE (Read (Build (6, list (most).c_str())));
-    EXPECT_EQ (handler.GetValue (42), 0.25f);
+    EXPECT_EQ (handler.GetValue (P::channelVolume + 3), 0.25f);
 }

@@ -8,6 +8,7 @@
 #include "VXD/storage/VXDPresetManager.h"
 
 #include "platform/folders/RegistryKey.h"
+#include "VXD/parameters/ParameterId.h"
 
 #include <juce_events/juce_events.h>
 
@@ -15,6 +16,7 @@
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
+namespace P = ParameterIds;
 
 namespace
 {
@@ -93,7 +95,7 @@ TEST_F (VXDPresetFilterManagerTest, AHostChunkBodyRoundTripsTheProjectItsParamet
     manager->SetFilterKey (2, "Style");
     manager->SetFilterValues (2, { "House", "Techno" });
     manager->SetFilterKey (0, "Kit");
-    handler.SetValue (42, 0.42f);
+    handler.SetValue (P::channelVolume + 3, 0.42f);
     const juce::MemoryBlock body = Body();
 
     juce::MemoryInputStream peek (body, false);
@@ -101,9 +103,9 @@ TEST_F (VXDPresetFilterManagerTest, AHostChunkBodyRoundTripsTheProjectItsParamet
     EXPECT_EQ (peek.readShort(), 4);
 
     manager->SetFilterKey (9, "Other");
-    handler.SetValue (42, 0.0f);
+    handler.SetValue (P::channelVolume + 3, 0.0f);
     ASSERT_TRUE (Read (body));
-    EXPECT_EQ (handler.GetValue (42), 0.42f);
+    EXPECT_EQ (handler.GetValue (P::channelVolume + 3), 0.42f);
     EXPECT_EQ (manager->GetCurrentPreset()->GetId(), "U_lib");
     const auto& settings = manager->GetFilterSettings();
     ASSERT_EQ (settings.size(), 2u);
@@ -116,13 +118,13 @@ TEST_F (VXDPresetFilterManagerTest, AHostChunkBodyRoundTripsTheProjectItsParamet
 TEST_F (VXDPresetFilterManagerTest, ABodyNamingAnUnknownProjectRestoresIntoTheDefaultProject)
 {
     manager->MakeCurrentPreset (manager->FindPreset ("U_lib"));
-    handler.SetValue (43, 0.5f);
+    handler.SetValue (P::channelVolume + 4, 0.5f);
     juce::MemoryBlock body = Body();
     // Rename the identifier in place ("U_lib" -> "U_xyz").
     std::memcpy (static_cast<char*> (body.getData()) + 2, "xyz", 3);
-    handler.SetValue (43, 0.0f);
+    handler.SetValue (P::channelVolume + 4, 0.0f);
     ASSERT_TRUE (Read (body));
-    EXPECT_EQ (handler.GetValue (43), 0.5f);
+    EXPECT_EQ (handler.GetValue (P::channelVolume + 4), 0.5f);
     EXPECT_EQ (manager->GetCurrentPreset()->GetId(), "U_lib") << "the header inside the body names the project";
 }
 
@@ -132,7 +134,7 @@ TEST_F (VXDPresetFilterManagerTest, DamagedBodiesChangeNothing)
     manager->SetFilterKey (1, "Kept");
     const juce::MemoryBlock body = Body();
     const NorvellPreset* current = manager->GetCurrentPreset();
-    handler.SetValue (44, 0.7f);
+    handler.SetValue (P::channelVolume + 5, 0.7f);
 
     juce::MemoryOutputStream hugeCount;
     hugeCount.write (body.getData(), body.getSize() - 4 - 4 - 5 - 4); // up to the filter count (one setting, no values)
@@ -145,7 +147,7 @@ TEST_F (VXDPresetFilterManagerTest, DamagedBodiesChangeNothing)
         EXPECT_FALSE (Read (bad, &error));
         EXPECT_TRUE (error.isNotEmpty());
         EXPECT_EQ (manager->GetCurrentPreset(), current);
-        EXPECT_EQ (handler.GetValue (44), 0.7f);
+        EXPECT_EQ (handler.GetValue (P::channelVolume + 5), 0.7f);
         EXPECT_EQ (manager->GetFilterSettings().at (1).first, "Kept");
     }
 }

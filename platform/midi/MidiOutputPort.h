@@ -4,9 +4,8 @@
 
 namespace NORVELL_VEXEL
 {
-/** A MIDI output as the clock and record managers use it: messages are sent
-    at once on the calling thread. The toolkit's devices are wrapped by
-    ToolkitMidiOutputPort; tests provide their own. */
+/** One opened MIDI output: messages are sent at once on the calling thread.
+    Sending from several threads at a time is allowed. */
 class MidiOutputPort
 {
 public:

@@ -1,0 +1,106 @@
+#include "TargetTable.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include <unistd.h>
+
+namespace vexel_bench
+{
+namespace
+{
+double Microseconds (double time, benchmark::TimeUnit unit)
+{
+    switch (unit)
+    {
+        case benchmark::kNanosecond: return time / 1e3;
+        case benchmark::kMicrosecond: return time;
+        case benchmark::kMillisecond: return time * 1e3;
+        case benchmark::kSecond: return time * 1e6;
+    }
+    return time;
+}
+} // namespace
+
+TargetTable::TargetTable()
+    : benchmark::ConsoleReporter (isatty (STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular)
+{
+}
+
+const std::vector<TargetTable::Row>& TargetTable::Rows()
+{
+    // The block rows give microseconds per 32-frame block; the state rows milliseconds.
+    static const std::vector<Row> rows = {
+        { "peak resident memory, one instance", "VexelHostRendersTheGroove/iterations:1", "peakRssMiB", "MiB", 160.0, "<= 160" },
+        { "each further instance", "VexelHostFourInstances/iterations:1", "furtherInstanceMiB", "MiB", 90.0, "<= 90" },
+        { "start-up, library load to first block (CPU)", "VexelHostRendersTheGroove/iterations:1", "startupCpuSeconds", "s", 0.20, "<= 0.20" },
+        { "offline render, CPU per second of audio", "VexelHostRendersTheGroove/iterations:1", "cpuMsPerAudioSecond", "ms", 25.0, "<= 25" },
+        { "context switches per second of audio", "VexelHostRendersTheGroove/iterations:1", "switchesPerAudioSecond", "/s", 0.0,
+          "work queued only" },
+        { "16 voices of the factory kit, one block, 44.1 kHz", "DrumKernelBlockWith16VoicesOfTheFactoryKit/44100", "", "us", 30.0, "<= 30" },
+        { "16 voices of the factory kit, one block, 96 kHz", "DrumKernelBlockWith16VoicesOfTheFactoryKit/96000", "", "us", 30.0, "<= 30" },
+        { "no voice sounding, one block, 44.1 kHz", "DrumKernelIdleBlock/44100", "", "us", 2.0, "<= 2" },
+        { "no voice sounding, one block, 96 kHz", "DrumKernelIdleBlock/96000", "", "us", 2.0, "<= 2" },
+        { "state save (factory project)", "ProcessorStateSave", "", "ms", 0.0, "linear" },
+        { "state restore (factory project)", "ProcessorStateRestore", "", "ms", 0.0, "linear" },
+        { "pattern store in a state: write", "BM_PatternStoreWriteVersion7", "", "ms", 0.0, "linear" },
+        { "pattern store in a state: read", "BM_PatternStoreReadVersion7", "", "ms", 0.0, "linear" },
+    };
+    return rows;
+}
+
+void TargetTable::ReportRuns (const std::vector<Run>& runs)
+{
+    ConsoleReporter::ReportRuns (runs);
+    for (const Run& run : runs)
+    {
+        if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            continue;
+        Measured& m = measured[run.benchmark_name()];
+        m.realTime = run.GetAdjustedRealTime();
+        m.unit = run.time_unit;
+        for (const auto& [name, counter] : run.counters)
+            m.counters[name] = counter.value;
+    }
+}
+
+bool TargetTable::PrintTable (std::ostream& out) const
+{
+    bool allMet = true;
+    bool header = false;
+    for (const Row& row : Rows())
+    {
+        const auto found = measured.find (row.run);
+        if (found == measured.end())
+            continue;
+        const Measured& m = found->second;
+        double value = 0.0;
+        if (row.counter[0] != 0)
+        {
+            const auto counter = m.counters.find (row.counter);
+            if (counter == m.counters.end())
+                continue;
+            value = counter->second;
+        }
+        else
+        {
+            const double us = Microseconds (m.realTime, m.unit);
+            value = std::string (row.unit) == "ms" ? us / 1e3 : us;
+        }
+        const bool met = row.target <= 0.0 || value <= row.target;
+        allMet = allMet && met;
+        if (! header)
+        {
+            out << "\nFigure                                              measured        target       \n"
+                   "--------------------------------------------------------------------------------------\n";
+            header = true;
+        }
+        char line[200];
+        std::snprintf (line, sizeof (line), "%-50s %10.3f %-4s %-17s %s\n", row.figure, value, row.unit, row.targetText,
+                       row.target <= 0.0 ? "" : met ? "met" : "NOT MET");
+        out << line;
+    }
+    return allMet;
+}
+
+} // namespace vexel_bench

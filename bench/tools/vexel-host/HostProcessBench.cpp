@@ -1,0 +1,136 @@
+// The whole plug-in as a host session meets it: vexel-host run as a program,
+// rendering the factory groove offline at 120 BPM, the figures read from the
+// process itself (its --usage lines: CPU of every thread, peak resident size
+// with the pools, context switches). One run per figure set; the counters are
+// what ./run bench's table shows.
+
+#include <benchmark/benchmark.h>
+
+#if defined(VEXEL_HOST_PATH) && defined(VEXEL_RTAS_PATH)
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+struct Usage
+{
+    double cpuSeconds = 0.0;
+    double peakResidentBytes = 0.0;
+    double contextSwitches = 0.0;
+};
+
+/** The usage lines of a run, by point; empty when the run failed. */
+std::map<std::string, Usage> RunHost (int instances, double seconds, std::string& error)
+{
+    char pattern[] = "/tmp/vexel-bench-XXXXXX";
+    const char* made = mkdtemp (pattern);
+    if (made == nullptr)
+    {
+        error = "no temporary folder";
+        return {};
+    }
+    const fs::path folder (made);
+    fs::create_directories (folder / "data");
+    fs::create_directories (folder / "config");
+    std::ostringstream command;
+    command << "env VEXEL_DATA_DIR='" << (folder / "data").string() << "' VEXEL_CONFIG_DIR='" << (folder / "config").string()
+            << "' '" << VEXEL_HOST_PATH << "' --usage --settle 4000 --seconds " << seconds << " --instances " << instances
+            << " --quiet-controls --output-dir '" << (folder / "out").string() << "'"
+            << " --at '0 parameter 3016 1' --at '0 parameter 3017 1' --at '0 tempo 120' --at '0 play' '" << VEXEL_RTAS_PATH
+            << "' > '" << (folder / "host.log").string() << "' 2>&1";
+    const int status = std::system (command.str().c_str());
+
+    std::map<std::string, Usage> points;
+    std::ifstream log (folder / "host.log");
+    for (std::string line; std::getline (log, line);)
+    {
+        if (line.rfind ("usage point=", 0) != 0)
+            continue;
+        std::istringstream fields (line.substr (12));
+        std::string point, field;
+        fields >> point;
+        Usage usage;
+        while (fields >> field)
+        {
+            const auto equals = field.find ('=');
+            const std::string key = field.substr (0, equals);
+            const double value = std::atof (field.c_str() + equals + 1);
+            if (key == "cpu-seconds")
+                usage.cpuSeconds = value;
+            else if (key == "peak-rss-bytes")
+                usage.peakResidentBytes = value;
+            else if (key == "context-switches")
+                usage.contextSwitches = value;
+        }
+        points[point] = usage;
+    }
+    fs::remove_all (folder);
+    if (status != 0 || points.count ("library-open") == 0 || points.count ("first-block") == 0 || points.count ("last-block") == 0)
+    {
+        error = "vexel-host did not run to its end";
+        return {};
+    }
+    return points;
+}
+
+constexpr double mebibyte = 1024.0 * 1024.0;
+
+/** One instance renders 60 s of the groove: start-up, CPU per second of audio, peak memory, wake-ups. */
+void VexelHostRendersTheGroove (benchmark::State& state)
+{
+    constexpr double seconds = 60.0;
+    std::map<std::string, Usage> points;
+    for (auto _ : state)
+    {
+        std::string error;
+        points = RunHost (1, seconds, error);
+        if (points.empty())
+        {
+            state.SkipWithError (error.c_str());
+            return;
+        }
+    }
+    const Usage& open = points["library-open"];
+    const Usage& first = points["first-block"];
+    const Usage& last = points["last-block"];
+    state.counters["startupCpuSeconds"] = first.cpuSeconds - open.cpuSeconds;
+    state.counters["cpuMsPerAudioSecond"] = (last.cpuSeconds - first.cpuSeconds) * 1000.0 / seconds;
+    state.counters["peakRssMiB"] = last.peakResidentBytes / mebibyte;
+    state.counters["switchesPerAudioSecond"] = (last.contextSwitches - first.contextSwitches) / seconds;
+}
+
+/** One instance and four in one process: the memory each further instance adds. */
+void VexelHostFourInstances (benchmark::State& state)
+{
+    constexpr double seconds = 10.0;
+    double one = 0.0, four = 0.0;
+    for (auto _ : state)
+    {
+        std::string error;
+        const auto single = RunHost (1, seconds, error);
+        const auto several = single.empty() ? single : RunHost (4, seconds, error);
+        if (several.empty())
+        {
+            state.SkipWithError (error.c_str());
+            return;
+        }
+        one = single.at ("last-block").peakResidentBytes;
+        four = several.at ("last-block").peakResidentBytes;
+    }
+    state.counters["peakRssOneMiB"] = one / mebibyte;
+    state.counters["peakRssFourMiB"] = four / mebibyte;
+    state.counters["furtherInstanceMiB"] = (four - one) / 3.0 / mebibyte;
+}
+} // namespace
+
+BENCHMARK (VexelHostRendersTheGroove)->Iterations (1)->Unit (benchmark::kSecond);
+BENCHMARK (VexelHostFourInstances)->Iterations (1)->Unit (benchmark::kSecond);
+#endif

@@ -1,0 +1,160 @@
+#include "SimulatedVexelController.h"
+
+#include "controller/VXDHWMidiMessage.h"
+#include "controller/VexelFrame.h"
+
+using namespace NORVELL_VEXEL;
+
+namespace vexel_test
+{
+namespace
+{
+constexpr int lightNote = 0x10;
+constexpr int firstLineCommand = 5;
+constexpr int secondLineCommand = 6;
+constexpr int leaveCommand = 11;
+constexpr int readSettingCommand = 26;
+constexpr int writeSettingCommand = 27;
+} // namespace
+
+SimulatedVexelController::SimulatedVexelController (LoopbackMidiBus& bus, const juce::String& name, Member member, Version version)
+    : SimulatedController (bus, name, member, version)
+{
+}
+
+SimulatedVexelController::~SimulatedVexelController()
+{
+    Unplug();
+}
+
+void SimulatedVexelController::HandleModelMessage (const juce::MidiMessage& message)
+{
+    const auto* raw = message.getRawData();
+    if (message.getRawDataSize() == 3 && (message.isNoteOn (true) || message.isNoteOff (false)) && raw[1] == lightNote)
+    {
+        const bool on = (raw[0] & 0xF0) == 0x90;
+        const int code = raw[2];
+        lightLog.push_back ({ code, on });
+        lights[code] = on;
+        return;
+    }
+    if (VXDHWMidiMessage (message).IsVexelFrame())
+    {
+        HandleFrame (message);
+        return;
+    }
+    others.push_back (message);
+}
+
+void SimulatedVexelController::HandleFrame (const juce::MidiMessage& message)
+{
+    const VXDHWMidiMessage frameMessage (message);
+    const auto* body = frameMessage.GetBody();
+    Frame frame;
+    frame.sequence = body[VexelFrame::sequenceIndex];
+    frame.command = frameMessage.GetFrameCommand();
+    const int length = body[VexelFrame::lengthIndex];
+    if (frameMessage.GetBodySize() == VexelFrame::minimumDataSize && length == 0)
+    {
+        frame.unpackResult = 0; // a raw frame without payload
+    }
+    else
+    {
+        uint8_t payload[VexelFrame::maxPayload];
+        int unpacked = 0;
+        frame.unpackResult = frameMessage.UnpackFramePayload (payload, VexelFrame::maxPayload, unpacked);
+        frame.payload.assign (payload, payload + unpacked);
+    }
+    frames.push_back (frame);
+    if (frame.unpackResult != 0)
+        return;
+
+    if (frame.command == firstLineCommand || frame.command == secondLineCommand)
+    {
+        juce::String text;
+        for (const uint8_t character : frame.payload)
+            text += juce::String::charToString ((juce::juce_wchar) character);
+        screen[frame.command - firstLineCommand] = text;
+        screenLog.push_back ({ frame.command, text });
+    }
+    else if (frame.command == readSettingCommand)
+    {
+        const uint8_t value = (uint8_t) heldSetting;
+        VexelFrame::Buffer reply;
+        if (VexelFrame::BuildReply (frame.sequence, readSettingCommand, &value, 1, true, reply))
+            ReplyLocked (reply.ToMessage());
+    }
+    else if (frame.command == writeSettingCommand && ! frame.payload.empty())
+    {
+        heldSetting = frame.payload[0];
+    }
+}
+
+void SimulatedVexelController::SendFrame (int command, std::vector<uint8_t> payload, bool packed)
+{
+    VexelFrame::Buffer frame;
+    int sequence = 0;
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        sequence = ownSequence;
+        ownSequence = (ownSequence + 1) % VexelFrame::sequenceModulo;
+    }
+    if (VexelFrame::BuildReply (sequence, command, payload.data(), (int) payload.size(), packed, frame))
+        Send (frame.ToMessage());
+}
+
+void SimulatedVexelController::SendLeave()
+{
+    SendFrame (leaveCommand);
+}
+
+std::vector<SimulatedVexelController::Frame> SimulatedVexelController::GetFrames() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return frames;
+}
+
+std::vector<SimulatedVexelController::Light> SimulatedVexelController::GetLightLog() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return lightLog;
+}
+
+bool SimulatedVexelController::IsLightOn (int code) const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    const auto found = lights.find (code);
+    return found != lights.end() && found->second;
+}
+
+std::vector<SimulatedVexelController::ScreenLine> SimulatedVexelController::GetScreenLog() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return screenLog;
+}
+
+juce::String SimulatedVexelController::GetScreenLine (int line) const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return line == 0 || line == 1 ? screen[line] : juce::String();
+}
+
+int SimulatedVexelController::GetHeldSetting() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return heldSetting;
+}
+
+void SimulatedVexelController::SetHeldSetting (int value)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    heldSetting = value;
+}
+
+std::vector<juce::MidiMessage> SimulatedVexelController::GetOtherMessages() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return others;
+}
+
+} // namespace vexel_test

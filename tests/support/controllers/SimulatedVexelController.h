@@ -1,0 +1,71 @@
+#pragma once
+
+#include "SimulatedController.h"
+
+#include <map>
+
+namespace vexel_test
+{
+/** The full-size controller on the loopback bus. It reads every frame it is
+    sent with the link's own unpacker and keeps what the link told it: the
+    lights (notes 90/80 10 code), the two screen lines (commands 5 and 6,
+    decoded to their 16 characters), every frame with its sequence number,
+    and the setting that commands 26 and 27 read and write. It can leave the
+    link (command 11) and send notices and replies of its own. */
+class SimulatedVexelController final : public SimulatedController
+{
+public:
+    struct Frame
+    {
+        int sequence = 0;
+        int command = 0;
+        /** The result of unpacking (0 good, -1 length, -3 checksum). */
+        int unpackResult = 0;
+        std::vector<uint8_t> payload;
+    };
+    struct Light
+    {
+        int code = 0;
+        bool on = false;
+    };
+    struct ScreenLine
+    {
+        int command = 0; // 5 first line, 6 second line
+        juce::String text;
+    };
+
+    SimulatedVexelController (NORVELL_VEXEL::LoopbackMidiBus& bus, const juce::String& portName,
+                              Member member = Member::fullSize, Version version = { 1, 2, 3, 4 });
+    ~SimulatedVexelController() override;
+
+    std::vector<Frame> GetFrames() const;
+    std::vector<Light> GetLightLog() const;
+    /** The light's state now; false for a light never set. */
+    bool IsLightOn (int code) const;
+    std::vector<ScreenLine> GetScreenLog() const;
+    /** The line as the screen shows it now (16 characters once set). */
+    juce::String GetScreenLine (int line) const;
+    int GetHeldSetting() const;
+    void SetHeldSetting (int value);
+    /** Messages that were neither lights nor frames nor identity requests. */
+    std::vector<juce::MidiMessage> GetOtherMessages() const;
+
+    /** A frame from the controller (a fresh sequence number of its own). */
+    void SendFrame (int command, std::vector<uint8_t> payload = {}, bool packed = true);
+    void SendLeave();
+
+private:
+    void HandleModelMessage (const juce::MidiMessage& message) override;
+    void HandleFrame (const juce::MidiMessage& message);
+
+    std::vector<Frame> frames;
+    std::vector<Light> lightLog;
+    std::map<int, bool> lights;
+    std::vector<ScreenLine> screenLog;
+    juce::String screen[2];
+    std::vector<juce::MidiMessage> others;
+    int heldSetting = 0;
+    int ownSequence = 0;
+};
+
+} // namespace vexel_test
