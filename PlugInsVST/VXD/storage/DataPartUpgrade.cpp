@@ -31,8 +31,6 @@ namespace K = ModuleKinds;
 namespace P = ParameterIds;
 
 // Parameters the steps derive (t = track index 0 to 15).
-constexpr int swingRangeParameter = 1635;
-constexpr int velocityEmphasisParameter = 1636;
 constexpr int oldProjectValueParameter = 1634;
 constexpr int secondAssignTarget[3] = { 770, 786, 802 };
 constexpr int exchangedWithTarget[3] = { 335, 351, 367 };
@@ -121,8 +119,8 @@ void DataPartUpgrade::ApplyLoadedProject (int version, NorvellPreset* preset)
 {
     if (version < 2)
     {
-        parameterHandler.SetValue (velocityEmphasisParameter, 0.0f);
-        parameterHandler.SetValue (swingRangeParameter, 1.0f);
+        parameterHandler.SetValue (P::velocityEmphasis, 0.0f);
+        parameterHandler.SetValue (P::swingRange, 1.0f);
         parameterHandler.SetValue (oldProjectValueParameter, 1.0f);
     }
     for (int slot = 0; slot < projectEffectCount; ++slot)

@@ -365,3 +365,47 @@ TEST_F (VXDPresetChunkManagerTest, PatternReadsTakeOnlyTheProjectBlobAndStopRigh
     EXPECT_FALSE (other.chunks.ReadPatterns (cut));
     EXPECT_EQ (other.chunks.GetPatternReader().GetStepVelocity (1, 3, 4, 5), 0);
 }
+
+TEST_F (VXDPresetChunkManagerTest, OlderDataPartsLoadWithTheValuesTheirVersionLacked)
+{
+    // A project whose tracks 3 and 6 are a closed and an open hat; every list
+    // sets emphasis, swing range and the old-project marker, and no choke group.
+    VXDPreset project (nullptr, folders.Get ("Library"));
+    project.SetId ("U_7");
+    project.SetTrackAttribute (2, "Drum", "Closed Hi-Hat", false);
+    project.SetTrackAttribute (5, "Drum", "Open Hi-Hat", false);
+    constexpr int oldProjectMarker = 1634;
+    const std::string xml = "<VstParams><VstParam id=\"" + std::to_string (P::velocityEmphasis) + "\" value=\"0.75\"/>"
+                          + "<VstParam id=\"" + std::to_string (P::swingRange) + "\" value=\"0\"/>"
+                          + "<VstParam id=\"" + std::to_string (oldProjectMarker) + "\" value=\"0\"/>"
+                          + "<VstParam id=\"" + std::to_string (P::channelVolume + 3) + "\" value=\"0.25\"/></VstParams>";
+    struct Case
+    {
+        int version;
+        float emphasis, swingRange, marker, hatGroup;
+    };
+    const Case cases[] = {
+        // Before version 2: no emphasis, the swing range's second setting, marked old.
+        { 1, 0.0f, 1.0f, 1.0f, 1.0f },
+        // Before version 4 the hats choke each other as a pair.
+        { 2, 0.75f, 0.0f, 0.0f, 1.0f },
+        { 3, 0.75f, 0.0f, 0.0f, 1.0f },
+        { 5, 0.75f, 0.0f, 0.0f, 0.0f },
+        { 6, 0.75f, 0.0f, 0.0f, 0.0f },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "version " << c.version);
+        OtherInstance other (folders);
+        const juce::MemoryBlock part = Build ((int16_t) c.version, xml.c_str());
+        juce::MemoryInputStream in (part, false);
+        ASSERT_TRUE (other.chunks.ReadDataPart (&in, &project));
+        EXPECT_EQ (other.handler.GetValue (P::velocityEmphasis), c.emphasis);
+        EXPECT_EQ (other.handler.GetValue (P::swingRange), c.swingRange);
+        EXPECT_EQ (other.handler.GetValue (oldProjectMarker), c.marker);
+        EXPECT_EQ (other.handler.GetValue (P::chokeGroup + 2), c.hatGroup);
+        EXPECT_EQ (other.handler.GetValue (P::chokeGroup + 5), c.hatGroup);
+        EXPECT_EQ (other.handler.GetValue (P::chokeGroup + 0), 0.0f) << "a track that is no hat joins no pair";
+        EXPECT_EQ (other.handler.GetValue (P::channelVolume + 3), 0.25f) << "what every version holds is taken";
+    }
+}
