@@ -11,6 +11,14 @@ namespace platform
 namespace
 {
 DialogService* current = nullptr;
+
+/** The toolkit draws its windows on X11 only: without a display its alert
+    windows would crash the process, so such a run answers as one nobody watches. */
+bool HasDisplay()
+{
+    const char* display = std::getenv ("DISPLAY");
+    return display != nullptr && display[0] != '\0';
+}
 } // namespace
 
 DialogService& DialogService::Get()
@@ -20,7 +28,7 @@ DialogService& DialogService::Get()
     if (current != nullptr)
         return *current;
     const char* mode = std::getenv (modeVariable);
-    if (mode != nullptr && std::strcmp (mode, dismissMode) == 0)
+    if ((mode != nullptr && std::strcmp (mode, dismissMode) == 0) || ! HasDisplay())
         return dismissingService;
     return toolkitService;
 }

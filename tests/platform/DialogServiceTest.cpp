@@ -56,13 +56,41 @@ TEST_F (DialogServiceTest, TheDismissingModeAnswersEveryDialogAtOnceUnlessAServi
         EXPECT_EQ (&platform::DialogService::Get(), &script) << "a service that is set answers first";
     }
     setenv (platform::DialogService::modeVariable, "show", 1);
-    EXPECT_NE (dynamic_cast<platform::JuceDialogService*> (&platform::DialogService::Get()), nullptr)
-        << "any other mode shows the toolkit's dialogs";
+    if (std::getenv ("DISPLAY") != nullptr)
+    {
+        EXPECT_NE (dynamic_cast<platform::JuceDialogService*> (&platform::DialogService::Get()), nullptr)
+            << "any other mode shows the toolkit's dialogs";
+    }
     unsetenv (platform::DialogService::modeVariable);
+}
+
+TEST_F (DialogServiceTest, WithoutADisplayEveryDialogIsDismissedNotShown)
+{
+    // A headless run (a server, a script over ssh) must not reach the toolkit's
+    // windows: they need an X display and crash the process without one.
+    const char* display = std::getenv ("DISPLAY");
+    const std::string savedDisplay = display != nullptr ? display : "";
+    for (const char* value : { "", static_cast<const char*> (nullptr) })
+    {
+        if (value == nullptr)
+            unsetenv ("DISPLAY");
+        else
+            setenv ("DISPLAY", value, 1);
+        EXPECT_NE (dynamic_cast<platform::DismissingDialogService*> (&platform::DialogService::Get()), nullptr);
+        platform::MessageBoxRequest box;
+        box.title = "Error";
+        box.message = "Can not find Vexel Library folder";
+        box.buttons = { { "Locate", 1 }, { "Cancel", 0 } };
+        EXPECT_EQ (platform::DialogService::Get().ShowMessageBox (box), 0);
+    }
+    if (display != nullptr)
+        setenv ("DISPLAY", savedDisplay.c_str(), 1);
 }
 
 TEST_F (DialogServiceTest, TheToolkitServiceIsInUseUntilAnotherIsSetAndComesBackAfter)
 {
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "the toolkit's dialogs need a display (run under xvfb-run)";
     EXPECT_NE (dynamic_cast<platform::JuceDialogService*> (&platform::DialogService::Get()), nullptr);
     vexel_test::ScriptedDialogService outer, inner;
     {

@@ -27,6 +27,15 @@ inline long ResidentPages (const void* start, size_t bytes)
     return resident;
 }
 
+/** The pages that `bytes` from `start` touch (one more than PagesOf when they straddle a page boundary). */
+inline long SpannedPages (const void* start, size_t bytes)
+{
+    const auto page = (uintptr_t) sysconf (_SC_PAGESIZE);
+    const auto first = reinterpret_cast<uintptr_t> (start) & ~(page - 1);
+    const auto end = (reinterpret_cast<uintptr_t> (start) + bytes + page - 1) & ~(page - 1);
+    return (long) ((end - first) / page);
+}
+
 inline long PagesOf (size_t bytes)
 {
     const auto page = (size_t) sysconf (_SC_PAGESIZE);

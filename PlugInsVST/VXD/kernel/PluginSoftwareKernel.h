@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AudioKernelProxy.h"
-#include "DelayMemoryPool.h"
-#include "EngineBlockAllocator.h"
+#include "VXD/modules/runtime/DelayMemoryPool.h"
+#include "VXD/modules/runtime/EngineBlockAllocator.h"
 #include "KernelBase.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/formats/KernelMessage.h"

@@ -10,6 +10,7 @@
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/filters/DualStereoFilterWords.h"
 #include "VXD/modules/filters/StereoFilterWords.h"
+#include "VXD/modules/global/BeatRepeaterWords.h"
 #include "VXD/modules/global/GlobalKernelLevelsModule.h"
 #include "VXD/modules/global/GlobalKernelLevelsWords.h"
 #include "VXD/modules/global/GlobalKernelSettingsModule.h"
@@ -134,6 +135,11 @@ void VXDGlobalInstances::LoadDefaults (float sampleRate) noexcept
                 // An empty slot: the Bypass kind, not bypassed, dry.
                 header.dspValues[EffectSlot::nestedKindByte] = (uint8_t) K::bypass;
                 header.dspValues[EffectSlot::bypassByte] = 0;
+                break;
+            case K::beatRepeater:
+                // Bypassed, as the slicer's bypass parameter starts: it is a live
+                // effect, engaged from the pad, and that parameter is not resent.
+                values.SetInt (BeatRepeaterWords::bypass, 1);
                 break;
             default:
                 break;

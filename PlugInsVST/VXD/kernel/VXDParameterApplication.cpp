@@ -54,13 +54,6 @@ bool LaneOf (int id, float selectedDrumValue, int& track, int& lane) noexcept
 
 } // namespace
 
-VXDParameterApplication::VXDParameterApplication (const Parts& parts) noexcept
-    : kernel (parts.kernel), bindings (parts.bindings), sequencer (parts.sequencer), programs (parts.programs),
-      globalInstances (parts.globalInstances), copier (parts.copier), targets (parts.targets), mix (parts.mix),
-      padModes (parts.padModes), pageButtons (parts.pageButtons), lanePreview (parts.lanePreview)
-{
-}
-
 void VXDParameterApplication::Apply (int id, float value, bool suspend) noexcept
 {
     targets.Apply (id, value);

@@ -19,6 +19,22 @@ class VXDParameterTargets;
 class VXDPatternInfoCopier;
 class VXDProgram;
 
+/** What the parameter application works on: the kernel's objects and its other parts. */
+struct VXDParameterApplicationParts
+{
+    PluginSoftwareKernel& kernel;
+    VXDKernelBindings& bindings;
+    SequencerEngine& sequencer;
+    VXDProgram (&programs)[PluginSoftwareKernel::trackCount];
+    VXDGlobalInstances& globalInstances;
+    VXDPatternInfoCopier& copier;
+    VXDParameterTargets& targets;
+    VXDKernelMix& mix;
+    VXDPadModes& padModes;
+    VXDPageButtons& pageButtons;
+    VXDLanePreview& lanePreview;
+};
+
 /** The drum-machine kernel's half of every parameter change (its
     ApplyParameter): first the engine targets the mapper resolves the id to,
     then the kernel's own reaction to the ids that drive the transport, the
@@ -26,32 +42,19 @@ class VXDProgram;
     buttons, the effects' bypass and the automation lanes. Other parameters
     change through the kernel's parameter path. Audio thread; it may run
     several times per block. */
-class VXDParameterApplication
+class VXDParameterApplication : private VXDParameterApplicationParts
 {
 public:
+    using Parts = VXDParameterApplicationParts;
+
     static constexpr int trackCount = PluginSoftwareKernel::trackCount;
     /** The pending locate position when none is pending (Locate (-1) continues where the sequencer is). */
     static constexpr double noPendingLocate = -1.0;
     /** Posted when live recording starts, with the snapshot of the pattern store. */
     static constexpr uint32_t recordingStartedEvent = KernelEvent::ControllerEventId (KernelEvent::liveRecordingStarted);
 
-    /** What the parameter application works on: the kernel's objects and its other parts. */
-    struct Parts
-    {
-        PluginSoftwareKernel& kernel;
-        VXDKernelBindings& bindings;
-        SequencerEngine& sequencer;
-        VXDProgram (&programs)[trackCount];
-        VXDGlobalInstances& globalInstances;
-        VXDPatternInfoCopier& copier;
-        VXDParameterTargets& targets;
-        VXDKernelMix& mix;
-        VXDPadModes& padModes;
-        VXDPageButtons& pageButtons;
-        VXDLanePreview& lanePreview;
-    };
 
-    explicit VXDParameterApplication (const Parts& parts) noexcept;
+    explicit VXDParameterApplication (const Parts& parts) noexcept : Parts (parts) {}
 
     VXDParameterApplication (const VXDParameterApplication&) = delete;
     VXDParameterApplication& operator= (const VXDParameterApplication&) = delete;
@@ -86,18 +89,6 @@ private:
     void ReapplyLanesLeftEmpty (int oldBank, int oldPattern, int newBank, int newPattern) noexcept;
     void StartRecordingSnapshot() noexcept;
     void SilenceAllTracks() noexcept;
-
-    PluginSoftwareKernel& kernel;
-    VXDKernelBindings& bindings;
-    SequencerEngine& sequencer;
-    VXDProgram (&programs)[trackCount];
-    VXDGlobalInstances& globalInstances;
-    VXDPatternInfoCopier& copier;
-    VXDParameterTargets& targets;
-    VXDKernelMix& mix;
-    VXDPadModes& padModes;
-    VXDPageButtons& pageButtons;
-    VXDLanePreview& lanePreview;
 
     double pendingLocate = noPendingLocate;
     TapTempo tapTempo;

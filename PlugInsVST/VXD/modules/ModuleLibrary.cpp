@@ -1,16 +1,42 @@
 #include "ModuleLibrary.h"
 
 #include "ModuleKind.h"
+#include "effects/AnalogDualPhaserModule.h"
 #include "effects/BeatRepeaterModule.h"
+#include "effects/BitCrusherModule.h"
 #include "effects/BypassModule.h"
+#include "effects/ChorusModule.h"
+#include "effects/CompressorModule.h"
+#include "effects/DelayModule.h"
+#include "effects/DistortionModule.h"
+#include "effects/KestrelModularChorusModule.h"
+#include "effects/MDADegradeModule.h"
+#include "effects/MDADetuneModule.h"
+#include "effects/MDADubDelayModule.h"
+#include "effects/MDAFlangerModule.h"
+#include "effects/MDALeslieModule.h"
+#include "effects/MDALimiterModule.h"
+#include "effects/MDARoundPannerModule.h"
+#include "effects/MDASubBassModule.h"
+#include "effects/ParamEQModule.h"
+#include "effects/ParamEq10Module.h"
+#include "effects/PlateReverbModule.h"
+#include "effects/Reverb2Module.h"
+#include "effects/ReverbModule.h"
+#include "effects/VocalFilterModule.h"
 #include "filters/DualStereoFilterModule.h"
 #include "filters/FilterModule.h"
 #include "filters/MultiModeFilterModule.h"
 #include "filters/StereoFilterModule.h"
 #include "inputs/KeyTriggModule.h"
 #include "inputs/ProgInputsModule.h"
+#include "mixers/BodShiftModule.h"
+#include "mixers/CVModulatorModule.h"
 #include "mixers/MiniMixerModule.h"
 #include "mixers/Mixer20Module.h"
+#include "mixers/RingModModule.h"
+#include "physical/KarplusStrongModule.h"
+#include "physical/SpringMassModule.h"
 #include "samples/SampleOscillatorModule.h"
 #include "samples/SamplePlayerModule.h"
 #include "voice/BandLimitedStepTable.h"
@@ -52,6 +78,32 @@ bool ModuleLibrary::RegisterModuleKinds (ModuleDispatchTable& table, const Modul
         { ModuleKinds::sampleOscillator, SampleOscillatorModule::GetFunctions() },
         { ModuleKinds::filter, FilterModule::GetFunctions() },
         { ModuleKinds::multiModeFilter, MultiModeFilterModule::GetFunctions() },
+        { ModuleKinds::reverb2, Reverb2Module::GetFunctions() },
+        { ModuleKinds::plateReverb, PlateReverbModule::GetFunctions() },
+        { ModuleKinds::reverb, ReverbModule::GetFunctions() },
+        { ModuleKinds::chorus, ChorusModule::GetFunctions() },
+        { ModuleKinds::delay, DelayModule::GetFunctions() },
+        { ModuleKinds::analogDualPhaser, AnalogDualPhaserModule::GetFunctions() },
+        { ModuleKinds::kestrelModularChorus, KestrelModularChorusModule::GetFunctions() },
+        { ModuleKinds::mdaFlanger, MDAFlangerModule::GetFunctions() },
+        { ModuleKinds::mdaDubDelay, MDADubDelayModule::GetFunctions() },
+        { ModuleKinds::mdaDetune, MDADetuneModule::GetFunctions() },
+        { ModuleKinds::mdaLeslie, MDALeslieModule::GetFunctions() },
+        { ModuleKinds::paramEq, ParamEQModule::GetFunctions() },
+        { ModuleKinds::paramEq10, ParamEq10Module::GetFunctions() },
+        { ModuleKinds::vocalFilter, VocalFilterModule::GetFunctions() },
+        { ModuleKinds::bitCrusher, BitCrusherModule::GetFunctions() },
+        { ModuleKinds::distortion, DistortionModule::GetFunctions() },
+        { ModuleKinds::compressor, CompressorModule::GetFunctions() },
+        { ModuleKinds::mdaDegrade, MDADegradeModule::GetFunctions() },
+        { ModuleKinds::mdaRoundPanner, MDARoundPannerModule::GetFunctions() },
+        { ModuleKinds::mdaSubBass, MDASubBassModule::GetFunctions() },
+        { ModuleKinds::mdaLimiter, MDALimiterModule::GetFunctions() },
+        { ModuleKinds::ringMod, RingModModule::GetFunctions() },
+        { ModuleKinds::bodShift, BodShiftModule::GetFunctions() },
+        { ModuleKinds::cvModulator, CVModulatorModule::GetFunctions() },
+        { ModuleKinds::karplusStrong, KarplusStrongModule::GetFunctions() },
+        { ModuleKinds::springMass, SpringMassModule::GetFunctions() },
     };
     for (const Kind& kind : kinds)
         if (! table.Register (kind.code, kind.functions, catalogue))

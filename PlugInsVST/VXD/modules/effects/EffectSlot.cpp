@@ -101,8 +101,17 @@ int EffectSlot::Init (ModuleSlot& instance, ModuleInstance* record, int voice, K
     nested->flags &= ~ModuleSlot::keepStateFlag;
     nested->SetOutput (0, container.ports[0]);
     nested->SetOutput (1, container.ports[1]);
-    ModuleInit (*nested, nestedKind, record, voice, globals);
     container.smoothedMix = 0.0f;
+    // An effect refused its memory leaves the slot empty: the slot passes its input through.
+    if (ModuleInit (*nested, nestedKind, record, voice, globals) < 0)
+    {
+        Release (container);
+        return 0;
+    }
+    // Bound again: a kind may widen its port table in its Init (the plate,
+    // listed with one output, is stereo).
+    nested->SetOutput (0, container.ports[0]);
+    nested->SetOutput (1, container.ports[1]);
     return 0;
 }
 

@@ -46,7 +46,8 @@ public:
         0..6: fatal error (30, 51); none left: (30, 11); a kind registered without
         an effect process leaves the slot empty), binds its outputs to the
         container's, initialises it with the container's record and sets the
-        smoothed mix to 0. */
+        smoothed mix to 0. A nested Init that fails (its memory refused) is
+        released again, leaving the slot empty. */
     static int Init (ModuleSlot& instance, ModuleInstance* record, int voice, KernelGlobals& globals) noexcept;
 
     /** Kind 49's release hook: returns the nested effect to its class. */

@@ -96,6 +96,17 @@ void MiniMixerModule::Process (ModuleSlot& slot, const ModuleConnectionEntry* co
     state.SumModulationInputs (connections + next, sources + next, inputCounts + levelInput, 1, sums);
     const float level = std::max (0.0f, sums[0][0] * 4.0f + 1.0f);
 
+    ApplyGains (state, output->values, in, amounts, level);
+}
+
+void MiniMixerModule::ApplyGains (MiniMixerState& state, float* out, const float* const (&in)[channelCount],
+                                  const float (&amounts)[channelCount], float level) noexcept
+{
+    if (out == nullptr)
+    {
+        Raise (state, missingGainStageOutput);
+        return;
+    }
     const ModuleStateWords values = state.record != nullptr ? ModuleStateWords (*state.record) : ModuleStateWords();
     float gains[channelCount];
     for (int k = 0; k < channelCount; ++k)
@@ -103,7 +114,7 @@ void MiniMixerModule::Process (ModuleSlot& slot, const ModuleConnectionEntry* co
     if (state.firstBlock != 0)
         std::copy (std::begin (gains), std::end (gains), std::begin (state.previousGains));
 
-    MixFiveRamped (output->values, in, state.previousGains, gains);
+    MixFiveRamped (out, in, state.previousGains, gains);
     std::copy (std::begin (gains), std::end (gains), std::begin (state.previousGains));
     state.firstBlock = 0;
 }

@@ -31,6 +31,7 @@ public:
     static constexpr int channelCount = MiniMixerWords::channelCount;
     static constexpr int levelInput = channelCount;
     static constexpr FatalErrorCodes missingOutput { 50, 14 };
+    static constexpr FatalErrorCodes missingGainStageOutput { 32, 15 };
 
     static ModuleKindFunctions GetFunctions() noexcept;
 
@@ -38,6 +39,12 @@ public:
     static int Init (ModuleSlot& slot, ModuleInstance* record, int voice, KernelGlobals& globals) noexcept;
     static void Process (ModuleSlot& slot, const ModuleConnectionEntry* connections, PortBuffer* const* sources,
                          const uint8_t* inputCounts) noexcept;
+
+    /** The gain stage: gain k = "gain chk" x amount k x level, reached from the
+        previous block's gains across the block (at once in the first block),
+        into `out`. A null `out` is the fatal error (32, 15). */
+    static void ApplyGains (MiniMixerState& state, float* out, const float* const (&in)[channelCount],
+                            const float (&amounts)[channelCount], float level) noexcept;
 
     /** out[j] = sum of in_k[j] x (previous_k + (next_k - previous_k) x j / 32). */
     static void MixFiveRamped (float* out, const float* const (&in)[channelCount], const float (&previous)[channelCount],

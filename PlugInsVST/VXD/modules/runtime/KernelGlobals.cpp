@@ -76,6 +76,13 @@ StreamReaderBuffers* KernelGlobals::GetStreamReaderBuffers (int voice) noexcept
     return voice >= 0 && voice < voiceCount ? streamReaders[voice] : nullptr;
 }
 
+float* KernelGlobals::GetStringRegion (int voice, int instance) noexcept
+{
+    if (workBufferStart == nullptr || voice < 0 || voice >= voiceCount || instance < 0 || instance >= stringInstanceCount)
+        return nullptr;
+    return workBufferStart + (size_t) (stringInstanceCount * voice + instance) * stringRegionFloats;
+}
+
 int KernelGlobals::NextRandom15() noexcept
 {
     // The classic linear congruential step and its bits 16 to 30.

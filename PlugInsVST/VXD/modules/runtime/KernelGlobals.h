@@ -55,8 +55,12 @@ public:
     static constexpr int trackCount = 16;
     static constexpr int voiceCount = 16;
     static constexpr int noTrack = 31;
-    /** The work buffer: 262,144 floats (1 MB), split among the string delay lines. */
-    static constexpr int workBufferFloats = 262144;
+    /** The work buffer holds the string delay lines of the plucked strings: one
+        region per voice and string instance, each long enough for the lowest
+        string at the highest supported rate (32,768 floats: 4 MB in all). */
+    static constexpr int stringInstanceCount = 2;
+    static constexpr int stringRegionFloats = 32768;
+    static constexpr int workBufferFloats = voiceCount * stringInstanceCount * stringRegionFloats;
     /** Rows of the two 3-column tables written by command 36. */
     static constexpr int tableRows = 17;
     static constexpr int tableColumns = 3;
@@ -87,6 +91,10 @@ public:
         can hold); null for any other voice. Each voice has its own, so two
         voices of one track never share a reader's frames. */
     StreamReaderBuffers* GetStreamReaderBuffers (int voice) noexcept;
+
+    /** The string line region of a voice 0 to 15 and a string instance 0 or 1
+        (stringRegionFloats floats); null for any other pair. */
+    float* GetStringRegion (int voice, int instance) noexcept;
 
     /** The engine's own 15-bit generator (0 to 32767), in place of the C
         library's, whose state is shared and locked. */

@@ -11,6 +11,8 @@
 
 #include "VXD/commands/DrumVoiceRecipes.h"
 #include "VXD/commands/FactoryKit.h"
+#include "VXD/modules/EffectSlotRecord.h"
+#include "VXD/modules/ModuleKind.h"
 #include "VXD/parameters/ParameterReaderInterface.h"
 #include "VXD/commands/TrackProgramTransfer.h"
 #include "VXD/host/VXDParameterMapper.h"
@@ -197,6 +199,66 @@ void DrumKernelBlockWith16VoicesOfTheFactoryKit (benchmark::State& state)
     RunSixteenVoices (state, [] (int track) { return FactoryKit::ForTrack (track); });
 }
 
+/** The 16 voices with an effect on every track's first insert (a round of the
+    kinds that need no block memory), both returns reverberating what every
+    track sends them and both master slots busy. */
+void DrumKernelBlockWith16VoicesAndEveryEffectBusy (benchmark::State& state)
+{
+    const double rate = (double) state.range (0);
+    static constexpr int trackKinds[] { ModuleKinds::chorus, ModuleKinds::delay, ModuleKinds::paramEq, ModuleKinds::analogDualPhaser,
+                                 ModuleKinds::mdaFlanger, ModuleKinds::mdaDetune, ModuleKinds::mdaLeslie,
+                                 ModuleKinds::vocalFilter, ModuleKinds::paramEq10 };
+    Engine engine (rate, [] (int track) {
+        TrackProgramBuilder program = KickAndSnare (track);
+        std::vector<int16_t> record ((size_t) EffectSlotRecord::lengthWords, 0);
+        if (InitEffectRecordForType (trackKinds[(track - 1) % std::size (trackKinds)], track - 1, 0, record))
+            program.SetRecord (record);
+        return program;
+    });
+    // Return 1, return 2, master 1, master 2: instances 1166, 1167, 1164, 1165.
+    const struct { int kind, channel, number; } globalSlots[] { { ModuleKinds::reverb2, 16, 2 }, { ModuleKinds::plateReverb, 17, 3 },
+                                                                { ModuleKinds::paramEq10, 18, 0 }, { ModuleKinds::mdaLeslie, 18, 1 } };
+    for (const auto& slot : globalSlots)
+    {
+        std::vector<int16_t> record ((size_t) EffectSlotRecord::lengthWords, 0);
+        InitEffectRecordForType (slot.kind, slot.channel, slot.number, record);
+        const std::vector<int16_t> image = TrackProgramBuilder::MakeEngineImage (record, (float) rate);
+        engine.kernel->GetProxy().SendSampleData (ModuleKinds::effect, 2, 0, slot.number, image.data(),
+                                                  (int) (image.size() * sizeof (int16_t)), false);
+        engine.Block();
+    }
+    ParameterSetFlags kernelOnly;
+    kernelOnly.kernel = true;
+    for (int t = 0; t < ParameterIds::trackCount; ++t)
+    {
+        engine.processor.SetParameterWithFlags (ParameterIds::trackSend1 + t, 0.5f, kernelOnly);
+        engine.processor.SetParameterWithFlags (ParameterIds::trackSend2 + t, 0.5f, kernelOnly);
+    }
+    for (int block = 0; block < 20; ++block)
+        engine.Block();
+    engine.HitAll();
+    if (engine.SoundingVoices() != 16)
+        state.SkipWithError ("16 voices did not start");
+    if (engine.kernel->IsStopped())
+        state.SkipWithError ("the engine stopped");
+
+    int blocks = 0;
+    for (auto _ : state)
+    {
+        engine.Block();
+        if (++blocks % 2000 == 0)
+        {
+            for (int t = 0; t < 16; ++t)
+                engine.kernel->GetProxy().SendControlEvent91 (0x80, VXDSoftwareKernel::firstPadNote + t, 0);
+            engine.Block();
+            engine.HitAll();
+        }
+        benchmark::DoNotOptimize (engine.output[0][0]);
+    }
+    state.counters["budgetFraction"] = benchmark::Counter (32.0 / rate, benchmark::Counter::kIsIterationInvariantRate
+                                                                           | benchmark::Counter::kInvert);
+}
+
 /** The small programs of the voice-module rows, each one module more than the one before. */
 enum ModuleStep
 {
@@ -291,6 +353,7 @@ void DrumKernelIdleBlock (benchmark::State& state)
 
 BENCHMARK (DrumKernelBlockWith16Voices)->Arg (44100)->Arg (96000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (DrumKernelBlockWith16VoicesOfTheFactoryKit)->Arg (44100)->Arg (96000)->Unit (benchmark::kMicrosecond);
+BENCHMARK (DrumKernelBlockWith16VoicesAndEveryEffectBusy)->Arg (44100)->Arg (96000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (DrumKernelVoiceModules)
     ->ArgNames ({ "rate", "step" })
     ->Args ({ 44100, envelopeAndVca })

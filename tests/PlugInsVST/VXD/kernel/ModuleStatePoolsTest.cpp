@@ -116,7 +116,9 @@ TEST_F (ModuleStatePoolsTest, SmallClassesAreResidentFromTheStartAndLargeOnesOnl
         SCOPED_TRACE (testing::Message() << "class " << c);
         if (bytesOf (c) <= ModuleStatePools::wholeResidentBytes)
         {
-            EXPECT_EQ (residentOf (c), PagesOf (bytesOf (c))) << "the audio thread may take any of them";
+            // A small class's storage need not start on a page: count every page it touches.
+            EXPECT_EQ (residentOf (c), vexel_test::SpannedPages (pools.GetPool (c).GetStorage(), bytesOf (c)))
+                << "the audio thread may take any of them";
         }
         else
             EXPECT_EQ (residentOf (c), 0) << "megabytes per object: none touched before use";

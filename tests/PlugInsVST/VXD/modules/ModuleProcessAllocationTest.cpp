@@ -1,3 +1,4 @@
+#include "effects/EffectRig.h"
 #include "filters/LadderFilterRig.h"
 
 #include "VXD/modules/effects/EffectSlot.h"
@@ -5,7 +6,19 @@
 #include "VXD/modules/runtime/ModuleStatePools.h"
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/effects/BeatRepeaterModule.h"
+#include "VXD/modules/effects/BitCrusherModule.h"
+#include "VXD/modules/effects/BitCrusherWords.h"
 #include "VXD/modules/effects/BypassModule.h"
+#include "VXD/modules/effects/CompressorModule.h"
+#include "VXD/modules/effects/CompressorWords.h"
+#include "VXD/modules/effects/DistortionModule.h"
+#include "VXD/modules/effects/DistortionWords.h"
+#include "VXD/modules/effects/MDADegradeModule.h"
+#include "VXD/modules/effects/MDALimiterModule.h"
+#include "VXD/modules/effects/MDARoundPannerModule.h"
+#include "VXD/modules/effects/MDARoundPannerWords.h"
+#include "VXD/modules/effects/MDASubBassModule.h"
+#include "VXD/modules/effects/MDASubBassWords.h"
 #include "VXD/modules/EffectSlotRecord.h"
 #include "VXD/modules/filters/DualStereoFilterModule.h"
 #include "VXD/modules/filters/FilterModule.h"
@@ -21,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace NORVELL_VEXEL;
@@ -51,9 +65,10 @@ TEST (ModuleProcessAllocation, NoProcessFunctionAllocates)
     bypass.state.SetOutput (1, &right);
     bypass.Init();
 
-    ModuleRig<BeatRepeaterState> repeater (BeatRepeaterModule::kind);
-    repeater.state.SetOutput (0, &left);
-    repeater.state.SetOutput (1, &right);
+    // The repeater's capture follows its state in its module-state object.
+    EffectRig<BeatRepeaterState> repeater (BeatRepeaterModule::kind, ownRecord);
+    repeater.state->SetOutput (0, &left);
+    repeater.state->SetOutput (1, &right);
     repeater.Init();
 
     // An effect slot holding the Bypass kind, blending at mix 0.5.
@@ -90,6 +105,54 @@ TEST (ModuleProcessAllocation, NoProcessFunctionAllocates)
     ModuleInstanceStorage<256> containerState;
     const ModuleHandlerContext context;
 
+    // The level and timbre effects, each with values that make it work.
+    auto bound = [&] (auto& rig) {
+        rig.state.SetOutput (0, &left);
+        rig.state.SetOutput (1, &right);
+    };
+    ModuleRig<BitCrusherState> crusher (BitCrusherModule::kind);
+    bound (crusher);
+    crusher.Values().SetInt (BitCrusherWords::bitDepth, 4);
+    crusher.Values().SetInt (BitCrusherWords::downsample, 3);
+    crusher.Init();
+    std::vector<std::unique_ptr<ModuleRig<DistortionState>>> distortions;
+    for (int mode : { 0, 1, 2, 3 })
+    {
+        distortions.push_back (std::make_unique<ModuleRig<DistortionState>> (DistortionModule::kind));
+        ModuleRig<DistortionState>& d = *distortions.back();
+        bound (d);
+        d.Values().SetInt (DistortionWords::function, mode);
+        d.Values().SetFloat (DistortionWords::drive, 0.6f);
+        d.Values().SetFloat (DistortionWords::outGain, 1.0f);
+        d.Init();
+    }
+    ModuleRig<CompressorState> compressor (CompressorModule::kind);
+    bound (compressor);
+    compressor.Values().SetFloat (CompressorWords::threshold, -30.0f);
+    compressor.Values().SetFloat (CompressorWords::ratio, 4.0f);
+    compressor.Values().SetFloat (CompressorWords::attack, 0.001f);
+    compressor.Values().SetFloat (CompressorWords::release, 0.1f);
+    compressor.Values().SetFloat (CompressorWords::inGain, 1.0f);
+    compressor.Values().SetFloat (CompressorWords::outGain, 1.0f);
+    compressor.Init();
+    ModuleRig<MDADegradeState> degrade (MDADegradeModule::kind);
+    bound (degrade);
+    degrade.Init();
+    ModuleRig<MDARoundPannerState> panner (MDARoundPannerModule::kind);
+    bound (panner);
+    panner.Values().SetFloat (MDARoundPannerWords::motion, 0.9f);
+    panner.Init();
+    ModuleRig<MDASubBassState> subBass (MDASubBassModule::kind);
+    bound (subBass);
+    subBass.Values().SetFloat (MDASubBassWords::type, 1.0f);
+    subBass.Init();
+    ModuleRig<MDALimiterState> limiter (MDALimiterModule::kind);
+    bound (limiter);
+    limiter.Init();
+    std::vector<ModuleSlot*> effects { &crusher.state, &compressor.state, &degrade.state, &panner.state, &subBass.state, &limiter.state };
+    for (auto& d : distortions)
+        effects.push_back (&d->state);
+
     ModuleConnectionEntry entries[3] {};
     for (ModuleConnectionEntry& entry : entries)
         entry.amount = 16256;
@@ -105,7 +168,9 @@ TEST (ModuleProcessAllocation, NoProcessFunctionAllocates)
         StereoFilterModule::ProcessBlock (stereo.state, StereoFilterInputs { audio.values, audio.values, 0.1f, 0.2f, 1.0f });
         DualStereoFilterModule::ProcessBlock (dual.state, dualInput);
         ModuleProcessVoice (bypass.state, entries, sources, bypassCounts);
-        ModuleDispatch::ProcessEffect (repeater.state, effectInputs, PortBuffer::blockFrames);
+        ModuleDispatch::ProcessEffect (*repeater.state, effectInputs, PortBuffer::blockFrames);
+        for (ModuleSlot* effect : effects)
+            ModuleDispatch::ProcessEffect (*effect, effectInputs, PortBuffer::blockFrames);
         EffectSlot::Process (slot.state, effectInputs, nullptr, PortBuffer::blockFrames);
         ModuleProcessVoice (filter.state, entries, sources, filterCounts);
         MultiModeFilterModule::ProcessBlock (multiMode.state, MultiModeFilterInputs { audio.values, audio.values, 0.1f, 0.2f, 0.3f });

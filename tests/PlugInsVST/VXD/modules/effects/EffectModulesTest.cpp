@@ -205,10 +205,14 @@ TEST_F (EffectSlotWithModules, ARecordNamingAKindWithoutAnEffectProcessLeavesThe
 {
     // A voice module or another container cannot sit in a slot: the slot takes no state
     // for it, runs none of its functions and passes its input through. A kind this
-    // engine has no functions for yet is held and passes through too.
+    // engine has no functions for (12, a kind without code) is held and passes through
+    // too. An effect whose Init is refused its memory (these globals have no delay
+    // pool for the chorus's lines) gives its state back and leaves the slot empty.
+    constexpr int kindWithoutCode = 12;
     struct Case { int kind; bool held; };
     const Case cases[] { { ModuleKinds::stereoFilter, false }, { ModuleKinds::dualStereoFilter, false },
-                         { ModuleKinds::effect, false }, { ModuleKinds::keyTrigg, false }, { ModuleKinds::chorus, true } };
+                         { ModuleKinds::effect, false }, { ModuleKinds::keyTrigg, false }, { ModuleKinds::chorus, false },
+                         { kindWithoutCode, true } };
     for (const Case& c : cases)
     {
         SCOPED_TRACE (c.kind);

@@ -118,3 +118,18 @@ TEST (MiniMixerModule, WithoutConnectionsItWritesSilenceAndWithoutAnOutputItIsAF
     EXPECT_EQ (fatal.GetCodes().first, 50);
     EXPECT_EQ (fatal.GetCodes().second, 14);
 }
+
+TEST (MiniMixerModule, AGainStageWithoutAnOutputIsAFatalError)
+{
+    VoiceModuleFixture fixture;
+    EngineFatalError fatal;
+    fixture.globals->fatalError = &fatal;
+    TestModule mixer (*fixture.globals, miniMixerKind, firstMixerInstance, Record ({ 16256 }));
+    ASSERT_EQ (mixer.Init(), 0);
+    const float* in[MiniMixerModule::channelCount] { SilentSamples(), SilentSamples(), SilentSamples(), SilentSamples(), SilentSamples() };
+    const float amounts[MiniMixerModule::channelCount] { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+    MiniMixerModule::ApplyGains (mixer.As<MiniMixerState>(), nullptr, in, amounts, 1.0f);
+    EXPECT_TRUE (fatal.IsStopped());
+    EXPECT_EQ (fatal.GetCodes().first, 32);
+    EXPECT_EQ (fatal.GetCodes().second, 15);
+}

@@ -21,7 +21,7 @@ TEST (VoiceModules, RegistrationFillsTheDispatchTableForTheVoiceKinds)
 {
     VoiceModuleFixture fixture;
     const ModuleCatalogue& catalogue = *fixture.globals->catalogue;
-    for (int kind : { 2, 3, 4, 6, 7, 8, 9, 75, 104 })
+    for (int kind : { 2, 3, 4, 6, 7, 8, 9, 13, 14, 73, 75, 82, 83, 104 })
     {
         const ModuleKindFunctions* functions = fixture.table.Find (kind);
         ASSERT_NE (functions, nullptr) << kind;
@@ -31,7 +31,8 @@ TEST (VoiceModules, RegistrationFillsTheDispatchTableForTheVoiceKinds)
         EXPECT_EQ (functions->portTableOffset, sizeof (ModuleSlot)) << "the port table follows the slot";
     }
     EXPECT_NE (fixture.table.Find (2)->release, nullptr) << "the keyboard clears its gates on release";
-    for (int kind : { 0, 11, 13, 45, 83 })
+    EXPECT_NE (fixture.table.Find (82)->release, nullptr) << "the plucked string clears its line on release";
+    for (int kind : { 0, 11, 12, 45 })
         EXPECT_EQ (fixture.table.Find (kind), nullptr) << kind;
 
     // A registration into a table that already holds the kinds succeeds again.
@@ -118,6 +119,50 @@ TEST (VoiceModules, ProcessingAllocatesNothing)
     vexel_test::TestModule& vca = add (7, 20, vcaRecord);
     vca.Connect (VcaModule::audioInput, &oscillatorModules.front()->outputs[0]);
     vca.Connect (VcaModule::amplitudeInput, &envelope.outputs[0]);
+
+    // The mixers, modulators and physical models, fed by the first oscillator.
+    PortBuffer* tone = &oscillatorModules.front()->outputs[0];
+    std::vector<int16_t> mixerRecord = VoiceModuleFixture::Record (9);
+    mixerRecord[7] = 16256;
+    vexel_test::TestModule& mixer = add (9, 24, mixerRecord);
+    mixer.Connect (0, tone);
+    mixer.Connect (5, &lfo.outputs[0], 4000);
+    for (bool external : { false, true })
+    {
+        std::vector<int16_t> ringRecord = VoiceModuleFixture::Record (13);
+        ringRecord[7] = 12000;
+        ringRecord[13] = 9000;
+        vexel_test::TestModule& ring = add (13, 28, ringRecord);
+        ring.Connect (1, tone);
+        if (external)
+            ring.Connect (2, &mixer.outputs[0]);
+    }
+    std::vector<int16_t> shifterRecord = VoiceModuleFixture::Record (14);
+    shifterRecord[9] = 3;
+    shifterRecord[10] = 11000;
+    shifterRecord[11] = 5000;
+    vexel_test::TestModule& shifter = add (14, 30, shifterRecord);
+    shifter.Connect (0, tone);
+    shifter.Connect (1, &lfo.outputs[0], 3000);
+    shifter.Connect (2, &envelope.outputs[0], 3000);
+    vexel_test::TestModule& cv = add (73, 38, VoiceModuleFixture::Record (73));
+    cv.Connect (0, &lfo.outputs[0]);
+    cv.Connect (1, &envelope.outputs[0]);
+    std::vector<int16_t> stringRecord = VoiceModuleFixture::Record (82);
+    stringRecord[7] = 15000;
+    stringRecord[8] = 6000;
+    stringRecord[9] = 7000;
+    vexel_test::TestModule& string = add (82, 42, stringRecord);
+    string.Connect (0, &vca.outputs[0]);
+    string.Connect (1, &cv.outputs[0], 2000);
+    string.Connect (2, &envelope.outputs[0], 2000);
+    std::vector<int16_t> chainRecord = VoiceModuleFixture::Record (83);
+    for (int column = 9; column <= 31; ++column)
+        chainRecord[(size_t) column] = 8128;
+    vexel_test::TestModule& chain = add (83, 44, chainRecord);
+    chain.Connect (0, &vca.outputs[0]);
+    for (int input = 1; input <= 4; ++input)
+        chain.Connect (input, &lfo.outputs[0], 2000);
 
     vexel_test::ScopedAllocationCounter counter;
     for (int block = 0; block < 300; ++block)

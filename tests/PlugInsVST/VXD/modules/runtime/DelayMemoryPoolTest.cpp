@@ -1,5 +1,5 @@
-#include "VXD/kernel/DelayLineAccessor.h"
-#include "VXD/kernel/DelayMemoryPool.h"
+#include "VXD/modules/runtime/DelayLineAccessor.h"
+#include "VXD/modules/runtime/DelayMemoryPool.h"
 #include "VXD/modules/runtime/EngineFatalError.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 using namespace NORVELL_VEXEL;
 
@@ -92,40 +93,78 @@ TEST_F (DelayMemoryPoolTest, AWindowAcrossTheEndOfTheRingContinuesAtTheStart)
 
 TEST_F (DelayMemoryPoolTest, LinesAreNeverPlacedOverALineStillInUse)
 {
-    // Region 5's four short places taken, the second freed (twice) and taken again.
-    int lines[4];
-    for (int& line : lines)
-        line = pool->AllocateLine (DelayMemoryPool::lineTypeShort, 5, 0);
-    pool->ReleaseLine (lines[1]);
-    pool->ReleaseLine (lines[1]);
-    EXPECT_EQ (pool->GetLineCount (DelayMemoryPool::lineTypeShort, 5), 3);
-    const int again = pool->AllocateLine (DelayMemoryPool::lineTypeShort, 5, 0);
-    ASSERT_GE (again, 0);
-    const int live[] = { lines[0], again, lines[2], lines[3] };
-
-    // Each line writes its own value at ring positions 0..31 ...
-    for (int k = 0; k < 4; ++k)
+    // A region holds the lines of its two effect slots with the most lines each:
+    // two Delays (two long lines each) and two Choruses (four short lines each).
+    struct Case { int type; int places; };
+    for (const Case c : { Case { DelayMemoryPool::lineTypeShort, 8 }, Case { DelayMemoryPool::lineTypeLong, 4 } })
     {
-        std::fill (pool->GetWriteStaging (live[k]), pool->GetWriteStaging (live[k]) + 32, (float) (k + 1));
-        *pool->GetWritePosition (live[k]) = 32;
-        *pool->GetDelay (live[k]) = 30;
-    }
-    pool->Transfer();
-    // ... and a block later reads them back: a shared ring would show another line's value.
-    for (int k = 0; k < 4; ++k)
-    {
-        std::fill (pool->GetWriteStaging (live[k]), pool->GetWriteStaging (live[k]) + 32, 0.0f);
-        *pool->GetWritePosition (live[k]) = 64;
-        *pool->GetDelay (live[k]) = 62;
-    }
-    pool->Transfer();
-    for (int k = 0; k < 4; ++k)
-        EXPECT_EQ (pool->GetReadStaging (live[k])[0], (float) (k + 1)) << "line " << k;
+        SCOPED_TRACE (c.type);
+        EngineFatalError caseErrors;
+        globals->fatalError = &caseErrors;
+        pool->Init (globals.get());
+        std::vector<int> lines;
+        for (int k = 0; k < c.places; ++k)
+            lines.push_back (pool->AllocateLine (c.type, 5, 0));
+        // The second freed (twice) and taken again.
+        pool->ReleaseLine (lines[1]);
+        pool->ReleaseLine (lines[1]);
+        EXPECT_EQ (pool->GetLineCount (c.type, 5), c.places - 1);
+        lines[1] = pool->AllocateLine (c.type, 5, 0);
+        for (const int line : lines)
+            ASSERT_GE (line, 0);
 
-    EXPECT_FALSE (errors.IsStopped());
-    EXPECT_EQ (pool->AllocateLine (DelayMemoryPool::lineTypeShort, 5, 0), -1) << "a region has four short places";
-    EXPECT_EQ (errors.GetFirstCode(), 35);
-    EXPECT_EQ (errors.GetSecondCode(), 28);
+        // Each line writes its own value at ring positions 0..31 ...
+        for (int k = 0; k < c.places; ++k)
+        {
+            std::fill (pool->GetWriteStaging (lines[k]), pool->GetWriteStaging (lines[k]) + 32, (float) (k + 1));
+            *pool->GetWritePosition (lines[k]) = 32;
+            *pool->GetDelay (lines[k]) = 30;
+        }
+        pool->Transfer();
+        // ... and a block later reads them back: a shared ring would show another line's value.
+        for (int k = 0; k < c.places; ++k)
+        {
+            std::fill (pool->GetWriteStaging (lines[k]), pool->GetWriteStaging (lines[k]) + 32, 0.0f);
+            *pool->GetWritePosition (lines[k]) = 64;
+            *pool->GetDelay (lines[k]) = 62;
+        }
+        pool->Transfer();
+        for (int k = 0; k < c.places; ++k)
+            EXPECT_EQ (pool->GetReadStaging (lines[k])[0], (float) (k + 1)) << "line " << k;
+
+        EXPECT_FALSE (caseErrors.IsStopped());
+        EXPECT_EQ (pool->AllocateLine (c.type, 5, 0), -1) << "every place of the region is taken";
+        EXPECT_EQ (caseErrors.GetFirstCode(), 35);
+        EXPECT_EQ (caseErrors.GetSecondCode(), 28);
+    }
+    globals->fatalError = &errors;
+}
+
+TEST_F (DelayMemoryPoolTest, ALineTakenAgainNeverReadsItsLastOwnersSamples)
+{
+    // A line written all round and released; the next line on its place, without
+    // priming, reads zeros wherever it has not written yet (its window starts
+    // behind position 0, in the ring's tail).
+    int line = pool->AllocateLine (DelayMemoryPool::lineTypeLong, 2, 0);
+    float next = 1.0f;
+    do
+        WriteBlock (line, next);
+    while (*pool->GetWritePosition (line) != 0);
+    pool->ReleaseLine (line);
+
+    line = pool->AllocateLine (DelayMemoryPool::lineTypeLong, 2, 0);
+    ASSERT_GE (line, 0);
+    *pool->GetDelay (line) = 1000;
+    float fresh = -100000.0f;  // stays negative while it counts up
+    for (int block = 0; block < 64; ++block)
+    {
+        WriteBlock (line, fresh);
+        const float* read = pool->GetReadStaging (line);
+        for (int i = 0; i < DelayMemoryPool::readStagingFrames; ++i)
+            ASSERT_LE (read[i], 0.0f) << "block " << block << " frame " << i;
+    }
+    // 64 blocks in, the window reaches back past the delay into what it wrote.
+    EXPECT_LT (pool->GetReadStaging (line)[DelayMemoryPool::readStagingFrames - 1], 0.0f);
 }
 
 TEST_F (DelayMemoryPoolTest, RegionsOutsideTheArenaAreAFatalError)

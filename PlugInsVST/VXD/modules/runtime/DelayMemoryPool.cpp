@@ -114,6 +114,9 @@ int DelayMemoryPool::AllocateLine (int lineType, int region, int fillLength) noe
     line.place = (uint8_t) place;
     line.priming = 1;
     line.fillLength = fillLength;
+    // A new line's first reads, before any transfer, must not be its last owner's.
+    std::fill (std::begin (writeStaging[index]), std::end (writeStaging[index]), 0.0f);
+    std::fill (std::begin (readStaging[index]), std::end (readStaging[index]), 0.0f);
     if (lineType == lineTypeShort)
     {
         line.length = shortLineFrames;
@@ -207,6 +210,13 @@ void DelayMemoryPool::Transfer() noexcept
             TransferLine (records[index], index);
 }
 
+void DelayMemoryPool::ReadWritten (const LineRecord& line, int position, int count, float* target) noexcept
+{
+    const int written = std::clamp (line.writtenFrames - position, 0, count);
+    std::memcpy (target, line.ring + position, (size_t) written * sizeof (float));
+    std::fill (target + written, target + count, 0.0f);
+}
+
 void DelayMemoryPool::TransferLine (LineRecord& line, int index) noexcept
 {
     const int32_t length = line.length;
@@ -214,6 +224,7 @@ void DelayMemoryPool::TransferLine (LineRecord& line, int index) noexcept
     // The positions are written by modules: they are kept inside the ring here.
     const int32_t previous = WrapToBlock (line.previousWritePosition, length);
     std::memcpy (line.ring + previous, writeStaging[index], sizeof (writeStaging[index]));
+    line.writtenFrames = std::max (line.writtenFrames, previous + blockFrames);
 
     if (line.priming != 0 && (int64_t) line.writePosition >= (int64_t) line.fillLength - blockFrames)
         line.priming = 0;
@@ -229,9 +240,9 @@ void DelayMemoryPool::TransferLine (LineRecord& line, int index) noexcept
     if (line.priming != 0)
         std::fill (target, target + firstPart, 0.0f);
     else
-        std::memcpy (target, line.ring + r, (size_t) firstPart * sizeof (float));
+        ReadWritten (line, r, firstPart, target);
     if (secondPart > 0)
-        std::memcpy (target + firstPart, line.ring, (size_t) secondPart * sizeof (float));
+        ReadWritten (line, 0, secondPart, target + firstPart);
 
     line.previousWritePosition = line.writePosition;
 }

@@ -1,4 +1,4 @@
-#include "VXD/kernel/EngineBlockAllocator.h"
+#include "VXD/modules/runtime/EngineBlockAllocator.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,12 @@ class KernelGlobals;
     staging block and advance its write position by 32; the per-block transfer
     moves the frames between the staging blocks and the rings.
 
-    Each region has 2 long and 4 short line places; which places hold a live
-    line is tracked, so a new line never lands on one still in use. */
+    Each region has 4 long and 8 short line places, enough for the two effect
+    slots that share it each holding the kind with the most lines (two Delays
+    or two Choruses on a track or on the returns); which places hold a live
+    line is tracked, so a new line never lands on one still in use. A line
+    reads zeros wherever nothing has been written since it was allocated, so
+    a place used before never plays its last owner's samples. */
 class DelayMemoryPool
 {
 public:
@@ -27,8 +31,8 @@ public:
     static constexpr int releasedType = 255;
     static constexpr int shortLineFrames = 8192;
     static constexpr int longLineFrames = 96000;
-    static constexpr int shortLinesPerRegion = 4;
-    static constexpr int longLinesPerRegion = 2;
+    static constexpr int shortLinesPerRegion = 8;
+    static constexpr int longLinesPerRegion = 4;
     static constexpr int regionFloats = longLinesPerRegion * longLineFrames + shortLinesPerRegion * shortLineFrames;
     static constexpr int writeStagingFrames = 32;
     static constexpr int readStagingFrames = 64;
@@ -47,8 +51,9 @@ public:
     void SetSuspended (bool suspend) noexcept { suspended = suspend; }
 
     /** A line of type 1 (short) or 2 (long) at the region's first free place of
-        that type, priming, write position 0: the index of its record. Another
-        type leaves the record free and still returns its index. A region outside
+        that type, priming, write position 0, staging blocks cleared: the index
+        of its record. Another type leaves the record free and still returns its
+        index. A region outside
         0..16 is the fatal error (-1, 0x9ABCDEF0); no free record, or no free
         place of the type in the region, is (35, 28); both give -1. */
     int AllocateLine (int lineType, int region, int fillLength) noexcept;
@@ -85,11 +90,16 @@ private:
         int32_t previousWritePosition = 0;
         int32_t delay = 0;
         int32_t fillLength = 0;
+        /** Frames from ring position 0 on written since allocation (the length once full). */
+        int32_t writtenFrames = 0;
         float* ring = nullptr;
     };
 
     void ClearRecords() noexcept;
     void TransferLine (LineRecord& line, int index) noexcept;
+    /** Copies `count` frames of the ring from `position` (no wrap) into `target`,
+        zeros for the frames not written yet. */
+    static void ReadWritten (const LineRecord& line, int position, int count, float* target) noexcept;
     void Raise (int32_t first, int32_t second) noexcept;
 
     bool initialised = false;

@@ -1,0 +1,100 @@
+#include "PlateReverbModule.h"
+
+#include "EffectMemory.h"
+#include "EffectModule.h"
+#include "PlateReverbWords.h"
+
+#include "VXD/modules/handlers/ModuleStateWords.h"
+
+#include <cstring>
+
+namespace NORVELL_VEXEL
+{
+namespace
+{
+PlateReverbState& StateOf (ModuleSlot& instance) noexcept { return static_cast<PlateReverbState&> (instance); }
+
+float* MemoryOf (PlateReverbState& state) noexcept
+{
+    // The state's size is rounded to its alignment, so the floats after it are aligned too.
+    return reinterpret_cast<float*> (&state + 1);
+}
+
+constexpr float drySquareScale = 1.5f;
+} // namespace
+
+ModuleKindFunctions PlateReverbModule::GetFunctions() noexcept
+{
+    PlateReverbState probe;
+    ModuleKindFunctions functions;
+    functions.init = &Init;
+    functions.effect = &EffectModule::DispatchEffect<&ProcessEffect>;
+    functions.stateSize = (uint32_t) (sizeof (PlateReverbState) + (size_t) memoryFloats * sizeof (float));
+    functions.portTableOffset = (uint32_t) (reinterpret_cast<uint8_t*> (probe.ports) - reinterpret_cast<uint8_t*> (&probe));
+    return functions;
+}
+
+int PlateReverbModule::Init (ModuleSlot& instance, ModuleInstance* record, int voice, KernelGlobals& globals) noexcept
+{
+    PlateReverbState& state = StateOf (instance);
+    state.Attach (record, voice, kind, &globals);
+    // The kind table lists one output, but the plate is stereo: its state has
+    // both ports, and its slot binds the right one as well.
+    state.outputCount = 2;
+    if (float* left = EffectModule::GetWritableOutput (state, 0))
+        std::memset (left, 0, EffectModule::blockFrames * sizeof (float));
+
+    const float rate = EffectMemory::GetSampleRate (state);
+    state.smoothing = 300.0f * rate / 44100.0f;
+    state.smoothingShare = 1.0f / (state.smoothing + 1.0f);
+    state.smoothedRoom = state.smoothedWet = 0.0f;
+    state.ready = state.core.Init (rate, MemoryOf (state), memoryFloats, &globals);
+    return state.ready ? 0 : -1;
+}
+
+void PlateReverbModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& inputs, const EffectLevels&,
+                                       int frameCount) noexcept
+{
+    PlateReverbState& state = StateOf (instance);
+    float* outLeft = EffectModule::GetWritableOutput (state, 0);
+    float* outRight = EffectModule::GetWritableOutput (state, 1);
+    if (outLeft == nullptr || outRight == nullptr)
+    {
+        EffectModule::RaiseFatal (state, noOutputs);
+        return;
+    }
+    if (! state.ready)
+    {
+        EffectMemory::PassThrough (state, inputs.left, inputs.right, frameCount);
+        return;
+    }
+
+    using namespace PlateReverbWords;
+    const ModuleStateWords values = EffectModule::GetValues (state);
+    PlateReverbControls controls;
+    controls.preDelay = values.GetFloat (preDelay);
+    controls.lowCut = values.GetFloat (lowCut);
+    controls.highCut = values.GetFloat (highCut);
+    controls.damp = values.GetFloat (damp);
+    controls.stereo = values.GetFloat (stereo);
+    const float roomTarget = values.GetFloat (roomSize);
+    const float wetTarget = values.GetFloat (wet);
+    const float dryGain = drySquareScale * values.GetFloat (dry) * values.GetFloat (dry);
+
+    for (int i = 0; i < frameCount; ++i)
+    {
+        // Read before writing: an output may be the buffer an input is read from.
+        const float left = inputs.left[i];
+        const float right = inputs.right[i];
+        state.smoothedRoom = (state.smoothing * state.smoothedRoom + roomTarget) * state.smoothingShare;
+        state.smoothedWet = (state.smoothing * state.smoothedWet + wetTarget) * state.smoothingShare;
+        controls.roomSize = state.smoothedRoom;
+        controls.wet = state.smoothedWet;
+        float wetLeft, wetRight;
+        state.core.Step (left, right, controls, wetLeft, wetRight);
+        outLeft[i] = wetLeft + left * dryGain;
+        outRight[i] = wetRight + right * dryGain;
+    }
+}
+
+} // namespace NORVELL_VEXEL
