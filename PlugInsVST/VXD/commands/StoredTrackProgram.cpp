@@ -6,11 +6,14 @@
 #include "VXD/modules/connections/ConnectionWord.h"
 #include "VXD/storage/AssignmentSlot.h"
 #include "VXD/modules/ModuleInstanceTable.h"
+#include "VXD/modules/effects/EffectKnobTable.h"
+#include "VXD/parameters/ParameterIdTable.h"
 #include "VXD/storage/AssignmentSlot.h"
 #include "VXD/storage/DataPartUpgrade.h"
 #include "VXD/storage/VXDProgramPreset.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace NORVELL_VEXEL
@@ -21,6 +24,32 @@ constexpr int notPresent = -1;
 constexpr int validWord = 3;
 // The range mode of a slot: the parameter sweeps its word from start to end.
 constexpr int rangeMode = 0;
+// The insert slots' records and the column of their effect's kind (kind x 256 + number).
+constexpr int firstInsert = 49;
+constexpr int effectKindColumn = 11;
+
+/** The value of an insert effect knob at which it writes the word its slot holds now. */
+std::optional<float> InsertKnobValue (VXDProgramPreset& program, const ParameterIdInfo& info)
+{
+    using R = ParameterRange;
+    const bool mainPage = info.range == R::insertEffectKnob || info.range == R::insertEffectKnobAutomation;
+    if (! mainPage && info.range != R::insertEffectSecondPage)
+        return std::nullopt;
+    int length = 0;
+    const int16_t* record = program.GetRecord (firstInsert + info.slot, length);
+    if (record == nullptr || length <= effectKindColumn)
+        return std::nullopt;
+    const int kind = (int) ((uint16_t) record[effectKindColumn] >> 8);
+    const int nested = GetEffectKnobColumn (kind, info.index, mainPage);
+    const int column = nested + EffectKnobTable::containerColumnOffset;
+    if (nested == EffectKnobTable::noSuchKnob || column < 0 || column >= length)
+        return std::nullopt;
+    const int most = mainPage ? GetEffectKnobMax (kind, info.index) : EffectKnobTable::fullScale;
+    if (most <= 0)
+        return std::nullopt;
+    // Half a step in, so that the truncation of most x value gives the word itself.
+    return std::clamp (((float) record[column] + 0.5f) / (float) most, 0.0f, 1.0f);
+}
 
 bool IsPresent (const int16_t* record, int length) noexcept
 {
@@ -108,6 +137,14 @@ std::vector<std::pair<int, float>> StoredTrackProgram::KnobSettings (VXDProgramP
         // Half a step in, so that the truncation of start + span x value gives the word itself.
         const float value = std::clamp (((float) (*word - start) + 0.5f) / (float) span, 0.0f, 1.0f);
         settings.emplace_back (DataPartUpgrade::AssignableParameterId (parameter, track - 1), value);
+    }
+    // The insert effects' knobs write their slot's columns as well.
+    for (int id = 0; id < ParameterIds::presetCount; ++id)
+    {
+        const ParameterIdInfo info = ParameterIdTable::Describe (id);
+        if (info.track == track - 1 && (info.slot == 0 || info.slot == 1))
+            if (const std::optional<float> value = InsertKnobValue (program, info))
+                settings.emplace_back (id, *value);
     }
     return settings;
 }

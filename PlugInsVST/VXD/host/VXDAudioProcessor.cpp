@@ -268,12 +268,7 @@ void VXDAudioProcessor::ApplyFactoryContent()
         return;
     }
     for (int track = 1; track <= FactoryKit::trackCount; ++track)
-        if (VXDProgramPreset* program = chunkManager->GetTrackProgram (track))
-        {
-            StoredTrackProgram::Store (FactoryKit::ForTrack (track), *program);
-            for (const auto& [id, value] : StoredTrackProgram::KnobSettings (*program, track))
-                eventManager->SetParameter (id, value, false, true, false, false, false, false, false);
-        }
+        StoreTrackProgram (track, FactoryKit::ForTrack (track));
     for (const FactoryKit::Setting& setting : FactoryKit::GetSettings())
         eventManager->SetParameter (setting.id, setting.value, false, true, false, false, false, false, false);
     for (const FactoryDemoPattern::Setting& setting : FactoryDemoPattern::GetSettings())
@@ -283,6 +278,18 @@ void VXDAudioProcessor::ApplyFactoryContent()
     // The kit goes to the kernel as soon as the message loop runs (the
     // replaced project's reload, when there is a project, takes this request over).
     eventManager->RequestProjectSend();
+}
+
+bool VXDAudioProcessor::StoreTrackProgram (int track, const TrackProgramBuilder& source)
+{
+    VXDProgramPreset* program = chunkManager != nullptr ? chunkManager->GetTrackProgram (track) : nullptr;
+    if (program == nullptr || eventManager == nullptr)
+        return false;
+    StoredTrackProgram::Store (source, *program);
+    for (const auto& [id, value] : StoredTrackProgram::KnobSettings (*program, track))
+        eventManager->SetParameter (id, value, false, true, false, false, false, false, false);
+    chunkManager->GetUpgrade().SyncTrackParameters (track - 1, filterManager0 != nullptr ? filterManager0->GetCurrentPreset() : nullptr);
+    return true;
 }
 
 void VXDAudioProcessor::WritePresetIdentifier (juce::MemoryBlock& block)

@@ -26,6 +26,7 @@
 namespace NORVELL_VEXEL
 {
 class ChunkProgramSource;
+class TrackProgramBuilder;
 class UIToUICmdSender;
 class VXDControlEventHandler;
 class VXDControllerEditState;
@@ -254,6 +255,12 @@ public:
         current one when the library has it. False, changing nothing, when it
         does not, or when the block holds no terminated UTF-8 text. */
     bool RestorePresetFromState (const juce::MemoryBlock& block);
+
+    /** Track 1 to 16 of the current project takes `program` as a read would
+        leave it, the knobs its assignments sweep set to its own words and the
+        values that follow a program derived again; the kernel gets it with
+        the next project send. False for another track. */
+    bool StoreTrackProgram (int track, const TrackProgramBuilder& program);
 
     static bool IsPerformanceEffectParameter (int id) noexcept;
     static bool IsUndoableParameter (int id) noexcept;

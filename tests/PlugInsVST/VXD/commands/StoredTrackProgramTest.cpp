@@ -1,7 +1,11 @@
 #include "VXD/commands/FactoryKit.h"
 #include "VXD/commands/StoredTrackProgram.h"
 #include "VXD/modules/ModuleInstanceTable.h"
+#include "VXD/modules/EffectSlotRecord.h"
+#include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/ModuleRecordHeader.h"
+#include "VXD/modules/effects/EffectKnobTable.h"
+#include "VXD/parameters/ParameterIdTable.h"
 #include "VXD/storage/AssignmentSlot.h"
 #include "VXD/storage/DataPartUpgrade.h"
 #include "VXD/storage/VXDProgramPreset.h"
@@ -102,4 +106,35 @@ TEST (StoredTrackProgram, TheDecayKnobOfAStoredKitGivesTheWordsItWasBuiltWith)
     VXDProgramPreset program (1);
     EXPECT_TRUE (StoredTrackProgram::KnobSettings (program, 0).empty());
     EXPECT_TRUE (StoredTrackProgram::KnobSettings (program, 17).empty());
+}
+
+TEST (StoredTrackProgram, TheInsertKnobsOfAStoredProgramGiveItsEffectsColumnsBack)
+{
+    // A knob left at its default would write its default into the slot when
+    // the stored values are sent: a distortion at full drive would play dry.
+    TrackProgramBuilder kit = FactoryKit::ForTrack (2);
+    std::vector<int16_t>* insert = kit.Record (49);
+    ASSERT_NE (insert, nullptr);
+    insert->resize ((size_t) EffectSlotRecord::lengthWords);
+    ASSERT_TRUE (InitEffectRecordForType (ModuleKinds::distortion, 1, 0, *insert));
+    (*insert)[(size_t) EffectSlotRecord::nestedFirstWord + 10] = 16256;
+    VXDProgramPreset program (2);
+    StoredTrackProgram::Store (kit, program);
+
+    int checked = 0;
+    for (const auto& [id, value] : StoredTrackProgram::KnobSettings (program, 2))
+    {
+        const ParameterIdInfo info = ParameterIdTable::Describe (id);
+        if (info.range != ParameterRange::insertEffectKnob || info.slot != 0)
+            continue;
+        EXPECT_EQ (info.track, 1);
+        const int nested = GetEffectKnobColumn (ModuleKinds::distortion, info.index, true);
+        const int most = GetEffectKnobMax (ModuleKinds::distortion, info.index);
+        int length = 0;
+        const int16_t* record = program.GetRecord (49, length);
+        ASSERT_LT (nested + EffectKnobTable::containerColumnOffset, length);
+        EXPECT_EQ ((int) ((float) most * value), record[nested + EffectKnobTable::containerColumnOffset]) << "knob " << info.index;
+        ++checked;
+    }
+    EXPECT_GT (checked, 0) << "the distortion's knobs are among the settings";
 }
