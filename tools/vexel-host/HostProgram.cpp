@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -702,6 +703,21 @@ void HostRun::RunMainEvents (int64_t block)
                     const int32_t words[3] = { kPlugInTestSetParameter, event.first, bits };
                     std::cout << "parameter slot=" << n << " id=" << event.first << " value=" << value
                               << " result=" << R().TestCommand (slot->process, words, 3) << std::endl;
+                    break;
+                }
+                case C::exportAudio:
+                {
+                    // The path goes packed into the command's words, absolute, zero-terminated.
+                    const std::string path = std::filesystem::absolute (event.text).string();
+                    std::vector<int32_t> words ((size_t) 3 + path.size() / 4 + 1, 0);
+                    words[0] = kPlugInTestExportAudio;
+                    words[1] = event.first;
+                    words[2] = event.second;
+                    for (size_t i = 0; i < path.size(); ++i)
+                        words[3 + i / 4] |= (int32_t) ((uint32_t) (uint8_t) path[i] << (8 * (i % 4)));
+                    const auto result = R().TestCommand (slot->process, words.data(), (int32_t) words.size());
+                    std::cout << "export-audio slot=" << n << " bank=" << event.first << " pattern=" << event.second
+                              << " file=" << path << " result=" << result << std::endl;
                     break;
                 }
                 case C::saveState: SaveState (*slot, event.text); break;

@@ -91,7 +91,8 @@ const GroupText groupTexts[] = {
     { Group::controls, "Controls, from the render thread (audio, the default) or the main thread (main):" },
     { Group::mainThread, "Main thread, while the render thread waits before the block:" },
     { Group::testCommands, "The plug-in's test commands, on the main thread: a pad pressed (or released with 0) "
-                           "as the controller does it, a value written as the editor writes it:" },
+                           "as the controller does it, a value written as the editor writes it, the plug-in's own "
+                           "audio export:" },
 };
 
 struct CommandRow
@@ -282,6 +283,31 @@ const CommandRow commandRows[] = {
           return true;
       },
       nullptr },
+    { "export-audio", "BANK(A-D) PATTERN(1-16|all) FILE", Group::testCommands, true, true, C::exportAudio,
+      [] (Line& line) {
+          const auto& args = line.args;
+          int64_t pattern = 0;
+          const bool bankOk = args.size() == 3 && args[0].size() == 1 && args[0][0] >= 'A' && args[0][0] <= 'D';
+          if (! bankOk || (args[1] != "all" && ! ToInteger (args[1], 1, 16, pattern)))
+              return line.Fail ("export-audio takes BANK(A-D) PATTERN(1-16|all) FILE");
+          line.event.first = args[0][0] - 'A';
+          line.event.second = args[1] == "all" ? -1 : (int32_t) pattern - 1;
+          line.event.text = args[2];
+          return true;
+      },
+      "renders one pattern or a whole bank into a 16-bit stereo WAV file through "
+      "the plug-in's export (the render thread waits meanwhile) and prints whether "
+      "the file was written" },
+    { "export-song", "FILE", Group::testCommands, true, true, C::exportAudio,
+      [] (Line& line) {
+          if (! line.Count (1, 1))
+              return line.Fail ("export-song takes a file");
+          line.event.first = -2; // the song chain
+          line.event.second = 0;
+          line.event.text = line.args[0];
+          return true;
+      },
+      "the same for the song chain's patterns in order" },
 };
 
 /** `text` wrapped to lines of at most `width` columns, each after `indent`. */

@@ -37,7 +37,8 @@ struct ScriptEvent
         openSlot,
         closeSlot,
         pad,
-        parameter
+        parameter,
+        exportAudio
     };
 
     int64_t block = 0;

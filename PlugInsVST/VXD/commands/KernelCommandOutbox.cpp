@@ -2,7 +2,10 @@
 
 namespace NORVELL_VEXEL
 {
-KernelCommandOutbox::KernelCommandOutbox (KernelMessageQueue& queueB) : queue (queueB) {}
+KernelCommandOutbox::KernelCommandOutbox (KernelMessageQueue& queueB, int maxWaitingCommands)
+    : queue (queueB), maxWaiting (maxWaitingCommands)
+{
+}
 
 KernelCommandOutbox::~KernelCommandOutbox()
 {
@@ -16,6 +19,8 @@ bool KernelCommandOutbox::Push (const KernelMessage& message)
             return false;
     if (waiting.empty() && queue.Push (message.words))
         return true;
+    if (maxWaiting != unbounded && (int) waiting.size() >= maxWaiting)
+        return false;
     waiting.push_back (message);
     if (! isTimerRunning())
         startTimer (retryIntervalMs);

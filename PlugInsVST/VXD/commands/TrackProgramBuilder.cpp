@@ -23,9 +23,6 @@ namespace
 constexpr int headerBytes = ModuleStateWords::headerBytes;
 constexpr int notPresent = -1;
 constexpr int validColumn = 3;
-// Program header columns of the note range.
-constexpr int lowNoteColumn = 25;
-constexpr int highNoteColumn = 26;
 constexpr int maxRecordWords = 512;
 
 void PutByte (std::vector<int16_t>& words, int byte, int value)
@@ -42,8 +39,8 @@ TrackProgramBuilder::TrackProgramBuilder (int trackNumber)
     if (std::vector<int16_t>* header = Record (programHeaderInstance))
     {
         const int note = firstPadNote + track - 1;
-        (*header)[lowNoteColumn] = (int16_t) note;
-        (*header)[highNoteColumn] = (int16_t) note;
+        (*header)[TrackProgramBuilder::lowNoteColumn] = (int16_t) note;
+        (*header)[TrackProgramBuilder::highNoteColumn] = (int16_t) note;
     }
 }
 
@@ -76,6 +73,20 @@ std::vector<int16_t>* TrackProgramBuilder::Record (int instance)
     if (ModuleRecordHeader::IsLong (record.data()))
         record[1] = (int16_t) ((uint16_t) record[1] | ModuleRecordHeader::presentBit);
     return &records.emplace (instance, std::move (record)).first->second;
+}
+
+std::vector<int16_t>* TrackProgramBuilder::FindRecord (int instance)
+{
+    const auto found = records.find (instance);
+    return found != records.end() ? &found->second : nullptr;
+}
+
+bool TrackProgramBuilder::RemoveRecord (int instance)
+{
+    if (records.erase (instance) == 0)
+        return false;
+    connections->RemoveConnectionsOfModule (instance);
+    return true;
 }
 
 bool TrackProgramBuilder::SetColumn (int instance, int column, int value)
@@ -165,10 +176,15 @@ std::vector<int16_t> TrackProgramBuilder::MakeEngineImage (std::span<const int16
 
 std::vector<int16_t> TrackProgramBuilder::MakeConnectionImage() const
 {
-    const int count = connections->GetConnectionCount();
+    return MakeConnectionImage (*connections);
+}
+
+std::vector<int16_t> TrackProgramBuilder::MakeConnectionImage (const ConnectionManager& table)
+{
+    const int count = table.GetConnectionCount();
     std::vector<int16_t> image ((size_t) (connectionHeadBytes + count * (int) sizeof (ConnectionEntry)) / 2, 0);
     if (count > 0)
-        std::memcpy (reinterpret_cast<uint8_t*> (image.data()) + connectionHeadBytes, connections->GetEntries(),
+        std::memcpy (reinterpret_cast<uint8_t*> (image.data()) + connectionHeadBytes, table.GetEntries(),
                      (size_t) count * sizeof (ConnectionEntry));
     return image;
 }

@@ -28,6 +28,9 @@ class TrackProgramBuilder
 public:
     static constexpr int firstPadNote = 60;
     static constexpr int programHeaderInstance = 47;
+    /** The program header's columns of the track's note range. */
+    static constexpr int lowNoteColumn = 25;
+    static constexpr int highNoteColumn = 26;
     static constexpr int connectionsInstance = 51;
     static constexpr int lastProgramInstance = 55;
     /** The sample-instrument records (Sample 56 on, SampleZone 1080 on,
@@ -67,6 +70,14 @@ public:
     /** Takes a stored record whole (the instance follows from its header); false for one that names no program instance. */
     bool SetRecord (std::span<const int16_t> storedRecord);
     bool HasRecord (int instance) const { return records.count (instance) != 0; }
+    /** The record of an instance when the program has one (no default is made); else null. */
+    std::vector<int16_t>* FindRecord (int instance);
+    /** Takes the instance out of the program with its connections; false when it had no record. */
+    bool RemoveRecord (int instance);
+    /** Every record of the program by instance. */
+    const std::map<int, std::vector<int16_t>>& GetRecords() const noexcept { return records; }
+    ConnectionManager& GetConnectionManager() noexcept { return *connections; }
+    const ConnectionManager& GetConnectionManager() const noexcept { return *connections; }
 
     /** Output `sourcePort` of `source` into input `destinationPort` of
         `destination`; false when the table is full or an end does not exist. */
@@ -76,8 +87,6 @@ public:
     const ConnectionEntry* GetConnections() const noexcept;
     /** Takes a connection as a table holds it; false when the table is full or its ends do not exist. */
     bool AddConnectionEntry (const ConnectionEntry& entry);
-    /** The stored records by instance. */
-    const std::map<int, std::vector<int16_t>>& GetRecords() const noexcept { return records; }
 
     /** The engine form of a stored record as 16-bit words; empty when its kind has
         no LOAD handler or refuses the record. `dspBytes` limits the value block
@@ -85,6 +94,7 @@ public:
     static std::vector<int16_t> MakeEngineImage (std::span<const int16_t> storedRecord, float sampleRate, int dspBytes = 0);
     /** The engine form of the Connections record: its head, then the entries. */
     std::vector<int16_t> MakeConnectionImage() const;
+    static std::vector<int16_t> MakeConnectionImage (const ConnectionManager& table);
 
     /** Every record (in instance order), then the connection list, as record
         chunks through queue B. The track must be held and its old program

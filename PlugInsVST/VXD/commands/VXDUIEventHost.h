@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 namespace NORVELL_VEXEL
 {
 class NorvellMidiManager;
+class VXDUndoableAction;
 
 /** What the GUI event manager and the kernel event dispatcher ask of the
     processor that owns them: the editor's state, the MIDI manager, the
@@ -20,6 +23,9 @@ public:
     virtual void Undo() = 0;
     virtual void Redo() = 0;
     virtual void ClearUndoHistory() = 0;
+    /** Performs the action into the undo history, which owns it from then on;
+        false when it was not performed (it is deleted). */
+    virtual bool PerformUndoableAction (std::unique_ptr<VXDUndoableAction> action) = 0;
 };
 
 } // namespace NORVELL_VEXEL

@@ -1,38 +1,108 @@
 #include "VXDUIEventManager.h"
+#include "VXDAudioExporter.h"
 
-#include "FactoryKit.h"
+#include "FactoryKitPrograms.h"
+#include "NJGuiMessageType.h"
+#include "TrackProgramBuilder.h"
 #include "TrackProgramSource.h"
 #include "VXDUIEventHost.h"
+#include "VXDUndoableAction.h"
 
-#include "VXD/storage/VXDParameterHandler.h"
-#include "VXD/parameters/ParameterMapperInterface.h"
-#include "VXD/kernel/AudioKernelProxy.h"
 #include "VXD/formats/KernelMessage.h"
+#include "VXD/kernel/AudioKernelProxy.h"
+#include "VXD/kernel/KernelCommands.h"
+#include "VXD/kernel/ProgramImage.h"
 #include "VXD/kernel/VXDKernelGlobals.h"
+#include "VXD/modules/EffectSlotRecord.h"
+#include "VXD/modules/ModuleInstanceTable.h"
+#include "VXD/modules/ModuleKind.h"
+#include "VXD/modules/ModuleRecordHeader.h"
+#include "VXD/modules/connections/ConnectionManager.h"
+#include "VXD/modules/connections/ConnectionRecord.h"
+#include "VXD/modules/connections/ConnectionWord.h"
+#include "VXD/modules/effects/EffectKnobTable.h"
+#include "VXD/modules/effects/EffectSlotTable.h"
+#include "VXD/modules/handlers/ModuleHandlerContext.h"
+#include "VXD/modules/handlers/ModuleParameterHandlers.h"
+#include "VXD/modules/handlers/ModuleStateWords.h"
+#include "VXD/modules/mixers/Mixer20Words.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/parameters/ParameterMapperInterface.h"
+#include "VXD/storage/VXDParameterHandler.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/storage/VXDPresetFilterManager.h"
+#include "VXD/storage/VXDTrackProgramAccess.h"
 #include "VXD/streaming/StreamFacade.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <iterator>
+#include <optional>
 
 namespace NORVELL_VEXEL
 {
 namespace
 {
+namespace P = ParameterIds;
+namespace K = ModuleKinds;
+
 // Sub-kinds of the drum-machine command.
-constexpr int padNoteOn = 31;
-constexpr int padNoteOff = 32;
-constexpr int command33 = 33;
+constexpr int abandonLoad = 13;
 constexpr int loadFinished = 17;
-constexpr int laneRefresh = 44;
-constexpr int statusText = 3;
-constexpr int parameterSettled = 36;
-constexpr int padNoteBase = 60;
+constexpr int command33 = 33;
+constexpr int previewObjectBytes = 8;
+constexpr int parameterSettledBytes = 12;
 
 // The lane values of a track (plus the track), in the order they are rewritten after its program.
 constexpr int laneParameterBases[] = { 143, 159, 175, 287, 303, 319, 191, 207, 223, 73, 89, 39 };
 constexpr int panBase = 57;
+
+// Instances of a track program and of the project.
+constexpr int keyboardInstance = 0;
+constexpr int keyboardVelocityOutput = 5;
+constexpr int envelopeVelocityInput = 5;
+constexpr int firstEnvelope = 14;
+constexpr int lastEnvelope = 19;
+constexpr int firstAmplifier = 20;
+constexpr int secondAmplifier = 21;
+constexpr int firstInsertEffect = 49;
+constexpr int firstGlobalEffect = 1164;
+constexpr int globalEffectSlots = 4;
+constexpr int insertEffectSlots = 2;
+constexpr int lastProgramInstance = 1152;
+constexpr int firstGlobalInstance = 1153;
+constexpr int lastGlobalInstance = 1174;
+constexpr int filterInputWithQuarterAmount = 1;
+constexpr int stereoFilterInputWithQuarterAmount = 2;
+constexpr int quarterAmount = 4064;
+constexpr int fullAmount = ConnectionWord::fullAmount;
+constexpr int notPresent = -1;
+
+/** The order in which the kernel takes a track's records: the voice level
+    (keyboard, oscillators, filters, envelopes, amplifiers, LFOs, mixers, ring
+    modulators, body shifters, sample-server settings, the sample oscillator,
+    the CV modulators, the string and spring models, the stereo filter and
+    the sample player), then the program level (key trigger, program header,
+    program inputs, the two insert effects, the fake source and destination,
+    the samples, zones, zone groups and the sample instrument). */
+struct InstanceRun
+{
+    int first;
+    int count;
+};
+constexpr InstanceRun programSendOrder[] = {
+    { 0, 38 }, { 41, 1 }, { 38, 2 }, { 42, 2 }, { 44, 1 }, { 40, 1 }, { 45, 1 },
+    { 46, 1 }, { 47, 1 }, { 48, 1 }, { firstInsertEffect, insertEffectSlots }, { 52, 1 }, { 53, 1 },
+    { 56, 1024 }, { 1080, 64 }, { 1144, 8 }, { 1152, 1 },
+};
+/** The project's records: kernel settings, kernel levels, the three mixers,
+    the eight track filters, the four global effects, the beat repeater and
+    the top settings. */
+constexpr InstanceRun globalSendOrder[] = {
+    { 1171, 1 }, { 1169, 1 }, { 1161, 3 }, { 1153, 8 }, { firstGlobalEffect, globalEffectSlots }, { 1174, 1 }, { 1173, 1 },
+};
+constexpr int mainMixerInstance = 1161;
 
 /** Stored values that are not resent to the kernel: the live loop and slicer
     states (a new project starts with them off) and the effect kinds, which
@@ -52,8 +122,94 @@ uint32_t Bits (float value) noexcept
     std::memcpy (&bits, &value, sizeof (bits));
     return bits;
 }
+
+bool IsTrack (int track) noexcept { return track >= 1 && track <= VXDUIEventManager::trackCount; }
+
+bool IsPresent (const int16_t* record, int length) noexcept
+{
+    if (record == nullptr || length < ModuleRecordHeader::shortHeaderWords)
+        return false;
+    if (ModuleRecordHeader::IsLong (record))
+        return length >= ModuleRecordHeader::longHeaderWords && ModuleRecordHeader::IsValid (record);
+    return length > ModuleRecordHeader::shortHeaderWords && record[ModuleRecordHeader::shortHeaderWords] != notPresent;
+}
+
+int InstanceByte (int track, int instance) noexcept
+{
+    return track == 0 ? instance - CommandFraming::globalInstanceByteBase : instance;
+}
+
+/** The stored parameters of an effect slot: its kind and its two knob pages. */
+struct EffectSlotIds
+{
+    int kind = -1;
+    int mainKnobs = -1;
+    int fullKnobs = -1;
+};
+
+EffectSlotIds EffectSlotParameters (int track, int slot) noexcept
+{
+    if (IsTrack (track) && slot >= 0 && slot < insertEffectSlots)
+    {
+        const int t = track - 1;
+        return slot == 0 ? EffectSlotIds { P::insertEffect1Kind + t, P::insertEffect1Knob + P::effectKnobCount * t, P::insertEffect1SecondPage + 16 * t }
+                         : EffectSlotIds { P::insertEffect2Kind + t, P::insertEffect2Knob + P::effectKnobCount * t, P::insertEffect2SecondPage + 16 * t };
+    }
+    // The project's slots in instance order: master 1, master 2, return 1, return 2.
+    static constexpr EffectSlotIds global[globalEffectSlots] = {
+        { P::masterEffect1Kind, P::masterEffect1Knob, P::masterEffect1SecondPage },
+        { P::masterEffect2Kind, P::masterEffect2Knob, P::masterEffect2SecondPage },
+        { P::returnEffect1Kind, P::returnEffect1Knob, P::returnEffect1SecondPage },
+        { P::returnEffect2Kind, P::returnEffect2Knob, P::returnEffect2SecondPage },
+    };
+    if (track == 0 && slot >= 0 && slot < globalEffectSlots)
+        return global[slot];
+    return {};
+}
+
+constexpr int fullPageKnobs = 16;
+constexpr int mainPageKnobs = 10;
 } // namespace
 
+//==============================================================================
+/** Carries requests of other threads to the message thread. What is still on
+    its way when the manager goes is freed with the message, never run. */
+class VXDUIEventManager::ThreadInbox : public juce::MessageListener
+{
+public:
+    explicit ThreadInbox (VXDUIEventManager& m) : manager (m) {}
+
+    struct ActionMessage : juce::Message
+    {
+        mutable std::unique_ptr<VXDUndoableAction> action;
+    };
+    struct LoadFinishedMessage : juce::Message
+    {
+        int kind = 0;
+    };
+
+    void handleMessage (const juce::Message& message) override
+    {
+        if (const auto* a = dynamic_cast<const ActionMessage*> (&message))
+            manager.PerformUndoableAction (std::move (a->action));
+        else if (const auto* f = dynamic_cast<const LoadFinishedMessage*> (&message))
+            manager.SendLoadFinished (f->kind);
+    }
+
+private:
+    VXDUIEventManager& manager;
+};
+
+namespace
+{
+bool IsMessageThread()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    return messageManager != nullptr && messageManager->isThisTheMessageThread();
+}
+} // namespace
+
+//==============================================================================
 VXDUIEventManager::VXDUIEventManager (VXDUIEventHost& owner, AudioKernelProxy& proxy, ParameterMapperInterface* mapper,
                                       VXDPresetChunkManager& chunks, VXDPresetManager* presets,
                                       VXDPresetFilterManager& project, VXDPresetFilterManager& library,
@@ -61,8 +217,12 @@ VXDUIEventManager::VXDUIEventManager (VXDUIEventHost& owner, AudioKernelProxy& p
                                       VXDKernelGlobals& data)
     : processor (owner), kernelProxy (proxy), parameterMapper (mapper), chunkManager (chunks), presetManager (presets),
       currentProject (project), libraryContext (library), commandSender (sender), midiManager (midi),
-      parameterHandler (handler), engineData (data), outbox (proxy.GetQueueB())
+      parameterHandler (handler), engineData (data), outbox (proxy.GetQueueB(), maxWaitingCommands),
+      inbox (std::make_unique<ThreadInbox> (*this)),
+      factoryPrograms (std::make_unique<FactoryKitPrograms> (chunks.GetGlobalRecords()))
 {
+    programs = factoryPrograms.get();
+    kitSnapshots = factoryPrograms.get();
     kernelProxy.SetQueueBSink (&outbox);
     currentProject.AddListener (this);
     parameterHandler.SetFilterManager (&currentProject);
@@ -72,9 +232,39 @@ VXDUIEventManager::VXDUIEventManager (VXDUIEventHost& owner, AudioKernelProxy& p
     engineData.streamClient.store (streamClient, std::memory_order_relaxed);
 }
 
+void VXDUIEventManager::SetEditor (VXDEditorLink* editor) noexcept
+{
+    relay.Attach (editor);
+    if (audioExporter != nullptr)
+        audioExporter->SetTarget (editor != nullptr ? exportTarget : nullptr);
+}
+
+void VXDUIEventManager::StopAudioExporter()
+{
+    if (audioExporter == nullptr)
+        return;
+    // The render watches the request and ends soon after it; the thread is
+    // never killed, and its object goes only once the thread has ended.
+    audioExporter->Stop (VXDAudioExporter::stopWaitMs);
+    audioExporter.reset();
+}
+
+void VXDUIEventManager::StartAudioExport (const juce::File& file, int bank, int pattern)
+{
+    StopAudioExporter();
+    if (bank == -1)
+        return;
+    audioExporter = std::make_unique<VXDAudioExporter> (relay.IsEditorOpen() ? exportTarget : nullptr, file, bank, pattern);
+    audioExporter->startThread();
+}
+
 VXDUIEventManager::~VXDUIEventManager()
 {
-    retryTimer.stopTimer();
+    StopAudioExporter();
+    stopTimer (completionTimer);
+    stopTimer (previewNoteTimer);
+    stopTimer (padNoteTimer);
+    relay.Attach (nullptr);
     kernelProxy.SetQueueBSink (nullptr);
     if (streamClient >= 0)
         StreamingService::StreamUnregisterClient (streamClient);
@@ -83,6 +273,12 @@ VXDUIEventManager::~VXDUIEventManager()
     parameterHandler.SetFilterManager (nullptr);
 }
 
+void VXDUIEventManager::SetProgramAccess (VXDTrackProgramAccess* access) noexcept
+{
+    programs = access != nullptr ? access : factoryPrograms.get();
+}
+
+//==============================================================================
 juce::String VXDUIEventManager::GetParameterName (int id)
 {
     return parameterHandler.GetParameterNameString (id);
@@ -98,20 +294,379 @@ bool VXDUIEventManager::SetParameter (int id, float value, bool toKernel, bool s
     if (store || ! toKernel)
     {
         parameterHandler.SetValue (id, value);
-        // The shown value and unit follow the value. Writing the resolved
-        // targets into stored module records, typed fields and connection
-        // amounts comes with the project's and programs' records.
-        if (parameterMapper != nullptr)
-        {
-            float shown = value;
-            int unit = 0;
-            parameterMapper->ApplyModuleParameter (id, value, shown, unit);
-            parameterMapper->StoreDisplayValue (id, shown, unit);
-        }
+        ApplyTargets (id, value);
     }
     if (! toKernel)
         return true;
     return kernelProxy.SendParameter (id, value, f0, f1, f2, f3, f4);
+}
+
+void VXDUIEventManager::ApplyTargets (int id, float value)
+{
+    if (parameterMapper == nullptr)
+        return;
+    ParameterTargetList targets;
+    int displayIndex = 0;
+    float shown = value;
+    int unit = 0;
+    parameterMapper->ResolveParameter (id, value, targets, displayIndex, shown, unit);
+
+    // The stored records follow what the kernel will apply, target by target.
+    ParameterTarget kindChange;
+    kindChange.Clear();
+    for (const ParameterTarget& target : targets)
+    {
+        if (! target.IsValid())
+            break;
+        switch (target.kind)
+        {
+            case ParameterTarget::moduleParameter:
+            {
+                if (IsEffectKindColumn (target.instance, target.column))
+                {
+                    kindChange = target;
+                    break;
+                }
+                int length = 0;
+                int16_t* record = programs->GetRecord (target.track, target.instance, length);
+                if (record != nullptr && target.column < length && ! IsHeaderColumn (target.instance, target.column))
+                    record[target.column] = target.value;
+                break;
+            }
+            case ParameterTarget::typedField:
+                programs->SetTypedField (target.track, target.instance, target.column, target.typed);
+                break;
+            default:
+            {
+                ConnectionManager* table = programs->GetConnections (target.track);
+                const int index = table != nullptr ? table->IndexOfEndpoints (target.instance, target.column, 0, target.destinationInstance,
+                                                                              target.destinationPort)
+                                                   : -1;
+                if (index >= 0)
+                    table->SetAmountAt (index, target.value);
+                break;
+            }
+        }
+    }
+
+    if (kindChange.IsValid())
+        ChangeEffectKind (kindChange.track, kindChange.instance, kindChange.value + K::bypass);
+    StoreShownValue (id, value, shown, unit);
+}
+
+void VXDUIEventManager::ChangeEffectKind (int track, int instance, int kind)
+{
+    // A slot changes its effect as the mixer's menu changes it, so its record,
+    // its stored values and the kernel keep one kind; a kind the slot does not
+    // offer changes nothing.
+    const int slot = instance - (track == 0 ? firstGlobalEffect : firstInsertEffect);
+    int length = 0, slotInstance = -1;
+    const int16_t* record = EffectRecord (track, slot, length, slotInstance);
+    if (record != nullptr && slotInstance == instance && ModuleRecordHeader::GetKind (record + EffectSlotRecord::nestedFirstWord) != kind)
+        SetEffectType (track, slot, false, true, kind);
+}
+
+void VXDUIEventManager::StoreShownValue (int id, float value, float resolvedShown, int resolvedUnit)
+{
+    // The shown value and unit follow the value: the module's own where it has one.
+    float moduleShown = value;
+    int moduleUnit = 0;
+    if (parameterMapper->ApplyModuleParameter (id, value, moduleShown, moduleUnit))
+        parameterMapper->StoreDisplayValue (id, moduleShown, moduleUnit);
+    else
+        parameterMapper->StoreDisplayValue (id, resolvedShown, resolvedUnit);
+}
+
+void VXDUIEventManager::StoreRecordValue (int id, float value)
+{
+    // The value comes from the record, so writing it back would change the record.
+    parameterHandler.SetValue (id, value);
+    if (parameterMapper == nullptr)
+        return;
+    ParameterTargetList targets;
+    int displayIndex = 0;
+    float shown = value;
+    int unit = 0;
+    parameterMapper->ResolveParameter (id, value, targets, displayIndex, shown, unit);
+    StoreShownValue (id, value, shown, unit);
+}
+
+bool VXDUIEventManager::IsEffectKindColumn (int instance, int column) noexcept
+{
+    return ModuleInstanceTable::GetKind (instance) == K::effect && column == EffectSlotRecord::nestedFirstWord + 1;
+}
+
+bool VXDUIEventManager::IsHeaderColumn (int instance, int column) noexcept
+{
+    // Header words name the module; an effect slot's nested header also packs
+    // the slot's kind, which a raw parameter value would wipe out.
+    if (column < ModuleRecordHeader::shortHeaderWords)
+        return true;
+    return ModuleInstanceTable::GetKind (instance) == K::effect && column >= EffectSlotRecord::nestedFirstWord
+           && column < EffectSlotRecord::nestedFirstWord + ModuleRecordHeader::shortHeaderWords;
+}
+
+//==============================================================================
+bool VXDUIEventManager::SendWordsOf (int track, int instance, int column, int rawValue)
+{
+    int length = 0;
+    const int16_t* record = programs->GetRecord (track, instance, length);
+    const int kind = ModuleInstanceTable::GetKind (instance);
+    if (record == nullptr || kind < 0)
+        return false;
+    const int dspBytes = ProgramImage::GetRecordBytes (instance) - ModuleStateWords::headerBytes;
+    std::vector<int16_t> image = TrackProgramBuilder::MakeEngineImage ({ record, (size_t) length }, engineData.sampleRate,
+                                                                       track == 0 ? 0 : dspBytes);
+    if (image.empty())
+        return false;
+    const ModuleStateWords state = ModuleStateWords::OfImage (reinterpret_cast<uint8_t*> (image.data()), image.size() * 2);
+    ParameterReport report;
+    ModuleParameterHandlers::Set (kind, rawValue, column, report, state, ModuleHandlerContext::ForRate (engineData.sampleRate));
+    int indexes[ParameterReport::maxWords + 1] {};
+    for (int k = 0; k < ParameterReport::maxWords; ++k)
+        indexes[k] = report.words[k];
+    return kernelProxy.SendWordList (track, InstanceByte (track, instance), indexes, ParameterReport::maxWords, report.values);
+}
+
+bool VXDUIEventManager::SetModuleParameter (int track, int instance, int column, int rawValue, bool send)
+{
+    int length = 0;
+    int16_t* record = programs->GetRecord (track, instance, length);
+    if (record == nullptr || column < ModuleRecordHeader::shortHeaderWords || column >= length)
+        return false;
+    record[column] = (int16_t) rawValue;
+    if (IsTrack (track))
+        programs->UpdateAssignmentsOfInstance (track, instance);
+    if (! send)
+        return true;
+
+    // The two amplifiers of a program share their gain: both go.
+    if (IsTrack (track) && (instance == firstAmplifier || instance == secondAmplifier))
+    {
+        const int other = instance == firstAmplifier ? secondAmplifier : firstAmplifier;
+        int otherLength = 0;
+        if (int16_t* otherRecord = programs->GetRecord (track, other, otherLength); otherRecord != nullptr && column < otherLength)
+            otherRecord[column] = (int16_t) rawValue;
+        const bool first = SendWordsOf (track, firstAmplifier, column, rawValue);
+        const bool second = SendWordsOf (track, secondAmplifier, column, rawValue);
+        return first && second;
+    }
+    return SendWordsOf (track, instance, column, rawValue);
+}
+
+int16_t* VXDUIEventManager::EffectRecord (int track, int slot, int& lengthWords, int& instance) const
+{
+    lengthWords = 0;
+    instance = -1;
+    if (IsTrack (track) && slot >= 0 && slot < insertEffectSlots)
+        instance = firstInsertEffect + slot;
+    else if (track == 0 && slot >= 0 && slot < globalEffectSlots)
+        instance = firstGlobalEffect + slot;
+    else
+        return nullptr;
+    int16_t* record = programs->GetRecord (track, instance, lengthWords);
+    return lengthWords >= EffectSlotRecord::lengthWords ? record : nullptr;
+}
+
+bool VXDUIEventManager::SetEffectParameter (int track, int slot, int column, int rawValue)
+{
+    int length = 0, instance = -1;
+    if (EffectRecord (track, slot, length, instance) == nullptr)
+        return false;
+    return SetModuleParameter (track, instance, column, rawValue, true);
+}
+
+bool VXDUIEventManager::SendRecord (int track, int instance, bool flag)
+{
+    int length = 0;
+    int16_t* record = programs->GetRecord (track, instance, length);
+    // A record chunk names its instance by one byte: a higher number would land on another record.
+    if (! IsPresent (record, length) || ModuleInstanceTable::GetNumber (instance) > TrackProgramBuilder::maxChunkNumber)
+        return false;
+    const int dspBytes = track == 0 ? 0 : ProgramImage::GetRecordBytes (instance) - ModuleStateWords::headerBytes;
+    const std::vector<int16_t> image = TrackProgramBuilder::MakeEngineImage ({ record, (size_t) length }, engineData.sampleRate, dspBytes);
+    if (image.empty())
+        return false;
+    return kernelProxy.SendSampleData (ModuleInstanceTable::GetKind (instance), ModuleInstanceTable::GetLevel (instance), track,
+                                       ModuleInstanceTable::GetNumber (instance), image.data(), (int) image.size() * 2, flag);
+}
+
+bool VXDUIEventManager::SetEffectType (int track, int slot, bool blockFlag, bool resetRecord, int kind)
+{
+    int length = 0, instance = -1;
+    int16_t* record = EffectRecord (track, slot, length, instance);
+    if (record == nullptr)
+        return false;
+    const int16_t* nested = record + EffectSlotRecord::nestedFirstWord;
+    if (resetRecord)
+    {
+        // A picked kind starts from its defaults, its extra ones and its mix; the
+        // extra defaults are not written on a refresh, which would undo the
+        // user's own settings of those words at every send.
+        const int newKind = kind >= 0 ? kind : ModuleRecordHeader::GetKind (nested);
+        const int number = ModuleInstanceTable::GetNumber (instance);
+        const int channel = IsTrack (track) ? track - 1
+                                            : EffectSlotTable::GetChannelOfContainer (ModuleInstanceTable::GetLevel (instance), number);
+        if (! InitEffectRecordForType (newKind, channel, number, { record, (size_t) length }))
+            return false;
+        ApplyEffectTypeExtraDefaults (newKind, { record, (size_t) length });
+    }
+    const int effectKind = ModuleRecordHeader::GetKind (nested);
+
+    // The slot's stored values follow its record: its kind and both knob pages.
+    const EffectSlotIds ids = EffectSlotParameters (track, slot);
+    StoreRecordValue (ids.kind, (float) (effectKind - K::bypass));
+    auto knobValue = [&] (int knob, bool mainPage) {
+        const int column = GetEffectKnobColumn (effectKind, knob, mainPage);
+        const int max = GetEffectKnobMax (effectKind, knob);
+        if (column < 0 || max <= 0 || column + EffectKnobTable::containerColumnOffset >= length)
+            return 0.0f;
+        return (float) record[column + EffectKnobTable::containerColumnOffset] / (float) max;
+    };
+    const int mainCount = std::min (GetEffectKnobCount (effectKind, true), mainPageKnobs);
+    for (int knob = 0; knob < mainPageKnobs; ++knob)
+        StoreRecordValue (ids.mainKnobs + knob, knob < mainCount ? knobValue (knob, true) : 0.0f);
+    StoreRecordValue (ids.mainKnobs + EffectKnobTable::bypassKnob, record[EffectSlotRecord::bypassWord] != 0 ? 1.0f : 0.0f);
+    StoreRecordValue (ids.mainKnobs + EffectKnobTable::dryWetKnob, (float) record[EffectSlotRecord::mixWord] / (float) fullAmount);
+    const int fullCount = std::min (GetEffectKnobCount (effectKind, false), fullPageKnobs);
+    for (int knob = 0; knob < fullPageKnobs; ++knob)
+        StoreRecordValue (ids.fullKnobs + knob, knob < fullCount ? knobValue (knob, false) : 0.0f);
+    return SendRecord (track, instance, blockFlag);
+}
+
+bool VXDUIEventManager::AddModule (int track, int instance)
+{
+    if (! IsTrack (track) || programs->AddModule (track, instance) != 0)
+        return false;
+    return SendRecord (track, instance, false);
+}
+
+bool VXDUIEventManager::RemoveModule (int track, int instance)
+{
+    if (! IsTrack (track) || programs->RemoveModule (track, instance) != 0)
+        return false;
+    return kernelProxy.SendModuleInstance (track, ModuleInstanceTable::GetLevel (instance), ModuleInstanceTable::GetKind (instance),
+                                           ModuleInstanceTable::GetNumber (instance));
+}
+
+//==============================================================================
+ConnectionManager* VXDUIEventManager::Connections (int track) const
+{
+    return IsTrack (track) ? programs->GetConnections (track) : nullptr;
+}
+
+int VXDUIEventManager::FindConnection (int track, uint32_t connectionWord) const
+{
+    const ConnectionManager* table = Connections (track);
+    return table != nullptr ? table->IndexOfKey (ConnectionWord::GetKey (connectionWord)) : -1;
+}
+
+int VXDUIEventManager::AddConnection (int track, int source, int output, int destination, int input)
+{
+    if (! IsTrack (track))
+        return -1;
+    const int kind = ModuleInstanceTable::GetKind (destination);
+    const bool quarter = (kind == K::filter && input == filterInputWithQuarterAmount)
+                         || (kind == K::stereoFilter && input == stereoFilterInputWithQuarterAmount);
+    const int index = programs->AddConnection (track, source, output, destination, input, quarter ? quarterAmount : fullAmount);
+    const ConnectionManager* table = Connections (track);
+    if (index < 0 || table == nullptr || index >= table->GetConnectionCount())
+        return -1;
+    int16_t stored[ConnectionRecord::wordCount];
+    ConnectionRecord::Encode (table->GetEntries()[index], stored);
+    uint16_t values[ConnectionRecord::wordCount];
+    for (int i = 0; i < ConnectionRecord::wordCount; ++i)
+        values[i] = (uint16_t) stored[i];
+    kernelProxy.SendConnectionBlock (track, index, values);
+    return index;
+}
+
+bool VXDUIEventManager::RemoveConnection (int track, int source, int output, int destination, int input)
+{
+    if (! IsTrack (track))
+        return false;
+    const int index = programs->RemoveConnection (track, source, output, destination, input);
+    if (index < 0 || index >= ConnectionManager::maxConnections)
+        return false;
+    return kernelProxy.SendModuleCommand16 (track, index);
+}
+
+bool VXDUIEventManager::SetConnectionAmount (int track, uint32_t connectionWord, int amount)
+{
+    const int index = FindConnection (track, connectionWord);
+    if (index < 0)
+        return false;
+    Connections (track)->SetAmountAt (index, amount);
+    programs->UpdateAssignmentsOfConnection (track, connectionWord);
+    return kernelProxy.SendConnectionAmount (track, index, amount);
+}
+
+bool VXDUIEventManager::SetConnectionPolarity (int track, uint32_t connectionWord, int polarity)
+{
+    const int index = FindConnection (track, connectionWord);
+    if (index < 0)
+        return false;
+    Connections (track)->SetModeAt (index, polarity);
+    return kernelProxy.SendConnectionMode (track, index, polarity);
+}
+
+int VXDUIEventManager::GetConnectionAmountRaw (int track, uint32_t connectionWord)
+{
+    const int index = FindConnection (track, connectionWord);
+    return index >= 0 ? Connections (track)->GetEntries()[index].amount : 0;
+}
+
+float VXDUIEventManager::GetConnectionAmount (int track, uint32_t connectionWord)
+{
+    return (float) GetConnectionAmountRaw (track, connectionWord) / (float) fullAmount;
+}
+
+int VXDUIEventManager::GetConnectionPolarity (int track, uint32_t connectionWord)
+{
+    const int index = FindConnection (track, connectionWord);
+    return index >= 0 ? ConnectionWord::GetMode (Connections (track)->GetEntries()[index].word) : 0;
+}
+
+int VXDUIEventManager::FindEnvelopeFeedingAmplifier (int track) const
+{
+    const ConnectionManager* table = Connections (track + 1);
+    if (table == nullptr)
+        return -1;
+    for (int envelope = firstEnvelope; envelope <= lastEnvelope; ++envelope)
+        for (int c = 0; c < table->GetConnectionCount(); ++c)
+        {
+            const uint32_t word = table->GetEntries()[c].word;
+            const int destination = ConnectionWord::GetDestinationInstance (word);
+            if (ConnectionWord::GetSourceInstance (word) == envelope && ConnectionWord::GetSignalClass (word) == 0
+                && (destination == firstAmplifier || destination == secondAmplifier))
+                return envelope;
+        }
+    return -1;
+}
+
+void VXDUIEventManager::ConnectKeyboardToAmpEnvelope (int track)
+{
+    const int envelope = FindEnvelopeFeedingAmplifier (track);
+    if (envelope >= 0)
+        AddConnection (track + 1, keyboardInstance, keyboardVelocityOutput, envelope, envelopeVelocityInput);
+}
+
+void VXDUIEventManager::DisconnectKeyboardFromAmpEnvelope (int track)
+{
+    const int envelope = FindEnvelopeFeedingAmplifier (track);
+    const ConnectionManager* table = Connections (track + 1);
+    if (envelope < 0 || table == nullptr)
+        return;
+    for (int c = 0; c < table->GetConnectionCount(); ++c)
+    {
+        const uint32_t word = table->GetEntries()[c].word;
+        if (ConnectionWord::GetSourceInstance (word) == keyboardInstance && ConnectionWord::GetSourcePort (word) == keyboardVelocityOutput
+            && ConnectionWord::GetDestinationInstance (word) == envelope)
+        {
+            RemoveConnection (track + 1, keyboardInstance, keyboardVelocityOutput, envelope, ConnectionWord::GetDestinationPort (word));
+            return;
+        }
+    }
 }
 
 //==============================================================================
@@ -124,11 +679,78 @@ bool VXDUIEventManager::PostShortCommand (int subKind, int b2, int b3)
     return kernelProxy.PostPreparedCommand (message);
 }
 
-bool VXDUIEventManager::TriggerPad (int pad, int velocity) { return PostShortCommand (padNoteOn, padNoteBase + pad, velocity); }
-bool VXDUIEventManager::ReleasePadNote (int pad, int value) { return PostShortCommand (padNoteOff, padNoteBase + pad, value); }
+int VXDUIEventManager::GetPadVelocity()
+{
+    if (GetParameter (P::customVelocityOn) != 0.0f)
+        return (int) std::lround (GetParameter (P::customVelocity) * 127.0f);
+    return defaultPadVelocity;
+}
+
+bool VXDUIEventManager::PadNoteOn (int pad)
+{
+    return kernelProxy.SendGuiControlEvent91 (0x90, padNoteBase + pad, GetPadVelocity());
+}
+
+bool VXDUIEventManager::PlayPadNote (int pad)
+{
+    // A note off still due goes first, so two quick presses give two notes.
+    if (padNoteOff >= 0)
+        OnTimer (padNoteTimer);
+    if (! PadNoteOn (pad))
+        return false;
+    padNoteOff = pad;
+    startTimer (padNoteTimer, padNoteMs);
+    return true;
+}
+
+bool VXDUIEventManager::TriggerPad (int pad, int velocity)
+{
+    return PostShortCommand (DrumMachineCommand::padNoteOn, padNoteBase + pad, velocity);
+}
+
+bool VXDUIEventManager::ReleasePadNote (int pad, int value)
+{
+    return PostShortCommand (DrumMachineCommand::padNoteOff, padNoteBase + pad, value);
+}
+
+bool VXDUIEventManager::SendPadPressure (int pad, int pressure)
+{
+    return kernelProxy.SendGuiControlEvent91 (0xA0, padNoteBase + pad, pressure);
+}
+
+void VXDUIEventManager::PreviewInstrumentNote (bool on, int source, int velocity)
+{
+    const int track = std::clamp ((int) std::lround (GetParameter (P::selectedDrum) * 15.0f), 0, trackCount - 1);
+    if (! on)
+    {
+        stopTimer (previewNoteTimer);
+        previewTrack = -1;
+        ReleasePadNote (track, 1);
+        return;
+    }
+    if (source == 2)
+        velocity = (int) std::lround (GetParameter (P::previewVelocity) * 127.0f);
+    else if (source == 3)
+        velocity = (int) std::lround (GetParameter (P::secondPreviewVelocity) * 127.0f);
+    TriggerPad (track, velocity);
+    previewTrack = track;
+    startTimer (previewNoteTimer, previewNoteMs);
+}
+
 bool VXDUIEventManager::SendKernelCommand33() { return PostShortCommand (command33, 0, 0); }
-bool VXDUIEventManager::SendLaneCommand (int track, int lane) { return PostShortCommand (laneRefresh, track, lane); }
-bool VXDUIEventManager::SendLoadFinished (int kind) { return PostShortCommand (loadFinished, kind, 0); }
+bool VXDUIEventManager::SendLaneCommand (int track, int lane) { return PostShortCommand (DrumMachineCommand::clearLanes, track, lane); }
+
+bool VXDUIEventManager::SendLoadFinished (int kind)
+{
+    if (! IsMessageThread())
+    {
+        auto* message = new ThreadInbox::LoadFinishedMessage();
+        message->kind = kind;
+        inbox->postMessage (message);
+        return true;
+    }
+    return PostShortCommand (loadFinished, kind, 0);
+}
 
 bool VXDUIEventManager::ShowStatus (const juce::String& text, bool flagA, bool flagB, int byteC, int byteD)
 {
@@ -141,7 +763,7 @@ bool VXDUIEventManager::ShowStatus (const juce::String& text, bool flagA, bool f
     KernelMessage message;
     const auto byteCount = (uint32_t) (paddedLength + 8);
     message.words[0] = byteCount;
-    message.words[1] = (uint32_t) longDrumMachineCommand | (uint32_t) statusText << 8 | byteCount << 16;
+    message.words[1] = (uint32_t) longDrumMachineCommand | (uint32_t) DrumMachineCommand::screenText << 8 | byteCount << 16;
     message.words[2] = (uint32_t) (flagA ? 1 : 0) | (uint32_t) (flagB ? 1 : 0) << 8 | ((uint32_t) byteC & 0xff) << 16
                        | ((uint32_t) byteD & 0xff) << 24;
     std::memcpy (&message.words[3], padded, (size_t) paddedLength);
@@ -151,38 +773,102 @@ bool VXDUIEventManager::ShowStatus (const juce::String& text, bool flagA, bool f
 bool VXDUIEventManager::SendParameterSettled (int id, float value)
 {
     KernelMessage message;
-    message.words[0] = 12;
-    message.words[1] = (uint32_t) longDrumMachineCommand | (uint32_t) parameterSettled << 8 | 12u << 16;
+    message.words[0] = parameterSettledBytes;
+    message.words[1] = (uint32_t) longDrumMachineCommand | (uint32_t) DrumMachineCommand::parameterValue << 8
+                       | (uint32_t) parameterSettledBytes << 16;
     message.words[2] = (uint32_t) id;
     message.words[3] = Bits (value);
     return kernelProxy.PostPreparedCommand (message);
 }
 
+bool VXDUIEventManager::SendPreviewObject (uint32_t handle)
+{
+    KernelMessage message;
+    message.words[0] = previewObjectBytes;
+    message.words[1] = (uint32_t) longDrumMachineCommand | (uint32_t) DrumMachineCommand::previewSource << 8
+                       | (uint32_t) previewObjectBytes << 16;
+    message.words[2] = handle;
+    return kernelProxy.PostPreparedCommand (message);
+}
+
+//==============================================================================
+bool VXDUIEventManager::PerformUndoableAction (std::unique_ptr<VXDUndoableAction> action)
+{
+    if (action == nullptr)
+        return false;
+    if (! IsMessageThread())
+    {
+        auto* message = new ThreadInbox::ActionMessage();
+        message->action = std::move (action);
+        inbox->postMessage (message);
+        return true;
+    }
+    return processor.PerformUndoableAction (std::move (action));
+}
+
+bool VXDUIEventManager::RequestUndoRedoReload (int trackA, int trackB)
+{
+    if (loadBusy > 0)
+        return false;
+    const bool project = trackA < 0 || trackA >= trackCount;
+    const bool pair = ! project && trackB >= 0 && trackB < trackCount && trackB != trackA;
+    loadBusy = 1;
+    ClearPendingLoad();
+    pending.kind = project ? PendingLoad::project : pair ? PendingLoad::twoTracks : PendingLoad::oneTrack;
+    if (! project)
+    {
+        pending.trackA = trackA;
+        pending.trackB = pair ? trackB : trackA;
+        pending.fromLibrary = 1; // the track comes from the current project itself
+    }
+    FinishPendingLoad();
+    relay.RefreshCurrentPreset (project ? -1 : trackA);
+    if (pair)
+        relay.RefreshCurrentPreset (trackB);
+    return true;
+}
+
+//==============================================================================
 bool VXDUIEventManager::ReloadProject()
 {
     // The shown values follow the loaded ones at once, not only when the send is over.
     RefreshDisplayValues();
     loadBusy = 1;
-    pendingKind = pendingProject;
-    retryTimer.stopTimer();
-    if (CanHoldAllTracks())
+    ClearPendingLoad();
+    pending.kind = PendingLoad::project;
+    stopTimer (completionTimer);
+    if (CanStartSends())
     {
-        pendingKind = pendingNone;
+        ClearPendingLoad();
         HoldAllTracks();
         return true;
     }
-    retryTimer.startTimer (retryMs);
+    startTimer (completionTimer, retryMs);
     return false;
 }
 
 void VXDUIEventManager::RequestProjectSend()
 {
     loadBusy = 1;
-    pendingKind = pendingProject;
-    retryTimer.startTimer (retryMs);
+    ClearPendingLoad();
+    pending.kind = PendingLoad::project;
+    startTimer (completionTimer, retryMs);
 }
 
-bool VXDUIEventManager::CanHoldAllTracks() const noexcept
+bool VXDUIEventManager::ResetTrackType (int track, int generator)
+{
+    if (loadBusy > 0 || track < 0 || track >= trackCount)
+        return false;
+    loadBusy = 1;
+    ClearPendingLoad();
+    pending.kind = PendingLoad::typeReset;
+    pending.trackA = track;
+    pending.value = generator;
+    FinishPendingLoad();
+    return true;
+}
+
+bool VXDUIEventManager::CanStartSends() const noexcept
 {
     // A hold must not reach the kernel before it has taken the releases of
     // the last send: it would find the tracks mid-build.
@@ -194,20 +880,39 @@ void VXDUIEventManager::FinishPendingLoad()
     // The kernel's echo can be lost when its outgoing room is full: wait a while, not for ever.
     if (awaitingRelease && ++releaseWaits > maxReleaseWaits)
         awaitingRelease = false;
-    if (pendingKind == pendingNone)
+    if (pending.kind == PendingLoad::none)
     {
         if (awaitingRelease)
-            retryTimer.startTimer (retryMs);
+            startTimer (completionTimer, retryMs);
         return;
     }
-    if (! CanHoldAllTracks())
+    if (! CanStartSends())
     {
-        retryTimer.startTimer (retryMs);
+        startTimer (completionTimer, retryMs);
         return;
     }
-    if (pendingKind == pendingProject)
-        HoldAllTracks();
-    pendingKind = pendingNone;
+    switch (pending.kind)
+    {
+        case PendingLoad::project:
+            HoldAllTracks();
+            break;
+        case PendingLoad::oneTrack:
+            if (pending.fromLibrary != 1 && pending.listenedManager == nullptr)
+                pending.listenedManager = &libraryContext;
+            HoldTrack (pending.trackB);
+            break;
+        case PendingLoad::twoTracks:
+            HoldTrackPair();
+            break;
+        case PendingLoad::typeReset:
+            programs->ResetToGenerator (pending.trackA + 1, pending.value);
+            HoldTrack (pending.trackA);
+            sendState = sendingTypeReset;
+            break;
+        default:
+            break;
+    }
+    ClearPendingLoad();
 }
 
 void VXDUIEventManager::ClearTrackReady() noexcept
@@ -222,24 +927,81 @@ void VXDUIEventManager::HoldAllTracks()
     kernelProxy.SendTrackHold (0);
 }
 
+void VXDUIEventManager::HoldTrack (int track)
+{
+    ClearTrackReady();
+    sendState = sendingTrack;
+    kernelProxy.SendTrackHold (track + 1);
+}
+
+void VXDUIEventManager::HoldTrackPair()
+{
+    ClearTrackReady();
+    sendState = sendingTrackPair;
+    kernelProxy.SendTrackHold (pending.trackA + 1);
+    kernelProxy.SendTrackHold (pending.trackB + 1);
+}
+
 void VXDUIEventManager::OnTracksReady (uint32_t mask)
 {
-    for (int t = 0; t < 16; ++t)
+    for (int t = 0; t < trackCount; ++t)
         if ((mask >> t) & 1u)
             trackReady[t] = true;
-    if (sendState == sendingProject && std::all_of (std::begin (trackReady), std::end (trackReady), [] (bool b) { return b; }))
+    switch (sendState)
     {
-        SendWholeProject();
-        sendState = sendIdle;
+        case sendingProject:
+            if (std::all_of (std::begin (trackReady), std::end (trackReady), [] (bool b) { return b; }))
+            {
+                SendWholeProject();
+                sendState = sendIdle;
+            }
+            break;
+        case sendingTrack:
+            SendNextReadyTrack();
+            sendState = sendIdle;
+            break;
+        case sendingTrackPair:
+        {
+            SendNextReadyTrack();
+            const bool second = SendNextReadyTrack();
+            sendState = second ? sendIdle : sendingTrack;
+            break;
+        }
+        case sendingTypeReset:
+            if (SendNextReadyTrack())
+                sendState = sendIdle;
+            break;
+        default:
+            break;
     }
-    // One- and two-track sends come with the loader threads.
+}
+
+bool VXDUIEventManager::SendNextReadyTrack()
+{
+    const auto* ready = std::find (std::begin (trackReady), std::end (trackReady), true);
+    if (ready == std::end (trackReady))
+    {
+        loadBusy = 0;
+        return false;
+    }
+    const int track = (int) (ready - std::begin (trackReady));
+    // This send belongs to the load that came last: an earlier one abandoned does not stop it.
+    abandonSend = false;
+    SendTrackRecords (track + 1);
+    kernelProxy.SendTrackRelease (track + 1);
+    ResendTrackLanes (track);
+    loadBusy = 0;
+    return true;
 }
 
 void VXDUIEventManager::SendWholeProject()
 {
+    // A send abandoned earlier does not stop this one: only one abandoned
+    // while this one runs hands its tracks back unsent.
+    abandonSend = false;
     // The outbox paces the burst into queue B, so nothing here waits for the kernel.
     SendGlobalRecords();
-    for (int track = 1; track <= 16; ++track)
+    for (int track = 1; track <= trackCount; ++track)
     {
         if (! abandonSend)
         {
@@ -249,6 +1011,7 @@ void VXDUIEventManager::SendWholeProject()
         }
         else
         {
+            trackReady[track - 1] = false;
             kernelProxy.SendTrackRelease (track);
         }
     }
@@ -261,34 +1024,94 @@ void VXDUIEventManager::SendWholeProject()
     awaitingRelease = true;
     releaseWaits = 0;
     kernelProxy.SendStoredParameter (sendEndMarker, true, false, true, false, false);
-    retryTimer.startTimer (retryMs);
+    startTimer (completionTimer, retryMs);
     loadBusy = 0;
 }
 
 bool VXDUIEventManager::SendTrackRecords (int track)
 {
-    if (track < 1 || track > 16)
+    if (! IsTrack (track))
         return false;
     trackReady[track - 1] = false;
+    // A program a source gives for the track takes the factory kit's place.
     if (programSource != nullptr)
         if (std::optional<TrackProgramBuilder> program = programSource->GetTrackProgram (track, engineData.sampleRate))
-            return program->Send (kernelProxy, engineData.sampleRate);
-    // Projects do not carry their track programs yet: every project plays
-    // the factory kit built in code until the stored programs exist.
-    const TrackProgramBuilder program = FactoryKit::ForTrack (track);
-    return program.Send (kernelProxy, engineData.sampleRate);
+            factoryPrograms->ReplaceProgram (track, std::move (*program));
+    programs->ReleaseTrackSamples (track);
+    programs->LoadTrackSamples (track);
+    SendProgramRecords (track);
+    const ConnectionManager* table = programs->GetConnections (track);
+    if (table == nullptr)
+        return false;
+    const std::vector<int16_t> list = TrackProgramBuilder::MakeConnectionImage (*table);
+    return kernelProxy.SendSampleData (K::connections, ModuleInstanceTable::GetLevel (TrackProgramBuilder::connectionsInstance), track, 0,
+                                       list.data(), (int) list.size() * 2, true);
+}
+
+void VXDUIEventManager::SendProgramRecords (int track)
+{
+    if (! IsTrack (track))
+        return;
+    for (const InstanceRun& run : programSendOrder)
+        for (int instance = run.first; instance < run.first + run.count; ++instance)
+        {
+            if (instance >= firstInsertEffect && instance < firstInsertEffect + insertEffectSlots)
+            {
+                SetEffectType (track, instance - firstInsertEffect, false, false, -1);
+                continue;
+            }
+            if (instance == TrackProgramBuilder::programHeaderInstance)
+            {
+                // The header names the track's pad note as its range.
+                int length = 0;
+                if (int16_t* header = programs->GetRecord (track, instance, length);
+                    header != nullptr && length > TrackProgramBuilder::highNoteColumn)
+                {
+                    header[TrackProgramBuilder::lowNoteColumn] = (int16_t) (track + padNoteBase - 1);
+                    header[TrackProgramBuilder::highNoteColumn] = (int16_t) (track + padNoteBase - 1);
+                }
+            }
+            SendRecord (track, instance, true);
+        }
 }
 
 void VXDUIEventManager::SendGlobalRecords()
 {
-    // The project blob does not hold its global records yet; the kernel keeps
-    // the defaults it made at start, and the stored values that reach them
-    // are resent by ResendStoredParameters.
+    for (const InstanceRun& run : globalSendOrder)
+        for (int instance = run.first; instance < run.first + run.count; ++instance)
+        {
+            if (instance >= firstGlobalEffect && instance < firstGlobalEffect + globalEffectSlots)
+            {
+                SetEffectType (0, instance - firstGlobalEffect, false, false, -1);
+                continue;
+            }
+            if (instance == mainMixerInstance && GetParameter (P::syncMode) == 1.0f)
+            {
+                // A stand-alone host plays every channel through the main output.
+                int length = 0;
+                const int16_t* record = programs->GetRecord (0, instance, length);
+                if (! IsPresent (record, length))
+                    continue;
+                std::vector<int16_t> copy (record, record + length);
+                for (int input = 0; input < Mixer20Words::inputCount; ++input)
+                {
+                    const int column = Mixer20Words::StoredOutputColumn (input);
+                    if (column < length)
+                        copy[(size_t) column] = 0;
+                }
+                const std::vector<int16_t> image = TrackProgramBuilder::MakeEngineImage (copy, engineData.sampleRate, 0);
+                if (! image.empty())
+                    kernelProxy.SendSampleData (K::mixer20, ModuleInstanceTable::GetLevel (instance), 0,
+                                                ModuleInstanceTable::GetNumber (instance), image.data(), (int) image.size() * 2, true);
+                continue;
+            }
+            SendRecord (0, instance, true);
+        }
 }
 
 void VXDUIEventManager::ResendTrackLanes (int track)
 {
-    if (track < 0 || track > 15)
+    if (track < 0 || track >= trackCount)
         return;
     // The values are those the store holds when the kernel takes them, so a
     // rewrite still queued when a load comes carries the loaded values.
@@ -321,23 +1144,64 @@ void VXDUIEventManager::RefreshDisplayValues()
 }
 
 //==============================================================================
-void VXDUIEventManager::HandleFilterManagerEvent (int type, int, int, NorvellPreset*)
+void VXDUIEventManager::OnTimer (int timerId)
 {
+    stopTimer (timerId);
+    switch (timerId)
+    {
+        case completionTimer:
+            FinishPendingLoad();
+            break;
+        case previewNoteTimer:
+            if (previewTrack >= 0)
+                ReleasePadNote (previewTrack, 1);
+            previewTrack = -1;
+            break;
+        case padNoteTimer:
+            if (padNoteOff >= 0)
+                kernelProxy.SendGuiControlEvent91 (0x80, padNoteBase + padNoteOff, GetPadVelocity());
+            padNoteOff = -1;
+            break;
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+void VXDUIEventManager::SetTrackParameter (int id, float value)
+{
+    SetParameter (id, value, false, true, false, false, false, true, true);
+}
+
+void VXDUIEventManager::HandleFilterManagerEvent (int type, int a, int b, NorvellPreset*)
+{
+    if (type == instrumentsChanged)
+    {
+        if (sendState == sendIdle && allTracksHeld)
+            FinishPendingLoad();
+        else
+            startTimer (completionTimer, retryMs);
+        relay.RefreshCurrentPreset (a);
+        if (b >= 0)
+            relay.RefreshCurrentPreset (b);
+        return;
+    }
     if (type != currentProjectReplaced)
         return;
 
     libraryContext.SetCurrentPreset (currentProject.GetCurrentPreset());
     ReloadProject();
     // The new project starts with its live states off.
-    SetParameter (105, 0.0f, false, true, false, false, false, true, true);
-    SetParameter (3146, 0.0f, false, true, false, false, false, true, true);
-    if (GetParameter (3143) == 1.0f)
-        SetParameter (3143, 0.0f, true, true, false, false, false, true, true);
-    if (GetParameter (3781) != 0.0f)
-        SetParameter (3781, 0.0f, true, true, true, false, false, true, true);
-    SetParameter (3124, 0.0f, false, true, false, false, false, true, true);
-    SetParameter (3840, -1.0f, false, true, false, false, false, true, true);
-    SetParameter (3798, 0.0f, false, true, false, false, false, true, true);
+    SetTrackParameter (P::loopMode, 0.0f);
+    SetTrackParameter (P::record, 0.0f);
+    if (GetParameter (P::stepEdit) == 1.0f)
+        SetParameter (P::stepEdit, 0.0f, true, true, false, false, false, true, true);
+    if (GetParameter (P::erase) != 0.0f)
+        SetParameter (P::erase, 0.0f, true, true, true, false, false, true, true);
+    SetTrackParameter (P::shift, 0.0f);
+    SetTrackParameter (P::heldLiveEffect, -1.0f);
+    SetTrackParameter (P::effectsBypass, 0.0f);
+    relay.RefreshCurrentPreset (-1);
     processor.ClearUndoHistory();
 }
 

@@ -1,56 +1,130 @@
 #pragma once
 
 #include "KernelCommandOutbox.h"
+#include "VXDGuiMessageRelay.h"
 #include "VXD/parameters/ParameterReaderInterface.h"
 
 #include "VXD/storage/NorvellPresetFilterManagerListener.h"
 #include "VXD/streaming/Listener.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace NORVELL_VEXEL
 {
+class AudioExportTarget;
 class AudioKernelProxy;
+class ConnectionManager;
+class FactoryKitPrograms;
+class TrackProgramSource;
 class NorvellMidiManager;
 class ParameterMapperInterface;
 class UIToUICmdSender;
+class VXDEditorLink;
 class VXDKernelGlobals;
+class VXDKitSnapshotSource;
 class VXDParameterHandler;
 class VXDPresetChunkManager;
 class VXDPresetFilterManager;
 class VXDPresetManager;
+class VXDSampleLayerEditor;
+class VXDTrackProgramAccess;
+class VXDAudioExporter;
 class VXDUIEventHost;
+class VXDUndoableAction;
 
 /** The per-instance service through which the editor, the views and the
     controller link change the sound: the only producer of the kernel's
     queue B, and the kernel's parameter reader.
 
-    What is here so far: parameter reads and writes (stored, and sent to the
-    kernel when asked), the small kernel commands (status text, pad notes,
-    load finished, lane refresh, parameter settled), the reaction to a
-    replaced current project, the stream-server registration and the
-    hold-and-release sends of the whole project after a load: every track
-    is held, and once the kernel reports them ready their programs go out,
-    each followed by its release and its lane values, then every stored
-    value. The values go as "the value the store holds": the kernel reads
-    them when it takes the command, so a load that comes while a send is
-    still on its way wins over it. All queue B traffic goes through an outbox, so
-    a send larger than the ring waits instead of being lost.
-    Not here yet: module, effect and connection edits, loads and saves on
-    loader threads (so the one- and two-track sends), sample editing,
-    previews, the browser window and the audio export. */
-class TrackProgramSource;
+    It writes parameters (stored, applied to the stored records they drive
+    and sent to the kernel when asked), edits module records, effect slots
+    and connections of the track programs and sends the changes, plays pads,
+    shows status texts on the controller, hands undoable actions to the
+    processor, and after a load sends the changed track programs through a
+    hold-and-release handshake: the tracks are held, and once the kernel
+    reports them ready their records go out, each track followed by its
+    release and its lane values, then every stored value. Stored values go
+    as "the value the store holds": the kernel reads them when it takes the
+    command, so a load that comes while a send is on its way wins over it.
+    All queue B traffic goes through an outbox, so a burst larger than the
+    ring waits instead of being lost; only past the outbox's bound does a
+    command fail.
 
+    Everything runs on the message thread except PerformUndoableAction and
+    SendLoadFinished, which other threads (loaders) may call: those are
+    carried over to the message thread, so queue B and the undo history keep
+    their single user.
+
+    Not here yet: the loader threads with their progress and the browser
+    window, sample editing and previews of files, the audio export and the
+    controller wheel's forwarding to the browser. */
 class VXDUIEventManager : public ParameterReaderInterface,
                           public NorvellPresetFilterManagerListener,
-                          public StreamingService::Listener
+                          public StreamingService::Listener,
+                          private juce::MultiTimer
 {
 public:
     static constexpr uint8_t drumMachineCommand = 83;
     static constexpr uint8_t longDrumMachineCommand = 211;
     static constexpr int maxStatusTextBytes = 244;
+    static constexpr int trackCount = 16;
+    static constexpr int padNoteBase = 60;
+    static constexpr int defaultPadVelocity = 64;
+    /** Commands the outbox keeps waiting for room in queue B at most (a
+        whole-project send is some ten thousand); past that a send fails. */
+    static constexpr int maxWaitingCommands = 1 << 16;
+
+    /** What the hold-and-release handshake waits for. */
+    enum SendState
+    {
+        sendIdle = 0,
+        sendingProject = 1,
+        sendingTrack = 2,
+        sendingTrackPair = 3,
+        sendingTypeReset = 4
+    };
+
+    /** The completion record of the load under way. */
+    struct PendingLoad
+    {
+        static constexpr int none = -1;
+        static constexpr int project = 1;
+        static constexpr int oneTrack = 2;
+        static constexpr int twoTracks = 3;
+        static constexpr int typeReset = 4;
+
+        int kind = none;
+        int presetIndex = none;
+        int trackA = none; // 0-based
+        int trackB = none; // 0-based
+        int value = 0;     // the engine type of a type reset
+        int swap = none;   // 1 swap, 0 move
+        int fromLibrary = none;
+        VXDPresetFilterManager* listenedManager = nullptr;
+    };
+
+    // Kept for the names the controller link, the kernel and the tests use.
+    static constexpr int pendingNone = PendingLoad::none;
+    static constexpr int pendingProject = PendingLoad::project;
+
+    /** Timer ids: the completion retry, a previewed note's end, a played pad's end. */
+    enum TimerId
+    {
+        completionTimer = 1,
+        previewNoteTimer = 2,
+        padNoteTimer = 3
+    };
+    static constexpr int retryMs = 50;
+    static constexpr int previewNoteMs = 50;
+    static constexpr int padNoteMs = 10;
+    /** Retries (of 50 ms) a new send waits for the kernel's answer to the last one's release. */
+    static constexpr int maxReleaseWaits = 40;
+    /** The parameter whose echo marks the end of a send (rewritten with its own value). */
+    static constexpr int sendEndMarker = 0;
 
     VXDUIEventManager (VXDUIEventHost& processor, AudioKernelProxy& kernelProxy, ParameterMapperInterface* mapper,
                        VXDPresetChunkManager& chunkManager, VXDPresetManager* presetManager,
@@ -62,39 +136,106 @@ public:
     VXDUIEventManager (const VXDUIEventManager&) = delete;
     VXDUIEventManager& operator= (const VXDUIEventManager&) = delete;
 
-    // ParameterReaderInterface.
+    //==========================================================================
+    // Parameters.
     juce::String GetParameterName (int id) override;
     float GetParameter (int id) override;
 
-    /** Stores the value (when `store` is set or it is not sent) and, with
-        `toKernel`, sends it to the kernel with the five kernel flags; false
-        when the kernel command could not be queued. */
+    /** With `store`, or when it is not sent: the value is stored and applied
+        to the stored records, typed fields and connection amounts it drives,
+        and its shown value follows. With `toKernel` it is then sent with the
+        five kernel flags; false when the command could not be queued (the
+        store keeps the new value). */
     bool SetParameter (int id, float value, bool toKernel, bool store, bool f0, bool f1, bool f2, bool f3, bool f4);
 
+    //==========================================================================
+    // Module, effect and connection edits. Tracks are 1 to 16 for the track
+    // programs and 0 for the project's global records.
+
+    /** Writes a column of an instance's stored record and, with `send`, the
+        engine words the column's handler changes; the two amplifiers (20 and
+        21) always go together, and the result is true only when both went. */
+    bool SetModuleParameter (int track, int instance, int column, int rawValue, bool send);
+    /** The same for the effect container of a slot (track 1 to 16: slots 0
+        and 1; track 0: slots 0 to 3), always sent. */
+    bool SetEffectParameter (int track, int slot, int column, int rawValue);
+    /** Changes (with `resetRecord`: re-initialises for `kind`, -1 keeps the
+        record's) or refreshes the effect of a slot: its kind and knob values
+        are stored from the record, and the record is sent. */
+    bool SetEffectType (int track, int slot, bool blockFlag, bool resetRecord, int kind);
+    bool AddModule (int track, int instance);
+    bool RemoveModule (int track, int instance);
+    /** The new connection's index, or -1. */
+    int AddConnection (int track, int source, int output, int destination, int input);
+    bool RemoveConnection (int track, int source, int output, int destination, int input);
+    /** Connections are named by their connection word (only its ends count). */
+    bool SetConnectionAmount (int track, uint32_t connectionWord, int amount);
+    bool SetConnectionPolarity (int track, uint32_t connectionWord, int polarity);
+    float GetConnectionAmount (int track, uint32_t connectionWord);
+    int GetConnectionAmountRaw (int track, uint32_t connectionWord);
+    int GetConnectionPolarity (int track, uint32_t connectionWord);
+    /** Track 0 to 15: the keyboard's velocity output into the first envelope that drives an amplifier. */
+    void ConnectKeyboardToAmpEnvelope (int track);
+    void DisconnectKeyboardFromAmpEnvelope (int track);
+
+    //==========================================================================
+    // Pads and notes (pads and tracks 0 to 15).
+    int GetPadVelocity();
+    /** Note on now, note off 10 ms later. */
+    bool PlayPadNote (int pad);
+    bool PadNoteOn (int pad);
+    bool ReleasePadNote (int pad, int value);
+    bool TriggerPad (int pad, int velocity);
+    bool SendPadPressure (int pad, int pressure);
+    /** Plays (50 ms) or ends the selected track's note; sources 2 and 3 take their velocity from the settings. */
+    void PreviewInstrumentNote (bool on, int source, int velocity);
+
+    //==========================================================================
+    // Small kernel commands.
     /** A text for the controller's screen (command 211, sub-kind 3); texts are
         cut to 244 bytes. */
     bool ShowStatus (const juce::String& text, bool flagA, bool flagB, int byteC, int byteD);
     bool SendParameterSettled (int id, float value);
+    /** Any thread: from another one the command is sent on the message thread (true). */
     bool SendLoadFinished (int kind);
-    bool TriggerPad (int pad, int velocity);
-    bool ReleasePadNote (int pad, int value);
     bool SendKernelCommand33();
     bool SendLaneCommand (int track, int lane);
+    /** The preview panel's object, by the 32-bit handle it gave. */
+    bool SendPreviewObject (uint32_t handle);
 
-    /** What the hold-and-release handshake waits for. */
-    enum SendState
-    {
-        sendIdle = 0,
-        sendingProject = 1,
-        sendingTrack = 2,
-        sendingTrackPair = 3,
-        sendingTypeReset = 4
-    };
-    static constexpr int pendingNone = -1;
-    static constexpr int pendingProject = 1;
-    static constexpr int retryMs = 50;
-    /** Retries (of 50 ms) a new send waits for the kernel's answer to the last one's release. */
-    static constexpr int maxReleaseWaits = 40;
+    //==========================================================================
+    // Undo.
+    /** Any thread: the processor performs the action into its undo history
+        (on the message thread; from another thread it is carried there, true). */
+    bool PerformUndoableAction (std::unique_ptr<VXDUndoableAction> action);
+    /** The kernel takes what an undo or redo wrote back: every track (trackA
+        -1), one track or two (0 to 15). Refused (false) while a load or a
+        send is under way. */
+    bool RequestUndoRedoReload (int trackA, int trackB = -1);
+    /** True while a load or a track send is under way: one at a time. */
+    bool IsLoadBusy() const noexcept { return loadBusy > 0; }
+
+    //==========================================================================
+    // Loads and the hold-and-release handshake.
+    /** Sends the whole project to the kernel again: holds every track now when
+        no send is under way (true), otherwise retries every 50 ms (false). */
+    bool ReloadProject();
+    /** A whole-project send once the message loop runs (50 ms from now). */
+    void RequestProjectSend();
+    /** The program of track 0 to 15 becomes the generator's and is sent. Refused while busy. */
+    bool ResetTrackType (int track, int generator);
+    /** Starts the pending load's sends when the last send has ended; else tries again in 50 ms. */
+    void FinishPendingLoad();
+    void ClearPendingLoad() noexcept { pending = PendingLoad(); }
+    const PendingLoad& GetPendingLoad() const noexcept { return pending; }
+    /** Sets the completion record of a load (the loaders do). */
+    void SetPendingLoad (const PendingLoad& load) noexcept { pending = load; }
+
+    void HoldAllTracks();
+    /** Track 0 to 15. */
+    void HoldTrack (int track);
+    /** The pending load's two tracks. */
+    void HoldTrackPair();
 
     // The track handshake reports (kernel events 93 and 90).
     void OnTracksHeld (uint32_t mask) noexcept { allTracksHeld = (mask & 0xffffu) == 0xffffu; }
@@ -107,21 +248,17 @@ public:
         if (id == sendEndMarker)
             awaitingRelease = false;
     }
-    /** The parameter whose echo marks the end of a send (rewritten with its own value). */
-    static constexpr int sendEndMarker = 0;
     void ClearBusy() noexcept { loadBusy = 0; }
-    /** Sends the whole project to the kernel again: holds every track now when
-        no send is under way (true), otherwise retries every 50 ms (false). */
-    bool ReloadProject();
-    /** A whole-project send once the message loop runs (50 ms from now). */
-    void RequestProjectSend();
-    /** Holds every track when nothing is being sent any more; else tries again in 50 ms. */
-    void FinishPendingLoad();
-    void HoldAllTracks();
+
+    /** Sends the lowest ready track (its records, its release, its lanes);
+        false when none was ready. */
+    bool SendNextReadyTrack();
     /** Global records, then every track's records, release and lanes, then the stored values. */
     void SendWholeProject();
     /** The records of track 1 to 16 (its program and connection list). */
     bool SendTrackRecords (int track);
+    /** Every present record of track 1 to 16's program, in the kernel's load order. */
+    void SendProgramRecords (int track);
     /** The project's global records (kernel settings and levels, mixers,
         track filters, global effects, repeater). */
     void SendGlobalRecords();
@@ -130,22 +267,54 @@ public:
     /** Every stored preset value the kernel applies, as the store holds it
         when the kernel takes it. */
     void ResendStoredParameters();
+    /** The shown value and unit of every preset parameter (0 to 2982) again. */
+    void RefreshDisplayValues();
+
     int GetSendState() const noexcept { return sendState; }
     int GetLoadBusy() const noexcept { return loadBusy; }
+    bool IsTrackReady (int track) const noexcept { return track >= 0 && track < trackCount && trackReady[track]; }
+    bool IsAbandoningSends() const noexcept { return abandonSend; }
+    bool AreAllTracksHeld() const noexcept { return allTracksHeld; }
     /** True while a send is under way, commands still wait for room in queue B
         or the kernel has not yet taken the releases that end a send. */
     bool IsSendPending() const noexcept
     {
-        return sendState != sendIdle || loadBusy > 0 || pendingKind != pendingNone || outbox.GetWaitingCount() > 0
+        return sendState != sendIdle || loadBusy > 0 || pending.kind != PendingLoad::none || outbox.GetWaitingCount() > 0
             || awaitingRelease;
     }
     KernelCommandOutbox& GetOutbox() noexcept { return outbox; }
-    /** The shown value and unit of every preset parameter (0 to 2982) again. */
-    void RefreshDisplayValues();
-    bool AreAllTracksHeld() const noexcept { return allTracksHeld; }
 
-    /** Stops a running audio export (none can run yet). */
-    void StopAudioExporter() {}
+    //==========================================================================
+    // Timers: what expires when (public so that tests run them without waiting).
+    void OnTimer (int timerId);
+
+    //==========================================================================
+    // The editor and the collaborators.
+    /** The open editor, or null when it closes; a running audio export
+        renders through the processor only while an editor is attached. */
+    void SetEditor (VXDEditorLink* editor) noexcept;
+    VXDGuiMessageRelay& GetGuiMessageRelay() noexcept { return relay; }
+    /** The project's programs (by default the factory kit's, kept here). */
+    void SetProgramAccess (VXDTrackProgramAccess* access) noexcept;
+    VXDTrackProgramAccess* GetProgramAccess() const noexcept { return programs; }
+    void SetKitSnapshotSource (VXDKitSnapshotSource* source) noexcept { kitSnapshots = source; }
+    VXDKitSnapshotSource* GetKitSnapshotSource() const noexcept { return kitSnapshots; }
+    void SetSampleLayerEditor (VXDSampleLayerEditor* editor) noexcept { sampleLayerEditor = editor; }
+    VXDSampleLayerEditor* GetSampleLayerEditor() const noexcept { return sampleLayerEditor; }
+    VXDParameterHandler& GetParameterHandler() noexcept { return parameterHandler; }
+    VXDPresetChunkManager& GetChunkManager() noexcept { return chunkManager; }
+    VXDPresetFilterManager& GetCurrentProject() noexcept { return currentProject; }
+    UIToUICmdSender& GetCommandSender() noexcept { return commandSender; }
+
+    /** What an audio export renders through (the processor; not owned). */
+    void SetAudioExportTarget (AudioExportTarget* target) noexcept { exportTarget = target; }
+    /** Stops a running export (asked to end, waited for at most a second,
+        then let go once its thread has ended); then, unless `bank` is -1,
+        starts one of (file, bank, pattern) on its own thread. */
+    void StartAudioExport (const juce::File& file, int bank, int pattern);
+    /** Stops a running export as StartAudioExport does, starting none. */
+    void StopAudioExporter();
+    VXDAudioExporter* GetAudioExporter() const noexcept { return audioExporter.get(); }
 
     int GetStreamClient() const noexcept { return streamClient; }
 
@@ -157,20 +326,27 @@ public:
     void HandleFilterManagerEvent (int type, int a, int b, NorvellPreset* preset) override;
 
 private:
-    struct RetryTimer : juce::Timer
-    {
-        explicit RetryTimer (VXDUIEventManager& m) : manager (m) {}
-        void timerCallback() override
-        {
-            stopTimer();
-            manager.FinishPendingLoad();
-        }
-        VXDUIEventManager& manager;
-    };
+    class ThreadInbox;
 
+    void timerCallback (int timerId) override { OnTimer (timerId); }
     bool PostShortCommand (int subKind, int b2, int b3);
-    bool CanHoldAllTracks() const noexcept;
+    bool CanStartSends() const noexcept;
     void ClearTrackReady() noexcept;
+    void ApplyTargets (int id, float value);
+    void StoreShownValue (int id, float value, float resolvedShown, int resolvedUnit);
+    /** Stores a value read from a record, without writing it back into records. */
+    void StoreRecordValue (int id, float value);
+    static bool IsHeaderColumn (int instance, int column) noexcept;
+    /** The nested header word of an effect slot that holds the slot's kind. */
+    static bool IsEffectKindColumn (int instance, int column) noexcept;
+    void ChangeEffectKind (int track, int instance, int kind);
+    ConnectionManager* Connections (int track) const;
+    int FindConnection (int track, uint32_t connectionWord) const;
+    int FindEnvelopeFeedingAmplifier (int track) const;
+    int16_t* EffectRecord (int track, int slot, int& lengthWords, int& instance) const;
+    bool SendRecord (int track, int instance, bool flag);
+    bool SendWordsOf (int track, int instance, int column, int rawValue);
+    void SetTrackParameter (int id, float value);
 
     VXDUIEventHost& processor;
     AudioKernelProxy& kernelProxy;
@@ -185,8 +361,15 @@ private:
     VXDKernelGlobals& engineData;
 
     KernelCommandOutbox outbox;
-    RetryTimer retryTimer { *this };
-    bool trackReady[16] {};
+    VXDGuiMessageRelay relay;
+    std::unique_ptr<ThreadInbox> inbox;
+    std::unique_ptr<FactoryKitPrograms> factoryPrograms;
+    VXDTrackProgramAccess* programs = nullptr;
+    VXDKitSnapshotSource* kitSnapshots = nullptr;
+    VXDSampleLayerEditor* sampleLayerEditor = nullptr;
+
+    PendingLoad pending;
+    bool trackReady[trackCount] {};
     bool allTracksHeld = false;
     bool abandonSend = false;
     bool projectSent = false;
@@ -194,9 +377,12 @@ private:
     int releaseWaits = 0;
     int sendState = sendIdle;
     int loadBusy = 0;
-    int pendingKind = pendingNone;
+    int previewTrack = -1;
+    int padNoteOff = -1;
     int streamClient = -1;
     TrackProgramSource* programSource = nullptr;
+    AudioExportTarget* exportTarget = nullptr;
+    std::unique_ptr<VXDAudioExporter> audioExporter;
 };
 
 } // namespace NORVELL_VEXEL

@@ -30,7 +30,10 @@ public:
             to the kernel as the editor writes a value. 1 sent, 0 refused. */
         testSetParameter = kPlugInTestSetParameter,
         /** 1 while the instance still sends its project to the kernel, else 0. */
-        testSendsPending = kPlugInTestSendsPending
+        testSendsPending = kPlugInTestSendsPending,
+        /** Words 1, 2: bank and pattern, then the packed path: the export run
+            on its own thread, waited for. 1 written, 0 failed. */
+        testExportAudio = kPlugInTestExportAudio
     };
     /** The result of the command; -1 for one the processor does not know or whose words do not fit. */
     virtual int TestCommand (const int32_t*, int) { return -1; }

@@ -1,4 +1,5 @@
 #include "VXDAudioProcessor.h"
+#include "VXDAudioExport.h"
 
 #include "VXD/parameters/ParameterId.h"
 #include "VXDControlEventHandler.h"
@@ -20,8 +21,10 @@
 #include "VXD/commands/ChunkProgramSource.h"
 #include "VXD/commands/FactoryKit.h"
 #include "VXD/commands/StoredTrackProgram.h"
+#include "VXD/commands/VXDAudioExporter.h"
 #include "VXD/commands/VXDKernelEventDispatcher.h"
 #include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/commands/VXDUndoableAction.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
 #include "VXD/storage/FactoryDemoPattern.h"
@@ -41,6 +44,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace NORVELL_VEXEL
@@ -58,6 +62,21 @@ ParameterSetFlags Flags (bool gui, bool kernel, bool controller, bool host, bool
                          bool kernelArgument, bool undo) noexcept
 {
     return ParameterSetFlags { gui, kernel, controller, host, record, force, assign, kernelArgument, undo };
+}
+
+/** The path's bytes, 4 a word from the low byte, up to the first zero; false without one. */
+bool UnpackPath (const int32_t* words, int count, std::string& path)
+{
+    path.clear();
+    for (int w = 0; w < count; ++w)
+        for (int b = 0; b < 4; ++b)
+        {
+            const char c = (char) ((uint32_t) words[w] >> (8 * b) & 0xffu);
+            if (c == 0)
+                return true;
+            path.push_back (c);
+        }
+    return false;
 }
 
 float FloatFromBits (int32_t bits) noexcept
@@ -198,6 +217,7 @@ bool VXDAudioProcessor::Initialise()
     eventManager = std::make_unique<VXDUIEventManager> (*this, kernel->GetProxy(), parameterMapper.get(), *chunkManager, presetManager,
                                                         *filterManager0, *filterManager1, *commandSender, midiManager,
                                                         *parameterHandler, *engineData);
+    eventManager->SetAudioExportTarget (this);
     parameterMapper->SetChunkManager (chunkManager.get());
     // The kernel plays the programs the project holds.
     programSource = std::make_unique<ChunkProgramSource> (*chunkManager);
@@ -724,21 +744,42 @@ void VXDAudioProcessor::ReloadState()
     suspendProcessing (false);
 }
 
+bool VXDAudioProcessor::RefuseUndoWhileLoading (bool redo)
+{
+    // What an undo writes back would meet the load still being sent; it waits
+    // for the load, and the user is told so rather than seeing nothing happen.
+    const bool pending = redo ? undoManager.canRedo() : undoManager.canUndo();
+    if (! pending || eventManager == nullptr || ! eventManager->IsLoadBusy())
+        return false;
+    eventManager->ShowStatus (redo ? VXDUndoHistory::redoRefusedText : VXDUndoHistory::undoRefusedText, true, false, 0, 0);
+    return true;
+}
+
 void VXDAudioProcessor::Undo()
 {
-    if (! undoManager.undo() && eventManager != nullptr)
+    if (RefuseUndoWhileLoading (false))
+        return;
+    if (! undoHistory.Undo() && eventManager != nullptr)
         eventManager->ShowStatus ("Nothing to undo", true, false, 0, 0);
 }
 
 void VXDAudioProcessor::Redo()
 {
-    if (! undoManager.redo() && eventManager != nullptr)
+    if (RefuseUndoWhileLoading (true))
+        return;
+    if (! undoHistory.Redo() && eventManager != nullptr)
         eventManager->ShowStatus ("Nothing to redo", true, false, 0, 0);
 }
 
 void VXDAudioProcessor::ClearUndoHistory()
 {
-    undoManager.clearUndoHistory();
+    undoHistory.Clear();
+}
+
+bool VXDAudioProcessor::PerformUndoableAction (std::unique_ptr<VXDUndoableAction> action)
+{
+    const bool recordingPass = GetParameter (P::record) != 0.0f && GetParameter (P::play) == 1.0f;
+    return undoHistory.Perform (std::move (action), recordingPass);
 }
 
 int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
@@ -761,6 +802,19 @@ int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
             if (! std::isfinite (value))
                 return -1;
             return eventManager->SetParameter (words[1], value, true, true, true, false, false, false, false) ? 1 : 0;
+        }
+        case testExportAudio:
+        {
+            if (count < 4)
+                return -1;
+            std::string path;
+            if (! UnpackPath (words + 3, count - 3, path) || path.empty() || ! juce::CharPointer_UTF8::isValidString (path.c_str(), (int) path.size())
+                || ! juce::File::isAbsolutePath (path))
+                return -1;
+            VXDAudioExporter exporter (this, juce::File (path), words[1], words[2]);
+            exporter.startThread();
+            exporter.waitForThreadToExit (-1);
+            return exporter.Succeeded() ? 1 : 0;
         }
         case testSendsPending:
             // Without an audio path the kernel never runs, so nothing sent to
@@ -890,7 +944,7 @@ void VXDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
     clockOutManager.NotifyThread();
     if (sendMidi)
-        recordManager.WriteQueuedNotes (midi, subBlockAtStart, leftoverAtStart);
+        recordManager.WriteQueuedNotes (midi, subBlockAtStart, leftoverAtStart, buffer.getNumSamples());
     if (! sampleRateSupported.load())
     {
         // The engine keeps its queues moving, but nothing it renders at this rate is right.
@@ -898,6 +952,22 @@ void VXDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         midi.clear();
     }
     blockInProgress.store (false);
+}
+
+void VXDAudioProcessor::ProcessForExport (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    ++blockCount;
+    kernel->SetHostBlockCount (blockCount);
+    if (audioPathEnabled && sampleRateSupported.load())
+        RenderSubBlocks (buffer, midi);
+    else
+        buffer.clear();
+}
+
+bool VXDAudioProcessor::ExportAudio (const juce::File& file, int bank, int pattern)
+{
+    VXDAudioExport exporter (*this);
+    return exporter.ExportAudio (file, bank, pattern);
 }
 
 void VXDAudioProcessor::DispatchSlice (const juce::MidiBuffer& midi, int start, int end)

@@ -14,7 +14,9 @@
 #include "controller/VXDHWClient.h"
 #include "controller/VXDMidiClockOutManager.h"
 #include "controller/VXDTimerListener.h"
+#include "VXD/commands/AudioExportTarget.h"
 #include "VXD/commands/VXDUIEventHost.h"
+#include "VXD/commands/VXDUndoHistory.h"
 #include "VXD/kernel/VXDKernelHost.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/NorvellPreset.h"
@@ -71,6 +73,7 @@ class VXDAudioProcessor : public NorvellAudioFilter,
                           public VXDParameterSetterHost,
                           public VXDControlEventHost,
                           public VXDTimerListener,
+                          public AudioExportTarget,
                           public HostTestProbe
 {
 public:
@@ -244,9 +247,12 @@ public:
     void DrainControllerEvents();
     bool IsEditorOpen() const noexcept override { return editorOpen; }
     NorvellMidiManager& GetMidiManager() noexcept override { return NorvellAudioFilter::GetMidiManager(); }
+    /** Undo and redo are refused, and the controller says so, while a load or a send is under way. */
     void Undo() override;
     void Redo() override;
     void ClearUndoHistory() override;
+    /** Each action in a transaction of its own, except during a recording pass (recording on, transport playing). */
+    bool PerformUndoableAction (std::unique_ptr<VXDUndoableAction> action) override;
     /** Message thread: the current preset's identifier as a stream text
         (UTF-8, null-terminated) into the block; the block is left empty when
         there is no current preset. */
@@ -284,7 +290,18 @@ public:
     bool IsBlockInProgress() const noexcept { return blockInProgress.load(); }
     juce::Time GetLastStateLoadTime() const noexcept { return lastStateLoadTime; }
     bool IsStandalone() const noexcept { return standalone; }
-    void SetExportRunning (bool running) noexcept { exportRunning.store (running); }
+    /** Set for the length of an audio export; the export's blocks start with no frames left over. */
+    void SetExportRunning (bool running) noexcept
+    {
+        leftoverCount = 0;
+        exportRunning.store (running);
+    }
+    /** The export thread's block, while real-time processing is suspended:
+        the sub-blocks of processBlock without the host's transport. */
+    void ProcessForExport (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    /** Export thread: renders one pattern (or all 16 of the bank with
+        pattern -1) into a 16-bit stereo WAV file; true when it was written whole. */
+    bool ExportAudio (const juce::File& file, int bank, int pattern) override;
     bool IsExportRunning() const noexcept { return exportRunning.load(); }
     bool IsHostNotificationPending (int id) const noexcept;
 
@@ -301,6 +318,7 @@ private:
     void StoreCurrentPreset();
     void ApplyControllerModel();
     void PostToGui (uint32_t eventWord, int byteCount, const void* bytes) noexcept;
+    bool RefuseUndoWhileLoading (bool redo);
     /** A screen text was just shown: the controller edit state's own texts wait. */
     void MarkScreenTextTime() noexcept;
     /** Message thread: renders the current preset's screen texts for the audio thread. */
@@ -357,6 +375,7 @@ private:
     // first, then the record manager, the undo manager and the event queue.
     CALockFreeQueueExt controllerEvents;
     juce::UndoManager undoManager;
+    VXDUndoHistory undoHistory { undoManager };
     VXDMidiRecordManager recordManager;
     VXDMidiClockOutManager clockOutManager;
     VXDMidiClockOutputLink clockOutLink { clockOutManager };

@@ -66,7 +66,7 @@ constexpr int moduleDspWordOffset = 28;
 /** Global instances 1153 to 1174 travel in one byte as their low byte (129 to 150). */
 constexpr int firstGlobalInstance = 1153;
 constexpr int lastGlobalInstance = 1174;
-constexpr int globalInstanceByteBase = 1024;
+constexpr int globalInstanceByteBase = CommandFraming::globalInstanceByteBase;
 
 constexpr uint32_t trackReadyEvent = KernelEvent::programReady;
 constexpr uint32_t playableTracksEvent = KernelEvent::playableTracks;

@@ -99,6 +99,9 @@ namespace CommandFraming
     /** The long form of 34: the header and one byte of the instance number. */
     constexpr int longModuleInstanceLength = 5;
 
+    /** A global instance (1153 to 1174) travels in a command byte as its number less this. */
+    constexpr int globalInstanceByteBase = 1024;
+
     /** Result of LongLength for the commands whose length byte 5 gives. */
     constexpr int explicitLength = -2;
     /** Result of LongLength for a command number that has no long form. */

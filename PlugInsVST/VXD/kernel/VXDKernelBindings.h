@@ -8,7 +8,7 @@ class ParameterMapperInterface;
 class ParameterReaderInterface;
 class PluginSoftwareKernel;
 class VXDKernelHost;
-class VXDMidiRecordManager;
+class SequencerNoteListener;
 class VXDPatternRecallInfoReader;
 
 /** The objects of its instance that the processor binds to the drum-machine
@@ -46,7 +46,7 @@ public:
     VXDPatternRecallInfoReader* patternReader = nullptr;
     ParameterMapperInterface* parameterMapper = nullptr;
     ControllerEditStateInterface* editState = nullptr;
-    VXDMidiRecordManager* recordManager = nullptr;
+    SequencerNoteListener* recordManager = nullptr;
 
 private:
     PluginSoftwareKernel& kernel;

@@ -3,6 +3,7 @@
 #include "ControllerEditStateInterface.h"
 #include "MidiClockOutput.h"
 #include "SequencerFeedback.h"
+#include "SequencerNoteListener.h"
 #include "VXDKernelHost.h"
 #include "VXDPatternInfoCopier.h"
 
@@ -266,12 +267,18 @@ void VXDSoftwareKernel::PostInternalEvent (uint32_t word, float value) noexcept
             break;
 
         case SequencerKernel::playNoteEvent:
+            // The host's MIDI output gets the note itself: the pad parameters
+            // are momentary and read 0, so they name no track to send.
+            if (bindings.recordManager != nullptr)
+                bindings.recordManager->SequencerNote (status, note, velocity, RunningSubBlock());
             GetProxy().SendControlEvent91 (status, note, velocity);
             if (GetGuiEcho())
                 GetProxy().PostGuiMidiEvent (status, note, velocity);
             break;
 
         case SequencerKernel::sequencerNoteEvent:
+            if (bindings.recordManager != nullptr)
+                bindings.recordManager->SequencerNote (status, note, velocity, RunningSubBlock());
             // The processor plays it as a pad and lets lights, the GUI and MIDI output follow.
             if (bindings.processorParameters != nullptr)
                 bindings.processorParameters->HandleControlEvent (padParameterBase + note, status, note, velocity, 0, 0, 0);

@@ -33,7 +33,7 @@ class ControllerEditStateInterface;
 class ParameterMapperInterface;
 class ParameterReaderInterface;
 class VXDKernelHost;
-class VXDMidiRecordManager;
+class SequencerNoteListener;
 class VXDPatternInfoCopier;
 class VXDPatternRecallInfoReader;
 
@@ -76,7 +76,7 @@ public:
         change nothing. */
     void SetParameterMapper (ParameterMapperInterface* mapper) noexcept { bindings.parameterMapper = mapper; }
     void SetControllerEditState (ControllerEditStateInterface* state) noexcept { bindings.editState = state; }
-    void SetMidiRecordManager (VXDMidiRecordManager* manager) noexcept { bindings.recordManager = manager; }
+    void SetMidiRecordManager (SequencerNoteListener* manager) noexcept { bindings.recordManager = manager; }
     /** The kernel's and the sequencer's parameter reader. */
     void SetParameterReader (ParameterReaderInterface* reader) noexcept;
     /** The pattern store reader of the kernel and its sequencer. */
@@ -128,6 +128,9 @@ public:
 
     /** The engine's sub-block counter: one step per 32-frame block. */
     int64_t GetSubBlockCounter() const noexcept { return engineData->blockCount; }
+    /** The sub-block being rendered, counted as the counter stood before it:
+        the block counts itself as it starts. */
+    int64_t RunningSubBlock() const noexcept { return engineData->blockCount - 1; }
 
     /** The base tempo operations (engine tempo in beats per minute). */
     using KernelBase::GetTempo;

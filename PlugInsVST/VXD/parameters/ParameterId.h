@@ -176,6 +176,7 @@ namespace ParameterIds
     // The controller's buttons, modes and live effects, as the control events use them.
     inline constexpr ParameterId sendMidiFromSequencer = 2985;
     inline constexpr ParameterId sendMidiFromPads = 2994;
+    inline constexpr ParameterId renderDecay = 3021;      // an audio export renders one more length for the tail
     inline constexpr ParameterId selectionSwitchMode = 3020;  // 0: a bank choice also selects its pattern
     inline constexpr ParameterId customVelocityOn = 3025;     // steps and tune keys use customVelocity
     inline constexpr ParameterId customVelocity = 3026;       // velocity / 127
@@ -193,11 +194,14 @@ namespace ParameterIds
     inline constexpr ParameterId pageLeft = 3803;
     inline constexpr ParameterId pageRight = 3804;
     inline constexpr ParameterId screenRequest = 3825;        // 0..7
+    inline constexpr ParameterId editedSongEntry = 3829;      // the song chain entry an edit set last (bank x 16 + pattern)
     inline constexpr ParameterId panelHelp = 3830;
     inline constexpr ParameterId heldLiveEffect = 3840;       // live effect button held, -1 none
     inline constexpr ParameterId xyPadUsed = 3842;            // the XY pad moved while a live effect button was held
     inline constexpr ParameterId stepKeyMode = 3844;          // the small controller's step-key mode (song mode sets 2; a write ends tune mode)
     inline constexpr ParameterId selectedLiveEffect = 3863;   // 0 filter, 1 slicer, 2 roller, 3..5 touch modes
+    inline constexpr ParameterId previewVelocity = 3868;      // velocity / 127 of previewed notes (source 2) and loaded instruments
+    inline constexpr ParameterId secondPreviewVelocity = 3869; // velocity / 127 of previewed notes of source 3
     inline constexpr ParameterId lanePreview = 3872;          // + track: previewed lane code, -1 none
     inline constexpr ParameterId controllerModel = 4480;
     inline constexpr ParameterId sampleRate = 4482;

@@ -23,6 +23,11 @@ public:
     /** The record of a global instance, header included, and its length in
         16-bit words; null (length 0) for other instances. */
     const int16_t* Get (int instance, int& lengthWords) const noexcept;
+    /** The same record to edit, on the message thread; its length never changes. */
+    int16_t* GetForEdit (int instance, int& lengthWords) noexcept
+    {
+        return const_cast<int16_t*> (Get (instance, lengthWords));
+    }
 
 private:
     std::array<std::vector<int16_t>, lastInstance - firstInstance + 1> records;

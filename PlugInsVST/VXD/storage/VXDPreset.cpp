@@ -113,6 +113,38 @@ void VXDPreset::SetTrackAttribute (int track, const juce::String& key, const juc
     }
 }
 
+namespace
+{
+constexpr const char* trackTableElement = "TrackAttributes";
+constexpr const char* entryElement = "Attribute";
+constexpr const char* keyAttribute = "key";
+constexpr const char* valueAttribute = "value";
+} // namespace
+
+void VXDPreset::WriteTrackAttributesXml (int track, juce::XmlElement& parent) const
+{
+    if (! IsTrack (track))
+        return;
+    auto* table = parent.createNewChildElement (trackTableElement);
+    for (const auto& [key, value] : tracks[(size_t) track])
+    {
+        auto* entry = table->createNewChildElement (entryElement);
+        entry->setAttribute (keyAttribute, key);
+        entry->setAttribute (valueAttribute, value);
+    }
+}
+
+bool VXDPreset::ReadTrackAttributesXml (int track, const juce::XmlElement& element)
+{
+    if (! IsTrack (track) || ! element.hasTagName (trackTableElement))
+        return false;
+    AttributeTable table;
+    for (auto* entry : element.getChildWithTagNameIterator (entryElement))
+        table.emplace (entry->getStringAttribute (keyAttribute), entry->getStringAttribute (valueAttribute));
+    tracks[(size_t) track] = std::move (table);
+    return true;
+}
+
 void VXDPreset::RemoveTrackAttribute (int track, const juce::String& key, const juce::String& value, bool notify)
 {
     if (! IsTrack (track))

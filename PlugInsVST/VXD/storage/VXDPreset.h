@@ -57,6 +57,12 @@ public:
     void RemoveTrackAttribute (int track, const juce::String& key, const juce::String& value, bool notify);
     void GetTrackValues (int track, const juce::String& key, juce::StringArray& values) const;
     const AttributeTable& GetTrackAttributes (int track) const;
+    /** Adds one child element holding the track's table, entry by entry in
+        table order, to `parent` (undo snapshots keep it). */
+    void WriteTrackAttributesXml (int track, juce::XmlElement& parent) const;
+    /** The track's table becomes the one a child written above holds; false,
+        changing nothing, for another element or track. */
+    bool ReadTrackAttributesXml (int track, const juce::XmlElement& element);
 
     const juce::Image& GetAuthorImage() const noexcept { return authorImage; }
     void SetAuthorImage (const juce::Image& image) { authorImage = image; }

@@ -31,6 +31,8 @@ namespace K = ModuleKinds;
 constexpr int firstGlobalInstance = VXDProjectPreset::firstInstance;
 constexpr int lastGlobalInstance = VXDProjectPreset::lastInstance;
 constexpr int lastProgramInstance = VXDProgramPreset::lastInstance;
+/** The first of a program's two insert effect slots. */
+constexpr int firstInsertInstance = 49;
 
 /** The parameters that belong to one track, by the first id of their group
     and the ids a track takes in it (1, 6 or 12). */
@@ -612,6 +614,13 @@ int16_t* VXDPresetChunkManager::GetModuleRecord (int track, int instance, int& l
 
 const int16_t* VXDPresetChunkManager::GetModuleRecord (int track, int instance, int& lengthWords) const
 {
+    // The mapper writes a track's insert effects through the programs the
+    // editing side holds, not through the stored ones.
+    if (track >= 1 && (instance == firstInsertInstance || instance == firstInsertInstance + 1))
+    {
+        lengthWords = 0;
+        return nullptr;
+    }
     return const_cast<VXDPresetChunkManager*> (this)->GetModuleRecord (track, instance, lengthWords);
 }
 

@@ -3,6 +3,7 @@
 #include "DataPartUpgrade.h"
 #include "NorvellPreset.h"
 #include "SamplePathList.h"
+#include "VXDGlobalModuleRecords.h"
 #include "VXDPresetChunkInterface.h"
 #include "VXDProgramPreset.h"
 #include "VXDProjectPreset.h"
@@ -113,6 +114,9 @@ public:
     VXDPatternRecallInfoReader& GetPatternReader() noexcept { return project->GetPatternReader(); }
     VXDProjectSamples& GetSamples() noexcept { return samples; }
     DataPartUpgrade& GetUpgrade() noexcept { return upgrade; }
+    /** The global records the editing side's factory kit programs snapshot
+        (kept beside the project's own until the two are one). */
+    VXDGlobalModuleRecords& GetGlobalRecords() noexcept { return globalRecords; }
 
     /** The stored record of (track, instance): track 0 the project's global
         instances, tracks 1 to 16 that program's; null (length 0) otherwise. */
@@ -168,6 +172,7 @@ private:
     VXDProjectSamples::Programs programs;
     VXDProjectSamples samples;
     DataPartUpgrade upgrade;
+    VXDGlobalModuleRecords globalRecords;
     int currentTrack = 1;
 };
 

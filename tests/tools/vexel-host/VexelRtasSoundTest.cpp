@@ -908,3 +908,27 @@ TEST_F (VexelRtasSoundTest, HostNotes36To51PlayTheSixteenPadsOnAFreshInstallatio
     EXPECT_NE (Read ("data/Norvell/Vexel/midi.prefs").find ("note_number=\"60\""), std::string::npos);
     EXPECT_EQ (Read ("data/Norvell/Vexel/midi.prefs").find ("note_number=\"36\""), std::string::npos) << own;
 }
+
+TEST_F (VexelRtasSoundTest, AHostWriteOfAMasterSlotsKindPutsThatEffectOnTheGroove)
+{
+    // Parameter 834 holds master slot 1's kind as kind - 22: 8 is the plate
+    // reverb, which the master offers; 200 names no kind and changes nothing.
+    auto render = [&] (std::vector<std::string> more) {
+        const auto run = Render (2.0, Groove (std::move (more)));
+        EXPECT_EQ (run.exitCode, 0) << run.err;
+        return Main();
+    };
+    const auto dry = render ({});
+    const auto plate = render ({ "0 parameter 834 8" });
+    const auto none = render ({ "0 parameter 834 200" });
+    ASSERT_EQ (plate.getNumSamples(), dry.getNumSamples());
+    ASSERT_EQ (none.getNumSamples(), dry.getNumSamples());
+    auto differenceRms = [&] (const juce::AudioBuffer<float>& b) {
+        juce::AudioBuffer<float> d (b);
+        for (int c = 0; c < d.getNumChannels(); ++c)
+            d.addFrom (c, 0, dry, c, 0, d.getNumSamples(), -1.0f);
+        return Rms (d);
+    };
+    EXPECT_GT (Decibels (differenceRms (plate)), Decibels (Rms (dry)) - 20.0) << "the reverb is heard";
+    EXPECT_EQ (differenceRms (none), 0.0) << "a kind no slot offers leaves the slot as it was";
+}

@@ -16,6 +16,9 @@ namespace Mixer20Words
     constexpr int computePeak = 87;  ///< integer 0 or 1
 
     constexpr int wordCount = 88;
+
+    /** The stored record: input c owns its level, mute, solo and output columns 4c + 4 to 4c + 7. */
+    constexpr int StoredOutputColumn (int input) noexcept { return 4 * input + 7; }
 } // namespace Mixer20Words
 
 } // namespace NORVELL_VEXEL

@@ -99,3 +99,23 @@ TEST (KernelCommandOutbox, ARecordLargerThanTheRingArrivesWholeThroughTheProxy)
         proxy.SetQueueBSink (nullptr);
     }
 }
+
+TEST (KernelCommandOutbox, PastItsBoundACommandIsRefusedAndNothingBeforeItIsLost)
+{
+    juce::ScopedJuceInitialiser_GUI toolkit;
+    AudioKernelProxy proxy (4, 3, 4);
+    KernelCommandOutbox outbox (proxy.GetQueueB(), 2);
+    int accepted = 0;
+    for (uint32_t n = 1; n <= 10; ++n)
+        accepted += outbox.Push (Numbered (n)) ? 1 : 0;
+    EXPECT_EQ (outbox.GetWaitingCount(), 2);
+    std::vector<uint32_t> seen = Drain (proxy);
+    outbox.Flush();
+    const auto rest = Drain (proxy);
+    seen.insert (seen.end(), rest.begin(), rest.end());
+    EXPECT_EQ ((int) seen.size(), accepted);
+    for (size_t k = 0; k < seen.size(); ++k)
+        EXPECT_EQ (seen[k], k + 1) << "what was accepted arrives in order";
+    outbox.SetMaxWaiting (KernelCommandOutbox::unbounded);
+    EXPECT_TRUE (outbox.Push (Numbered (11)));
+}

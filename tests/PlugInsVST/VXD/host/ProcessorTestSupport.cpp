@@ -26,6 +26,8 @@ void ScheduleKernel::Process (const float* const* inputs, int inputCount, int ou
     ++processCalls;
     lastControlWord = platform::ScopedFlushToZero::ReadControlWord();
     VXDSoftwareKernel::Process (inputs, inputCount, outputChannels, outputs, frameCount);
+    if (processCalls == playNoteAtCall)
+        PostInternalEvent (playNoteWord, 0.0f);
 }
 
 void ScheduleKernel::WriteOutputs (int channelCount, float* const* outputs, int frameCount)

@@ -4,6 +4,8 @@
 #include "controller/VXDHWMsgManager.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/VXDParameterHandler.h"
+#include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/commands/VXDUndoableAction.h"
 
 #include <cstring>
 
@@ -130,4 +132,43 @@ TEST_F (ProcessorServicesTest, ParameterScreenDisplaysAreQueuedForShownIdsOnly)
     processor->SetParameterWithFlags (P::masterFilterCutoff, 0.5f, controller);  // shown on the controller screen
     processor->SetParameterWithFlags (P::trackMute, 1.0f, controller);  // a mute: lights only
     EXPECT_EQ (processor->controllerNotified, (std::vector<int> { 3, 7 }));
+}
+
+TEST_F (ProcessorServicesTest, AnUndoWhileALoadIsBeingSentIsRefusedSaidSoAndKeptForLater)
+{
+    struct Edit : VXDUndoableAction
+    {
+        Edit (VXDUIEventManager& m, bool& flag) : VXDUndoableAction (m), undone (flag) {}
+        bool perform() override { return true; }
+        bool undo() override { return undone = true; }
+        juce::String GetName() const override { return "Edit"; }
+        bool& undone;
+    };
+    bool undone = false;
+    VXDUIEventManager& events = *processor->GetUIEventManager();
+    auto settle = [&] {
+        for (int block = 0; block < 3000 && events.IsSendPending(); ++block)
+        {
+            Render (*processor, 32);
+            Pump (1);
+        }
+        return ! events.IsSendPending();
+    };
+    ASSERT_TRUE (settle()) << "the instance's first project is in place";
+    ASSERT_TRUE (processor->PerformUndoableAction (std::make_unique<Edit> (events, undone)));
+    events.ReloadProject(); // a load is on its way to the kernel
+    ASSERT_TRUE (events.IsLoadBusy());
+
+    processor->Undo();
+    EXPECT_FALSE (undone);
+    EXPECT_TRUE (processor->GetUndoManager().canUndo()) << "the history is kept";
+    Render (*processor, 32);
+    const std::string refused = VXDUndoHistory::undoRefusedText;
+    const auto text = EventWithHeader (VXDAudioProcessor::screenTextMirrorEvent | (uint32_t) refused.size() << 16);
+    ASSERT_GE (text.size() * 4, refused.size() + 4);
+    EXPECT_EQ (std::memcmp (&text[1], refused.data(), refused.size()), 0);
+
+    ASSERT_TRUE (settle());
+    processor->Undo();
+    EXPECT_TRUE (undone) << "once the load is over";
 }
