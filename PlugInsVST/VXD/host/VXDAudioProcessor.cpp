@@ -25,6 +25,7 @@
 #include "VXD/commands/VXDKernelEventDispatcher.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/commands/VXDUndoableAction.h"
+#include "VXD/modules/effects/EffectKnobTable.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
 #include "VXD/storage/FactoryDemoPattern.h"
@@ -667,6 +668,17 @@ const PatternInfoReader* VXDAudioProcessor::GetPatternStore()
     return patternReader;
 }
 
+int VXDAudioProcessor::GetEffectKnobCount (int kind) noexcept
+{
+    return NORVELL_VEXEL::GetEffectKnobCount (kind, true);
+}
+
+bool VXDAudioProcessor::IsEffectKnobAssignable (int kind, int knob) noexcept
+{
+    // A controller knob may take what the host may automate.
+    return IsEffectKnobAutomatable (kind, knob);
+}
+
 //==============================================================================
 // Services to the kernel and the controller link.
 
@@ -838,6 +850,7 @@ bool VXDAudioProcessor::PostControllerEvent (int kind, int target, int value, in
     if (exportRunning.load())
         return false;
     const int32_t record[ControllerEvent::recordSize] = { kind, target, value, flags };
+    const std::lock_guard<std::mutex> producer (controllerEventProducers);
     return controllerEvents.Push (record);
 }
 
@@ -923,6 +936,8 @@ void VXDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     ++blockCount;
     kernel->SetHostBlockCount (blockCount);
     audioThreadId.store (juce::Thread::getCurrentThreadId());
+    if (hwMessageManager != nullptr)
+        hwMessageManager->MarkAudioThread(); // the block's lights and texts go to the audio thread's own rings
     blockInProgress.store (true);
 
     const int transport = ProcessPlayPos();

@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace NORVELL_VEXEL
@@ -180,6 +181,11 @@ public:
     juce::String GetParameterValueText (int id) override;
     void SetClockOutputFlag (bool on) override { clockOutputFlag.store (on); }
     bool GetClockOutputFlag() const override { return clockOutputFlag.load(); }
+    bool IsExportRunning() const noexcept override { return exportRunning.load(); }
+    VXDPatternRecallInfoReader* GetPatternEditor() noexcept override { return patternReader; }
+    int GetCurrentPatternLength() noexcept override;
+    int GetEffectKnobCount (int kind) noexcept override;
+    bool IsEffectKnobAssignable (int kind, int knob) noexcept override;
 
     // VXDKernelHost.
     void SendControllerText (const char* bytes, int length, bool mirrorToGui, bool touchEditState, bool force,
@@ -230,11 +236,10 @@ public:
     static bool IsLaneParameterId (int id) noexcept { return VXDAutomationLanes::IsLaneParameterId (id); }
     void SetLaneAutomationEnabled (int id, bool enabled) noexcept;
     bool IsLaneAutomationEnabled (int id) noexcept;
-    bool IsLaneAutomated (int track, int lane) noexcept;
+    bool IsLaneAutomated (int track, int lane) noexcept override;
     /** The lane-enable of the id's lane off until the next pattern start, when it is on. */
     void SuspendLaneAutomation (int id) noexcept;
     void ToggleStep (int button, bool onlySet) noexcept;
-    int GetCurrentPatternLength() noexcept;
     int GetRollerEffectChoiceCount() noexcept;
     VXDParameterSetter& GetParameterSetter() noexcept { return *parameterSetter; }
     VXDControlEventHandler& GetControlEventHandler() noexcept { return *controlEvents; }
@@ -302,7 +307,6 @@ public:
     /** Export thread: renders one pattern (or all 16 of the bank with
         pattern -1) into a 16-bit stereo WAV file; true when it was written whole. */
     bool ExportAudio (const juce::File& file, int bank, int pattern) override;
-    bool IsExportRunning() const noexcept { return exportRunning.load(); }
     bool IsHostNotificationPending (int id) const noexcept;
 
 private:
@@ -374,6 +378,10 @@ private:
     // Embedded objects, destroyed in the reverse order: the clock-out manager
     // first, then the record manager, the undo manager and the event queue.
     CALockFreeQueueExt controllerEvents;
+    /** The controller events come from the MIDI input, feedback and message
+        threads; this keeps the ring at one producer at a time. Never taken
+        by the audio thread, which only pops. */
+    std::mutex controllerEventProducers;
     juce::UndoManager undoManager;
     VXDUndoHistory undoHistory { undoManager };
     VXDMidiRecordManager recordManager;
