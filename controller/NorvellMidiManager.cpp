@@ -329,6 +329,13 @@ bool NorvellMidiManager::ReadMapping (const juce::File& file)
     return ReadMappingData (bytes.getData(), bytes.getSize());
 }
 
+void NorvellMidiManager::MapDefaultPadNotes()
+{
+    SetChannel (0);
+    for (int pad = 0; pad < noteTargetCount; ++pad)
+        MapNoteToTarget (firstDefaultPadNote + pad, ParameterIds::pad + pad);
+}
+
 bool NorvellMidiManager::ReadMappingData (const void* data, size_t size)
 {
     const auto root = platform::StrictXmlReader::Parse (data, size, (size_t) maxFileBytes);

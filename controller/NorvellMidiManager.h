@@ -37,6 +37,7 @@ public:
     static constexpr int noteTargetCount = 16;
     static constexpr int maxMidiNumber = 127;
     static constexpr int noLearn = -1;
+    static constexpr int firstDefaultPadNote = 36;
     static constexpr const char* rootTag = "NorvellMidiMapping";
     /** A mapping file larger than this is refused. */
     static constexpr int64_t maxFileBytes = 1 << 20;
@@ -106,6 +107,9 @@ public:
     void MapNoteToTarget (int note, int targetId);
     void UnmapTarget (int targetId);
     int FindNote (int targetId) const;
+    /** The map a fresh installation starts with: notes 36 to 51 play pads 1
+        to 16 on any channel, so host MIDI plays the kit before anything is learned. */
+    void MapDefaultPadNotes();
     void LearnController (int controller);
     void LearnNote (int note);
 

@@ -28,6 +28,8 @@
 
 namespace NORVELL_VEXEL
 {
+class ChunkProgramSource;
+class TrackProgramBuilder;
 class UIToUICmdSender;
 class VXDControlEventHandler;
 class VXDControllerEditState;
@@ -265,6 +267,12 @@ public:
         does not, or when the block holds no terminated UTF-8 text. */
     bool RestorePresetFromState (const juce::MemoryBlock& block);
 
+    /** Track 1 to 16 of the current project takes `program` as a read would
+        leave it, the knobs its assignments sweep set to its own words and the
+        values that follow a program derived again; the kernel gets it with
+        the next project send. False for another track. */
+    bool StoreTrackProgram (int track, const TrackProgramBuilder& program);
+
     static bool IsPerformanceEffectParameter (int id) noexcept;
     static bool IsUndoableParameter (int id) noexcept;
     static bool IsShownOnControllerScreen (int id) noexcept;
@@ -325,6 +333,7 @@ private:
     // Per-instance objects, in their order of creation.
     bool editorOpen = false;
     std::unique_ptr<VXDUIEventManager> eventManager;
+    std::unique_ptr<ChunkProgramSource> programSource;
     VXDPresetManager* presetManager = nullptr;
     std::unique_ptr<VXDPresetFilterManager> filterManager0;
     std::unique_ptr<VXDPresetFilterManager> filterManager1;
