@@ -5,9 +5,11 @@
 #include "tests/support/controllers/ManualHWLinkTimers.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/parameters/VXDAutomationLanes.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -215,6 +217,32 @@ TEST_F (MappingFixture, FullSizeKnobsActOnTheirParameters)
     });
 }
 
+TEST_F (MappingFixture, AKnobStartsFromItsLaneWhenTheLaneIsOnAndSet)
+{
+    // Drum 3's volume (lane 2) and its send 2 (lane 5, a curved knob).
+    struct Case { const char* what; int controller; int parameter; bool enabled, set; float expected; };
+    const Case cases[] = {
+        { "lane on and set: the lane's value", 24, 3117, true, true, 0.8f + 10.0f / 127.0f },
+        { "lane on, not set at the step: the parameter", 24, 3117, true, false, 0.2f + 10.0f / 127.0f },
+        { "lane set but off: the parameter", 24, 3117, false, true, 0.2f + 10.0f / 127.0f },
+        { "a curved knob starts from its lane too", 26, 3122, true, true, std::pow (std::pow (0.8f, 1.0f / 0.3f) + 10.0f / 127.0f, 0.3f) },
+    };
+    for (const auto& c : cases)
+    {
+        AutomationLane lane;
+        ASSERT_TRUE (VXDAutomationLanes::GetAutomationLane (c.parameter, 3, lane)) << c.what;
+        client.values.clear();
+        client.automatedLanes.clear();
+        Apply ({ { 3116, 3.0f / 15.0f }, { c.parameter, 0.2f }, { lane.valueId, 0.8f }, { lane.enableId, c.enabled ? 1.0f : 0.0f } });
+        if (c.set)
+            client.automatedLanes.insert ({ lane.track, lane.lane });
+        float out = 0.0f;
+        bool relative = true;
+        EXPECT_EQ (full.MapController (c.controller, 74.0f, out, relative), c.parameter) << c.what;
+        EXPECT_NEAR (out, c.expected, 1.0e-5f) << c.what;
+    }
+}
+
 TEST_F (MappingFixture, FullSizeButtonsPadsAndTheStrip)
 {
     CheckNotes (*this, full, {
@@ -310,25 +338,43 @@ TEST_F (MappingFixture, TheModeButtonTwiceWithin200MsAsksForHelp)
 
 TEST_F (MappingFixture, TheButtonPairTogglesFollowOnceAndPagesAlone)
 {
-    Apply ({ { 2986, 0.0f } });
-    int note = 17, velocity = 37;
-    EXPECT_EQ (full.MapNote (0x90, note, velocity), 3803);
-    EXPECT_EQ (velocity, 1);
-    velocity = 36;
-    EXPECT_EQ (full.MapNote (0x90, note, velocity), -1);
-    velocity = 37;
-    EXPECT_EQ (full.MapNote (0x80, note, velocity), 2986);
-    velocity = 36;
-    EXPECT_EQ (full.MapNote (0x80, note, velocity), -1); // the pair's second release pages nowhere
-    EXPECT_EQ (QueuedCount (2986), 1);
-    EXPECT_FLOAT_EQ (Queued (2986), 1.0f);
+    // The full-size pair is note 17 with button ids 37 (X) and 36 (Y); the small one is notes 36 (X) and 37 (Y).
+    struct Model { const char* what; VXDHWItemMapping& mapping; bool full; };
+    Model models[] = { { "full size", full, true }, { "small", mini, false } };
+    for (auto& m : models)
+    {
+        client.values.clear();
+        client.events.clear();
+        Apply ({ { 2986, 0.0f } });
+        int velocity = 0;
+        const auto button = [&] (bool x, bool press) {
+            int note = m.full ? 17 : (x ? 36 : 37);
+            velocity = m.full ? (x ? 37 : 36) : (press ? 100 : 0);
+            return m.mapping.MapNote (press ? 0x90 : 0x80, note, velocity);
+        };
+        EXPECT_EQ (button (true, true), 3803) << m.what;
+        EXPECT_EQ (velocity, 1) << m.what;
+        EXPECT_EQ (button (false, true), -1) << m.what;
+        EXPECT_EQ (button (true, false), 2986) << m.what;
+        EXPECT_EQ (button (false, false), -1) << m.what; // the pair's second release pages nowhere
+        EXPECT_EQ (QueuedCount (2986), 1) << m.what;
+        EXPECT_FLOAT_EQ (Queued (2986), 1.0f) << m.what;
+        EXPECT_EQ (client.events.back().flags, 5) << m.what;
 
-    velocity = 36;
-    EXPECT_EQ (full.MapNote (0x90, note, velocity), 3804);
-    velocity = 36;
-    EXPECT_EQ (full.MapNote (0x80, note, velocity), 3804);
-    EXPECT_EQ (velocity, 0);
-    EXPECT_EQ (QueuedCount (2986), 1);
+        EXPECT_EQ (button (false, true), 3804) << m.what;
+        EXPECT_EQ (button (false, false), 3804) << m.what;
+        EXPECT_EQ (velocity, 0) << m.what;
+        EXPECT_EQ (QueuedCount (2986), 1) << m.what;
+
+        // Held the other way round, and the pair toggles back.
+        client.values[2986] = 1.0f;
+        EXPECT_EQ (button (false, true), 3804) << m.what;
+        EXPECT_EQ (button (true, true), -1) << m.what;
+        EXPECT_EQ (button (false, false), 2986) << m.what;
+        EXPECT_EQ (button (true, false), -1) << m.what;
+        EXPECT_FLOAT_EQ (Queued (2986), 0.0f) << m.what;
+        EXPECT_EQ (button (true, true), 3803) << m.what; // a fresh press after the pair pages again
+    }
 }
 
 TEST_F (MappingFixture, TheStripTouchesWhenBothEndsAreHeld)
@@ -352,6 +398,26 @@ TEST_F (MappingFixture, TheStripTouchesWhenBothEndsAreHeld)
     EXPECT_FLOAT_EQ (Queued (6), 1.0f);
     EXPECT_FLOAT_EQ (full.GetStripPositionA(), -1.0f);
     EXPECT_FLOAT_EQ (full.GetStripPositionB(), -1.0f);
+
+    // Touched again from the other end; letting go of B first releases as well.
+    note = 64;
+    velocity = 127;
+    full.MapNote (0x90, note, velocity);
+    EXPECT_EQ (QueuedCount (3800), 2); // A alone is no touch either
+    note = 65;
+    velocity = 27;
+    full.MapNote (0x90, note, velocity);
+    EXPECT_EQ (QueuedCount (3800), 3);
+    EXPECT_FLOAT_EQ (Queued (3800), 1.0f);
+    note = 65;
+    velocity = 0;
+    full.MapNote (0x80, note, velocity);
+    EXPECT_FLOAT_EQ (Queued (3800), 0.0f);
+    EXPECT_FLOAT_EQ (full.GetStripPositionA(), -1.0f);
+    EXPECT_FLOAT_EQ (full.GetStripPositionB(), -1.0f);
+    note = 64;
+    full.MapNote (0x80, note, velocity);
+    EXPECT_EQ (QueuedCount (3800), 4); // the second end's release is no second release
 }
 
 TEST_F (MappingFixture, AssignmentKnobsStepOncePer300Ms)
