@@ -1,5 +1,9 @@
 #include "VXDUIEventManager.h"
 #include "VXDAudioExporter.h"
+#include "VXDBankLoader.h"
+#include "VXDFilterManagerLoadService.h"
+#include "VXDPatternLoader.h"
+#include "VXDPresetLoader.h"
 
 #include "FactoryKitPrograms.h"
 #include "NJGuiMessageType.h"
@@ -53,6 +57,8 @@ constexpr int loadFinished = 17;
 constexpr int command33 = 33;
 constexpr int previewObjectBytes = 8;
 constexpr int parameterSettledBytes = 12;
+/** The lane argument of a lane command that names every lane. */
+constexpr int allLanes = 39;
 
 // The lane values of a track (plus the track), in the order they are rewritten after its program.
 constexpr int laneParameterBases[] = { 143, 159, 175, 287, 303, 319, 191, 207, 223, 73, 89, 39 };
@@ -187,6 +193,9 @@ public:
     {
         int kind = 0;
     };
+    struct LoaderWorkEndedMessage : juce::Message
+    {
+    };
 
     void handleMessage (const juce::Message& message) override
     {
@@ -194,6 +203,8 @@ public:
             manager.PerformUndoableAction (std::move (a->action));
         else if (const auto* f = dynamic_cast<const LoadFinishedMessage*> (&message))
             manager.SendLoadFinished (f->kind);
+        else if (dynamic_cast<const LoaderWorkEndedMessage*> (&message) != nullptr)
+            manager.LoaderWorkEnded();
     }
 
 private:
@@ -219,8 +230,10 @@ VXDUIEventManager::VXDUIEventManager (VXDUIEventHost& owner, AudioKernelProxy& p
       currentProject (project), libraryContext (library), commandSender (sender), midiManager (midi),
       parameterHandler (handler), engineData (data), outbox (proxy.GetQueueB(), maxWaitingCommands),
       inbox (std::make_unique<ThreadInbox> (*this)),
-      factoryPrograms (std::make_unique<FactoryKitPrograms> (chunks.GetGlobalRecords()))
+      factoryPrograms (std::make_unique<FactoryKitPrograms> (chunks.GetGlobalRecords())),
+      filterManagerLoads (std::make_unique<VXDFilterManagerLoadService> (project, chunks, &chunks.GetPatternReader()))
 {
+    loads = filterManagerLoads.get();
     programs = factoryPrograms.get();
     kitSnapshots = factoryPrograms.get();
     kernelProxy.SetQueueBSink (&outbox);
@@ -261,6 +274,10 @@ void VXDUIEventManager::StartAudioExport (const juce::File& file, int bank, int 
 VXDUIEventManager::~VXDUIEventManager()
 {
     StopAudioExporter();
+    StopRunningLoader();
+    loaderThread.reset();
+    if (loadListenedManager != nullptr && loadListenedManager != &currentProject)
+        loadListenedManager->RemoveListener (this);
     stopTimer (completionTimer);
     stopTimer (previewNoteTimer);
     stopTimer (padNoteTimer);
@@ -792,6 +809,111 @@ bool VXDUIEventManager::SendPreviewObject (uint32_t handle)
 }
 
 //==============================================================================
+void VXDUIEventManager::SetLoadService (VXDPresetLoadService* service) noexcept
+{
+    loads = service != nullptr ? service : filterManagerLoads.get();
+}
+
+void VXDUIEventManager::StopRunningLoader()
+{
+    if (loaderThread == nullptr)
+        return;
+    // Its wait ends at the first check once its work has returned and nothing is left to count.
+    loaderThread->MarkSendsDone();
+    while (loaderThread->isThreadRunning())
+    {
+        loaderThread->CountDownStep();
+        juce::Thread::sleep (loaderStopStepMs);
+    }
+}
+
+void VXDUIEventManager::StartLoader (std::unique_ptr<VXDPresetLoader> loader, VXDPresetFilterManager* filterManager)
+{
+    StopRunningLoader();
+    loaderThread.reset();
+    // The manager hears the events of the filter manager this load reads from, and of the last one no longer.
+    VXDPresetFilterManager* const heard = filterManager != nullptr ? filterManager : &libraryContext;
+    if (loadListenedManager != heard)
+    {
+        if (loadListenedManager != nullptr && loadListenedManager != &currentProject)
+            loadListenedManager->RemoveListener (this);
+        if (heard != &currentProject)
+            heard->AddListener (this);
+        loadListenedManager = heard;
+    }
+    loaderThread = std::move (loader);
+    loaderThread->startThread (VXDPresetLoader::threadPriority);
+}
+
+bool VXDUIEventManager::LoadPreset (int kind, int presetIndex, VXDPresetFilterManager* filterManager, bool clearPatterns)
+{
+    if (loadBusy > 0)
+        return false;
+    if (kind != VXDPresetLoader::projectKind && kind != VXDPresetLoader::kitKind && kind != VXDPresetLoader::patternsKind)
+        return false;
+    VXDPresetFilterManager* const source = filterManager != nullptr ? filterManager : &libraryContext;
+    if (loads->FindPreset (source, presetIndex) == nullptr)
+        return false;
+    // The completion comes with the project the work makes current (its
+    // event starts the send); filled now, a retry could send the old one.
+    loadBusy = 1;
+    ClearPendingLoad();
+    StartLoader (std::make_unique<VXDPresetLoader> (*this, *loads, source, presetIndex, kind, clearPatterns), source);
+    return true;
+}
+
+bool VXDUIEventManager::RunAwaitedLoader (std::unique_ptr<VXDPresetLoader> loader)
+{
+    StopRunningLoader();
+    loaderThread.reset();
+    loaderThread = std::move (loader);
+    loaderThread->startThread (VXDPresetLoader::threadPriority);
+    // No message pumping here: what the loader posts is handled after the caller returns.
+    while (loaderThread->isThreadRunning())
+        juce::Thread::sleep (loaderWaitMs);
+    return loaderThread->WorkSucceeded();
+}
+
+bool VXDUIEventManager::LoadBank (int presetIndex, VXDPresetFilterManager* filterManager, int sourceBank, int destinationBank)
+{
+    VXDPresetFilterManager* const source = filterManager != nullptr ? filterManager : &libraryContext;
+    const bool loaded = RunAwaitedLoader (std::make_unique<VXDBankLoader> (*this, *loads, source, presetIndex, sourceBank, destinationBank));
+    if (loaded && destinationBank == (int) GetParameter (P::currentBank))
+        SendLaneCommand (trackCount, allLanes);
+    return loaded;
+}
+
+bool VXDUIEventManager::LoadPatterns (int presetIndex, VXDPresetFilterManager* filterManager, int sourceBank, int destinationBank,
+                                      int sourcePattern, int destinationPattern)
+{
+    VXDPresetFilterManager* const source = filterManager != nullptr ? filterManager : &libraryContext;
+    const bool loaded = RunAwaitedLoader (std::make_unique<VXDPatternLoader> (*this, *loads, source, presetIndex, sourceBank,
+                                                                            destinationBank, sourcePattern, destinationPattern));
+    if (loaded && destinationBank == (int) GetParameter (P::currentBank) && destinationPattern == (int) GetParameter (P::currentPattern))
+        SendLaneCommand (trackCount, allLanes);
+    return loaded;
+}
+
+void VXDUIEventManager::LoaderWorkEnded()
+{
+    if (! IsMessageThread())
+    {
+        inbox->postMessage (new ThreadInbox::LoaderWorkEndedMessage());
+        return;
+    }
+    // A load whose work sends nothing ends here; one whose work started a
+    // send (a project made current) ends with that send.
+    if (pending.kind == PendingLoad::none && sendState == sendIdle)
+        loadBusy = 0;
+}
+
+void VXDUIEventManager::MarkLoaderSendsDone() noexcept
+{
+    if (loaderThread != nullptr)
+        loaderThread->MarkSendsDone();
+}
+
+//==============================================================================
 bool VXDUIEventManager::PerformUndoableAction (std::unique_ptr<VXDUndoableAction> action)
 {
     if (action == nullptr)
@@ -991,6 +1113,7 @@ bool VXDUIEventManager::SendNextReadyTrack()
     kernelProxy.SendTrackRelease (track + 1);
     ResendTrackLanes (track);
     loadBusy = 0;
+    MarkLoaderSendsDone();
     return true;
 }
 
@@ -1026,6 +1149,7 @@ void VXDUIEventManager::SendWholeProject()
     kernelProxy.SendStoredParameter (sendEndMarker, true, false, true, false, false);
     startTimer (completionTimer, retryMs);
     loadBusy = 0;
+    MarkLoaderSendsDone();
 }
 
 bool VXDUIEventManager::SendTrackRecords (int track)

@@ -35,6 +35,9 @@ class VXDTrackProgramAccess;
 class VXDAudioExporter;
 class VXDUIEventHost;
 class VXDUndoableAction;
+class VXDFilterManagerLoadService;
+class VXDPresetLoadService;
+class VXDPresetLoader;
 
 /** The per-instance service through which the editor, the views and the
     controller link change the sound: the only producer of the kernel's
@@ -59,8 +62,9 @@ class VXDUndoableAction;
     carried over to the message thread, so queue B and the undo history keep
     their single user.
 
-    Not here yet: the loader threads with their progress and the browser
-    window, sample editing and previews of files, the audio export and the
+    Loads of projects, kits, patterns and banks run on a loader thread, one at
+    a time. Not here yet: the instrument loaders, the saver, the undo and redo
+    reload threads and the browser window, sample editing and previews of files, the audio export and the
     controller wheel's forwarding to the browser. */
 class VXDUIEventManager : public ParameterReaderInterface,
                           public NorvellPresetFilterManagerListener,
@@ -231,6 +235,33 @@ public:
     /** Sets the completion record of a load (the loaders do). */
     void SetPendingLoad (const PendingLoad& load) noexcept { pending = load; }
 
+    //==========================================================================
+    // Loader threads.
+    static constexpr int loaderWaitMs = 100;
+    static constexpr int loaderStopStepMs = 20;
+
+    /** A project (kind 1), a kit (2) or the patterns (4) of the preset at
+        `presetIndex` of `filterManager` (none: the library context) on a
+        loader thread. Refused (false, nothing changes) while a load or a
+        track send is under way or when there is no such preset. */
+    bool LoadPreset (int kind, int presetIndex, VXDPresetFilterManager* filterManager, bool clearPatterns);
+    /** One bank of a preset into a bank of the current project; waits for the
+        loader on the calling thread. When the destination is the current bank
+        the kernel refreshes every lane. False when nothing was loaded. */
+    bool LoadBank (int presetIndex, VXDPresetFilterManager* filterManager, int sourceBank, int destinationBank);
+    /** The same for one pattern. */
+    bool LoadPatterns (int presetIndex, VXDPresetFilterManager* filterManager, int sourceBank, int destinationBank,
+                       int sourcePattern, int destinationPattern);
+    /** Marks the running loader's sends done, drains its steps and waits for
+        its thread to end; the object stays until the next load. */
+    void StopRunningLoader();
+    VXDPresetLoader* GetLoaderThread() const noexcept { return loaderThread.get(); }
+    /** The loads the loaders do (null: the filter managers' own). */
+    void SetLoadService (VXDPresetLoadService* service) noexcept;
+    /** Any thread: the running loader's work ended with nothing to send; the
+        load no longer holds the manager busy. */
+    void LoaderWorkEnded();
+
     void HoldAllTracks();
     /** Track 0 to 15. */
     void HoldTrack (int track);
@@ -347,6 +378,11 @@ private:
     bool SendRecord (int track, int instance, bool flag);
     bool SendWordsOf (int track, int instance, int column, int rawValue);
     void SetTrackParameter (int id, float value);
+    void MarkLoaderSendsDone() noexcept;
+    /** Starts `loader` in the place of the last one. */
+    void StartLoader (std::unique_ptr<VXDPresetLoader> loader, VXDPresetFilterManager* filterManager);
+    /** Runs `loader` and waits for it on this thread; whether its work loaded anything. */
+    bool RunAwaitedLoader (std::unique_ptr<VXDPresetLoader> loader);
 
     VXDUIEventHost& processor;
     AudioKernelProxy& kernelProxy;
@@ -383,6 +419,10 @@ private:
     TrackProgramSource* programSource = nullptr;
     AudioExportTarget* exportTarget = nullptr;
     std::unique_ptr<VXDAudioExporter> audioExporter;
+    std::unique_ptr<VXDFilterManagerLoadService> filterManagerLoads;
+    VXDPresetLoadService* loads = nullptr;
+    std::unique_ptr<VXDPresetLoader> loaderThread;
+    VXDPresetFilterManager* loadListenedManager = nullptr;
 };
 
 } // namespace NORVELL_VEXEL
