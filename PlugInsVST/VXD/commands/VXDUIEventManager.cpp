@@ -4,6 +4,7 @@
 #include "VXDFilterManagerLoadService.h"
 #include "VXDPatternLoader.h"
 #include "VXDPresetLoader.h"
+#include "VXDSampleInstrumentEditor.h"
 
 #include "FactoryKitPrograms.h"
 #include "NJGuiMessageType.h"
@@ -234,6 +235,8 @@ VXDUIEventManager::VXDUIEventManager (VXDUIEventHost& owner, AudioKernelProxy& p
       filterManagerLoads (std::make_unique<VXDFilterManagerLoadService> (project, chunks, &chunks.GetPatternReader()))
 {
     loads = filterManagerLoads.get();
+    sampleEditor = std::make_unique<VXDSampleInstrumentEditor> (*this);
+    sampleLayerEditor = sampleEditor.get();
     programs = factoryPrograms.get();
     kitSnapshots = factoryPrograms.get();
     kernelProxy.SetQueueBSink (&outbox);
@@ -905,6 +908,19 @@ void VXDUIEventManager::LoaderWorkEnded()
     // send (a project made current) ends with that send.
     if (pending.kind == PendingLoad::none && sendState == sendIdle)
         loadBusy = 0;
+}
+
+float VXDUIEventManager::GetEngineSampleRate() const noexcept { return engineData.sampleRate; }
+
+bool VXDUIEventManager::LoadSampleFiles (const juce::Array<juce::File>& files)
+{
+    if (loadBusy > 0)
+        return false;
+    loadBusy = 1;
+    sampleEditor->LoadSampleFiles (files);
+    // The send of the whole project ends the load.
+    ReloadProject();
+    return true;
 }
 
 void VXDUIEventManager::MarkLoaderSendsDone() noexcept

@@ -38,6 +38,7 @@ class VXDUndoableAction;
 class VXDFilterManagerLoadService;
 class VXDPresetLoadService;
 class VXDPresetLoader;
+class VXDSampleInstrumentEditor;
 
 /** The per-instance service through which the editor, the views and the
     controller link change the sound: the only producer of the kernel's
@@ -348,6 +349,16 @@ public:
     VXDAudioExporter* GetAudioExporter() const noexcept { return audioExporter.get(); }
 
     int GetStreamClient() const noexcept { return streamClient; }
+    float GetEngineSampleRate() const noexcept;
+    /** The stored record of an instance of track 0 to 16 sent again whole. */
+    bool ResendModuleRecord (int track, int instance) { return SendRecord (track, instance, false); }
+
+    //==========================================================================
+    // Sample instruments.
+    /** Files dropped on the studio, dealt out to the tracks' layers, then the
+        whole project is sent. Refused (false) while a load is under way. */
+    bool LoadSampleFiles (const juce::Array<juce::File>& files);
+    VXDSampleInstrumentEditor& GetSampleInstrumentEditor() noexcept { return *sampleEditor; }
 
     /** Programs that take the place of the factory kit's on the tracks the
         source has one for, from the next project send on (none: the kit). */
@@ -423,6 +434,7 @@ private:
     VXDPresetLoadService* loads = nullptr;
     std::unique_ptr<VXDPresetLoader> loaderThread;
     VXDPresetFilterManager* loadListenedManager = nullptr;
+    std::unique_ptr<VXDSampleInstrumentEditor> sampleEditor;
 };
 
 } // namespace NORVELL_VEXEL
