@@ -4,10 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <iostream>
 
 int main (int argc, char** argv)
 {
+    // Nobody watches a benchmark: its dialogs (the missing library folder) are
+    // dismissed, here and in the hosts it runs, which inherit the environment.
+    setenv ("VEXEL_DIALOGS", "dismiss", 1);
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;

@@ -6,15 +6,20 @@ target_compile_options(vexel_options INTERFACE
 # The engine relies on exact float behaviour (the x + 1e-25 - 1e-25 guards).
 target_compile_options(vexel_options INTERFACE -fno-fast-math -ffp-contract=off)
 
-# The audio path's layers: loops vectorised where the cost model finds it pays
-# (lane by lane the same IEEE operations, so the output keeps its bits; no
-# reassociation without fast-math), and calls inside the plug-in bound at
-# compile time (nothing interposes the library's own functions).
+# The audio path's layers: loops vectorised and unrolled (-O3: lane by lane the
+# same IEEE operations, so the output keeps its bits; no reassociation without
+# fast-math), and calls inside the plug-in bound at compile time (nothing
+# interposes the library's own functions).
 add_library(vexel_engine_options INTERFACE)
-target_compile_options(vexel_engine_options INTERFACE -ftree-vectorize -fno-semantic-interposition)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # clang (the fuzz build) has its own cost model and no such option.
-  target_compile_options(vexel_engine_options INTERFACE -fvect-cost-model=dynamic)
+target_compile_options(vexel_engine_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-O3> -fno-semantic-interposition)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # The blocks are small (32 frames): a block cleared or copied by a run of
+  # vector stores costs a few cycles, where the string instructions take tens
+  # to start. Larger or unknown sizes still go to the library. (clang, the
+  # fuzz build, has no such options.)
+  target_compile_options(vexel_engine_options INTERFACE
+    -mmemset-strategy=vector_loop:512:noalign,libcall:-1:noalign
+    -mmemcpy-strategy=vector_loop:512:noalign,libcall:-1:noalign)
 endif()
 
 set(VEXEL_SANITIZER_FLAGS "")

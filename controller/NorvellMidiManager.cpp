@@ -1,5 +1,7 @@
 #include "NorvellMidiManager.h"
 
+#include "platform/dialogs/DialogService.h"
+
 #include "VXD/parameters/AudioProcessorInterface.h"
 #include "VXD/parameters/ParameterId.h"
 #include "platform/folders/AtomicFileWriter.h"
@@ -147,6 +149,57 @@ int NorvellMidiManager::FindNote (int targetId) const
     return -1;
 }
 
+namespace
+{
+/** Item 1 is the first entry ("All" or "none"), items 2 on the numbers from 0 (or 1). */
+int ShowNumberMenu (const juce::String& firstEntry, int firstNumber, int lastNumber, int ticked, juce::LookAndFeel* lookAndFeel)
+{
+    juce::PopupMenu menu;
+    if (lookAndFeel != nullptr)
+        menu.setLookAndFeel (lookAndFeel);
+    menu.addItem (1, firstEntry, true, ticked < firstNumber);
+    for (int number = firstNumber; number <= lastNumber; ++number)
+        menu.addItem (2 + number - firstNumber, juce::String (number), true, number == ticked);
+    return platform::DialogService::Get().ShowPopupMenu (menu, juce::PopupMenu::Options());
+}
+} // namespace
+
+int NorvellMidiManager::ChooseChannel (juce::LookAndFeel* lookAndFeel)
+{
+    const int item = ShowNumberMenu ("All", 1, 16, GetChannel(), lookAndFeel);
+    if (item >= 1 && item <= 17)
+        SetChannel (item - 1);
+    return GetChannel();
+}
+
+void NorvellMidiManager::ChooseController (int parameterId, juce::LookAndFeel* lookAndFeel)
+{
+    const int item = ShowNumberMenu ("none", 0, maxMidiNumber, FindController (parameterId), lookAndFeel);
+    if (item < 1 || item > 2 + maxMidiNumber)
+        return; // dismissed
+    const int controller = item - 2;
+    if (controller < 0)
+        UnmapParameter (parameterId);
+    else
+        MapControllerToParameter (controller, parameterId);
+    for (auto* listener : learnedControllerListeners)
+        listener->HandleControllerLearned (parameterId, controller);
+}
+
+void NorvellMidiManager::ChooseNote (int targetId, juce::LookAndFeel* lookAndFeel)
+{
+    const int item = ShowNumberMenu ("none", 0, maxMidiNumber, FindNote (targetId), lookAndFeel);
+    if (item < 1 || item > 2 + maxMidiNumber)
+        return;
+    const int note = item - 2;
+    if (note < 0)
+        UnmapTarget (targetId);
+    else
+        MapNoteToTarget (note, targetId);
+    for (auto* listener : learnedNoteListeners)
+        listener->HandleNoteLearned (targetId, note);
+}
+
 void NorvellMidiManager::LearnController (int controller)
 {
     const int parameterId = Published().pendingControllerLearn;
@@ -276,6 +329,13 @@ bool NorvellMidiManager::ReadMapping (const juce::File& file)
     return ReadMappingData (bytes.getData(), bytes.getSize());
 }
 
+void NorvellMidiManager::MapDefaultPadNotes()
+{
+    SetChannel (0);
+    for (int pad = 0; pad < noteTargetCount; ++pad)
+        MapNoteToTarget (firstDefaultPadNote + pad, ParameterIds::pad + pad);
+}
+
 bool NorvellMidiManager::ReadMappingData (const void* data, size_t size)
 {
     const auto root = platform::StrictXmlReader::Parse (data, size, (size_t) maxFileBytes);
@@ -289,14 +349,15 @@ bool NorvellMidiManager::ReadMappingData (const void* data, size_t size)
         {
             const int controller = child->getIntAttribute ("cc_number", -1);
             const int parameter = child->getIntAttribute ("param_number", -1);
-            if (controller >= 0 && parameter >= 0)
+            // Out-of-range entries are refused: the tables index MIDI numbers and parameter ids.
+            if (controller >= 0 && controller <= maxMidiNumber && parameter >= 0 && parameter < ParameterIds::count)
                 MapControllerToParameter (controller, parameter);
         }
         else if (child->hasTagName ("Note"))
         {
             const int note = child->getIntAttribute ("note_number", -1);
             const int program = child->getIntAttribute ("prog_number", -1);
-            if (note >= 0 && program >= 0)
+            if (note >= 0 && note <= maxMidiNumber && program >= 0 && program < noteTargetCount)
                 MapNoteToTarget (note, program + ParameterIds::pad);
         }
     }

@@ -4,6 +4,11 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+namespace juce
+{
+class LookAndFeel;
+}
+
 #include <atomic>
 #include <map>
 #include <set>
@@ -24,13 +29,15 @@ class AudioProcessorInterface;
     itself busy while it reads one half. An edit waits (1 ms steps) only for a
     reader that is on the half about to be edited.
 
-    Not here yet: the channel, controller and note choosers (popup menus),
-    which belong with the editor's dialog service. */
+    The channel, controller and note choosers are popup menus of the
+    program's dialog service. */
 class NorvellMidiManager
 {
 public:
     static constexpr int noteTargetCount = 16;
+    static constexpr int maxMidiNumber = 127;
     static constexpr int noLearn = -1;
+    static constexpr int firstDefaultPadNote = 36;
     static constexpr const char* rootTag = "NorvellMidiMapping";
     /** A mapping file larger than this is refused. */
     static constexpr int64_t maxFileBytes = 1 << 20;
@@ -67,6 +74,15 @@ public:
     void SetChannel (int channel) noexcept;
     int GetChannel() const noexcept { return channel.load(); }
 
+    // Choosers (message thread): popup menus; dismissing one changes nothing.
+    /** "All" and "1" to "16", the current one ticked; returns the channel. */
+    int ChooseChannel (juce::LookAndFeel* lookAndFeel = nullptr);
+    /** "none" and "0" to "127": maps the parameter to the chosen controller
+        or unmaps it, and tells the learned-controller listeners (-1 for none). */
+    void ChooseController (int parameterId, juce::LookAndFeel* lookAndFeel = nullptr);
+    /** The same for the note of a pad target. */
+    void ChooseNote (int targetId, juce::LookAndFeel* lookAndFeel = nullptr);
+
     void AddNoteListener (NorvellMidiManagerListener* listener, int note);
     void RemoveNoteListener (NorvellMidiManagerListener* listener, int note);
     void AddLearnedControllerListener (NorvellMidiManagerListener* listener) { learnedControllerListeners.insert (listener); }
@@ -91,6 +107,9 @@ public:
     void MapNoteToTarget (int note, int targetId);
     void UnmapTarget (int targetId);
     int FindNote (int targetId) const;
+    /** The map a fresh installation starts with: notes 36 to 51 play pads 1
+        to 16 on any channel, so host MIDI plays the kit before anything is learned. */
+    void MapDefaultPadNotes();
     void LearnController (int controller);
     void LearnNote (int note);
 

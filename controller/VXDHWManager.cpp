@@ -3,6 +3,7 @@
 #include "ControllerEvent.h"
 #include "ToolkitHWLinkTimers.h"
 #include "VXDHWClient.h"
+#include "VXDHWUpdater.h"
 #include "VXDMidiInputs.h"
 #include "VexelFrame.h"
 #include "VexelHWMessageSender.h"
@@ -10,9 +11,11 @@
 #include "VexelMiniSysex.h"
 
 #include "VXD/parameters/ParameterId.h"
+#include "platform/dialogs/DialogService.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace NORVELL_VEXEL
 {
@@ -220,7 +223,11 @@ void VXDHWManager::SearchTick()
     probed.reset();
     CloseOtherInputs();
     if (! wasConnected)
+    {
         Broadcast (VXDHWManagerListener::nothingFound, 0, 0, nullptr);
+        if (IsUpdateRunning())
+            StartSearch (false); // the loader is still to be found
+    }
 }
 
 void VXDHWManager::OpenInputs()
@@ -329,6 +336,15 @@ void VXDHWManager::HandleSearchReply (int id, const VXDHWMidiMessage& message)
     if (update)
     {
         Broadcast (VXDHWManagerListener::updateModeAnswered, 0, 0, nullptr);
+        std::shared_ptr<VXDHWUpdater> running;
+        std::shared_ptr<MidiOutputPort> output;
+        {
+            const std::lock_guard<std::mutex> guard (stateLock);
+            running = updater;
+            output = controllerOutput;
+        }
+        if (running != nullptr && output != nullptr)
+            running->Resume (output);
         return;
     }
     Broadcast (connection.event, 0, (int) connection.version, nullptr);
@@ -419,8 +435,17 @@ void VXDHWManager::HandleControllerFrame (const VXDHWMidiMessage& message)
         if (message.UnpackFramePayload (payload, VexelFrame::maxPayload, length) == 0 && length >= 1)
             Broadcast (VXDHWManagerListener::commandReply, heldSettingReadCommand, (int) (int8_t) payload[0], nullptr);
     }
-    // Command 4 belongs to a firmware update, command 10 to a template
-    // transfer; neither runs here, and other commands mean nothing to the link.
+    else if (command == firmwareReplyCommand)
+    {
+        std::shared_ptr<VXDHWUpdater> running;
+        {
+            const std::lock_guard<std::mutex> guard (stateLock);
+            running = updater;
+        }
+        if (running != nullptr)
+            running->HandleReply (message);
+    }
+    // Command 10 belongs to a template transfer, which does not run here; other commands mean nothing to the link.
 }
 
 void VXDHWManager::MarkLeft()
@@ -460,6 +485,10 @@ void VXDHWManager::LinkTimerExpired (int id)
             timers.StopTimer (closeInputsTimer);
             CloseOtherInputs();
             break;
+        case updateSearchTimer:
+            timers.StopTimer (updateSearchTimer);
+            StartSearch (false);
+            break;
         default:
             break;
     }
@@ -488,7 +517,13 @@ void VXDHWManager::Disconnect (bool sendLeave, bool searchAgain)
     output.reset();
     CloseOtherInputs();
     if (searchAgain)
-        StartSearch (false);
+    {
+        // A controller restarting into its loader needs a moment before it answers.
+        if (IsUpdateRunning())
+            timers.StartTimer (updateSearchTimer, updateSearchDelayMs);
+        else
+            StartSearch (false);
+    }
 }
 
 //==============================================================================
@@ -499,7 +534,7 @@ bool VXDHWManager::SendFrame (const juce::MidiMessage& message)
     std::shared_ptr<MidiOutputPort> output;
     {
         const std::lock_guard<std::mutex> guard (stateLock);
-        if (left || controllerOutput == nullptr)
+        if (left || controllerOutput == nullptr || updater != nullptr)
             return false;
         output = controllerOutput;
     }
@@ -627,6 +662,152 @@ int VXDHWManager::GetLateReplyCount() const
 {
     const std::lock_guard<std::mutex> guard (stateLock);
     return lateReplies;
+}
+
+} // namespace NORVELL_VEXEL
+
+namespace NORVELL_VEXEL
+{
+//==============================================================================
+// Firmware update.
+
+bool VXDHWManager::IsUpdateRunning() const
+{
+    const std::lock_guard<std::mutex> guard (stateLock);
+    return updater != nullptr;
+}
+
+std::shared_ptr<VXDHWUpdater> VXDHWManager::GetRunningUpdater() const
+{
+    const std::lock_guard<std::mutex> guard (stateLock);
+    return updater;
+}
+
+bool VXDHWManager::ConfirmUpdate (const juce::File& file, bool window)
+{
+    juce::String text ("Current version: ");
+    {
+        const std::lock_guard<std::mutex> guard (stateLock);
+        for (size_t i = 0; i < firmwareVersion.size(); ++i)
+            text << (i > 0 ? "." : "") << (int) firmwareVersion[i];
+    }
+    text << "\nUpdate version: " << file.getFileNameWithoutExtension().substring (7);
+
+    platform::MessageBoxRequest ask;
+    ask.icon = juce::MessageBoxIconType::QuestionIcon;
+    ask.title = "Update Vexel Controller";
+    ask.message = text;
+    ask.buttons = { { "OK", 1 }, { "Cancel", 0 } };
+    if (platform::DialogService::Get().ShowMessageBox (ask) != 1)
+        return false;
+
+    // The whole file is checked before a byte goes out: a header line that
+    // ends, then a firmware part that is neither empty nor oversized.
+    juce::MemoryBlock content;
+    const int64_t size = file.getSize();
+    const bool readable = file.existsAsFile() && size > 0 && size <= maxUpdateFileBytes && file.loadFileAsData (content);
+    const auto* bytes = static_cast<const char*> (content.getData());
+    const size_t headerLength = strlen (updateHeader);
+    size_t lineEnd = 0;
+    bool good = readable && content.getSize() > headerLength && memcmp (bytes, updateHeader, headerLength) == 0;
+    if (good)
+    {
+        while (lineEnd < content.getSize() && bytes[lineEnd] != '\n')
+            ++lineEnd;
+        good = lineEnd + 1 < content.getSize(); // a line feed, then at least one firmware byte
+    }
+    if (! good)
+    {
+        platform::MessageBoxRequest error;
+        error.icon = juce::MessageBoxIconType::WarningIcon;
+        error.title = "Error";
+        error.message = "The update file is corrupted, please reinstall Vexel then retry the update";
+        error.buttons = { { "OK", 1 } };
+        platform::DialogService::Get().ShowMessageBox (error);
+        return false;
+    }
+    juce::MemoryInputStream firmware (bytes + lineEnd + 1, content.getSize() - lineEnd - 1, false);
+    return RunUpdate (firmware, window);
+}
+
+juce::File VXDHWManager::FindUpdateFile (const juce::File& folder)
+{
+    static constexpr const char* prefix = "Vexel_V1.1.2.";
+    juce::File best;
+    int bestBuild = -1;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.vxu"))
+    {
+        const juce::String name = file.getFileNameWithoutExtension();
+        if (! name.startsWith (prefix))
+            continue;
+        const juce::String rest = name.substring ((int) strlen (prefix));
+        if (rest.isEmpty() || ! rest.containsOnly ("0123456789") || rest.length() > 9)
+            continue;
+        const int build = rest.getIntValue();
+        if (build > bestBuild)
+        {
+            bestBuild = build;
+            best = file;
+        }
+    }
+    return best;
+}
+
+bool VXDHWManager::SendFirmwareUpdateFromFolder (const juce::File& folder, bool window)
+{
+    juce::File file = FindUpdateFile (folder);
+    if (! file.existsAsFile())
+    {
+        platform::FileChooserRequest choose;
+        choose.title = "Select a file";
+        choose.patterns = "*.vxu";
+        choose.initialLocation = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+        const auto chosen = platform::DialogService::Get().ChooseFile (choose);
+        if (! chosen.has_value())
+            return false;
+        file = *chosen;
+    }
+    return ConfirmUpdate (file, window);
+}
+
+bool VXDHWManager::RunUpdate (juce::InputStream& firmware, bool window)
+{
+    std::shared_ptr<VXDHWUpdater> running;
+    std::shared_ptr<MidiOutputPort> output;
+    bool resume = false;
+    {
+        const std::lock_guard<std::mutex> guard (stateLock);
+        if (controllerOutput == nullptr || updater != nullptr)
+            return false;
+        running = std::make_shared<VXDHWUpdater> (*this);
+        updater = running;
+        output = controllerOutput;
+        resume = updateMode;
+    }
+    const bool done = running->Start (output, firmware, resume, window);
+    {
+        const std::lock_guard<std::mutex> guard (stateLock);
+        updater.reset();
+    }
+
+    platform::MessageBoxRequest report;
+    report.buttons = { { "OK", 1 } };
+    if (done)
+    {
+        report.icon = juce::MessageBoxIconType::InfoIcon;
+        report.title = "Update success!!";
+        report.message = "Please reboot Vexel Controller then press Ok";
+        platform::DialogService::Get().ShowMessageBox (report);
+    }
+    else if (running->HasFailed())
+    {
+        // Never reported as done: the controller refused the firmware.
+        report.icon = juce::MessageBoxIconType::WarningIcon;
+        report.title = "Error";
+        report.message = "The controller refused the update. Please reboot Vexel Controller then retry the update";
+        platform::DialogService::Get().ShowMessageBox (report);
+    }
+    return done;
 }
 
 } // namespace NORVELL_VEXEL

@@ -41,6 +41,8 @@ class VXDMidiInputs;
     listeners, the hub and the ports are called outside it. The controller
     output and the message sender are shared, so a send in progress keeps
     them alive while a disconnection or a new connection replaces them. */
+class VXDHWUpdater;
+
 class VXDHWManager : public VXDMidiInputListener, public VXDConnector, private VXDHWLinkTimers::Target
 {
 public:
@@ -53,7 +55,8 @@ public:
         searchTimer = 0,
         leaveTimer = 1,
         bindTimer = 2,
-        closeInputsTimer = 3
+        closeInputsTimer = 3,
+        updateSearchTimer = 4
     };
 
     static constexpr int searchTickMs = 100;
@@ -63,6 +66,11 @@ public:
     static constexpr int leaveDelayMs = 1000;
     static constexpr int bindDelayMs = 1000;
     static constexpr int closeInputsDelayMs = 50;
+    /** A controller restarting into its loader is looked for after this. */
+    static constexpr int updateSearchDelayMs = 3000;
+    /** Firmware files larger than this are refused unread. */
+    static constexpr int64_t maxUpdateFileBytes = 4 * 1024 * 1024;
+    static constexpr const char* updateHeader = "V.E.X.E.L.";
     /** Every 16th message through the gate waits 10 ms, so the controller keeps up. */
     static constexpr int gateBurst = 16;
     static constexpr int gatePauseMs = 10;
@@ -126,6 +134,28 @@ public:
     int GetControllerInputId() const;
     juce::String GetControllerInputName() const;
     juce::String GetControllerOutputName() const;
+    // Firmware update (message thread). While one runs the gate sends nothing else.
+    /** Asks "Update Vexel Controller" with both versions, checks the file
+        (its header line, a firmware part of sane size) and runs the update;
+        true when the transfer ran to its end. `window` false runs it
+        without the progress window (tests). */
+    bool ConfirmUpdate (const juce::File& file, bool window = true);
+    /** The update file of `folder` ("update") with the highest build number:
+        "Vexel_V1.1.2.<build>.vxu"; a nonexistent file when there is none. */
+    static juce::File FindUpdateFile (const juce::File& folder);
+    /** Updates from the folder's newest file, or from one the user chooses
+        ("Select a file", from the desktop) when the folder has none. */
+    bool SendFirmwareUpdateFromFolder (const juce::File& folder, bool window = true);
+    /** Runs the transfer of the firmware from the stream's position; false
+        without a controller output or while an update runs, and when the
+        transfer did not reach its end. */
+    bool RunUpdate (juce::InputStream& firmware, bool window = true);
+    bool IsUpdateRunning() const;
+    /** The running transfer, for a test that ends it; null when none. */
+    std::shared_ptr<VXDHWUpdater> GetRunningUpdater() const;
+
+    /** The link's time base (its millisecond counter serves the item mappings). */
+    VXDHWLinkTimers& GetTimers() noexcept { return timers; }
     /** Set by the mapper when a search ended without a controller. */
     void SetNothingFound (bool value);
     bool GetNothingFound() const;
@@ -198,6 +228,7 @@ private:
     VXDHWClient* processor = nullptr;
     std::array<uint8_t, 4> firmwareVersion {};
     int lateReplies = 0;
+    std::shared_ptr<VXDHWUpdater> updater;
 
     mutable std::shared_mutex listenerLock;
     std::vector<VXDHWManagerListener*> listeners;

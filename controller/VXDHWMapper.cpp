@@ -3,21 +3,49 @@
 #include "ControllerEvent.h"
 #include "VXDHWClient.h"
 #include "VXDHWManager.h"
+#include "VXDHWMidiMessage.h"
 #include "VXDMidiInputs.h"
+#include "VexelHWItemMapping.h"
+#include "VexelMiniItemMapping.h"
 
 #include "VXD/parameters/ParameterId.h"
+
+#include <cmath>
+#include <cstring>
 
 namespace NORVELL_VEXEL
 {
 namespace
 {
 VXDHWMapper* processMapper = nullptr;
+
+constexpr int mappedEventFlags = ControllerEvent::flagGui | ControllerEvent::flagKernel | ControllerEvent::flagController
+                                 | ControllerEvent::flagHost | ControllerEvent::flagRecord;
+// 3793 as the parameter setter would write it: GUI echo and the controller's screen, not the engine.
+constexpr int linkStateMoveFlags = ControllerEvent::flagGui | ControllerEvent::flagController;
+
+int32_t BitsOf (float value) noexcept
+{
+    int32_t bits;
+    std::memcpy (&bits, &value, sizeof (bits));
+    return bits;
+}
+
+bool IsSmallLinkState (int state) noexcept
+{
+    return state == 3 || state == 4;
+}
 } // namespace
 
 VXDHWMapper* CreateHWMapper()
 {
+    return CreateHWMapper (nullptr);
+}
+
+VXDHWMapper* CreateHWMapper (VXDHWLinkTimers* timers)
+{
     if (processMapper == nullptr)
-        processMapper = new VXDHWMapper();
+        processMapper = new VXDHWMapper (nullptr, timers);
     return processMapper;
 }
 
@@ -44,6 +72,10 @@ VXDHWMapper::VXDHWMapper (VXDMidiInputs* hub, VXDHWLinkTimers* timers)
 VXDHWMapper::~VXDHWMapper()
 {
     manager->RemoveListener (this);
+    {
+        const std::lock_guard<std::mutex> guard (mappingLock);
+        itemMapping.reset();
+    }
     // The manager leaves a connected controller and gives its inputs back before the hub can go.
     manager.reset();
     if (holdsProcessHub)
@@ -68,6 +100,7 @@ void VXDHWMapper::Bind (VXDHWClient* processor)
     {
         bound.store (nullptr);
         pending.store (processor);
+        MakeItemMapping (nullptr);
         manager->StartBindTimer(); // a quiet leave and a new search, one second later
         return;
     }
@@ -79,6 +112,7 @@ void VXDHWMapper::Bind (VXDHWClient* processor)
         if (old != nullptr)
             QueueVersion (old, 0);
         bound.store (nullptr);
+        MakeItemMapping (nullptr);
         connected.store (false);
         manager->SetProcessor (nullptr);
         manager->Disconnect (true, false);
@@ -87,28 +121,56 @@ void VXDHWMapper::Bind (VXDHWClient* processor)
     if (old == processor)
         return;
 
-    ParameterSetFlags flags;
-    flags.gui = flags.controller = true;
-    float state = 0.0f;
+    int state = 0;
     if (old != nullptr)
     {
-        state = old->GetParameter (ParameterIds::controllerState);
-        old->SetParameterWithFlags (ParameterIds::controllerState, 0.0f, flags);
+        state = (int) std::lround (old->GetParameter (ParameterIds::controllerState));
+        old->PostControllerEvent (ControllerEvent::absoluteInteger, ParameterIds::controllerState, 0, linkStateMoveFlags);
         QueueVersion (old, 0);
     }
+    // The mapping serves the instance it was made for: the new one gets its own.
+    MakeItemMapping (processor);
     bound.store (processor);
-    processor->SetParameterWithFlags (ParameterIds::controllerState, state, flags);
+    if (IsSmallLinkState (modelLinkState.load()))
+        manager->SetProcessor (processor);
+    processor->PostControllerEvent (ControllerEvent::absoluteInteger, ParameterIds::controllerState, state, linkStateMoveFlags);
     QueueVersion (processor, firmwareVersion);
+}
+
+void VXDHWMapper::MakeItemMapping (VXDHWClient* processor)
+{
+    std::unique_ptr<VXDHWItemMapping> made;
+    if (processor != nullptr)
+    {
+        if (IsSmallLinkState (modelLinkState.load()))
+            made = std::make_unique<VexelMiniItemMapping> (*processor, manager->GetTimers());
+        else if (modelLinkState.load() != 0)
+            made = std::make_unique<VexelHWItemMapping> (*processor, manager->GetTimers());
+    }
+    std::unique_ptr<VXDHWItemMapping> old;
+    {
+        const std::lock_guard<std::mutex> guard (mappingLock);
+        old = std::move (itemMapping);
+        itemMapping = std::move (made);
+    }
+}
+
+bool VXDHWMapper::HasItemMapping() const
+{
+    const std::lock_guard<std::mutex> guard (mappingLock);
+    return itemMapping != nullptr;
 }
 
 void VXDHWMapper::ConnectModel (int linkState, uint32_t version)
 {
-    // The model's item mapping is created here once the mappings exist.
     VXDHWClient* const processor = pending.exchange (nullptr);
     connected.store (true);
+    modelLinkState.store (linkState);
     firmwareVersion = version;
     bound.store (processor);
-    if (linkState == 3)
+    // A connection with no instance waiting binds nothing and maps for nobody.
+    MakeItemMapping (processor);
+    if (IsSmallLinkState (linkState))
         manager->SetProcessor (processor); // the small controller's lights and setting replies
     if (processor == nullptr)
         return;
@@ -116,7 +178,52 @@ void VXDHWMapper::ConnectModel (int linkState, uint32_t version)
     processor->PostControllerEvent (ControllerEvent::absoluteInteger, ParameterIds::controllerState, linkState, 7);
 }
 
-void VXDHWMapper::HandleHardwareEvent (int event, int a, int b, const VXDHWMidiMessage*)
+void VXDHWMapper::MapControlChange (int controller, int value)
+{
+    const std::lock_guard<std::mutex> guard (mappingLock);
+    VXDHWClient* const processor = bound.load();
+    if (itemMapping == nullptr || processor == nullptr || &itemMapping->GetProcessor() != processor)
+        return;
+    float out = -1.0f;
+    bool relative = false;
+    const int target = itemMapping->MapController (controller, (float) value, out, relative);
+    if (target >= 0)
+        processor->PostControllerEvent (relative ? ControllerEvent::relativeFloat : ControllerEvent::absoluteFloat, target,
+                                        BitsOf (out), mappedEventFlags);
+}
+
+void VXDHWMapper::MapNote (const VXDHWMidiMessage* message, int note, int velocity)
+{
+    const std::lock_guard<std::mutex> guard (mappingLock);
+    VXDHWClient* const processor = bound.load();
+    if (itemMapping == nullptr || processor == nullptr || &itemMapping->GetProcessor() != processor)
+        return;
+    int status = message != nullptr && message->getRawDataSize() > 0 ? message->getRawData()[0]
+                                                                     : (velocity > 0 ? 0x90 : 0x80);
+    const int target = itemMapping->MapNote (status, note, velocity);
+    if (target < 0)
+        return;
+    if (IsSmallLinkState (modelLinkState.load()) && velocity == 0)
+        status = 0x80 | (status & 0x0f);
+    processor->PostControllerEvent (ControllerEvent::controlEvent, target,
+                                    (status & 0xff) | (note & 0xff) << 8 | (velocity & 0xff) << 16, 0);
+}
+
+void VXDHWMapper::MapAftertouch (int note, int pressure)
+{
+    const std::lock_guard<std::mutex> guard (mappingLock);
+    VXDHWClient* const processor = bound.load();
+    if (itemMapping == nullptr || processor == nullptr || &itemMapping->GetProcessor() != processor)
+        return;
+    float out = -1.0f;
+    const int target = itemMapping->MapAftertouch (note, (float) pressure, out);
+    if (target > 15)
+        processor->PostControllerEvent (ControllerEvent::absoluteFloat, target, BitsOf (out), mappedEventFlags);
+    else if (target >= 0)
+        processor->PostControllerEvent (ControllerEvent::padPressure, target, pressure & 0xff, 0);
+}
+
+void VXDHWMapper::HandleHardwareEvent (int event, int a, int b, const VXDHWMidiMessage* message)
 {
     switch (event)
     {
@@ -142,8 +249,11 @@ void VXDHWMapper::HandleHardwareEvent (int event, int a, int b, const VXDHWMidiM
                     processor->PostControllerEvent (ControllerEvent::absoluteInteger, ParameterIds::controllerHeldSetting, b, 1);
             break;
 
+        case controlChange: MapControlChange (a, b); break;
+        case note:          MapNote (message, a, b); break;
+        case aftertouch:    MapAftertouch (a, b); break;
+
         default:
-            // Control changes, notes and pressure need the model's item mapping.
             break;
     }
 }
@@ -169,13 +279,20 @@ void VXDHWMapper::SendCommand (int command, const uint8_t* payload, int length)
     manager->SendCommand (command, payload, length);
 }
 
-void VXDHWMapper::Forget (VXDHWClient* processor) noexcept
+void VXDHWMapper::Forget (VXDHWClient* processor)
 {
     VXDHWClient* expected = processor;
     bound.compare_exchange_strong (expected, nullptr);
     expected = processor;
     pending.compare_exchange_strong (expected, nullptr);
     manager->ForgetProcessor (processor);
+    // Waits for a mapping at work on the MIDI thread, and drops one made for the instance.
+    std::unique_ptr<VXDHWItemMapping> old;
+    {
+        const std::lock_guard<std::mutex> guard (mappingLock);
+        if (itemMapping != nullptr && &itemMapping->GetProcessor() == processor)
+            old = std::move (itemMapping);
+    }
 }
 
 } // namespace NORVELL_VEXEL

@@ -7,11 +7,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 namespace NORVELL_VEXEL
 {
 class VXDHWClient;
 class VXDHWLinkTimers;
+class VXDHWItemMapping;
 class VXDHWManager;
 class VXDMidiInputs;
 
@@ -22,8 +24,12 @@ class VXDMidiInputs;
     It owns the process's controller manager (the plug-in's profile), which
     finds the controller and carries the lights, screen lines and commands.
 
-    Not here yet: the item mappings of the two models. Until they exist
-    control, note and pressure events are dropped. */
+    The connected model's item mapping turns control changes, notes and
+    pressure into controller events for the bound instance. The mapping is
+    made for the instance it serves: a bind that moves the link makes a new
+    one, and none exists while no instance is bound. The MIDI input thread
+    holds the mapping lock while it maps, so replacing the mapping or
+    forgetting an instance waits until the thread is out of it. */
 class VXDHWMapper : public VXDHWManagerListener
 {
 public:
@@ -57,18 +63,32 @@ public:
     void SendCommand (int command, const uint8_t* payload, int length);
     void SetOption (int value) noexcept { option = value; }
 
-    /** Forgets `processor` wherever it is held (its feedback manager is being destroyed). */
-    void Forget (VXDHWClient* processor) noexcept;
+    /** Forgets `processor` wherever it is held (its feedback manager is
+        being destroyed); returns once no mapping of it is in use. */
+    void Forget (VXDHWClient* processor);
+
+    /** The link state the last model connection gave: 1 to 4, 0 before any. */
+    int GetModelLinkState() const noexcept { return modelLinkState.load(); }
+    bool HasItemMapping() const;
 
 private:
     void QueueVersion (VXDHWClient* processor, uint32_t version);
     void ConnectModel (int linkState, uint32_t version);
+    /** Replaces the item mapping with one of the connected model for `processor` (none for null). */
+    void MakeItemMapping (VXDHWClient* processor);
+    void MapControlChange (int controller, int value);
+    void MapNote (const VXDHWMidiMessage* message, int note, int velocity);
+    void MapAftertouch (int note, int pressure);
 
     const bool holdsProcessHub;
     std::unique_ptr<VXDHWManager> manager;
     std::atomic<VXDHWClient*> pending { nullptr };
     std::atomic<VXDHWClient*> bound { nullptr };
     std::atomic<bool> connected { false };
+    std::atomic<int> modelLinkState { 0 };
+    /** Held while a mapping maps and while it is replaced. Never on the audio thread. */
+    mutable std::mutex mappingLock;
+    std::unique_ptr<VXDHWItemMapping> itemMapping;
     uint32_t firmwareVersion = 0;
     int option = 0;
 };
@@ -76,6 +96,8 @@ private:
 /** The process-wide mapper: created once by the first plug-in instance,
     deleted by the last. */
 VXDHWMapper* CreateHWMapper();
+/** The same on a time base of the caller's (not owned; it outlives the mapper). */
+VXDHWMapper* CreateHWMapper (VXDHWLinkTimers* timers);
 VXDHWMapper* GetHWMapper() noexcept;
 void DeleteHWMapper();
 

@@ -5,6 +5,8 @@
 #include "VXD/parameters/ParameterReaderInterface.h"
 
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace vexel_test
@@ -36,6 +38,15 @@ public:
     juce::String GetParameterValueText (int id) override { return juce::String (GetParameter (id), 2); }
     void SetClockOutputFlag (bool on) override { clockFlag = on; }
     bool GetClockOutputFlag() const override { return clockFlag; }
+    bool IsExportRunning() const noexcept override { return exportRunning; }
+    NORVELL_VEXEL::VXDPatternRecallInfoReader* GetPatternEditor() noexcept override { return patternEditor; }
+    int GetCurrentPatternLength() noexcept override { return patternLength; }
+    bool IsLaneAutomated (int track, int lane) noexcept override { return automatedLanes.count ({ track, lane }) != 0; }
+    int GetEffectKnobCount (int kind) noexcept override { return effectKnobs.count (kind) != 0 ? (int) effectKnobs[kind].size() : 0; }
+    bool IsEffectKnobAssignable (int kind, int knob) noexcept override
+    {
+        return effectKnobs.count (kind) != 0 && knob >= 0 && knob < (int) effectKnobs[kind].size() && effectKnobs[kind][(size_t) knob];
+    }
 
     struct SetCall { int id; float value; NORVELL_VEXEL::ParameterSetFlags flags; };
     struct Control { int id, status, data1, data2; int32_t time, offset; int source; };
@@ -48,6 +59,11 @@ public:
     std::vector<NORVELL_VEXEL::ControllerEvent> events;
     std::vector<Light> lights;
     bool clockFlag = false;
+    bool exportRunning = false;
+    NORVELL_VEXEL::VXDPatternRecallInfoReader* patternEditor = nullptr;
+    int patternLength = 16;
+    std::set<std::pair<int, int>> automatedLanes;
+    std::map<int, std::vector<bool>> effectKnobs; // per effect kind: whether each main-page knob may be assigned
 };
 
 } // namespace vexel_test

@@ -1,10 +1,14 @@
 #include "ControllerTestFakes.h"
 
 #include "controller/NorvellMidiManager.h"
+#include "platform/dialogs/DialogService.h"
 #include "tests/support/TestFolder.h"
 #include "VXD/parameters/ParameterId.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
@@ -160,6 +164,122 @@ TEST_F (NorvellMidiManagerTest, TheMappingFileRoundTripsAndABadOneChangesNothing
     EXPECT_EQ (third.GetChannel(), 0);
     EXPECT_EQ (third.FindNote (P::pad + 2), 51);
     EXPECT_EQ (third.FindController (P::mainVolume), -1);
+}
+
+namespace
+{
+/** Answers every popup menu with one item and notes what the menu offered. */
+struct MenuAnswer : platform::DialogService
+{
+    int ShowMessageBox (const platform::MessageBoxRequest&) override { return 0; }
+    std::optional<juce::File> ChooseFile (const platform::FileChooserRequest&) override { return std::nullopt; }
+    int ShowPopupMenu (juce::PopupMenu& menu, const juce::PopupMenu::Options&) override
+    {
+        items = 0;
+        ticked = -1;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            ++items;
+            if (it.getItem().isTicked)
+                ticked = it.getItem().itemID;
+        }
+        return answer;
+    }
+    int answer = 0, items = 0, ticked = -1;
+};
+} // namespace
+
+TEST_F (NorvellMidiManagerTest, TheChoosersMapWhatIsChosenAndADismissedMenuChangesNothing)
+{
+    MenuAnswer menus;
+    platform::ScopedDialogService scope (menus);
+    Listener listener;
+    manager.AddLearnedControllerListener (&listener);
+
+    menus.answer = 4; // "3"
+    EXPECT_EQ (manager.ChooseChannel(), 3);
+    EXPECT_EQ (menus.items, 17);
+    EXPECT_EQ (menus.ticked, 1) << "All, before the choice";
+    menus.answer = 0;
+    EXPECT_EQ (manager.ChooseChannel(), 3);
+    EXPECT_EQ (menus.ticked, 4);
+
+    menus.answer = 2 + 74; // controller 74
+    manager.ChooseController (P::mainVolume);
+    EXPECT_EQ (menus.items, 129);
+    EXPECT_EQ (manager.FindController (P::mainVolume), 74);
+    menus.answer = 0;
+    manager.ChooseController (P::mainVolume);
+    EXPECT_EQ (menus.ticked, 2 + 74);
+    EXPECT_EQ (manager.FindController (P::mainVolume), 74);
+    menus.answer = 1; // none
+    manager.ChooseController (P::mainVolume);
+    EXPECT_EQ (manager.FindController (P::mainVolume), -1);
+    const std::vector<std::pair<int, int>> told { { P::mainVolume, 74 }, { P::mainVolume, -1 } };
+    EXPECT_EQ (listener.learned, told);
+
+    menus.answer = 2 + 36;
+    manager.ChooseNote (P::pad + 2);
+    EXPECT_EQ (manager.FindNote (P::pad + 2), 36);
+    menus.answer = 1;
+    manager.ChooseNote (P::pad + 2);
+    EXPECT_EQ (manager.FindNote (P::pad + 2), -1);
+    manager.RemoveLearnedControllerListener (&listener);
+}
+
+TEST_F (NorvellMidiManagerTest, OutOfRangeEntriesAreRefusedWhenRead)
+{
+    const juce::File file = Folder().getChildFile ("ranges.prefs");
+    file.replaceWithText ("<NorvellMidiMapping channel=\"1\">"
+                          "<CC cc_number=\"1\" param_number=\"4482\"/>"   // the last parameter: kept
+                          "<CC cc_number=\"2\" param_number=\"4483\"/>"
+                          "<CC cc_number=\"128\" param_number=\"5\"/>"
+                          "<CC cc_number=\"-1\" param_number=\"6\"/>"
+                          "<Note note_number=\"127\" prog_number=\"15\"/>" // kept
+                          "<Note note_number=\"128\" prog_number=\"3\"/>"
+                          "<Note note_number=\"40\" prog_number=\"16\"/>"
+                          "<Note note_number=\"41\" prog_number=\"99999\"/>"
+                          "</NorvellMidiMapping>");
+    ASSERT_TRUE (manager.ReadMapping (file));
+    EXPECT_EQ (manager.FindController (4482), 1);
+    EXPECT_EQ (manager.FindController (4483), -1);
+    EXPECT_EQ (manager.FindController (5), -1);
+    EXPECT_EQ (manager.FindController (6), -1);
+    EXPECT_EQ (manager.FindNote (P::pad + 15), 127);
+    EXPECT_EQ (manager.FindNote (P::pad + 3), -1);
+    const NorvellMidiManager::Reader tables (manager);
+    EXPECT_EQ (tables->controllers.size(), 1u);
+    EXPECT_EQ (tables->notes.size(), 1u);
+}
+
+TEST_F (NorvellMidiManagerTest, AReaderInALoopWhileTheMessageThreadEdits)
+{
+    std::atomic<bool> stop { false };
+    std::atomic<int> reads { 0 };
+    std::thread midiThread ([&] {
+        while (! stop.load())
+        {
+            const NorvellMidiManager::Reader tables (manager);
+            // Every table seen is whole: one controller per parameter, notes within the pads.
+            for (const auto& [controller, parameter] : tables->controllers)
+                EXPECT_TRUE (controller >= 0 && controller <= 127 && parameter >= 0 && parameter < P::count);
+            for (const auto& [note, target] : tables->notes)
+                EXPECT_TRUE (target >= P::pad && target < P::pad + 16);
+            reads.fetch_add (1);
+        }
+    });
+    for (int i = 0; i < 2000; ++i)
+    {
+        manager.MapControllerToParameter (i % 128, i % 300);
+        manager.MapNoteToTarget (i % 128, P::pad + i % 16);
+        if (i % 7 == 0)
+            manager.UnmapParameter (i % 300);
+    }
+    while (reads.load() < 10)
+        std::this_thread::yield();
+    stop.store (true);
+    midiThread.join();
+    EXPECT_EQ (manager.FindNote (P::pad + 1999 % 16), 1999 % 128);
 }
 
 TEST_F (NorvellMidiManagerTest, AWriteThatCannotBeMadeIsReportedAndLeavesTheOldFile)

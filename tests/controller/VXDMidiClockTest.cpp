@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <atomic>
 #include <mutex>
 
@@ -84,6 +86,29 @@ TEST (VXDMidiClockInManagerTest, ClocksEvery20msGive120BeatsAndQuarterBoundaries
     EXPECT_FALSE (clocks[24].first);
     EXPECT_EQ (clocks[24].position, 1.0);
     EXPECT_EQ (clock.GetTickTotal(), 30);
+}
+
+TEST (VXDMidiClockInManagerTest, ClocksWithNoTimeBetweenThemNeverDivideByZero)
+{
+    FakeLinkClient parameters;
+    VXDMidiClockInManager clock (nullptr);
+    clock.SetParameterSource (&parameters);
+    clock.HandleRealtimeByte (0xFA, 5.0);
+    // The same moment again and again, then a clock that goes back in time.
+    for (int tick = 0; tick < 30; ++tick)
+        clock.HandleRealtimeByte (0xF8, 5.0);
+    clock.HandleRealtimeByte (0xF8, 4.0);
+    int clocks = 0;
+    for (const auto& e : PopAll (clock))
+    {
+        if (e.kind != VXDMidiClockInManager::clockEvent)
+            continue;
+        ++clocks;
+        EXPECT_TRUE (std::isfinite (e.tempo) && e.tempo > 0.0);
+        EXPECT_TRUE (std::isfinite (e.position));
+    }
+    EXPECT_GT (clocks, 0);
+    EXPECT_TRUE (std::isfinite (clock.GetTempo()) && clock.GetTempo() > 0.0);
 }
 
 TEST (VXDMidiClockInManagerTest, TheSyncModeDecidesWhatAClockDoesWhileStopped)

@@ -1,9 +1,13 @@
 #include "DrumVoiceRecipes.h"
 
+#include "VXD/modules/ModuleInstanceTable.h"
+#include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/voice/EnvelopeModule.h"
 #include "VXD/modules/voice/KeyboardModule.h"
 #include "VXD/modules/voice/OscillatorModule.h"
 #include "VXD/modules/voice/VcaModule.h"
+
+#include "VXD/storage/AssignmentSlot.h"
 
 #include <cmath>
 
@@ -88,12 +92,35 @@ void Envelope (TrackProgramBuilder& program, int instance, int decay)
     program.SetColumn (instance, EnvelopeColumn::noSustain, 1);
 }
 
+/** The track's third knob sweeps the first envelope's decay and release
+    over their whole range, so its value gives the kit's own times back (a
+    read gives a knob left free those words from a later start, which the
+    shortest hats' times lie below). */
+void DecayKnob (TrackProgramBuilder& program)
+{
+    constexpr int knob = 2;
+    constexpr int specification = ModuleInstanceTable::FindInstance (programLevel, ModuleKinds::progSpec, 0);
+    constexpr int columns[] = { EnvelopeColumn::decay, EnvelopeColumn::release };
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        const int first = AssignmentSlot::FirstWordOf (knob, slot);
+        auto set = [&] (int word, int value) { program.SetColumn (specification, first + word, value); };
+        set (AssignmentSlot::type, AssignmentSlot::moduleParameterType);
+        set (AssignmentSlot::target, program.GetTrack());
+        set (AssignmentSlot::moduleLevel, voiceLevel);
+        set (AssignmentSlot::moduleKind, ModuleKinds::envelope);
+        set (AssignmentSlot::moduleInstance, 0);
+        set (AssignmentSlot::parameterId, columns[slot]);
+        set (AssignmentSlot::start, 0);
+        set (AssignmentSlot::end, full);
+        set (AssignmentSlot::mode, 0);
+    }
+}
+
 void Common (TrackProgramBuilder& program, int pitchOffset)
 {
-    program.SetColumn (TrackProgramBuilder::programHeaderInstance, HeaderColumn::playMode, 1);
-    program.SetColumn (TrackProgramBuilder::programHeaderInstance, HeaderColumn::enableVelocity, 1);
-    program.SetColumn (TrackProgramBuilder::programHeaderInstance, HeaderColumn::unison, 1);
-    program.SetColumn (TrackProgramBuilder::programHeaderInstance, HeaderColumn::polyphony, 8);
+    DrumVoiceRecipes::PlayingHeader (program);
+    DecayKnob (program);
     // The pad's note sounds `pitchOffset` semitones from the oscillators' middle C.
     program.SetColumn (DrumVoiceRecipes::keyboard, KeyboardColumn::pivot,
                        TrackProgramBuilder::firstPadNote + program.GetTrack() - 1 - pitchOffset);
@@ -191,6 +218,14 @@ TrackProgramBuilder DrumVoiceRecipes::OpenHat (int track)
 TrackProgramBuilder DrumVoiceRecipes::Tom (int track, int semitonesFromMiddleC)
 {
     return SweptSine (track, semitonesFromMiddleC, TimePoint (4.5f), TimePoint (1.0f), 8.0f, 2500, 0.3f);
+}
+
+void DrumVoiceRecipes::PlayingHeader (TrackProgramBuilder& program)
+{
+    program.SetColumn (TrackProgramBuilder::programHeaderInstance, HeaderColumn::playMode, 1);
+    program.SetColumn (TrackProgramBuilder::programHeaderInstance, HeaderColumn::enableVelocity, 1);
+    program.SetColumn (TrackProgramBuilder::programHeaderInstance, HeaderColumn::unison, 1);
+    program.SetColumn (TrackProgramBuilder::programHeaderInstance, HeaderColumn::polyphony, 8);
 }
 
 TrackProgramBuilder DrumVoiceRecipes::Kick (int track)

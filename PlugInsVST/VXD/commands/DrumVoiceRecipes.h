@@ -28,6 +28,10 @@ public:
     static constexpr int stereoFilter = 40;
 
     /** A kick on track 1 to 16: about 55 Hz after a sweep from about 150 Hz, 350 ms. */
+    /** The program header every pad plays with: one voice mode that lets a
+        hit ring on under the next, velocity on, eight voices. */
+    static void PlayingHeader (TrackProgramBuilder& program);
+
     static TrackProgramBuilder Kick (int track);
     /** A snare on track 1 to 16: noise through a high-pass filter and a tone of about 180 Hz. */
     static TrackProgramBuilder Snare (int track);

@@ -7,6 +7,7 @@
 #include "VXD/modules/ModuleKindTable.h"
 #include "VXD/modules/ModuleRecordHeader.h"
 #include "VXD/modules/connections/ConnectionManager.h"
+#include "VXD/modules/connections/ConnectionWord.h"
 #include "VXD/modules/handlers/ModuleHandlerContext.h"
 #include "VXD/modules/handlers/ModuleParameterHandlers.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
@@ -129,6 +130,16 @@ bool TrackProgramBuilder::Connect (int source, int sourcePort, int destination, 
     if (! ModuleKindTable::GetOutputPortKind (ModuleInstanceTable::GetKind (source), sourcePort, kind))
         return false;
     return connections->AddConnection ((int) kind, source, sourcePort, 0, destination, destinationPort, amount, 0, mode) >= 0;
+}
+
+bool TrackProgramBuilder::AddConnectionEntry (const ConnectionEntry& entry)
+{
+    const uint32_t w = entry.word;
+    return connections->AddConnection (ConnectionWord::GetSignalClass (w), ConnectionWord::GetSourceInstance (w),
+                                       ConnectionWord::GetSourcePort (w), ConnectionWord::GetSubIndex (w),
+                                       ConnectionWord::GetDestinationInstance (w), ConnectionWord::GetDestinationPort (w),
+                                       entry.amount, entry.value2, ConnectionWord::GetMode (w))
+           >= 0;
 }
 
 int TrackProgramBuilder::GetConnectionCount() const noexcept { return connections->GetConnectionCount(); }

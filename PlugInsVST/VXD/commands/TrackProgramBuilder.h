@@ -85,6 +85,8 @@ public:
                   int mode = withBase);
     int GetConnectionCount() const noexcept;
     const ConnectionEntry* GetConnections() const noexcept;
+    /** Takes a connection as a table holds it; false when the table is full or its ends do not exist. */
+    bool AddConnectionEntry (const ConnectionEntry& entry);
 
     /** The engine form of a stored record as 16-bit words; empty when its kind has
         no LOAD handler or refuses the record. `dspBytes` limits the value block

@@ -52,8 +52,18 @@ std::unique_ptr<VXDSoftwareKernel> NorvellAudioFilter::CreateKernel()
 bool NorvellAudioFilter::Initialise()
 {
     const juce::File mapping = NorvellFindFolder::GetInstance()->GetMidiPrefsFile();
-    if (! midiManager.ReadMapping (mapping))
+    if (! mapping.exists())
+    {
+        // A fresh installation: the pads answer the usual drum notes, and the
+        // file is written only now that it is missing (never over a user's).
+        midiManager.MapDefaultPadNotes();
+        if (! midiManager.WriteMapping (mapping))
+            std::fprintf (stderr, "Vexel: the default MIDI mapping could not be saved to \"midi.prefs\"\n");
+    }
+    else if (! midiManager.ReadMapping (mapping))
+    {
         MappingReadFailed();
+    }
 
     kernel = CreateKernel();
     if (kernel == nullptr)

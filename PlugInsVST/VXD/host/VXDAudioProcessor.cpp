@@ -18,11 +18,14 @@
 #include "controller/VXDMidiClockInManager.h"
 #include "controller/VXDMidiInputs.h"
 #include "controller/VXDTimer.h"
+#include "VXD/commands/ChunkProgramSource.h"
 #include "VXD/commands/FactoryKit.h"
+#include "VXD/commands/StoredTrackProgram.h"
 #include "VXD/commands/VXDAudioExporter.h"
 #include "VXD/commands/VXDKernelEventDispatcher.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/commands/VXDUndoableAction.h"
+#include "VXD/modules/effects/EffectKnobTable.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/kernel/VXDPatternInfoCopier.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
@@ -162,6 +165,7 @@ VXDAudioProcessor::~VXDAudioProcessor()
     hwMessageManager.reset();
     parameterMapper.reset();
     eventManager.reset();
+    programSource.reset();
     if (kernel != nullptr)
         kernel->SetParameterReader (nullptr);
     chunkManager.reset();
@@ -217,6 +221,9 @@ bool VXDAudioProcessor::Initialise()
                                                         *parameterHandler, *engineData);
     eventManager->SetAudioExportTarget (this);
     parameterMapper->SetChunkManager (chunkManager.get());
+    // The kernel plays the programs the project holds.
+    programSource = std::make_unique<ChunkProgramSource> (*chunkManager);
+    eventManager->SetTrackProgramSource (programSource.get());
     eventDispatcher = std::make_unique<VXDKernelEventDispatcher> (kernel->GetProxy(), *commandSender, *eventManager, *this);
     patternReader = &chunkManager->GetPatternReader();
 
@@ -273,9 +280,17 @@ void VXDAudioProcessor::SelectStartPreset()
 
 void VXDAudioProcessor::ApplyFactoryContent()
 {
-    // Projects keep neither their patterns nor their track programs yet, so
-    // the instance starts with the factory kit's settings and the demo groove
-    // as its project's first pattern; a state loaded later brings its own values.
+    // An instance that found no project of the library plays the factory kit
+    // and its groove in the built-in default project rather than silence; a
+    // project or a state loaded later brings its own.
+    NorvellPreset* current = filterManager0->GetCurrentPreset();
+    if (current != nullptr && current->GetId() != VXDPresetManager::defaultProjectId)
+    {
+        eventManager->RequestProjectSend();
+        return;
+    }
+    for (int track = 1; track <= FactoryKit::trackCount; ++track)
+        StoreTrackProgram (track, FactoryKit::ForTrack (track));
     for (const FactoryKit::Setting& setting : FactoryKit::GetSettings())
         eventManager->SetParameter (setting.id, setting.value, false, true, false, false, false, false, false);
     for (const FactoryDemoPattern::Setting& setting : FactoryDemoPattern::GetSettings())
@@ -285,6 +300,18 @@ void VXDAudioProcessor::ApplyFactoryContent()
     // The kit goes to the kernel as soon as the message loop runs (the
     // replaced project's reload, when there is a project, takes this request over).
     eventManager->RequestProjectSend();
+}
+
+bool VXDAudioProcessor::StoreTrackProgram (int track, const TrackProgramBuilder& source)
+{
+    VXDProgramPreset* program = chunkManager != nullptr ? chunkManager->GetTrackProgram (track) : nullptr;
+    if (program == nullptr || eventManager == nullptr)
+        return false;
+    StoredTrackProgram::Store (source, *program);
+    for (const auto& [id, value] : StoredTrackProgram::KnobSettings (*program, track))
+        eventManager->SetParameter (id, value, false, true, false, false, false, false, false);
+    chunkManager->GetUpgrade().SyncTrackParameters (track - 1, filterManager0 != nullptr ? filterManager0->GetCurrentPreset() : nullptr);
+    return true;
 }
 
 void VXDAudioProcessor::WritePresetIdentifier (juce::MemoryBlock& block)
@@ -642,6 +669,17 @@ const PatternInfoReader* VXDAudioProcessor::GetPatternStore()
     return patternReader;
 }
 
+int VXDAudioProcessor::GetEffectKnobCount (int kind) noexcept
+{
+    return NORVELL_VEXEL::GetEffectKnobCount (kind, true);
+}
+
+bool VXDAudioProcessor::IsEffectKnobAssignable (int kind, int knob) noexcept
+{
+    // A controller knob may take what the host may automate.
+    return IsEffectKnobAutomatable (kind, knob);
+}
+
 //==============================================================================
 // Services to the kernel and the controller link.
 
@@ -821,6 +859,7 @@ bool VXDAudioProcessor::PostControllerEvent (int kind, int target, int value, in
     if (exportRunning.load())
         return false;
     const int32_t record[ControllerEvent::recordSize] = { kind, target, value, flags };
+    const std::lock_guard<std::mutex> producer (controllerEventProducers);
     return controllerEvents.Push (record);
 }
 
@@ -906,6 +945,8 @@ void VXDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     ++blockCount;
     kernel->SetHostBlockCount (blockCount);
     audioThreadId.store (juce::Thread::getCurrentThreadId());
+    if (hwMessageManager != nullptr)
+        hwMessageManager->MarkAudioThread(); // the block's lights and texts go to the audio thread's own rings
     blockInProgress.store (true);
 
     const int transport = ProcessPlayPos();

@@ -23,10 +23,13 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace NORVELL_VEXEL
 {
+class ChunkProgramSource;
+class TrackProgramBuilder;
 class UIToUICmdSender;
 class VXDControlEventHandler;
 class VXDControllerEditState;
@@ -178,6 +181,11 @@ public:
     juce::String GetParameterValueText (int id) override;
     void SetClockOutputFlag (bool on) override { clockOutputFlag.store (on); }
     bool GetClockOutputFlag() const override { return clockOutputFlag.load(); }
+    bool IsExportRunning() const noexcept override { return exportRunning.load(); }
+    VXDPatternRecallInfoReader* GetPatternEditor() noexcept override { return patternReader; }
+    int GetCurrentPatternLength() noexcept override;
+    int GetEffectKnobCount (int kind) noexcept override;
+    bool IsEffectKnobAssignable (int kind, int knob) noexcept override;
 
     // VXDKernelHost.
     void SendControllerText (const char* bytes, int length, bool mirrorToGui, bool touchEditState, bool force,
@@ -228,11 +236,10 @@ public:
     static bool IsLaneParameterId (int id) noexcept { return VXDAutomationLanes::IsLaneParameterId (id); }
     void SetLaneAutomationEnabled (int id, bool enabled) noexcept;
     bool IsLaneAutomationEnabled (int id) noexcept;
-    bool IsLaneAutomated (int track, int lane) noexcept;
+    bool IsLaneAutomated (int track, int lane) noexcept override;
     /** The lane-enable of the id's lane off until the next pattern start, when it is on. */
     void SuspendLaneAutomation (int id) noexcept;
     void ToggleStep (int button, bool onlySet) noexcept;
-    int GetCurrentPatternLength() noexcept;
     int GetRollerEffectChoiceCount() noexcept;
     VXDParameterSetter& GetParameterSetter() noexcept { return *parameterSetter; }
     VXDControlEventHandler& GetControlEventHandler() noexcept { return *controlEvents; }
@@ -260,6 +267,12 @@ public:
         current one when the library has it. False, changing nothing, when it
         does not, or when the block holds no terminated UTF-8 text. */
     bool RestorePresetFromState (const juce::MemoryBlock& block);
+
+    /** Track 1 to 16 of the current project takes `program` as a read would
+        leave it, the knobs its assignments sweep set to its own words and the
+        values that follow a program derived again; the kernel gets it with
+        the next project send. False for another track. */
+    bool StoreTrackProgram (int track, const TrackProgramBuilder& program);
 
     static bool IsPerformanceEffectParameter (int id) noexcept;
     static bool IsUndoableParameter (int id) noexcept;
@@ -295,7 +308,6 @@ public:
     /** Export thread: renders one pattern (or all 16 of the bank with
         pattern -1) into a 16-bit stereo WAV file; true when it was written whole. */
     bool ExportAudio (const juce::File& file, int bank, int pattern) override;
-    bool IsExportRunning() const noexcept { return exportRunning.load(); }
     bool IsHostNotificationPending (int id) const noexcept;
 
 private:
@@ -322,6 +334,7 @@ private:
     // Per-instance objects, in their order of creation.
     bool editorOpen = false;
     std::unique_ptr<VXDUIEventManager> eventManager;
+    std::unique_ptr<ChunkProgramSource> programSource;
     VXDPresetManager* presetManager = nullptr;
     std::unique_ptr<VXDPresetFilterManager> filterManager0;
     std::unique_ptr<VXDPresetFilterManager> filterManager1;
@@ -366,6 +379,10 @@ private:
     // Embedded objects, destroyed in the reverse order: the clock-out manager
     // first, then the record manager, the undo manager and the event queue.
     CALockFreeQueueExt controllerEvents;
+    /** The controller events come from the MIDI input, feedback and message
+        threads; this keeps the ring at one producer at a time. Never taken
+        by the audio thread, which only pops. */
+    std::mutex controllerEventProducers;
     juce::UndoManager undoManager;
     VXDUndoHistory undoHistory { undoManager };
     VXDMidiRecordManager recordManager;

@@ -1237,12 +1237,8 @@ float KernelBase::GetTempo() const noexcept { return globals->tempo; }
 void KernelBase::SetTempo (float tempo) noexcept { globals->tempo = tempo; }
 float KernelBase::GetSampleRate() const noexcept { return globals->sampleRate; }
 
-int KernelBase::GetTrackState (int s) const noexcept { return s >= 0 && s < trackCount ? slots[s].state : 0; }
-bool KernelBase::IsTrackLoaded (int s) const noexcept { return s >= 0 && s < trackCount && slots[s].loaded != 0; }
-bool KernelBase::IsTrackEnabled (int s) const noexcept { return s >= 0 && s < trackCount && slots[s].enabled != 0; }
 bool KernelBase::IsNoteHoldOn (int s) const noexcept { return s >= 0 && s < trackCount && slots[s].noteHold != 0; }
 int KernelBase::GetHeldNoteCount (int s) const noexcept { return s >= 0 && s < trackCount ? slots[s].heldNotes.GetCount() : 0; }
-Program* KernelBase::GetTrackProgram (int s) const noexcept { return s >= 0 && s < trackCount ? programs[s] : nullptr; }
 
 PortBuffer* KernelBase::GetSendBuffer (int s, int index) const noexcept
 {

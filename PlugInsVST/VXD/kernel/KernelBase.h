@@ -164,13 +164,14 @@ public:
     float GetSampleRate() const noexcept;
     bool IsClockRunning() const noexcept { return clockRunning != 0; }
 
-    int GetTrackState (int trackSlot) const noexcept;
-    bool IsTrackLoaded (int trackSlot) const noexcept;
-    bool IsTrackEnabled (int trackSlot) const noexcept;
+    // Inline: the block asks them of every track several times.
+    int GetTrackState (int s) const noexcept { return s >= 0 && s < trackCount ? slots[s].state : 0; }
+    bool IsTrackLoaded (int s) const noexcept { return s >= 0 && s < trackCount && slots[s].loaded != 0; }
+    bool IsTrackEnabled (int s) const noexcept { return s >= 0 && s < trackCount && slots[s].enabled != 0; }
     bool IsTrackPlayable (int trackSlot) const noexcept { return IsTrackLoaded (trackSlot) && IsTrackEnabled (trackSlot); }
     bool IsNoteHoldOn (int trackSlot) const noexcept;
     int GetHeldNoteCount (int trackSlot) const noexcept;
-    Program* GetTrackProgram (int trackSlot) const noexcept;
+    Program* GetTrackProgram (int s) const noexcept { return s >= 0 && s < trackCount ? programs[s] : nullptr; }
     /** Send reference `index` (routing bit x 2 + channel) of a track. */
     PortBuffer* GetSendBuffer (int trackSlot, int index) const noexcept;
     /** The area a track's program writes its output into (80 floats). */

@@ -196,13 +196,7 @@ void PluginSoftwareKernel::Process (const float* const*, int, int outputChannelC
     if (stopped())
         return;
 
-    // 8. The send buffers start every block silent (the shared silent buffer is never written).
-    for (int s = 0; s < trackCount; ++s)
-        for (PortBuffer* send : GetSlot (s).sends)
-            if (send != nullptr && send->IsFromPool())
-                std::fill (std::begin (send->values), std::end (send->values), 0.0f);
-
-    // 9. The render stages.
+    // 8, 9. The render stages.
     RenderFilterInputs();
     ProcessTrackFilters();
     ProcessBusesAndMaster();
@@ -240,6 +234,14 @@ bool PluginSoftwareKernel::IsRenderingVoice (const Voice& voice) noexcept
 
 void PluginSoftwareKernel::RenderFilterInputs()
 {
+    // The voices mix into the send buffers, which start every block silent (the
+    // shared silent buffer is never written). A kernel that renders its voices
+    // into buffers of its own leaves the sends alone and need not clear them.
+    for (int s = 0; s < trackCount; ++s)
+        for (PortBuffer* send : GetSlot (s).sends)
+            if (send != nullptr && send->IsFromPool())
+                std::fill (std::begin (send->values), std::end (send->values), 0.0f);
+
     int v = slotList.GetHead();
     for (int steps = 0; v >= 0 && v < voiceCount && steps < voiceCount; ++steps)
     {

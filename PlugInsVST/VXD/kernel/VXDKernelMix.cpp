@@ -15,6 +15,7 @@
 #include "VXD/modules/effects/EffectSlot.h"
 #include "VXD/modules/filters/MultiModeFilterModule.h"
 #include "VXD/modules/runtime/ModuleDispatch.h"
+#include "VXD/modules/SilenceScan.h"
 #include "VXD/parameters/ParameterId.h"
 
 #include <algorithm>
@@ -66,8 +67,12 @@ void VXDKernelMix::ZeroChannels (int channelCount, float* const* outputs, int fr
 
 void VXDKernelMix::RenderFilterInputs() noexcept
 {
-    for (DualStereoFilterInput& input : filterInputs)
-        input.Clear();
+    for (int k = 0; k < VXDGlobalInstances::trackFilterCount; ++k)
+        if (filterInputWritten[k])
+        {
+            filterInputs[k].Clear();
+            filterInputWritten[k] = false;
+        }
     std::fill (std::begin (trackHasVoices), std::end (trackHasVoices), false);
 
     Voice* voices = kernel.GetVoices();
@@ -99,7 +104,10 @@ void VXDKernelMix::RenderFilterInputs() noexcept
 
     for (int t = 0; t < trackCount; ++t)
         if (trackHasVoices[t])
+        {
             filterInputs[t / 2].Add (t % 2, voiceMix[t][0].values, voiceMix[t][1].values);
+            filterInputWritten[t / 2] = true;
+        }
 }
 
 void VXDKernelMix::ProcessTrackFilters() noexcept
@@ -141,7 +149,9 @@ void VXDKernelMix::ProcessBusesAndMaster() noexcept
     {
         float* left = nullptr;
         float* right = nullptr;
-        if (trackRendered[s] && programs[s].GetOutputSamples (left, right))
+        // A silent track is told once, here, rather than found by each of the three mixers.
+        if (trackRendered[s] && programs[s].GetOutputSamples (left, right)
+            && ! (SilenceScan::IsSilent (left, blockFrames) && SilenceScan::IsSilent (right, blockFrames)))
             inputs[s] = { left, right };
         else
             inputs[s] = { SilentSamples(), SilentSamples() };

@@ -76,6 +76,8 @@ private:
 
     // Mix buffers: each track's voices, its filtered pair, and the filter inputs of the eight pairs.
     DualStereoFilterInput filterInputs[VXDGlobalInstances::trackFilterCount];
+    /** Inputs a voice was added to since they were last cleared (the others hold zeros still). */
+    bool filterInputWritten[VXDGlobalInstances::trackFilterCount] {};
     PortBuffer voiceMix[trackCount][2];
     PortBuffer filteredInputs[trackCount][2];
     bool trackHasVoices[trackCount] {};

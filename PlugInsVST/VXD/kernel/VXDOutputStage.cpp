@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 
+#include <xmmintrin.h>
+
 namespace NORVELL_VEXEL
 {
 namespace
@@ -15,12 +17,17 @@ constexpr float limiterAttack = 0.7f;
 constexpr float limiterRelease = 0.05f;
 constexpr float limiterKnee = 6.0f;
 
+/** Every sample compares equal to 0, as a scalar test would (a NaN does not;
+    under denormals-are-zero a denormal does): four to an instruction, with
+    the running answer in a register. */
 bool IsSilentBlock (const float* left, const float* right) noexcept
 {
-    for (int i = 0; i < VXDOutputStage::blockFrames; ++i)
-        if (left[i] != 0.0f || right[i] != 0.0f)
-            return false;
-    return true;
+    const __m128 zero = _mm_setzero_ps();
+    __m128 sounding = zero;
+    for (int i = 0; i < VXDOutputStage::blockFrames; i += 4)
+        sounding = _mm_or_ps (sounding, _mm_or_ps (_mm_cmpneq_ps (_mm_loadu_ps (left + i), zero),
+                                                   _mm_cmpneq_ps (_mm_loadu_ps (right + i), zero)));
+    return _mm_movemask_ps (sounding) == 0;
 }
 
 float Decibels (float magnitude) noexcept
@@ -55,21 +62,61 @@ void VXDOutputStage::Reset() noexcept
     std::fill (std::begin (frameGains), std::end (frameGains), 1.0f);
 }
 
+bool VXDOutputStage::FollowersAtRest (bool softClip) const noexcept
+{
+    // The level of a silent frame, one step of each follower: a follower that
+    // this step leaves where it is stays there for every frame of the block.
+    const float level = silentLevel;
+    const float nextFollower = follower + (level - follower) * (level > follower ? softRise : (softClip ? softFall : clampFall));
+    if (nextFollower != follower)
+        return false;
+    if (! softClip)
+        return true;
+    const float over = nextFollower + limiterHeadroom;
+    const float target = over > 0.0f ? (1.0f - std::exp (-over / limiterKnee)) * limiterKnee - over : 0.0f;
+    const float nextLimiter = limiter + (target - limiter) * (limiter > target ? limiterAttack : limiterRelease);
+    // At or below 0 dB the reduction is finite, so silence times it stays silence.
+    return nextLimiter == limiter && limiter <= 0.0f;
+}
+
 void VXDOutputStage::Process (float* left, float* right, float masterLevel, bool softClip) noexcept
 {
-    if (IsSilentBlock (left, right))
+    const bool silent = IsSilentBlock (left, right);
+    if (silent)
     {
         // Nothing to glide over: the next sound starts at the level set, so a
         // level written before the first note is heard at once.
         gain = masterLevel;
         std::fill (std::begin (frameGains), std::end (frameGains), gain);
     }
-    for (int i = 0; i < blockFrames; ++i)
+    if (gain == masterLevel && std::isfinite (gain) && ! std::signbit (gain))
     {
-        gain += (masterLevel - gain) * gainSmoothing;
-        frameGains[i] = gain;
-        left[i] *= 2.0f * gain;
-        right[i] *= 2.0f * gain;
+        // The glide has arrived: each frame's step leaves the gain as it is.
+        const float twice = 2.0f * gain;
+        std::fill (std::begin (frameGains), std::end (frameGains), gain);
+        for (int i = 0; i < blockFrames; ++i)
+        {
+            left[i] *= twice;
+            right[i] *= twice;
+        }
+        // Zeros times a finite gain stay zeros, which the clamp and the soft
+        // clip pass as they are; the followers only repeat themselves.
+        if (silent && FollowersAtRest (softClip))
+        {
+            if (follower > 0.0f)
+                clip = true;
+            return;
+        }
+    }
+    else
+    {
+        for (int i = 0; i < blockFrames; ++i)
+        {
+            gain += (masterLevel - gain) * gainSmoothing;
+            frameGains[i] = gain;
+            left[i] *= 2.0f * gain;
+            right[i] *= 2.0f * gain;
+        }
     }
 
     for (int i = 0; i < blockFrames; ++i)

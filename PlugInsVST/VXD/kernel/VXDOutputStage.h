@@ -35,6 +35,9 @@ public:
     float GetLimiterState() const noexcept { return limiter; }
 
 private:
+    /** Whether a silent block leaves the level follower (and the limiter) where they are. */
+    bool FollowersAtRest (bool softClip) const noexcept;
+
     float gain = 1.0f;
     float follower = 0.0f;
     float limiter = 0.0f;

@@ -3,6 +3,7 @@
 #include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/modules/runtime/ModuleDispatch.h"
 #include "VXD/modules/runtime/ModuleInstance.h"
+#include "VXD/modules/runtime/PortBufferPool.h"
 #include "Voice.h"
 
 #include <cstring>
@@ -64,6 +65,11 @@ void VXDProgram::InitEffects() noexcept
     for (int i = 0; i < insertCount; ++i)
     {
         EffectContainer& insert = inserts[i];
+        // The pair a load of the slot's record took from the pool goes back:
+        // the slot writes into the track's own buffers from here on.
+        if (globals->portPool != nullptr)
+            for (PortBuffer* port : insert.ports)
+                globals->portPool->Release (port);
         insert.Init (EffectSlot::effectKind, globals);
         insert.ports[0] = SilentAudioBuffer();
         insert.ports[1] = SilentAudioBuffer();

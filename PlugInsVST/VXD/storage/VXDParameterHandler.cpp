@@ -1,5 +1,7 @@
 #include "VXDParameterHandler.h"
 
+#include "VXDPresetAttributes.h"
+
 #include "VXD/parameters/ParameterIdTable.h"
 
 #include <cmath>
@@ -114,7 +116,7 @@ juce::String VXDParameterHandler::TrackPrefix (int track, const VXDProjectAttrib
     if (project == nullptr || track < 0 || track >= P::trackCount)
         return {};
 
-    const int row = project->GetTrackAttribute (track, VXDProjectAttributes::drumKey).getIntValue();
+    const int row = VXDPresetAttributes::DrumIndexOfAttribute (project->GetTrackAttribute (track, VXDProjectAttributes::drumKey));
     const char* abbreviation = row >= 0 && row < drumAbbreviationCount ? drumAbbreviations[row] : "";
 
     char text[16];

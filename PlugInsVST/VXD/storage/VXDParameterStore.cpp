@@ -1,5 +1,7 @@
 #include "VXDParameterStore.h"
 
+#include "VXDPresetAttributes.h"
+
 #include "VXD/parameters/ParameterIdTable.h"
 
 #include <cmath>
@@ -10,8 +12,6 @@ namespace
 {
 namespace P = ParameterIds;
 
-/** Drum icon of a track whose preset names none. */
-constexpr float noDrumIcon = 18.0f;
 constexpr float defaultBpm = 120.0f;
 
 juce::String FormatBpm (float bpm)
@@ -87,8 +87,8 @@ void VXDParameterStore::ReadTrackAttributes (const VXDProjectAttributes& preset,
     if (code >= 0)
         image.StoreValue (generatorId, (float) code);
 
-    const int drum = preset.GetTrackAttribute (sourceTrack, VXDProjectAttributes::drumKey).getIntValue();
-    image.StoreValue (P::drumIcon + targetTrack, drum == 0 ? noDrumIcon : (float) drum);
+    const int drum = VXDPresetAttributes::DrumIndexOfAttribute (preset.GetTrackAttribute (sourceTrack, VXDProjectAttributes::drumKey));
+    image.StoreValue (P::drumIcon + targetTrack, (float) drum);
 }
 
 void VXDParameterStore::ReadTrackAttributes (const VXDProjectAttributes& preset, int track)

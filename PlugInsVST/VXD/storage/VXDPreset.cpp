@@ -209,13 +209,18 @@ void VXDPreset::ReadXml (const juce::XmlElement& root)
         ReadTrackTable (root, t, table);
         if (GetVersion() > lastNumberedDrumVersion)
             continue;
-        // Old headers number the drum category.
+        // Old headers number the drum category; it is stored by its name now.
+        // Numbers whose name reads back as another number (the second Perc and
+        // Fx, the first Synth) stay numbers, so every track keeps its kind.
         for (auto [first, last] = table.equal_range (drumKey); first != last; ++first)
         {
             const juce::String& number = first->second;
-            if (number.isNotEmpty() && number.length() <= 2 && number.containsOnly ("0123456789")
-                && number.getIntValue() < VXDPresetAttributes::drumTypeCount)
-                first->second = VXDPresetAttributes::GetDrumTypeName (number.getIntValue());
+            if (number.isEmpty() || number.length() > 2 || ! number.containsOnly ("0123456789"))
+                continue;
+            const int kind = number.getIntValue();
+            const juce::String name = VXDPresetAttributes::GetDrumTypeName (kind);
+            if (kind >= 1 && name.isNotEmpty() && VXDPresetAttributes::DrumIndexFromName (name) == kind)
+                first->second = name;
         }
     }
 }

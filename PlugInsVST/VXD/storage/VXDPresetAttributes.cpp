@@ -97,6 +97,18 @@ int VXDPresetAttributes::DrumIndexFromName (const juce::String& name)
     return otherDrumIndex;
 }
 
+int VXDPresetAttributes::DrumIndexOfAttribute (const juce::String& value)
+{
+    const juce::String text = value.trim();
+    if (text.isNotEmpty() && text.length() <= 2 && text.containsOnly ("0123456789"))
+    {
+        const int number = text.getIntValue();
+        return number >= 1 && number < drumTypeCount ? number : otherDrumIndex;
+    }
+    // The empty entries of the table name no category.
+    return text.isEmpty() ? otherDrumIndex : DrumIndexFromName (text);
+}
+
 juce::String VXDPresetAttributes::GetTrackDrumType (const VXDProjectAttributes& project, int track)
 {
     return project.GetTrackAttribute (track, VXDProjectAttributes::drumKey);

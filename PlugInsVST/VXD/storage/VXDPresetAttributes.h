@@ -52,6 +52,10 @@ public:
     static juce::String GetDrumTypeName (int index);
     /** The index of a category name (the higher one of a name listed twice), 18 for an unknown name. */
     static int DrumIndexFromName (const juce::String& name);
+    /** The drum kind a track's "Drum" attribute gives, in either of its
+        stored forms: a category name (what headers hold now) or a category
+        number 1 to 18 (what old headers held); 18 for anything else. */
+    static int DrumIndexOfAttribute (const juce::String& value);
     static juce::String GetTrackDrumType (const VXDProjectAttributes& project, int track);
     /** The track's "Drum_name", or the project's name when that is blank. */
     static juce::String GetTrackInstrumentName (const VXDPreset& project, int track);

@@ -1,11 +1,18 @@
 #include "VXDPresetChunkManager.h"
-#include "platform/folders/StrictUtf8.h"
 
+#include "AssignmentSlot.h"
+#include "ModulePortNames.h"
+#include "ProgramBlob.h"
+#include "ProjectBlob.h"
+#include "VXDParameterHandler.h"
 #include "VXDPreset.h"
 
+#include "VXD/modules/ModuleInstanceTable.h"
+#include "VXD/modules/ModuleKind.h"
+#include "VXD/modules/ModuleKindTable.h"
+#include "VXD/modules/ModuleRecordHeader.h"
 #include "VXD/parameters/ParameterIdTable.h"
-#include "VXDParameterHandler.h"
-#include "platform/folders/PropertiesXml.h"
+#include "VXD/parameters/ParameterReaderInterface.h"
 #include "platform/folders/StrictXmlReader.h"
 
 #include <algorithm>
@@ -19,36 +26,35 @@ namespace NORVELL_VEXEL
 {
 namespace
 {
-void WriteFourCC (juce::OutputStream& out, const char* code)
-{
-    out.write (code, 4);
-}
+namespace K = ModuleKinds;
 
-/** The "SPth" list of sixteen slots without entries. */
-void WriteEmptySamplePaths (juce::OutputStream& out)
+constexpr int firstGlobalInstance = VXDProjectPreset::firstInstance;
+constexpr int lastGlobalInstance = VXDProjectPreset::lastInstance;
+constexpr int lastProgramInstance = VXDProgramPreset::lastInstance;
+/** The first of a program's two insert effect slots. */
+constexpr int firstInsertInstance = 49;
+
+/** The parameters that belong to one track, by the first id of their group
+    and the ids a track takes in it (1, 6 or 12). */
+struct TrackParameterGroup
 {
-    WriteFourCC (out, "LIST");
-    out.writeInt (VXDPresetChunkManager::emptySamplePathListBytes);
-    WriteFourCC (out, "SPth");
-    for (int track = 0; track < 16; ++track)
-    {
-        WriteFourCC (out, "LIST");
-        out.writeInt (16); // the type, the "Head" chunk header and its four bytes
-        WriteFourCC (out, "Slot");
-        WriteFourCC (out, "Head");
-        out.writeInt (4);
-        const uint8_t head[4] = { (uint8_t) track, 0, 0, 0 };
-        out.write (head, 4);
-    }
-}
+    int base;
+    int width;
+};
+constexpr TrackParameterGroup trackParameterGroups[] = {
+    { 112, 1 }, { 124, 1 }, { 143, 1 }, { 159, 1 }, { 175, 1 }, { 287, 1 }, { 303, 1 }, { 319, 1 }, { 770, 1 },
+    { 786, 1 }, { 802, 1 }, { 191, 1 }, { 207, 1 }, { 223, 1 }, { 239, 1 }, { 255, 1 }, { 271, 1 }, { 1602, 1 },
+    { 1618, 1 }, { 1506, 6 }, { 1010, 6 }, { 1106, 6 }, { 1202, 6 }, { 1298, 6 }, { 1394, 6 }, { 335, 12 }, { 527, 12 },
+};
 
 /** A little-endian reader over a byte range that never reads past its end. */
 class ByteReader
 {
 public:
-    ByteReader (const void* data, size_t size) : bytes (static_cast<const uint8_t*> (data)), length (size) {}
+    explicit ByteReader (std::span<const uint8_t> data) : bytes (data) {}
 
-    size_t Remaining() const noexcept { return length - position; }
+    size_t Remaining() const noexcept { return bytes.size() - position; }
+    size_t GetPosition() const noexcept { return position; }
     bool Skip (size_t count) noexcept
     {
         if (count > Remaining())
@@ -56,35 +62,38 @@ public:
         position += count;
         return true;
     }
-    bool Read (void* out, size_t count) noexcept
-    {
-        if (count > Remaining())
-            return false;
-        std::memcpy (out, bytes + position, count);
-        position += count;
-        return true;
-    }
     bool ReadInt32 (int32_t& value) noexcept
     {
-        uint8_t b[4];
-        if (! Read (b, 4))
+        if (Remaining() < 4)
             return false;
+        const uint8_t* b = bytes.data() + position;
         value = (int32_t) ((uint32_t) b[0] | (uint32_t) b[1] << 8 | (uint32_t) b[2] << 16 | (uint32_t) b[3] << 24);
+        position += 4;
         return true;
     }
     bool ReadInt16 (int16_t& value) noexcept
     {
-        uint8_t b[2];
-        if (! Read (b, 2))
+        if (Remaining() < 2)
             return false;
+        const uint8_t* b = bytes.data() + position;
         value = (int16_t) ((uint16_t) b[0] | (uint16_t) (b[1] << 8));
+        position += 2;
         return true;
     }
-    const uint8_t* Current() const noexcept { return bytes + position; }
+    /** A blob with its 32-bit length in front; false for a negative length or one past the end. */
+    bool ReadFramed (std::span<const uint8_t>& blob, size_t maxBytes) noexcept
+    {
+        int32_t length = 0;
+        if (! ReadInt32 (length) || length < 0 || (size_t) length > maxBytes || (size_t) length > Remaining())
+            return false;
+        blob = bytes.subspan (position, (size_t) length);
+        position += (size_t) length;
+        return true;
+    }
+    std::span<const uint8_t> Rest() const noexcept { return bytes.subspan (position); }
 
 private:
-    const uint8_t* bytes;
-    size_t length;
+    std::span<const uint8_t> bytes;
     size_t position = 0;
 };
 
@@ -115,94 +124,30 @@ bool ReadNumber (const juce::String& text, double& value)
     return failure == std::errc() && stop == end;
 }
 
-bool SkipLengthPrefixed (ByteReader& reader)
+/** The project blob must be one whose pattern store the reader can take. */
+bool IsReadableProjectBlob (std::span<const uint8_t> blob) noexcept
 {
-    int32_t length = 0;
-    return reader.ReadInt32 (length) && length >= 0 && reader.Skip ((size_t) length);
-}
-} // namespace
-
-VXDPresetChunkManager::VXDPresetChunkManager (VXDParameterHandler& handler)
-    : parameterHandler (handler)
-{
-}
-
-VXDPresetChunkManager::~VXDPresetChunkManager() = default;
-
-//==============================================================================
-juce::String VXDPresetChunkManager::CreateParameterXml()
-{
-    // The toolkit appends a child by walking its siblings: the children go in
-    // front one by one, last first, so the writing stays linear.
-    juce::XmlElement root ("VstParams");
-    for (int id = presetParameterCount - 1; id >= 0; --id)
-    {
-        auto* child = new juce::XmlElement ("VstParam");
-        root.prependChildElement (child);
-        child->setAttribute ("id", id);
-        child->setAttribute ("name", parameterHandler.GetParameterNameString (id));
-        char value[32];
-        std::snprintf (value, sizeof (value), "%.9g", (double) parameterHandler.GetValue (id));
-        child->setAttribute ("value", value);
-    }
-    return root.toString (juce::XmlElement::TextFormat().withoutHeader());
-}
-
-bool VXDPresetChunkManager::WriteDataPart (juce::OutputStream& stream, NorvellPreset*)
-{
-    stream.writeShort ((short) dataPartVersion);
-    stream.writeInt (0); // the project blob comes with the project preset
-    WriteEmptySamplePaths (stream);
-    for (int program = 0; program < programCount; ++program)
-        stream.writeInt (0); // the program blobs come with the program presets
-    return stream.writeString (CreateParameterXml());
-}
-
-bool VXDPresetChunkManager::ParseDataPart (const void* data, size_t size, ParsedDataPart& parsed, juce::String& error)
-{
-    parsed = ParsedDataPart();
-    ByteReader reader (data, size);
-
-    int16_t version = 0;
-    if (! reader.ReadInt16 (version) || version < 1 || version > dataPartVersion)
-    {
-        error = "the data part has an unknown version";
+    if (blob.size() < ProjectBlob::headBytes || ! ProjectBlob::HasMagic (blob))
         return false;
-    }
-    parsed.version = version;
+    size_t position = ProjectBlob::headBytes;
+    return PatternStore::Skip (blob[ProjectBlob::magicBytes], blob, position);
+}
 
-    if (! SkipLengthPrefixed (reader))
-    {
-        error = "the project blob is truncated";
-        return false;
-    }
+bool IsReadableProgramBlob (std::span<const uint8_t> blob) noexcept
+{
+    return blob.size() >= ProgramBlob::headBytes && ProgramBlob::HasMagic (blob);
+}
 
-    if (version >= firstSamplePathVersion)
-    {
-        char tag[4], type[4];
-        int32_t listSize = 0;
-        if (! reader.Read (tag, 4) || std::memcmp (tag, "LIST", 4) != 0 || ! reader.ReadInt32 (listSize)
-            || listSize - 4 < emptySamplePathListBytes - 4 || ! reader.Read (type, 4) || std::memcmp (type, "SPth", 4) != 0
-            || ! reader.Skip ((size_t) listSize - 4))
-        {
-            error = "the sample-path list is damaged";
-            return false;
-        }
-    }
-
-    for (int program = 0; program < programCount; ++program)
-        if (! SkipLengthPrefixed (reader))
-        {
-            error = "a program blob is truncated";
-            return false;
-        }
-
-    // The parameters: text up to its zero byte or the end. A list that does
-    // not read whole (cut short, damaged, too large) refuses the data part:
-    // taking part of it would leave the other values at their defaults.
-    const auto* text = reinterpret_cast<const char*> (reader.Current());
-    const size_t textLength = strnlen (text, reader.Remaining());
-    const auto root = textLength > 0 ? platform::StrictXmlReader::Parse (text, textLength, maxParameterListBytes, maxParameterElements)
+/** The parameter list: text up to its zero byte or the end. A list that
+    does not read whole (cut short, damaged, too large) refuses the data part:
+    taking part of it would leave the other values at their defaults. */
+bool ParseParameters (std::span<const uint8_t> rest, VXDPresetChunkManager::ParsedDataPart& parsed, juce::String& error)
+{
+    using C = VXDPresetChunkManager;
+    const auto* text = reinterpret_cast<const char*> (rest.data());
+    const size_t textLength = rest.empty() ? 0 : strnlen (text, rest.size());
+    const auto root = textLength > 0 ? platform::StrictXmlReader::Parse (text, textLength, C::maxParameterListBytes,
+                                                                          C::maxParameterElements)
                                      : nullptr;
     if (root == nullptr)
     {
@@ -224,7 +169,7 @@ bool VXDPresetChunkManager::ParseDataPart (const void* data, size_t size, Parsed
             return false;
         }
         // Values that are no finite number (older lists may hold "inf") keep their defaults.
-        if (! IsPresetParameterId (id) || ! std::isfinite (value))
+        if (! C::IsPresetParameterId (id) || ! std::isfinite (value))
             continue;
         const ParameterValueRange range = ParameterIdTable::GetValueRange (id);
         parsed.parameters.emplace_back (id, (float) std::clamp (value, (double) range.lowest, (double) range.highest));
@@ -232,62 +177,554 @@ bool VXDPresetChunkManager::ParseDataPart (const void* data, size_t size, Parsed
     return true;
 }
 
-void VXDPresetChunkManager::ApplyProjectAttributes (NorvellPreset* preset)
+/** The project-wide values a preset's attributes give, when it is a project. */
+void ReadAttributes (VXDParameterHandler& handler, const NorvellPreset* preset)
 {
-    parameterHandler.ResetStoredDefaults();
     if (const auto* project = dynamic_cast<const VXDPreset*> (preset))
-        parameterHandler.GetStore().ReadProjectAttributes (*project);
+        handler.GetStore().ReadProjectAttributes (*project);
+}
+} // namespace
+
+//==============================================================================
+VXDPresetChunkManager::VXDPresetChunkManager (VXDParameterHandler& handler)
+    : parameterHandler (handler),
+      project (std::make_unique<VXDProjectPreset>()),
+      samples (programs, handler),
+      upgrade (handler, *project, programs, samples)
+{
+    for (int t = 0; t < programCount; ++t)
+        programs[(size_t) t] = std::make_unique<VXDProgramPreset> (t + 1);
+}
+
+VXDPresetChunkManager::~VXDPresetChunkManager() = default;
+
+juce::File VXDPresetChunkManager::FolderOf (const NorvellPreset* preset)
+{
+    return preset != nullptr && preset->GetFile() != juce::File() ? preset->GetFolder() : juce::File();
+}
+
+std::span<const uint8_t> VXDPresetChunkManager::Bytes (juce::InputStream& stream, juce::MemoryBlock& copy)
+{
+    // A data part already in memory (the usual case: inflated from its file) is read where it lies.
+    if (auto* memory = dynamic_cast<juce::MemoryInputStream*> (&stream))
+    {
+        const auto position = (size_t) memory->getPosition();
+        const auto size = memory->getDataSize();
+        const auto* data = static_cast<const uint8_t*> (memory->getData());
+        memory->setPosition ((juce::int64) size);
+        return position <= size ? std::span<const uint8_t> (data + position, size - position) : std::span<const uint8_t>();
+    }
+    stream.readIntoMemoryBlock (copy, (juce::int64) maxDataPartBytes);
+    return { static_cast<const uint8_t*> (copy.getData()), copy.getSize() };
+}
+
+//==============================================================================
+juce::String VXDPresetChunkManager::CreateParameterXml()
+{
+    // The toolkit appends a child by walking its siblings: the children go in
+    // front one by one, last first, so the writing stays linear.
+    juce::XmlElement root ("VstParams");
+    for (int id = presetParameterCount - 1; id >= 0; --id)
+    {
+        auto* child = new juce::XmlElement ("VstParam");
+        root.prependChildElement (child);
+        child->setAttribute ("id", id);
+        child->setAttribute ("name", parameterHandler.GetParameterNameString (id));
+        char value[32];
+        std::snprintf (value, sizeof (value), "%.9g", (double) parameterHandler.GetValue (id));
+        child->setAttribute ("value", value);
+    }
+    return root.toString (juce::XmlElement::TextFormat().withoutHeader());
+}
+
+bool VXDPresetChunkManager::WriteDataPart (juce::OutputStream& stream, NorvellPreset* preset)
+{
+    if (! stream.writeShort ((short) dataPartVersion) || project->Write (stream) != 0
+        || samples.WriteSamplePaths (stream, FolderOf (preset)) != 0)
+        return false;
+    for (const auto& program : programs)
+        if (program->Write (stream) != 0)
+            return false;
+    return stream.writeString (CreateParameterXml());
+}
+
+bool VXDPresetChunkManager::ParseDataPart (const void* data, size_t size, ParsedDataPart& parsed, juce::String& error)
+{
+    parsed = ParsedDataPart();
+    ByteReader reader ({ static_cast<const uint8_t*> (data), data != nullptr ? size : 0 });
+
+    int16_t version = 0;
+    if (! reader.ReadInt16 (version) || version < 1 || version > dataPartVersion)
+    {
+        error = "the data part has an unknown version";
+        return false;
+    }
+    parsed.version = version;
+
+    if (! reader.ReadFramed (parsed.projectBlob, ProjectBlob::maxStoredBytes))
+    {
+        error = "the project blob is truncated";
+        return false;
+    }
+    if (! parsed.projectBlob.empty() && ! IsReadableProjectBlob (parsed.projectBlob))
+    {
+        error = "the project blob is damaged";
+        return false;
+    }
+
+    if (version >= firstSamplePathVersion)
+    {
+        const size_t listBytes = SamplePathList::ListBytes (reader.Rest());
+        juce::MemoryInputStream list (reader.Rest().data(), std::min (listBytes, reader.Remaining()), false);
+        if (listBytes == 0 || listBytes > reader.Remaining() || ! SamplePathList::Read (list, parsed.samplePaths, error)
+            || ! reader.Skip (listBytes))
+        {
+            error = "the sample-path list is damaged (" + error + ")";
+            return false;
+        }
+        parsed.hasSamplePaths = true;
+    }
+
+    for (auto& blob : parsed.programBlobs)
+    {
+        if (! reader.ReadFramed (blob, ProgramBlob::maxStoredBytes))
+        {
+            error = "a program blob is truncated";
+            return false;
+        }
+        if (! blob.empty() && ! IsReadableProgramBlob (blob))
+        {
+            error = "a program blob is damaged";
+            return false;
+        }
+    }
+    return ParseParameters (reader.Rest(), parsed, error);
+}
+
+void VXDPresetChunkManager::ApplyPrograms (const ParsedDataPart& parsed, NorvellPreset* target, NorvellPreset* source)
+{
+    for (int t = 0; t < programCount; ++t)
+    {
+        VXDProgramPreset& program = *programs[(size_t) t];
+        const std::span<const uint8_t> blob = parsed.programBlobs[(size_t) t];
+        if (blob.empty())
+        {
+            program.Read (nullptr);
+        }
+        else
+        {
+            program.Reset (true);
+            program.Parse (blob);
+        }
+        if (parsed.version < firstSamplePathVersion)
+            upgrade.UpgradeLegacySampleProgram (t, target, source != nullptr ? t : -1, source);
+    }
+}
+
+void VXDPresetChunkManager::ApplyParameters (const ParsedDataPart& parsed)
+{
+    for (const auto& [id, value] : parsed.parameters)
+        parameterHandler.SetValue (id, value);
 }
 
 bool VXDPresetChunkManager::ReadDataPart (juce::InputStream* stream, NorvellPreset* preset)
 {
     if (stream == nullptr)
     {
-        ApplyProjectAttributes (preset);
+        parameterHandler.ResetStoredDefaults();
+        ReadAttributes (parameterHandler, preset);
+        project->Read (nullptr);
+        samples.ApplySamplePaths ({}, {}, false);
+        for (auto& program : programs)
+            program->Read (nullptr);
         return true;
     }
 
-    juce::MemoryBlock bytes;
-    stream->readIntoMemoryBlock (bytes, (juce::int64) maxDataPartBytes);
+    // The version and everything else are checked before anything changes.
+    juce::MemoryBlock copy;
+    const std::span<const uint8_t> bytes = Bytes (*stream, copy);
     ParsedDataPart parsed;
     juce::String error;
-    if (! ParseDataPart (bytes.getData(), bytes.getSize(), parsed, error))
+    if (! ParseDataPart (bytes.data(), bytes.size(), parsed, error))
         return false;
 
-    ApplyProjectAttributes (preset);
-    for (const auto& [id, value] : parsed.parameters)
-        parameterHandler.SetValue (id, value);
+    parameterHandler.ResetStoredDefaults();
+    ReadAttributes (parameterHandler, preset);
+    if (parsed.projectBlob.empty())
+        project->Read (nullptr);
+    else
+        project->ParseBlob (parsed.projectBlob);
+    if (parsed.hasSamplePaths)
+        samples.ApplySamplePaths (parsed.samplePaths, FolderOf (preset), true);
+    ApplyPrograms (parsed, preset, nullptr);
+    ApplyParameters (parsed);
+    upgrade.ApplyLoadedProject (parsed.version, preset);
+    upgrade.UpgradePatternLanes (parsed.version, -1, -1, -1);
     return true;
 }
 
-bool VXDPresetChunkManager::ReadTrack (juce::InputStream&, int, int, NorvellPreset*, NorvellPreset*)
+bool VXDPresetChunkManager::ReadKit (juce::InputStream& stream, NorvellPreset* source, NorvellPreset* target)
 {
-    return false;
+    juce::MemoryBlock copy;
+    const std::span<const uint8_t> bytes = Bytes (stream, copy);
+    ParsedDataPart parsed;
+    juce::String error;
+    if (! ParseDataPart (bytes.data(), bytes.size(), parsed, error))
+        return false;
+
+    ReadAttributes (parameterHandler, source);
+    // Only the kit's part of the project: track filters, mixers, effects and levels.
+    if (parsed.projectBlob.empty())
+        project->ReadGlobalRecords (nullptr);
+    else
+        project->ParseGlobalRecords (parsed.projectBlob);
+    if (parsed.hasSamplePaths)
+        samples.ApplySamplePaths (parsed.samplePaths, FolderOf (source), true);
+    ApplyPrograms (parsed, target, source);
+    ApplyParameters (parsed);
+    upgrade.ApplyLoadedProject (parsed.version, target);
+    return true;
 }
 
-bool VXDPresetChunkManager::ResetTrack (int, int)
+bool VXDPresetChunkManager::ReadTrack (juce::InputStream& stream, int s, int t, NorvellPreset* source, NorvellPreset* target)
 {
-    return false;
+    if (s < 0 || s >= programCount || t < 0 || t >= programCount)
+        return false;
+    juce::MemoryBlock copy;
+    const std::span<const uint8_t> bytes = Bytes (stream, copy);
+    ParsedDataPart parsed;
+    juce::String error;
+    if (! ParseDataPart (bytes.data(), bytes.size(), parsed, error))
+        return false;
+
+    if (const auto* project = dynamic_cast<const VXDPreset*> (source))
+        parameterHandler.GetStore().ReadTrackAttributes (*project, s, t);
+
+    if (parsed.version == firstSamplePathVersion)
+    {
+        samples.SwitchTrackSampleSet (t + 1);
+        samples.ApplySlot (parsed.samplePaths[(size_t) s], t, FolderOf (source));
+    }
+    VXDProgramPreset& program = *programs[(size_t) t];
+    const std::span<const uint8_t> blob = parsed.programBlobs[(size_t) s];
+    if (blob.empty())
+    {
+        program.Read (nullptr);
+    }
+    else
+    {
+        program.Reset (true);
+        program.Parse (blob);
+    }
+    if (parsed.version != firstSamplePathVersion)
+        upgrade.UpgradeLegacySampleProgram (t, target, s, source);
+
+    // The source's values of its track's parameters become the target track's.
+    std::vector<float> table ((size_t) presetParameterCount, 0.0f);
+    std::vector<bool> given ((size_t) presetParameterCount, false);
+    for (const auto& [id, value] : parsed.parameters)
+    {
+        table[(size_t) id] = value;
+        given[(size_t) id] = true;
+    }
+    for (const auto& group : trackParameterGroups)
+        for (int j = 0; j < group.width; ++j)
+        {
+            const int from = group.base + group.width * s + j;
+            if (given[(size_t) from])
+                parameterHandler.SetValue (group.base + group.width * t + j, table[(size_t) from]);
+        }
+
+    upgrade.SyncTrackParameters (t, target);
+    return true;
 }
 
-bool VXDPresetChunkManager::ReadKit (juce::InputStream&, NorvellPreset*, NorvellPreset*)
+bool VXDPresetChunkManager::ResetTrack (int generatorKind, int track)
 {
-    return false;
+    if (track < 0 || track >= programCount)
+        return false;
+    return programs[(size_t) track]->ResetToGenerator (generatorKind) >= 0;
 }
 
-bool VXDPresetChunkManager::ReadPatterns (juce::InputStream&)
+bool VXDPresetChunkManager::ReadVersionAndProjectBlob (juce::InputStream& stream, int& version, juce::MemoryBlock& copy,
+                                                       std::span<const uint8_t>& blob)
 {
-    return false;
+    // Only the version and the project blob: nothing after it is read.
+    char versionBytes[2];
+    if (stream.read (versionBytes, 2) != 2)
+        return false;
+    version = (int16_t) juce::ByteOrder::littleEndianShort (versionBytes);
+    char lengthBytes[4];
+    if (version < 1 || version > dataPartVersion || stream.read (lengthBytes, 4) != 4)
+        return false;
+    const auto length = (int32_t) juce::ByteOrder::littleEndianInt (lengthBytes);
+    const juce::int64 remaining = stream.getNumBytesRemaining();
+    if (length <= 0 || (size_t) length > ProjectBlob::maxStoredBytes || (remaining >= 0 && remaining < length))
+        return false;
+    if (auto* memory = dynamic_cast<juce::MemoryInputStream*> (&stream))
+    {
+        blob = { static_cast<const uint8_t*> (memory->getData()) + memory->getPosition(), (size_t) length };
+        memory->setPosition (memory->getPosition() + length);
+    }
+    else
+    {
+        if (stream.readIntoMemoryBlock (copy, length) != (size_t) length)
+            return false;
+        blob = { static_cast<const uint8_t*> (copy.getData()), copy.getSize() };
+    }
+    return IsReadableProjectBlob (blob);
 }
 
-bool VXDPresetChunkManager::ReadBank (juce::InputStream&, int, int)
+bool VXDPresetChunkManager::ReadPatterns (juce::InputStream& stream)
 {
-    return false;
+    int version = 0;
+    juce::MemoryBlock copy;
+    std::span<const uint8_t> blob;
+    if (! ReadVersionAndProjectBlob (stream, version, copy, blob))
+        return false;
+    size_t position = ProjectBlob::headBytes;
+    if (! project->GetPatternReader().ReadPatternStore (blob[ProjectBlob::magicBytes], blob, position))
+        return false;
+    upgrade.UpgradePatternLanes (version, -1, -1, -1);
+    return true;
 }
 
-bool VXDPresetChunkManager::ReadPattern (juce::InputStream&, int, int, int, int)
+bool VXDPresetChunkManager::ReadBank (juce::InputStream& stream, int sourceBank, int targetBank)
 {
-    return false;
+    int version = 0;
+    juce::MemoryBlock copy;
+    std::span<const uint8_t> blob;
+    if (sourceBank < 0 || sourceBank > 3 || targetBank < 0 || targetBank > 3
+        || ! ReadVersionAndProjectBlob (stream, version, copy, blob))
+        return false;
+    size_t position = ProjectBlob::headBytes;
+    if (! project->GetPatternReader().ReadBankFrom (blob[ProjectBlob::magicBytes], blob, position, (uint8_t) sourceBank,
+                                                    (uint8_t) targetBank))
+        return false;
+    upgrade.UpgradePatternLanes (version, targetBank, -1, -1);
+    return true;
+}
+
+bool VXDPresetChunkManager::ReadPattern (juce::InputStream& stream, int sourceBank, int targetBank, int sourcePattern,
+                                         int targetPattern)
+{
+    int version = 0;
+    juce::MemoryBlock copy;
+    std::span<const uint8_t> blob;
+    if (sourceBank < 0 || sourceBank > 3 || targetBank < 0 || targetBank > 3 || sourcePattern < 0 || sourcePattern > 15
+        || targetPattern < 0 || targetPattern > 15 || ! ReadVersionAndProjectBlob (stream, version, copy, blob))
+        return false;
+    size_t position = ProjectBlob::headBytes;
+    if (! project->GetPatternReader().ReadPatternFrom (blob[ProjectBlob::magicBytes], blob, position, (uint8_t) sourceBank,
+                                                       (uint8_t) sourcePattern, (uint8_t) targetBank, (uint8_t) targetPattern))
+        return false;
+    upgrade.UpgradePatternLanes (version, targetBank, targetPattern, -1);
+    return true;
+}
+
+//==============================================================================
+void VXDPresetChunkManager::DumpPitchAssignments (ParameterReaderInterface* parameters, bool verbose, juce::OutputStream* out,
+                                                  int (&counters)[pitchAssignmentCounterCount])
+{
+    for (int& counter : counters)
+        counter = 0;
+    juce::String noPitch, multiple, handled;
+    for (int t = 0; t < programCount; ++t)
+    {
+        const VXDProgramPreset& program = *programs[(size_t) t];
+        if (verbose)
+        {
+            if (out != nullptr)
+                *out << "\tDrum " << juce::String (t + 1) << "\n";
+            std::printf ("instr %i\n", t + 1);
+            for (int p = 0; p < AssignmentSlot::parameterCount; ++p)
+            {
+                const int id = DataPartUpgrade::AssignableParameterId (p, t);
+                const float value = parameters != nullptr ? parameters->GetParameter (id) : parameterHandler.GetValue (id);
+                const juce::String name = parameters != nullptr ? parameters->GetParameterName (id) : juce::String();
+                std::printf ("param %i val %f %s\n", p + 1, (double) value, name.toRawUTF8());
+                if (out != nullptr)
+                    *out << "\t\tParam " << juce::String (p + 1) << ": " << juce::String (value) << "\n";
+            }
+            continue;
+        }
+        int pitchParameters = 0;
+        bool parameterHandled = false;
+        for (int p = 0; p < AssignmentSlot::parameterCount; ++p)
+        {
+            const int kind = program.GetPitchAssignmentKind (p);
+            pitchParameters += kind != 0 ? 1 : 0;
+            parameterHandled = parameterHandled || (kind == 2 && p > 0);
+        }
+        const juce::String mark = " [" + juce::String (t + 1) + "] ";
+        if (pitchParameters == 0)
+        {
+            ++counters[0];
+            noPitch << mark;
+        }
+        else if (pitchParameters > 1)
+        {
+            ++counters[1];
+            multiple << mark;
+        }
+        if (parameterHandled)
+        {
+            ++counters[2];
+            handled << mark;
+        }
+    }
+    if (! verbose && out != nullptr)
+    {
+        *out << "\tInstrument with no pitch: " << juce::String (counters[0]) << noPitch << "\n";
+        *out << "\tInstrument with multiple param pitch: " << juce::String (counters[1]) << multiple << "\n";
+        *out << "\tInstrument with param handling multi pitch: " << juce::String (counters[2]) << handled << "\n";
+    }
+}
+
+//==============================================================================
+VXDProgramPreset* VXDPresetChunkManager::GetProgramAt (int index) noexcept
+{
+    return index >= 0 && index < programCount ? programs[(size_t) index].get() : nullptr;
+}
+
+VXDProgramPreset* VXDPresetChunkManager::GetTrackProgram (int track) noexcept
+{
+    return GetProgramAt (track - 1);
+}
+
+void VXDPresetChunkManager::SetCurrentTrack (int track) noexcept
+{
+    if (track >= 1 && track <= programCount)
+        currentTrack = track;
+}
+
+int16_t* VXDPresetChunkManager::GetModuleRecord (int track, int instance, int& lengthWords) noexcept
+{
+    lengthWords = 0;
+    if (track == 0)
+    {
+        int16_t* record = project->GetStoredRecord (instance);
+        lengthWords = record != nullptr ? (int) project->GetStoredRecordWords (instance).size() : 0;
+        return record;
+    }
+    VXDProgramPreset* program = GetTrackProgram (track);
+    return program != nullptr && instance >= 0 && instance <= lastProgramInstance ? program->GetRecord (instance, lengthWords)
+                                                                                   : nullptr;
+}
+
+const int16_t* VXDPresetChunkManager::GetModuleRecord (int track, int instance, int& lengthWords) const
+{
+    // The mapper writes a track's insert effects through the programs the
+    // editing side holds, not through the stored ones.
+    if (track >= 1 && (instance == firstInsertInstance || instance == firstInsertInstance + 1))
+    {
+        lengthWords = 0;
+        return nullptr;
+    }
+    return const_cast<VXDPresetChunkManager*> (this)->GetModuleRecord (track, instance, lengthWords);
+}
+
+int VXDPresetChunkManager::GetRecordWord (int track, int instance, int word) const noexcept
+{
+    if (track == 0)
+        return project->GetStoredRecordWord (instance, word);
+    int length = 0;
+    const int16_t* record = GetModuleRecord (track, instance, length);
+    return record != nullptr && word >= 0 && word < length ? record[word] : -1;
+}
+
+ModuleInstance* VXDPresetChunkManager::GetEngineModuleRecord (int track, int instance) noexcept
+{
+    if (track == 0)
+        return project->GetEngineRecord (instance);
+    VXDProgramPreset* program = GetTrackProgram (track);
+    return program != nullptr ? program->GetEngineRecord (instance) : nullptr;
+}
+
+int16_t* VXDPresetChunkManager::GetSampleRecordData (int track, int instance) noexcept
+{
+    const int kind = ModuleInstanceTable::GetKind (instance);
+    if (kind < K::sample || kind > K::sampleInstrument)
+        return nullptr;
+    int length = 0;
+    int16_t* record = GetModuleRecord (track, instance, length);
+    return record != nullptr && length > ModuleRecordHeader::longHeaderWords ? record + ModuleRecordHeader::longHeaderWords
+                                                                             : nullptr;
+}
+
+bool VXDPresetChunkManager::SetModuleParameter (int track, int instance, int column, int rawValue) noexcept
+{
+    if (track == 0)
+        return project->SetStoredRecordWord (instance, column, rawValue);
+    VXDProgramPreset* program = GetTrackProgram (track);
+    return program != nullptr && program->SetRecordWord (instance, column, rawValue);
+}
+
+bool VXDPresetChunkManager::SetModuleParameterAndEngineWords (int track, int instance, int column, int rawValue,
+                                                              std::span<const EngineRecordWords::Word> engineWords) noexcept
+{
+    if (track == 0)
+        return project->SetStoredRecordWord (instance, column, rawValue);
+    VXDProgramPreset* program = GetTrackProgram (track);
+    return program != nullptr && program->SetRecordWordAndEngine (instance, column, rawValue, engineWords);
+}
+
+ConnectionManager* VXDPresetChunkManager::GetTrackConnectionManager (int track) noexcept
+{
+    VXDProgramPreset* program = GetTrackProgram (track);
+    return program != nullptr ? &program->GetConnectionManager() : nullptr;
+}
+
+int VXDPresetChunkManager::GetAmpEnvelopeVca (int trackIndex) const noexcept
+{
+    return trackIndex >= 0 && trackIndex < programCount ? programs[(size_t) trackIndex]->FindEnvelopeVca() : -1;
+}
+
+float VXDPresetChunkManager::GetAssignmentValue (int track, int knob, int entry) const
+{
+    return track >= 1 && track <= programCount ? programs[(size_t) (track - 1)]->GetAssignmentValue (knob, entry) : 0.0f;
+}
+
+//==============================================================================
+juce::String VXDPresetChunkManager::GetModuleInstanceDisplayName (int instance)
+{
+    switch (instance)
+    {
+        case 20: return "Output 1";
+        case 21: return "Output 2";
+        case 48: return "Keyboard";
+        default: return ModuleInstanceTable::GetName (instance);
+    }
+}
+
+juce::String VXDPresetChunkManager::GetModuleDisplayName (int kind)
+{
+    switch (kind)
+    {
+        case K::vca: return "Output";
+        case K::progInputs: return "Keyboard";
+        case K::analogDualPhaser: return "Dual Phaser";
+        case K::ringModFx: return "RingMod";
+        default: return ModuleKindTable::IsKnownKind (kind) ? juce::String (ModuleKindTable::GetName (kind)) : juce::String();
+    }
+}
+
+juce::String VXDPresetChunkManager::GetOutputPortName (int kind, int port)
+{
+    const char* name = ModulePortNames::GetOutput (kind, port);
+    return name != nullptr ? juce::String (name) : juce::String();
+}
+
+juce::String VXDPresetChunkManager::GetInputPortName (int kind, int port)
+{
+    const char* name = ModulePortNames::GetInput (kind, port);
+    return name != nullptr ? juce::String (name) : juce::String();
+}
+
+juce::String VXDPresetChunkManager::GetDrumClassName (int index)
+{
+    static constexpr const char* names[drumClassCount] = { "Empty", "Bass Drum", "Snare Drum", "Hi Hat" };
+    return index >= 0 && index < drumClassCount ? juce::String (names[index]) : juce::String();
 }
 
 } // namespace NORVELL_VEXEL

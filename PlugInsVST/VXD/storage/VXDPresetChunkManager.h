@@ -1,15 +1,22 @@
 #pragma once
 
+#include "DataPartUpgrade.h"
 #include "NorvellPreset.h"
+#include "SamplePathList.h"
 #include "VXDGlobalModuleRecords.h"
-#include "VXD/formats/VXDPatternRecallInfoReader.h"
-#include "VXD/parameters/ParameterId.h"
 #include "VXDPresetChunkInterface.h"
+#include "VXDProgramPreset.h"
+#include "VXDProjectPreset.h"
+#include "VXDProjectSamples.h"
 
+#include "VXD/parameters/ParameterId.h"
 #include "VXDParameterMapperSource.h"
 
 #include <juce_core/juce_core.h>
 
+#include <array>
+#include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -17,19 +24,29 @@ namespace NORVELL_VEXEL
 {
 class VXDParameterHandler;
 
-/** Owner of the editable sound data of one plug-in instance and the one place
-    that knows the layout of a project's data part (version 6): the version,
-    the project blob, the sample-path list "SPth", the 16 program blobs and
-    the preset parameters as "VstParams" XML.
+/** Owner of the editable sound data of one plug-in instance (the project
+    with its pattern store and global module records, the sixteen track
+    programs with their sample maps) and the one place that knows the layout
+    of a project's data part:
 
-    What is here so far: the project's pattern reader and the preset
-    parameters. The project blob (pattern store and global module records),
-    the sample paths and the programs are not built yet: they are written
-    empty (a blob of length 0, 16 empty sample slots, 16 programs of length 0)
-    and skipped when read, so only the parameters of a data part take effect.
+        version (16-bit, 6), the project blob (32-bit length, bytes), the
+        sample-path list "SPth" (from version 6 on), the 16 program blobs
+        (each 32-bit length, bytes), the preset parameters as "VstParams" XML
+        and a zero byte.
 
-    A data part is checked whole before anything changes: one that cannot be
-    read leaves the instance as it was. */
+    It writes whole data parts, reads them into the instance, and takes
+    single things out of another project's data part: its sixteen
+    instruments, one instrument into a chosen track, its pattern store, one
+    bank or one pattern. After every read it brings older data up to date and
+    derives the parameters that follow the programs again (DataPartUpgrade).
+
+    Data parts come from files: every one is read and checked whole before
+    anything changes (a version outside 1 to 6, a blob running past the part,
+    a damaged sample-path list or parameter list refuse it and leave the
+    instance as it was). A stored length of 0 stands for the built-in
+    default project or program. Message thread and loader threads; the
+    mapper's record accessors also run on the audio thread, where they read
+    the stored records as they stand. */
 class VXDPresetChunkManager : public VXDPresetChunkInterface, public VXDParameterMapperSource
 {
 public:
@@ -37,17 +54,23 @@ public:
     static constexpr int firstSamplePathVersion = 6;
     static constexpr int programCount = 16;
     static constexpr int presetParameterCount = ParameterIds::presetCount;
-    static constexpr int emptySamplePathListBytes = 4 + 16 * 24;
+    static constexpr int emptySamplePathListBytes = (int) SamplePathList::emptyListSize;
     static constexpr size_t maxDataPartBytes = NorvellPreset::maxDataPartBytes;
     /** The parameter list's text and elements: a list written here is some
         250 KB of 2984 elements; past these limits it is refused. */
     static constexpr size_t maxParameterListBytes = (size_t) 4 << 20;
     static constexpr int maxParameterElements = 2 * (presetParameterCount + 1);
+    static constexpr int drumClassCount = 4;
 
-    /** The parts of a data part that apply, read and checked. */
+    /** A data part read and checked, nothing applied yet. The spans point
+        into the bytes it was read from. */
     struct ParsedDataPart
     {
         int version = 0;
+        std::span<const uint8_t> projectBlob;   // empty: the built-in default
+        bool hasSamplePaths = false;
+        SamplePathList::Slots samplePaths;
+        std::array<std::span<const uint8_t>, programCount> programBlobs; // empty: the default program
         bool hasParameters = false;
         std::vector<std::pair<int, float>> parameters;
     };
@@ -58,11 +81,13 @@ public:
     VXDPresetChunkManager (const VXDPresetChunkManager&) = delete;
     VXDPresetChunkManager& operator= (const VXDPresetChunkManager&) = delete;
 
+    // NorvellPresetChunkInterface.
     bool ReadDataPart (juce::InputStream* stream, NorvellPreset* preset) override;
     bool WriteDataPart (juce::OutputStream& stream, NorvellPreset* preset) override;
+    void DumpPitchAssignments (ParameterReaderInterface* parameters, bool verbose, juce::OutputStream* out,
+                               int (&counters)[pitchAssignmentCounterCount]) override;
 
-    // Pieces of other projects: the project blob and the programs they come
-    // from are not read yet, so these refuse and change nothing.
+    // VXDPresetChunkInterface (tracks 0 to 15).
     bool ReadTrack (juce::InputStream& stream, int sourceTrack, int targetTrack, NorvellPreset* source, NorvellPreset* target) override;
     bool ResetTrack (int generatorKind, int track) override;
     bool ReadKit (juce::InputStream& stream, NorvellPreset* source, NorvellPreset* target) override;
@@ -77,33 +102,78 @@ public:
     /** True for 0 to 2982 except 767 and 768 (the next-pattern and next-bank commands). */
     static constexpr bool IsPresetParameterId (int id) noexcept { return id >= 0 && id < presetParameterCount && id != 767 && id != 768; }
 
-    VXDPatternRecallInfoReader& GetPatternReader() noexcept { return patternReader; }
+    // The instance's data.
+    VXDProjectPreset& GetProjectPreset() noexcept { return *project; }
+    /** The program of track index + 1 (index 0 to 15); null outside. */
+    VXDProgramPreset* GetProgramAt (int index) noexcept;
+    /** The program of track 1 to 16; null for any other value. */
+    VXDProgramPreset* GetTrackProgram (int track) noexcept;
+    VXDProgramPreset& GetCurrentProgram() noexcept { return *programs[(size_t) (currentTrack - 1)]; }
+    void SetCurrentTrack (int track) noexcept;
+    int GetCurrentTrack() const noexcept { return currentTrack; }
+    VXDPatternRecallInfoReader& GetPatternReader() noexcept { return project->GetPatternReader(); }
+    VXDProjectSamples& GetSamples() noexcept { return samples; }
+    DataPartUpgrade& GetUpgrade() noexcept { return upgrade; }
+    /** The global records the editing side's factory kit programs snapshot
+        (kept beside the project's own until the two are one). */
     VXDGlobalModuleRecords& GetGlobalRecords() noexcept { return globalRecords; }
 
-    // VXDParameterMapperSource. The project's global records are those its
-    // instances start from; there are no stored programs yet, so track
-    // records read as absent and assignment values as 0.
+    /** The stored record of (track, instance): track 0 the project's global
+        instances, tracks 1 to 16 that program's; null (length 0) otherwise. */
+    int16_t* GetModuleRecord (int track, int instance, int& lengthWords) noexcept;
+    /** One word of a stored record (0 the first header word); -1 for what is not there. */
+    int GetRecordWord (int track, int instance, int word) const noexcept;
+    /** The engine-side record of (track, instance); null for other tracks and instances. */
+    ModuleInstance* GetEngineModuleRecord (int track, int instance) noexcept;
+    /** The record body after its long header for the four sample-instrument kinds, else null. */
+    int16_t* GetSampleRecordData (int track, int instance) noexcept;
+    /** One word of a stored record; the two amplifiers of a program share word 9. */
+    bool SetModuleParameter (int track, int instance, int column, int rawValue) noexcept;
+    /** The same, then (programs only) up to four words of the engine-side record. */
+    bool SetModuleParameterAndEngineWords (int track, int instance, int column, int rawValue,
+                                           std::span<const EngineRecordWords::Word> engineWords) noexcept;
+    ConnectionManager* GetTrackConnectionManager (int track) noexcept;
+    /** The VCA number an envelope drives in track index 0 to 15's program, or -1. */
+    int GetAmpEnvelopeVca (int trackIndex) const noexcept;
+
+    // Names the module-graph editor shows.
+    /** "Output 1", "Output 2", "Keyboard", or the instance's own name. */
+    static juce::String GetModuleInstanceDisplayName (int instance);
+    /** "Output", "Keyboard", "Dual Phaser", "RingMod", or the kind's name. */
+    static juce::String GetModuleDisplayName (int kind);
+    static juce::String GetOutputPortName (int kind, int port);
+    static juce::String GetInputPortName (int kind, int port);
+    static juce::String GetDrumClassName (int index);
+
+    // VXDParameterMapperSource.
     VXDParameterHandler& GetParameterHandler() override { return parameterHandler; }
-    const int16_t* GetModuleRecord (int track, int instance, int& lengthWords) const override
-    {
-        lengthWords = 0;
-        return track == 0 ? globalRecords.Get (instance, lengthWords) : nullptr;
-    }
-    float GetAssignmentValue (int, int, int) const override { return 0.0f; }
-    const PatternInfoReader* GetPatternReader() const override { return &patternReader; }
+    const int16_t* GetModuleRecord (int track, int instance, int& lengthWords) const override;
+    float GetAssignmentValue (int track, int knob, int entry) const override;
+    const PatternInfoReader* GetPatternReader() const override { return &project->GetPatternReader(); }
 
     /** The instance's stream server client, set by the GUI event manager. */
-    void SetStreamClient (int client) noexcept { streamClient = client; }
-    int GetStreamClient() const noexcept { return streamClient; }
+    void SetStreamClient (int client) noexcept { samples.SetStreamClient (client); }
+    int GetStreamClient() const noexcept { return samples.GetStreamClient(); }
 
 private:
-    void ApplyProjectAttributes (NorvellPreset* preset);
+    /** The bytes of a data part from the stream's position to its end: its
+        own memory when it has any, else a copy in `copy`. */
+    static std::span<const uint8_t> Bytes (juce::InputStream& stream, juce::MemoryBlock& copy);
+    /** Reads the version and the project blob's frame only (the partial pattern reads). */
+    static bool ReadVersionAndProjectBlob (juce::InputStream& stream, int& version, juce::MemoryBlock& copy,
+                                           std::span<const uint8_t>& blob);
+    void ApplyPrograms (const ParsedDataPart& parsed, NorvellPreset* target, NorvellPreset* source);
+    void ApplyParameters (const ParsedDataPart& parsed);
     juce::String CreateParameterXml();
+    static juce::File FolderOf (const NorvellPreset* preset);
 
     VXDParameterHandler& parameterHandler;
+    std::unique_ptr<VXDProjectPreset> project;
+    VXDProjectSamples::Programs programs;
+    VXDProjectSamples samples;
+    DataPartUpgrade upgrade;
     VXDGlobalModuleRecords globalRecords;
-    VXDPatternRecallInfoReader patternReader;
-    int streamClient = -1;
+    int currentTrack = 1;
 };
 
 } // namespace NORVELL_VEXEL

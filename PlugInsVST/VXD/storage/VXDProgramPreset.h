@@ -125,6 +125,9 @@ public:
     /** The address of a word of an instance's record; null above instance
         1152 and past the record. */
     int16_t* GetRecordWord (int instance, int word) noexcept;
+    /** The first of the 15 words of assignment slot 0 to 3 of assignable
+        parameter 0 to 5 in the program's VXDProgSpec record; null outside. */
+    int16_t* SlotWords (int parameter, int slot) noexcept;
     /** Sets the valid word of a short-header record when it differs; false
         for long-header records and instances without one. */
     bool SetValidWord (int instance, int value) noexcept;
@@ -165,7 +168,6 @@ private:
     void ApplyConnections (std::span<const int16_t> record) noexcept;
     void SetDefaultDecayParameter() noexcept;
     std::span<int16_t> Slot (int instance) noexcept;
-    int16_t* SlotWords (int parameter, int slot) noexcept;
     bool IsPresent (int instance) const noexcept;
 
     uint8_t version = 6;

@@ -129,6 +129,12 @@ ResampledSampleCopy::Result ResampledSampleCopy::Open (const std::string& source
 ResampledSampleCopy::Result ResampledSampleCopy::Open (const std::string& sourcePath, double engineRate,
                                                        const std::string& cacheFolder)
 {
+    return Open (sourcePath, engineRate, cacheFolder, true);
+}
+
+ResampledSampleCopy::Result ResampledSampleCopy::Open (const std::string& sourcePath, double engineRate,
+                                                       const std::string& cacheFolder, bool besideSource)
+{
     Result result;
     result.path = sourcePath;
 
@@ -165,7 +171,7 @@ ResampledSampleCopy::Result ResampledSampleCopy::Open (const std::string& source
     }
 
     // Beside the sample where its folder takes new files, else in the cache.
-    const bool besideWritable = access (FolderOf (copyPath).c_str(), W_OK) == 0;
+    const bool besideWritable = besideSource && access (FolderOf (copyPath).c_str(), W_OK) == 0;
     result.status = Status::copyFailed;
     if (besideWritable)
         result = MakeCopy (source, sourceFormat, copyPath, rate);

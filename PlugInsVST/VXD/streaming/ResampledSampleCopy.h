@@ -54,6 +54,10 @@ public:
     /** Looks for the copy next to the sample, then in the cache folder. */
     static Result Open (const std::string& sourcePath, double engineRate);
     static Result Open (const std::string& sourcePath, double engineRate, const std::string& cacheFolder);
+    /** The same; without `besideSource` a new copy goes to the cache folder
+        only (a sample of a shared project's folder, or of anyone else's, gets
+        no file of ours beside it). */
+    static Result Open (const std::string& sourcePath, double engineRate, const std::string& cacheFolder, bool besideSource);
 
     /** "Sample Cache" in the data folder. */
     static std::string DefaultCacheFolder();

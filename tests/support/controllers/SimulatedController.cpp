@@ -27,6 +27,11 @@ void SimulatedController::SetMember (Member newMember)
     VexelIdentity::MemberCode (newMember, memberHigh, memberLow);
 }
 
+void SimulatedController::SetMemberLocked (Member newMember)
+{
+    VexelIdentity::MemberCode (newMember, memberHigh, memberLow);
+}
+
 void SimulatedController::SetMemberCode (uint8_t high, uint8_t low)
 {
     const std::lock_guard<std::mutex> guard (lock);

@@ -63,6 +63,8 @@ protected:
     virtual void HandleModelMessage (const juce::MidiMessage& message) = 0;
     /** Sends an answer, or keeps it while answers are held; the lock is held. */
     void ReplyLocked (const juce::MidiMessage& message);
+    /** SetMember with the lock held. */
+    void SetMemberLocked (Member newMember);
 
     mutable std::mutex lock;
 

@@ -15,6 +15,11 @@ constexpr int secondLineCommand = 6;
 constexpr int leaveCommand = 11;
 constexpr int readSettingCommand = 26;
 constexpr int writeSettingCommand = 27;
+constexpr int updateStartCommand = 0;
+constexpr int transferStartCommand = 1;
+constexpr int endCommand = 2;
+constexpr int dataCommand = 3;
+constexpr int loaderReplyCommand = 4;
 } // namespace
 
 SimulatedVexelController::SimulatedVexelController (LoopbackMidiBus& bus, const juce::String& name, Member member, Version version)
@@ -88,6 +93,54 @@ void SimulatedVexelController::HandleFrame (const juce::MidiMessage& message)
     {
         heldSetting = frame.payload[0];
     }
+    else if (frame.command == updateStartCommand)
+    {
+        AcknowledgeLocked (frame.sequence, 0);
+        SetMemberLocked (Member::updateMode); // restarts into its loader
+    }
+    else if (frame.command == transferStartCommand || frame.command == endCommand)
+    {
+        loaderFinished = loaderFinished || frame.command == endCommand;
+        AcknowledgeLocked (frame.sequence, 0);
+    }
+    else if (frame.command == dataCommand)
+    {
+        int status = 0;
+        if (! loaderStatuses.empty())
+        {
+            status = loaderStatuses.front();
+            loaderStatuses.erase (loaderStatuses.begin());
+        }
+        if (status == 0)
+            loadedFirmware.insert (loadedFirmware.end(), frame.payload.begin(), frame.payload.end());
+        AcknowledgeLocked (frame.sequence, status);
+    }
+}
+
+void SimulatedVexelController::AcknowledgeLocked (int sequence, int status)
+{
+    const uint8_t value = (uint8_t) (int8_t) status;
+    VexelFrame::Buffer reply;
+    if (VexelFrame::BuildReply (sequence, loaderReplyCommand, &value, 1, true, reply))
+        ReplyLocked (reply.ToMessage());
+}
+
+void SimulatedVexelController::ScriptLoaderStatuses (std::vector<int> statuses)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    loaderStatuses = std::move (statuses);
+}
+
+std::vector<uint8_t> SimulatedVexelController::GetLoadedFirmware() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return loadedFirmware;
+}
+
+bool SimulatedVexelController::HasLoaderFinished() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return loaderFinished;
 }
 
 void SimulatedVexelController::SendFrame (int command, std::vector<uint8_t> payload, bool packed)

@@ -50,6 +50,16 @@ public:
     /** Messages that were neither lights nor frames nor identity requests. */
     std::vector<juce::MidiMessage> GetOtherMessages() const;
 
+    // The firmware loader. The update-start frame (command 0) is acknowledged
+    // and the controller restarts into its loader (it answers as member 01 03);
+    // there the transfer start (1), data (3) and end (2) frames are each
+    // acknowledged with command 4 under the frame's sequence number.
+    /** Statuses given to the next data frames, in order; 0 once they run out. */
+    void ScriptLoaderStatuses (std::vector<int> statuses);
+    /** The firmware bytes of the data frames acknowledged with status 0. */
+    std::vector<uint8_t> GetLoadedFirmware() const;
+    bool HasLoaderFinished() const;
+
     /** A frame from the controller (a fresh sequence number of its own). */
     void SendFrame (int command, std::vector<uint8_t> payload = {}, bool packed = true);
     void SendLeave();
@@ -65,6 +75,10 @@ private:
     juce::String screen[2];
     std::vector<juce::MidiMessage> others;
     int heldSetting = 0;
+    std::vector<int> loaderStatuses;
+    std::vector<uint8_t> loadedFirmware;
+    bool loaderFinished = false;
+    void AcknowledgeLocked (int sequence, int status);
     int ownSequence = 0;
 };
 

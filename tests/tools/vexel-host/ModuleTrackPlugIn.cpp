@@ -8,7 +8,6 @@
 #include "tests/support/ModuleTrackPrograms.h"
 
 #include "VXD/commands/FactoryKit.h"
-#include "VXD/commands/TrackProgramSource.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/host/VXDAudioProcessor.h"
 
@@ -22,7 +21,7 @@ namespace
 using namespace NORVELL_VEXEL;
 using vexel_test::ModuleTrackPrograms;
 
-class ModuleTrackProcessor : public VXDAudioProcessor, public TrackProgramSource
+class ModuleTrackProcessor : public VXDAudioProcessor
 {
 public:
     ModuleTrackProcessor()
@@ -33,25 +32,22 @@ public:
             voices = ModuleTrackPrograms::ParseVoices (text);
     }
 
-    ~ModuleTrackProcessor() override
-    {
-        if (auto* manager = GetUIEventManager())
-            manager->SetTrackProgramSource (nullptr);
-    }
-
     bool Initialise() override
     {
         if (! VXDAudioProcessor::Initialise())
             return false;
-        if (auto* manager = GetUIEventManager())
-        {
-            manager->SetTrackProgramSource (this);
+        // The project holds the changed tracks, as one loaded from a file would.
+        bool changed = false;
+        for (int track = 1; track <= FactoryKit::trackCount; ++track)
+            if (const std::optional<TrackProgramBuilder> program = TestProgram (track))
+                changed = StoreTrackProgram (track, *program) || changed;
+        if (auto* manager = GetUIEventManager(); manager != nullptr && changed)
             manager->ReloadProject();
-        }
         return true;
     }
 
-    std::optional<TrackProgramBuilder> GetTrackProgram (int track, float) override
+private:
+    std::optional<TrackProgramBuilder> TestProgram (int track) const
     {
         std::optional<TrackProgramBuilder> program;
         for (const auto& voice : voices)
@@ -66,7 +62,6 @@ public:
         return program;
     }
 
-private:
     std::optional<ModuleTrackPrograms::InsertText> insert;
     std::vector<ModuleTrackPrograms::VoiceText> voices;
 };

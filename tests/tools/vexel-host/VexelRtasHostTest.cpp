@@ -492,9 +492,12 @@ TEST_F (VexelRtasHostTest, EveryHostParameterHasTheNameItsIdGives)
         return empty;
     };
 
+    // The default project names each track's drum; the names give their abbreviations.
     auto prefix = [] (int t) {
+        static const char* const abbreviations[] = { "BD", "SD", "CH", "OH", "HT", "MT", "LT", "CR",
+                                                     "CP", "RS", "RD", "RD", "PC", "PC", "FX", "FX" };
         char text[16];
-        std::snprintf (text, sizeof (text), "%2i %s", t + 1, "");
+        std::snprintf (text, sizeof (text), "%2i %s", t + 1, abbreviations[t]);
         return std::string (text);
     };
     // The knob text of knob k of a slot: slot number 1 or 2 for track slots, 0 for the others.

@@ -859,6 +859,56 @@ TEST_F (VexelRtasSoundTest, TheMasterFilterTypes3To7FilterTheGroove)
     }
 }
 
+TEST_F (VexelRtasSoundTest, HostNotes36To51PlayTheSixteenPadsOnAFreshInstallationAndAUsersMappingIsKept)
+{
+    // A note every quarter of a second from a quarter second in, 36 to 51, on the drum channel.
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
+    for (int pad = 0; pad < 16; ++pad)
+    {
+        track.addEvent (juce::MidiMessage::noteOn (10, 36 + pad, (juce::uint8) 110), 240.0 * (pad + 1));
+        track.addEvent (juce::MidiMessage::noteOff (10, 36 + pad), 240.0 * (pad + 1) + 120);
+    }
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (480);
+    file.addTrack (track);
+    {
+        juce::FileOutputStream stream (juce::File ((folder / "pads.mid").string()));
+        ASSERT_TRUE (file.writeTo (stream));
+    }
+    const fs::path prefs = folder / "data/Norvell/Vexel/midi.prefs";
+    const std::vector<std::string> midi = { "--midi-file", "pads.mid" };
+    auto hitsAtTheNotes = [&] {
+        const auto main = Main();
+        int heard = 0;
+        for (int pad = 0; pad < 16; ++pad)
+        {
+            const int at = (int) ((pad + 1) * 0.25 * rate);
+            const double before = Peak (main, at - 512, at - 32), after = Peak (main, at - 32, at + 2048);
+            heard += after > 0.01 && after > 1.8 * before ? 1 : 0;
+        }
+        return heard;
+    };
+
+    ASSERT_FALSE (fs::exists (prefs));
+    const auto fresh = Render (4.5, {}, midi);
+    ASSERT_EQ (fresh.exitCode, 0) << fresh.err;
+    EXPECT_EQ (hitsAtTheNotes(), 16) << "every pad answers its note";
+    ASSERT_TRUE (fs::exists (prefs)) << "the default map is written where it was missing";
+    const std::string written = Read ("data/Norvell/Vexel/midi.prefs");
+    EXPECT_NE (written.find ("note_number=\"36\" prog_number=\"0\""), std::string::npos);
+    EXPECT_NE (written.find ("note_number=\"51\" prog_number=\"15\""), std::string::npos);
+
+    // A user's own map stays as it is: here only note 60 plays, so the file's notes are silent.
+    MapNote60ToPad1();
+    const std::string own = Read ("data/Norvell/Vexel/midi.prefs");
+    const auto kept = Render (4.5, {}, midi);
+    ASSERT_EQ (kept.exitCode, 0) << kept.err;
+    EXPECT_EQ (hitsAtTheNotes(), 0);
+    EXPECT_NE (Read ("data/Norvell/Vexel/midi.prefs").find ("note_number=\"60\""), std::string::npos);
+    EXPECT_EQ (Read ("data/Norvell/Vexel/midi.prefs").find ("note_number=\"36\""), std::string::npos) << own;
+}
+
 TEST_F (VexelRtasSoundTest, AHostWriteOfAMasterSlotsKindPutsThatEffectOnTheGroove)
 {
     // Parameter 834 holds master slot 1's kind as kind - 22: 8 is the plate

@@ -45,14 +45,17 @@ float BarPosition (double x) noexcept
     return (float) (x - whole + beatInBar);
 }
 
-void ResetPlayback (BeatRepeaterState& state) noexcept
+/** `clearPattern` false leaves pattern 0 as it is: while fully bypassed nothing
+    writes it, so clearing it once on the way in is enough. */
+void ResetPlayback (BeatRepeaterState& state, bool clearPattern = true) noexcept
 {
     state.rate = 1.0f;
     state.slowRate = 1.0f;
     state.slowArmed = true;
     state.lastEffect = -1;
     state.beat = state.sixteenth = state.sixtyFourth = -1;
-    state.tables.ClearPattern (0);
+    if (clearPattern)
+        state.tables.ClearPattern (0);
     state.current = RepeatEvent();
     state.lastAction = -2;
     state.rampCounter = 0;
@@ -387,7 +390,7 @@ void BeatRepeaterModule::ProcessEffect (ModuleSlot& instance, const EffectInputP
     const int effect = state.rememberedEffect;
     const bool fullBypass = bypassed && state.rampCounter <= 0;
     if (fullBypass)
-        ResetPlayback (state);
+        ResetPlayback (state, ! state.fullyBypassed);
     if ((effect & softBit) != 0)
     {
         rampLength = std::max (1, (int) (2.0f * sampleRate));

@@ -2,6 +2,7 @@
 
 #include "DualStereoFilterWords.h"
 #include "FilterCutoffLaws.h"
+#include "LadderTanh.h"
 #include "LadderTapTable.h"
 
 #include "VXD/modules/runtime/KernelGlobals.h"
@@ -9,6 +10,7 @@
 #include "VXD/modules/runtime/ModuleInstance.h"
 #include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/modules/DenormalGuard.h"
+#include "VXD/modules/SilenceScan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,20 +48,12 @@ bool IsAtRest (const LadderChannel& channel) noexcept
     return channel.feedback == 0.0f;
 }
 
-/** Per lane, whether every sample is +0 or -0 (no bit set but the sign): one
-    pass over the block without branches, so it vectorises. */
+/** Per lane, whether every sample is +0 or -0 (no bit set but the sign). */
 void FindSilentLanes (const DualStereoFilterInput& input, bool silent[laneCount]) noexcept
 {
-    uint32_t bits[laneCount] {};
-    for (const auto& frame : input.frames)
-        for (int lane = 0; lane < laneCount; ++lane)
-        {
-            uint32_t word;
-            std::memcpy (&word, frame + lane, sizeof (word));
-            bits[lane] |= word << 1;
-        }
+    const int lanes = SilenceScan::SilentLanes (input.frames, frameCount);
     for (int lane = 0; lane < laneCount; ++lane)
-        silent[lane] = bits[lane] == 0;
+        silent[lane] = (lanes & (1 << lane)) != 0;
 }
 
 /** What every sample of a block shares, per unit. */
@@ -73,8 +67,8 @@ struct UnitBlock
 
 /** The running units' lanes, four at once: the operations of RunUnit, lane
     for lane and in the same order, four to an instruction (the saturation
-    stays the library's tanh, one lane at a time), so the samples are the
-    same. The lanes of a unit at rest are carried along on zeros and left as
+    gives the library's tanh rounded to float, bit for bit), so the samples
+    are the same. The lanes of a unit at rest are carried along on zeros and left as
     they are. */
 void RunUnits (DualStereoFilterState& state, const DualStereoFilterInput& input, const UnitBlock& block, const bool running[unitCount]) noexcept
 {
@@ -91,7 +85,6 @@ void RunUnits (DualStereoFilterState& state, const DualStereoFilterInput& input,
     const __m128 now = _mm_set1_ps (0.7692308f);
     const __m128 before = _mm_set1_ps (0.230769231f);
     const __m128 feedbackShare = _mm_set1_ps (0.9f);
-    const bool firstRuns = running[0], secondRuns = running[1];
     const __m128 runningLanes = _mm_castsi128_ps (_mm_setr_epi32 (running[0] ? -1 : 0, running[0] ? -1 : 0, running[1] ? -1 : 0, running[1] ? -1 : 0));
 
     const auto gather = [&state] (auto member) {
@@ -114,20 +107,8 @@ void RunUnits (DualStereoFilterState& state, const DualStereoFilterInput& input,
         const __m128 drive = _mm_sub_ps (_mm_and_ps (_mm_load_ps (input.frames[i]), runningLanes),
                                          _mm_mul_ps (_mm_mul_ps (resonance, feedback), compensation));
 
-        alignas (16) float drives[laneCount];
-        _mm_store_ps (drives, drive);
-        alignas (16) float saturated[laneCount] {};
-        if (firstRuns)
-        {
-            saturated[0] = (float) std::tanh ((double) drives[0]);
-            saturated[1] = (float) std::tanh ((double) drives[1]);
-        }
-        if (secondRuns)
-        {
-            saturated[2] = (float) std::tanh ((double) drives[2]);
-            saturated[3] = (float) std::tanh ((double) drives[3]);
-        }
-        const __m128 u = _mm_load_ps (saturated);
+        // The lanes of a unit at rest saturate to +0.
+        const __m128 u = _mm_and_ps (LadderTanh::OfFour (drive), runningLanes);
 
         __m128 x = u;
         for (int k = 0; k < stageCount; ++k)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace NORVELL_VEXEL
 {
 namespace LadderMathTables
@@ -19,17 +21,16 @@ inline constexpr float tableLimit = 48.99999f;
 inline float TanhSoftClip (float x) noexcept
 {
     using namespace LadderMathTables;
-    float u = x < 0.0f ? -10.0f * x : 10.0f * x;
+    // Without branches on the sign, which audio flips at random: |10 x| is
+    // -10 x for a negative x to the bit, and t (never negative) times the
+    // sign, 1, -1 or 0 (a zero or a NaN), is t, -t or +0.
+    float u = 10.0f * std::fabs (x);
     // Also catches NaN, which then leaves through the zero sign below.
-    if (! (u < tableLimit))
-        u = tableLimit;
+    u = u < tableLimit ? u : tableLimit;
     const int i = (int) u;
     const float t = tanhTable[i] + (tanhTable[i + 1] - tanhTable[i]) * (u - (float) i);
-    if (x > 0.0f)
-        return t;
-    if (x < 0.0f)
-        return -t;
-    return 0.0f;
+    const float sign = (float) ((int) (x > 0.0f) - (int) (x < 0.0f));
+    return t * sign;
 }
 
 /** e^x by its series to the fifth power, in the nested form the filters use

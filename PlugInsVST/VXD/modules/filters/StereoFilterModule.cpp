@@ -11,6 +11,7 @@
 #include "VXD/modules/runtime/ModuleInstance.h"
 #include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/modules/DenormalGuard.h"
+#include "VXD/modules/SilenceScan.h"
 #include "VXD/modules/curves/PitchTables.h"
 
 #include <algorithm>
@@ -68,16 +69,68 @@ struct BlockValues
     bool bypassed;
 };
 
-float Sample (LadderChannel& channel, float input, float resonance, float w, const BlockValues& block) noexcept
+/** A ladder channel held in named locals for the length of a block, so the
+    compiler keeps each value in a register of its own (a copy of the struct
+    was packed and unpacked on the sample's critical path). The arithmetic is
+    LadderChannel::Step's, operation for operation. */
+struct LadderRegisters
+{
+    float in0, in1, in2, in3;
+    float s0, s1, s2, s3;
+    float feedback;
+    float t0, t1, t2, t3, t4;
+
+    LadderRegisters (const LadderChannel& c, const float* taps) noexcept
+        : in0 (c.stageInputs[0]), in1 (c.stageInputs[1]), in2 (c.stageInputs[2]), in3 (c.stageInputs[3]),
+          s0 (c.stages[0]), s1 (c.stages[1]), s2 (c.stages[2]), s3 (c.stages[3]), feedback (c.feedback),
+          t0 (taps[0]), t1 (taps[1]), t2 (taps[2]), t3 (taps[3]), t4 (taps[4])
+    {
+    }
+
+    void StoreTo (LadderChannel& c) const noexcept
+    {
+        c.stageInputs[0] = in0;
+        c.stageInputs[1] = in1;
+        c.stageInputs[2] = in2;
+        c.stageInputs[3] = in3;
+        c.stages[0] = s0;
+        c.stages[1] = s1;
+        c.stages[2] = s2;
+        c.stages[3] = s3;
+        c.feedback = feedback;
+    }
+
+    static float Stage (float x, float& input, float& stage, float w) noexcept
+    {
+        const float z = 0.7692308f * x + 0.230769231f * input;
+        stage = stage + w * (z - stage);
+        input = x;
+        return stage;
+    }
+
+    float Step (float u, float w) noexcept
+    {
+        float x = Stage (u, in0, s0, w);
+        x = Stage (x, in1, s1, w);
+        x = Stage (x, in2, s2, w);
+        Stage (x, in3, s3, w);
+        feedback = 0.9f * s3;
+        return t0 * u + t1 * s0 + t2 * s1 + t3 * s2 + t4 * s3;
+    }
+};
+
+float Sample (LadderRegisters& channel, float input, float resonance, float w, const BlockValues& block) noexcept
 {
     const float dry = 0.5f * input;
     const float u = TanhSoftClip (dry - resonance * channel.feedback * block.compensation);
-    return channel.Step (u, w, block.taps);
+    return channel.Step (u, w);
 }
 
 /** True when every bit of the values is 0 (a -0.0 is not, so that the skips below stay exact). */
 bool AllZeroBits (const float* values, int count) noexcept
 {
+    if (count % 4 == 0)
+        return SilenceScan::HasOnlyZeroBits (values, count);
     uint32_t bits = 0;
     for (int i = 0; i < count; ++i)
     {
@@ -109,7 +162,7 @@ void RunBothChannels (StereoFilterState& state, const float* in[2], float* out[2
     const bool resting = IsAtRest (state.channels[0]) && IsAtRest (state.channels[1]) && AllZeroBits (in[0], blockFrames)
                       && AllZeroBits (in[1], blockFrames);
     const float restingSample = resting ? RestingSample (block) : 0.0f;
-    LadderChannel channels[2] = { state.channels[0], state.channels[1] };
+    LadderRegisters channels[2] = { LadderRegisters (state.channels[0], block.taps), LadderRegisters (state.channels[1], block.taps) };
     float fade = state.bypassFade;
     float resonance = state.resonance;
     for (int i = 0; i < blockFrames; ++i)
@@ -134,8 +187,8 @@ void RunBothChannels (StereoFilterState& state, const float* in[2], float* out[2
             out[c][i] = DenormalGuard (filtered * block.level * fade) + DenormalGuard (dry * (1.0f - fade));
         }
     }
-    state.channels[0] = channels[0];
-    state.channels[1] = channels[1];
+    channels[0].StoreTo (state.channels[0]);
+    channels[1].StoreTo (state.channels[1]);
     state.bypassFade = fade;
     state.resonance = resonance;
 }
@@ -144,7 +197,7 @@ void RunOneChannel (StereoFilterState& state, int c, const float* in, float* out
 {
     const bool resting = IsAtRest (state.channels[c]) && AllZeroBits (in, blockFrames);
     const float restingSample = resting ? RestingSample (block) : 0.0f;
-    LadderChannel channel = state.channels[c];
+    LadderRegisters channel (state.channels[c], block.taps);
     const float resonance = state.resonance;
     float fade = state.bypassFade;
     for (int i = 0; i < blockFrames; ++i)
@@ -159,7 +212,7 @@ void RunOneChannel (StereoFilterState& state, int c, const float* in, float* out
         const float filtered = resting ? restingSample : Sample (channel, in[i], resonance, w, block);
         out[i] = filtered * block.level * fade + dry * (1.0f - fade);
     }
-    state.channels[c] = channel;
+    channel.StoreTo (state.channels[c]);
     state.bypassFade = fade;
 }
 } // namespace

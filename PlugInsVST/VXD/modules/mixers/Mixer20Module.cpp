@@ -3,6 +3,7 @@
 #include "VXD/modules/runtime/ModuleInstance.h"
 #include "VXD/modules/runtime/PortBuffer.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
+#include "VXD/modules/SilenceScan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,17 +26,7 @@ float* Writable (PortBuffer* buffer) noexcept
 
 bool IsSilent (const float* samples) noexcept
 {
-    if (samples == SilentSamples())
-        return true;
-    // Every sample +0 or -0: no bit set but the sign (one pass without branches, so it vectorises).
-    uint32_t bits = 0;
-    for (int i = 0; i < frames; ++i)
-    {
-        uint32_t word;
-        std::memcpy (&word, samples + i, sizeof (word));
-        bits |= word << 1;
-    }
-    return bits == 0;
+    return samples == SilentSamples() || SilenceScan::IsSilent (samples, frames);
 }
 
 void AccumulatePeak (float (&meter)[2], const float* left, const float* right) noexcept
@@ -119,14 +110,22 @@ void Mixer20Module::ProcessBlock (ModuleSlot& instance, const Input* inputs, con
     }
 
     const bool metering = values.GetInt (computePeak) != 0;
+    // The inputs' words, read once: in one copy when the block holds them all.
+    uint32_t words[Mixer20State::inputCount * inputWords];
+    if (const uint8_t* block = values.GetBlockBytes ((size_t) (Gain (0) - ModuleStateWords::firstWord) * 4, sizeof (words)))
+        std::memcpy (words, block, sizeof (words));
+    else
+        for (int w = 0; w < Mixer20State::inputCount * inputWords; ++w)
+            words[w] = values.GetBits (Gain (0) + w);
+    const auto word = [&words] (int index) { return words[index - Gain (0)]; };
     bool anySolo = false;
     for (int k = 0; k < Mixer20State::inputCount; ++k)
-        anySolo = anySolo || values.GetInt (Solo (k)) != 0;
+        anySolo = anySolo || word (Solo (k)) != 0;
 
     for (int k = 0; k < Mixer20State::inputCount; ++k)
     {
-        const bool exempt = values.GetInt (Solo (k)) != 0 || k >= firstExemptInput;
-        const bool muted = values.GetInt (Mute (k)) != 0 && ! exempt;
+        const bool exempt = word (Solo (k)) != 0 || k >= firstExemptInput;
+        const bool muted = word (Mute (k)) != 0 && ! exempt;
         float target = 0.0f;
         if (muted)
         {
@@ -136,7 +135,10 @@ void Mixer20Module::ProcessBlock (ModuleSlot& instance, const Input* inputs, con
         else
         {
             const float factor = inputGains != nullptr ? inputGains[k] : 1.0f;
-            target = factor * values.GetFloat (Gain (k));
+            float gain;
+            const uint32_t bits = word (Gain (k));
+            std::memcpy (&gain, &bits, sizeof (gain));
+            target = factor * gain;
         }
 
         float& current = state.gains[k];
@@ -156,7 +158,7 @@ void Mixer20Module::ProcessBlock (ModuleSlot& instance, const Input* inputs, con
         const float next = current + (target - current) * gainSmoothing;
         const float step = (next - current) * (1.0f / (float) frames);
 
-        const int output = values.GetInt (Output (k));
+        const int output = (int32_t) word (Output (k));
         float* outLeft = mainLeft;
         float* outRight = mainRight;
         if (output >= 1 && output <= Mixer20State::busCount)

@@ -59,25 +59,6 @@ void ModuleSlot::SetVoice (int voice) noexcept
     slotWord = (slotWord & ~(voiceMask << voiceShift)) | (((uint32_t) voice & voiceMask) << voiceShift);
 }
 
-bool ModuleSlot::SetOutput (int port, PortBuffer* buffer) noexcept
-{
-    if (outputTable == nullptr || port < 0 || port >= outputCount)
-        return false;
-    outputTable[port] = buffer;
-    return true;
-}
-
-PortBuffer* ModuleSlot::GetOutput (int port) const noexcept
-{
-    if (outputTable == nullptr || outputCount == 0)
-        return nullptr;
-    const int kind = GetKind();
-    if (kind == lfoKind || kind == cvModulatorKind)
-        return outputTable[0];
-    if (port < 0 || port >= outputCount)
-        return nullptr;
-    return outputTable[port];
-}
 
 int ModuleSlot::SumModulationInputs (const ModuleConnectionEntry* entries, PortBuffer* const* sources,
                                      const uint8_t* counts, int inputCount, float (*accumulators)[4]) const noexcept

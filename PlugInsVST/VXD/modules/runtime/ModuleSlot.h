@@ -67,10 +67,27 @@ struct ModuleSlot
     void SetModeByte (int mode) noexcept { slotWord = (slotWord & ~modeByteMask) | ((uint32_t) mode & modeByteMask); }
     void SetVoice (int voice) noexcept;
 
+    // Inline: the voices ask them of every module every block.
     /** False for a port the kind does not have. */
-    bool SetOutput (int port, PortBuffer* buffer) noexcept;
+    bool SetOutput (int port, PortBuffer* buffer) noexcept
+    {
+        if (outputTable == nullptr || port < 0 || port >= outputCount)
+            return false;
+        outputTable[port] = buffer;
+        return true;
+    }
     /** The buffer of a port; null for ports the kind does not have. */
-    PortBuffer* GetOutput (int port) const noexcept;
+    PortBuffer* GetOutput (int port) const noexcept
+    {
+        if (outputTable == nullptr || outputCount == 0)
+            return nullptr;
+        const int kind = GetKind();
+        if (kind == lfoKind || kind == cvModulatorKind)
+            return outputTable[0];
+        if (port < 0 || port >= outputCount)
+            return nullptr;
+        return outputTable[port];
+    }
     PortBuffer** GetOutputTable() const noexcept { return outputTable; }
 
     /** Sums the modulation inputs of one block into four values per input (one per

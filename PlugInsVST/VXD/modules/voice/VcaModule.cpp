@@ -21,6 +21,8 @@ VcaState& StateOf (ModuleSlot& slot) noexcept { return static_cast<VcaState&> (s
 
 constexpr float initialPanGain = 0.75f;
 constexpr float silentGain = 1e-10f;
+/** From here up x + 1e-25 - 1e-25 is x (half a step of 2^-59 is above 1e-25); with room to spare. */
+constexpr float guardFreeGain = 1e-17f;
 
 /** The fade of a block after gate-off: (1 + cos (pi j / 32)) / 2. */
 const float* FadeOutCurve() noexcept
@@ -116,9 +118,9 @@ void VcaModule::Process (ModuleSlot& slot, const ModuleConnectionEntry* connecti
     const float complement = state.dcComplement;
 
     // The two recursions (gain glide and DC blocker) run sample by sample in
-    // registers; the pan ramps and the mixing into the outputs are then plain
-    // loops over the block that vectorise. The arithmetic is the same, in the
-    // same order, sample for sample.
+    // registers, each in a loop of its own; the output, the pan ramps and the
+    // mixing into the outputs are then plain loops over the block that
+    // vectorise. The arithmetic is the same, in the same order, sample for sample.
     alignas (16) float input[VoiceDsp::blockFrames];
     if (audio.IsAudio())
         std::copy (audio.values, audio.values + VoiceDsp::blockFrames, input);
@@ -126,18 +128,41 @@ void VcaModule::Process (ModuleSlot& slot, const ModuleConnectionEntry* connecti
         for (int j = 0; j < VoiceDsp::blockFrames; ++j)
             input[j] = audio.values[j >> 3];
 
-    alignas (16) float y[VoiceDsp::blockFrames];
+    alignas (16) float x[VoiceDsp::blockFrames];
+    for (int j = 0; j < VoiceDsp::blockFrames; ++j)
+        x[j] = input[j] * amount;
+
+    // The glide's recursion alone, the shortest chain it can be: it moves from
+    // the gain towards the target without passing it, so when both lie at or
+    // above guardFreeGain every value of the block does, and there the guard
+    // gives back what it was given (1e-25 is under half a step of the value).
+    alignas (16) float gains[VoiceDsp::blockFrames];
     float smoothedGain = state.smoothedGain;
+    if (smoothedGain >= guardFreeGain && targetGain >= guardFreeGain)
+        for (int j = 0; j < VoiceDsp::blockFrames; ++j)
+        {
+            smoothedGain = smoothedGain + (targetGain - smoothedGain) * 0.01f;
+            gains[j] = smoothedGain;
+        }
+    else
+        for (int j = 0; j < VoiceDsp::blockFrames; ++j)
+        {
+            smoothedGain = VoiceDsp::Guard (smoothedGain + (targetGain - smoothedGain) * 0.01f);
+            gains[j] = smoothedGain;
+        }
+    alignas (16) float dc[VoiceDsp::blockFrames];
     float dcState = state.dcState;
     for (int j = 0; j < VoiceDsp::blockFrames; ++j)
     {
-        const float x = input[j] * amount;
-        smoothedGain = VoiceDsp::Guard (smoothedGain + (targetGain - smoothedGain) * 0.01f);
-        dcState = dcState * a + x * complement;
-        y[j] = VoiceDsp::Guard ((x - dcState) * smoothedGain * 0.5f);
+        dcState = dcState * a + x[j] * complement;
+        dc[j] = dcState;
     }
     state.smoothedGain = smoothedGain;
     state.dcState = dcState;
+
+    alignas (16) float y[VoiceDsp::blockFrames];
+    for (int j = 0; j < VoiceDsp::blockFrames; ++j)
+        y[j] = VoiceDsp::Guard ((x[j] - dc[j]) * gains[j] * 0.5f);
     if (fadeOut)
         for (int j = 0; j < VoiceDsp::blockFrames; ++j)
             y[j] *= fade[j];

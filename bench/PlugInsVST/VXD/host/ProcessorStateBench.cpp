@@ -1,8 +1,8 @@
 // Saving and restoring a plug-in state: the processor's own state chunk of the
-// factory project (compressed parameter list and project reference), as the
-// host's chunk calls ask for it, on the message thread. The figure with the
-// pattern store in a state is the pattern store stream's (PatternStoreStreamBench):
-// the state chunk does not carry the project's blob yet.
+// factory project as the host's chunk calls ask for it, on the message thread.
+// The chunk holds the whole project: its blob with the full pattern store
+// (some 38 MB before compression), the sample paths, the sixteen programs
+// and the parameter list.
 
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/gui/shell/VXDEditorObjects.h"

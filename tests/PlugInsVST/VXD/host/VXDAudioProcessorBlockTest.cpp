@@ -125,10 +125,11 @@ TEST_F (ProcessorBlockTest, HostMidiReachesTheKernelAtTheStartOfTheSubBlockItFal
 TEST_F (ProcessorBlockTest, MappedHostNotesPlayTheirPadAndHostMidiIsConsumed)
 {
     auto processor = OpenPrepared (64);
-    processor->GetMidiManager().MapNoteToTarget (36, ParameterIds::pad + 2);
+    // Notes above the sixteen a fresh installation maps to the pads.
+    processor->GetMidiManager().MapNoteToTarget (70, ParameterIds::pad + 2);
     juce::MidiBuffer midi;
-    AddMidi (midi, 10, 0x90, 36, 100); // mapped
-    AddMidi (midi, 12, 0x90, 50, 100); // not mapped: no pad to play
+    AddMidi (midi, 10, 0x90, 70, 100); // mapped
+    AddMidi (midi, 12, 0x90, 90, 100); // not mapped: no pad to play
     Render (*processor, 64, midi);
     EXPECT_TRUE (midi.isEmpty()) << "the host's input events are consumed";
 

@@ -79,36 +79,57 @@ juce::MemoryBlock StateWithParameterList (VXDAudioProcessor& processor, const st
     return StateWithDataPart (processor, { part.data(), part.size() });
 }
 
-/** A data part that reads whole, its project blob `blobBytes` of zeros: the
-    processor's own, or one of version 3 (no sample paths) with its parameters. */
-juce::MemoryBlock DataPartWithBlob (VXDAudioProcessor& processor, size_t blobBytes, bool older = false)
+/** The processor's own data part (its project blob holds the whole pattern
+    store), or the same as one of version 3: no sample paths. */
+juce::MemoryBlock OwnDataPart (VXDAudioProcessor& processor, bool older = false)
 {
     juce::MemoryOutputStream written;
     processor.GetChunkManager()->WriteDataPart (written, nullptr);
-    const auto* own = static_cast<const char*> (written.getData());
+    if (! older)
+        return written.getMemoryBlock();
+    const auto* own = static_cast<const uint8_t*> (written.getData());
+    const size_t blobEnd = 6 + (size_t) juce::ByteOrder::littleEndianInt (own + 2);
+    const size_t listEnd = blobEnd + 8 + (size_t) juce::ByteOrder::littleEndianInt (own + blobEnd + 4);
     juce::MemoryOutputStream part;
-    part.writeShort (older ? 3 : VXDPresetChunkManager::dataPartVersion);
-    part.writeInt ((int) blobBytes);
-    part.writeRepeatedByte (0, blobBytes);
-    if (older)
-    {
-        const std::string text (own, written.getDataSize());
-        part.writeRepeatedByte (0, 4 * VXDPresetChunkManager::programCount);
-        part.write (own + text.find ("<VstParams"), text.size() - text.find ("<VstParams"));
-    }
-    else
-    {
-        part.write (own + 6, written.getDataSize() - 6); // the empty blob's length left out
-    }
+    part.writeShort (3);
+    part.write (own + 2, blobEnd - 2);
+    part.write (own + listEnd, written.getDataSize() - listEnd);
     return part.getMemoryBlock();
 }
 
-/** An older body (the identifier, then a bare data part) of the given size at least, compressed. */
-juce::MemoryBlock OlderBodyOfSize (VXDAudioProcessor& processor, size_t bytes)
+/** The processor's data part with its project blob replaced by `blobBytes`
+    zeros: well framed, and past any limit when large enough. */
+juce::MemoryBlock PaddedDataPart (VXDAudioProcessor& processor, size_t blobBytes, bool older = false)
+{
+    const juce::MemoryBlock own = OwnDataPart (processor, older);
+    const auto* bytes = static_cast<const char*> (own.getData());
+    const size_t blobEnd = 6 + (size_t) juce::ByteOrder::littleEndianInt (bytes + 2);
+    juce::MemoryOutputStream part;
+    part.write (bytes, 2);
+    part.writeInt ((int) blobBytes);
+    part.writeRepeatedByte (0, blobBytes);
+    part.write (bytes + blobEnd, own.getSize() - blobEnd);
+    return part.getMemoryBlock();
+}
+
+/** An older body whose project blob is `blobBytes` zeros, compressed. */
+juce::MemoryBlock PaddedOlderBody (VXDAudioProcessor& processor, size_t blobBytes)
 {
     juce::MemoryOutputStream body;
     body.writeString (processor.GetCurrentPreset()->GetId());
-    const juce::MemoryBlock part = DataPartWithBlob (processor, bytes, true);
+    const juce::MemoryBlock part = PaddedDataPart (processor, blobBytes, true);
+    body.write (part.getData(), part.getSize());
+    juce::MemoryOutputStream compressed;
+    ZlibBlock::Deflate (body.getData(), body.getDataSize(), compressed);
+    return { compressed.getData(), compressed.getDataSize() };
+}
+
+/** An older body (the identifier, then a bare data part of version 3), compressed. */
+juce::MemoryBlock OlderBody (VXDAudioProcessor& processor)
+{
+    juce::MemoryOutputStream body;
+    body.writeString (processor.GetCurrentPreset()->GetId());
+    const juce::MemoryBlock part = OwnDataPart (processor, true);
     body.write (part.getData(), part.getSize());
     juce::MemoryOutputStream compressed;
     ZlibBlock::Deflate (body.getData(), body.getDataSize(), compressed);
@@ -203,8 +224,8 @@ TEST_F (ProcessorStateTest, AStateThatCannotBeReadLeavesTheInstanceAsItWas)
         { "a parameter list of 160,000 children", StateWithParameterList (*source, manyChildren) },
         { "no parameter list", StateWithParameterList (*source, std::string (1, '\0')) },
         // Whole and well formed, but past what any state can hold.
-        { "a body that inflates past the limit", OlderBodyOfSize (*source, VXDAudioProcessor::maxStateBytes) },
-        { "a data part that inflates past the limit", StateWithDataPart (*source, DataPartWithBlob (*source, NorvellPreset::maxDataPartBytes)) },
+        { "a body that inflates past the limit", PaddedOlderBody (*source, VXDAudioProcessor::maxStateBytes) },
+        { "a data part that inflates past the limit", StateWithDataPart (*source, PaddedDataPart (*source, NorvellPreset::maxDataPartBytes)) },
     };
     for (const auto& c : cases)
     {
@@ -260,14 +281,12 @@ TEST_F (ProcessorStateTest, ARateChangeReloadsTheStateAroundTheEnginesRateChange
 TEST_F (ProcessorStateTest, AStateAsLargeAsAWholeProjectLoads)
 {
     // A project blob of the whole pattern store's size, in a current body and in an older one.
-    constexpr size_t projectBlobBytes = 38536804;
     auto source = OpenPrepared();
     SetValues (*source, saved);
     for (const bool older : { false, true })
     {
         SCOPED_TRACE (older ? "older body" : "current body");
-        const juce::MemoryBlock state = older ? OlderBodyOfSize (*source, projectBlobBytes)
-                                              : StateWithDataPart (*source, DataPartWithBlob (*source, projectBlobBytes));
+        const juce::MemoryBlock state = older ? OlderBody (*source) : StateWithDataPart (*source, OwnDataPart (*source));
         auto processor = OpenPrepared();
         processor->setStateInformation (state.getData(), (int) state.getSize());
         EXPECT_NE (processor->GetLastStateLoadTime(), juce::Time());

@@ -862,10 +862,10 @@ TEST_F (ControlEventTest, AQuickPadReleaseWaitsForTheNextSubBlock)
 TEST_F (ControlEventTest, TheBlockDeliversAHeldPadReleaseOneSubBlockAfterItsPress)
 {
     // Both notes of a mapped pad fall into the first sub-block of a host block.
-    processor->GetMidiManager().MapNoteToTarget (40, P::pad + 3);
+    processor->GetMidiManager().MapNoteToTarget (72, P::pad + 3); // above the notes a fresh installation maps
     juce::MidiBuffer midi;
-    AddMidi (midi, 2, 0x90, 40, 100);
-    AddMidi (midi, 9, 0x80, 40, 0);
+    AddMidi (midi, 2, 0x90, 72, 100);
+    AddMidi (midi, 9, 0x80, 72, 0);
     Render (*processor, 96, midi);
     Render (*processor, 32);
 

@@ -241,3 +241,29 @@ TEST (DrumKernelSound, PlayingNotesAllocatesNothingOnTheAudioThread)
     EXPECT_EQ (counter.GetCount(), 0u);
     EXPECT_FALSE (rig.kernel->IsStopped());
 }
+
+TEST (DrumKernelSound, AProgramWithInsertSlotsGivesTheirBuffersBackEveryTimeItIsLoadedAgain)
+{
+    // Every stored program holds its two insert slots: a load of their
+    // records takes buffers from the kernel's pool, which the program must
+    // give back when it starts, or a few project loads use them all up.
+    DrumKernelRig rig;
+    auto withInserts = [] (int track) {
+        TrackProgramBuilder program = DrumVoiceRecipes::Snare (track);
+        EXPECT_NE (program.Record (49), nullptr);
+        EXPECT_NE (program.Record (50), nullptr);
+        return program;
+    };
+    for (int track = 1; track <= 16; ++track)
+        ASSERT_TRUE (rig.Load (withInserts (track)));
+    const int free = rig.kernel->GetPortBufferPool().GetFreeCount (true);
+    for (int round = 0; round < 6; ++round)
+        for (int track = 1; track <= 16; ++track)
+        {
+            ASSERT_TRUE (rig.Load (withInserts (track))) << "round " << round << " track " << track;
+            ASSERT_FALSE (rig.kernel->IsStopped());
+        }
+    EXPECT_EQ (rig.kernel->GetPortBufferPool().GetFreeCount (true), free);
+    rig.Pad (1, 100);
+    EXPECT_GT (rig.PeakOver (0, 200), 0.01f) << "the track still plays through its slots";
+}

@@ -204,6 +204,7 @@ TEST_F (ParameterHandlerTest, DrumAttributesThatNameNoAbbreviation)
     const Case cases[] = {
         { "not a number", " 1  Mute" }, { "", " 1  Mute" }, { "0", " 1  Mute" }, { "18", " 1  Mute" },
         { "-3", " 1  Mute" }, { "99999999999", " 1  Mute" }, { "14", " 1 PC Mute" }, { "16", " 1 FX Mute" }, { "17", " 1 SY Mute" },
+        { "Cowbell", " 1  Mute" },
     };
     manager.project = &project;
     auto handler = MakeHandler();
@@ -211,6 +212,26 @@ TEST_F (ParameterHandlerTest, DrumAttributesThatNameNoAbbreviation)
     {
         project.SetTrackAttribute (0, "Drum", c.drum);
         EXPECT_EQ (handler->GetParameterNameString (7), c.name) << c.drum;
+    }
+}
+
+TEST_F (ParameterHandlerTest, DrumCategoryNamesGiveTheAbbreviationsTheirNumbersGive)
+{
+    // Headers store a track's drum as its category name; old ones stored the number.
+    struct Case { const char* name; const char* number; const char* expected; };
+    const Case cases[] = {
+        { "Bass Drum", "1", " 1 BD Mute" }, { "Snare Drum", "2", " 1 SD Mute" }, { "Closed Hi-Hat", "3", " 1 CH Mute" },
+        { "Open Hi-Hat", "4", " 1 OH Mute" }, { "Low-Tom", "7", " 1 LT Mute" }, { "Clap", "9", " 1 CP Mute" },
+        { "Rimshot", "10", " 1 RS Mute" }, { "Perc", "13", " 1 PC Mute" }, { "Fx", "15", " 1 FX Mute" },
+    };
+    manager.project = &project;
+    auto handler = MakeHandler();
+    for (const auto& c : cases)
+    {
+        project.SetTrackAttribute (0, "Drum", c.name);
+        EXPECT_EQ (handler->GetParameterNameString (7), c.expected) << c.name;
+        project.SetTrackAttribute (0, "Drum", c.number);
+        EXPECT_EQ (handler->GetParameterNameString (7), c.expected) << c.number;
     }
 }
 

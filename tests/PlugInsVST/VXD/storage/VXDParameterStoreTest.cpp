@@ -305,7 +305,8 @@ TEST_F (ParameterStoreTest, ProjectAttributesAreRead)
     const Case cases[] = {
         { 3096, 0.0f }, { 3097, 3.0f }, { 3098, 1.0f }, { 3099, 2.0f }, { 3100, 2.0f } /* unknown text: unchanged */,
         { 3101, 1.0f }, { 3111, 0.0f },
-        { 3080, 5.0f }, { 3081, 18.0f }, { 3082, 18.0f }, { 3095, 18.0f }, { 3114, 0.4137931f },
+        // The drum kind in either stored form: a number (old headers) or a category name.
+        { 3080, 5.0f }, { 3081, 18.0f }, { 3082, 1.0f }, { 3095, 18.0f }, { 3114, 0.4137931f },
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (store->GetValue (c.id), c.value) << c.id;

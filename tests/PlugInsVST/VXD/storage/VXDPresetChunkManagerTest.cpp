@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "VXD/storage/SamplePathList.h"
+
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,6 +63,14 @@ protected:
         return chunks.ReadDataPart (&in, nullptr);
     }
 
+    /** Values a load derives again from the project and its programs: the
+        mutes and solos (off), the slicer's bypass (on) and the effect kinds
+        (from the effect records). */
+    static bool IsDerivedAfterALoad (int id)
+    {
+        return (id >= 7 && id <= 38) || id == 110 || (id >= 834 && id <= 869);
+    }
+
     ScopedTestFolders folders;
     VXDParameterHandler handler { 1, folders.Get ("plugin.prefs") };
     VXDPresetChunkManager chunks { handler };
@@ -78,7 +89,7 @@ TEST_F (VXDPresetChunkManagerTest, TheParametersOfADataPartRoundTripExceptTheTwo
         handler.SetValue (id, 0.0f);
     ASSERT_TRUE (Read (part));
     for (int id = 0; id < VXDPresetChunkManager::presetParameterCount; ++id)
-        if (id != 767 && id != 768)
+        if (id != 767 && id != 768 && ! IsDerivedAfterALoad (id))
         {
             ASSERT_EQ (handler.GetValue (id), (float) ((id * 37) % 101) / 100.0f) << id;
         }
@@ -184,7 +195,7 @@ TEST_F (VXDPresetChunkManagerTest, ValuesAreBroughtIntoTheirParametersRangesAndS
         { 2376, "-3", 0.0f },
         { 1735, "99", 16.0f },          // an output pair
         { 770, "1e9", 4482.0f },        // a second assign slot names an id
-        { 834, "1e6", 32767.0f },       // an effect kind, a record word
+        { 1618, "1e6", 32767.0f },      // a sample count, a record word
         { 1010, "300", 127.0f },        // a layer setting, a byte
         { 1506, "+0.25", 0.25f },       // a layer gain, any finite float
         { 1507, "-1e39", -3.40282347e38f },
@@ -207,16 +218,194 @@ TEST_F (VXDPresetChunkManagerTest, ValuesAreBroughtIntoTheirParametersRangesAndS
 
 TEST_F (VXDPresetChunkManagerTest, AParameterListOfTooManyElementsIsRefused)
 {
-    handler.SetValue (P::trackMute + 3, 0.5f);
+    handler.SetValue (P::channelVolume + 3, 0.5f);
+    // A channel level: a value the reading does not derive again from the programs.
     auto list = [] (int children) {
         std::string xml = "<VstParams>";
         for (int i = 0; i < children; ++i)
-            xml += "<VstParam id=\"10\" value=\"0.25\"/>";
+            xml += "<VstParam id=\"" + std::to_string (P::channelVolume + 3) + "\" value=\"0.25\"/>";
         return xml + "</VstParams>";
     };
     const int most = VXDPresetChunkManager::maxParameterElements - 1;
     EXPECT_FALSE (Read (Build (6, list (most + 1).c_str())));
-    EXPECT_EQ (handler.GetValue (P::trackMute + 3), 0.5f);
+    EXPECT_EQ (handler.GetValue (P::channelVolume + 3), 0.5f);
     EXPECT_TRUE (Read (Build (6, list (most).c_str())));
-    EXPECT_EQ (handler.GetValue (P::trackMute + 3), 0.25f);
+    EXPECT_EQ (handler.GetValue (P::channelVolume + 3), 0.25f);
+}
+
+namespace
+{
+/** The part of a data part after its version and project blob: where the
+    sample-path list of version 6 starts. */
+size_t AfterProjectBlob (const juce::MemoryBlock& part)
+{
+    const auto* b = static_cast<const uint8_t*> (part.getData());
+    const uint32_t length = (uint32_t) b[2] | (uint32_t) b[3] << 8 | (uint32_t) b[4] << 16 | (uint32_t) b[5] << 24;
+    return 6 + length;
+}
+
+/** A second instance's data, to read what the first one wrote. */
+struct OtherInstance
+{
+    explicit OtherInstance (ScopedTestFolders& folders) : handler (1, folders.Get ("other.prefs")) {}
+    VXDParameterHandler handler;
+    VXDPresetChunkManager chunks { handler };
+};
+
+// The first envelope's decay word of a program, and a track's filter cutoff.
+constexpr int envelope = 14;
+constexpr int decayWord = 9;
+} // namespace
+
+TEST_F (VXDPresetChunkManagerTest, TheWholeDataPartRoundTripsItsProjectPatternsAndPrograms)
+{
+    chunks.GetPatternReader().SetStepVelocity (2, 5, 17, 9, 99);
+    ASSERT_TRUE (chunks.SetModuleParameter (16, envelope, decayWord, 1234));
+    ASSERT_TRUE (chunks.SetModuleParameter (1, envelope, decayWord, 4321));
+    handler.SetValue (P::channelVolume + 5, 0.125f);
+    const juce::MemoryBlock written = DataPart();
+
+    OtherInstance other (folders);
+    juce::MemoryInputStream in (written, false);
+    ASSERT_TRUE (other.chunks.ReadDataPart (&in, nullptr));
+    EXPECT_EQ (other.chunks.GetPatternReader().GetStepVelocity (2, 5, 17, 9), 99);
+    EXPECT_EQ (other.chunks.GetRecordWord (16, envelope, decayWord), 1234);
+    EXPECT_EQ (other.chunks.GetRecordWord (1, envelope, decayWord), 4321);
+    EXPECT_EQ (other.handler.GetValue (P::channelVolume + 5), 0.125f);
+
+    // A read brings the programs to their read form and derives some values
+    // again (the header of a read program, the mutes); from then on what is
+    // read is written back as it was.
+    juce::MemoryOutputStream again;
+    ASSERT_TRUE (other.chunks.WriteDataPart (again, nullptr));
+    OtherInstance third (folders);
+    juce::MemoryInputStream secondIn (again.getData(), again.getDataSize(), false);
+    ASSERT_TRUE (third.chunks.ReadDataPart (&secondIn, nullptr));
+    juce::MemoryOutputStream last;
+    ASSERT_TRUE (third.chunks.WriteDataPart (last, nullptr));
+    EXPECT_TRUE (last.getMemoryBlock() == again.getMemoryBlock());
+}
+
+TEST_F (VXDPresetChunkManagerTest, ATrackComesFromAnyTrackOfAnotherProjectTheLastIncluded)
+{
+    ASSERT_TRUE (chunks.SetModuleParameter (16, envelope, decayWord, 1234));
+    constexpr int cutoff = 191; // a track's filter cutoff: one id per track
+    handler.SetValue (cutoff + 15, 0.25f);
+    const juce::MemoryBlock source = DataPart();
+
+    OtherInstance other (folders);
+    const float before = other.handler.GetValue (cutoff + 2);
+    juce::MemoryInputStream in (source, false);
+    ASSERT_TRUE (other.chunks.ReadTrack (in, 15, 2, nullptr, nullptr));
+    EXPECT_EQ (other.chunks.GetRecordWord (3, envelope, decayWord), 1234) << "track 16's program is track 3's now";
+    EXPECT_EQ (other.handler.GetValue (cutoff + 2), 0.25f) << "and its parameters with it";
+    EXPECT_NE (other.handler.GetValue (cutoff + 2), before);
+    EXPECT_NE (other.chunks.GetRecordWord (16, envelope, decayWord), 1234) << "the source track is not copied as well";
+
+    juce::MemoryInputStream again (source, false);
+    EXPECT_FALSE (other.chunks.ReadTrack (again, 16, 2, nullptr, nullptr)) << "there is no seventeenth track";
+}
+
+TEST_F (VXDPresetChunkManagerTest, AVersionFiveDataPartHasNoSamplePathListAndReads)
+{
+    ASSERT_TRUE (chunks.SetModuleParameter (4, envelope, decayWord, 777));
+    const juce::MemoryBlock six = DataPart();
+    const size_t listAt = AfterProjectBlob (six);
+    const auto* b = static_cast<const uint8_t*> (six.getData());
+    const size_t listBytes = SamplePathList::ListBytes ({ b + listAt, six.getSize() - listAt });
+    ASSERT_EQ (listBytes, (size_t) VXDPresetChunkManager::emptySamplePathListBytes + 8);
+
+    juce::MemoryBlock five;
+    five.append (b, listAt);
+    five.append (b + listAt + listBytes, six.getSize() - listAt - listBytes);
+    static_cast<uint8_t*> (five.getData())[0] = 5;
+
+    OtherInstance other (folders);
+    juce::MemoryInputStream in (five, false);
+    ASSERT_TRUE (other.chunks.ReadDataPart (&in, nullptr));
+    EXPECT_EQ (other.chunks.GetRecordWord (4, envelope, decayWord), 777);
+
+    // The same bytes as version 6 lack their list: refused.
+    static_cast<uint8_t*> (five.getData())[0] = 6;
+    juce::MemoryInputStream six2 (five, false);
+    EXPECT_FALSE (other.chunks.ReadDataPart (&six2, nullptr));
+}
+
+TEST_F (VXDPresetChunkManagerTest, PatternReadsTakeOnlyTheProjectBlobAndStopRightAfterIt)
+{
+    chunks.GetPatternReader().SetStepVelocity (1, 3, 4, 5, 88);
+    const juce::MemoryBlock part = DataPart();
+    const size_t end = AfterProjectBlob (part);
+
+    struct Case
+    {
+        const char* what;
+        std::function<bool (VXDPresetChunkManager&, juce::InputStream&)> read;
+        int bank, pattern;
+    };
+    const Case cases[] = {
+        { "the pattern store", [] (auto& c, auto& s) { return c.ReadPatterns (s); }, 1, 3 },
+        { "a bank into another", [] (auto& c, auto& s) { return c.ReadBank (s, 1, 2); }, 2, 3 },
+        { "a pattern into another", [] (auto& c, auto& s) { return c.ReadPattern (s, 1, 0, 3, 7); }, 0, 7 },
+    };
+    for (const Case& c : cases)
+    {
+        OtherInstance other (folders);
+        // A stream of our own kind, not a memory stream, must also stop after the blob.
+        juce::MemoryInputStream memory (part, false);
+        juce::BufferedInputStream in (&memory, 64, false);
+        ASSERT_TRUE (c.read (other.chunks, in)) << c.what;
+        EXPECT_EQ ((size_t) in.getPosition(), end) << c.what;
+        EXPECT_EQ (other.chunks.GetPatternReader().GetStepVelocity ((uint8_t) c.bank, (uint8_t) c.pattern, 4, 5), 88) << c.what;
+    }
+
+    // A blob cut short is refused and changes nothing.
+    OtherInstance other (folders);
+    juce::MemoryInputStream cut (part.getData(), end - 1, false);
+    EXPECT_FALSE (other.chunks.ReadPatterns (cut));
+    EXPECT_EQ (other.chunks.GetPatternReader().GetStepVelocity (1, 3, 4, 5), 0);
+}
+
+TEST_F (VXDPresetChunkManagerTest, OlderDataPartsLoadWithTheValuesTheirVersionLacked)
+{
+    // A project whose tracks 3 and 6 are a closed and an open hat; every list
+    // sets emphasis, swing range and the old-project marker, and no choke group.
+    VXDPreset project (nullptr, folders.Get ("Library"));
+    project.SetId ("U_7");
+    project.SetTrackAttribute (2, "Drum", "Closed Hi-Hat", false);
+    project.SetTrackAttribute (5, "Drum", "Open Hi-Hat", false);
+    constexpr int oldProjectMarker = 1634;
+    const std::string xml = "<VstParams><VstParam id=\"" + std::to_string (P::velocityEmphasis) + "\" value=\"0.75\"/>"
+                          + "<VstParam id=\"" + std::to_string (P::swingRange) + "\" value=\"0\"/>"
+                          + "<VstParam id=\"" + std::to_string (oldProjectMarker) + "\" value=\"0\"/>"
+                          + "<VstParam id=\"" + std::to_string (P::channelVolume + 3) + "\" value=\"0.25\"/></VstParams>";
+    struct Case
+    {
+        int version;
+        float emphasis, swingRange, marker, hatGroup;
+    };
+    const Case cases[] = {
+        // Before version 2: no emphasis, the swing range's second setting, marked old.
+        { 1, 0.0f, 1.0f, 1.0f, 1.0f },
+        // Before version 4 the hats choke each other as a pair.
+        { 2, 0.75f, 0.0f, 0.0f, 1.0f },
+        { 3, 0.75f, 0.0f, 0.0f, 1.0f },
+        { 5, 0.75f, 0.0f, 0.0f, 0.0f },
+        { 6, 0.75f, 0.0f, 0.0f, 0.0f },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "version " << c.version);
+        OtherInstance other (folders);
+        const juce::MemoryBlock part = Build ((int16_t) c.version, xml.c_str());
+        juce::MemoryInputStream in (part, false);
+        ASSERT_TRUE (other.chunks.ReadDataPart (&in, &project));
+        EXPECT_EQ (other.handler.GetValue (P::velocityEmphasis), c.emphasis);
+        EXPECT_EQ (other.handler.GetValue (P::swingRange), c.swingRange);
+        EXPECT_EQ (other.handler.GetValue (oldProjectMarker), c.marker);
+        EXPECT_EQ (other.handler.GetValue (P::chokeGroup + 2), c.hatGroup);
+        EXPECT_EQ (other.handler.GetValue (P::chokeGroup + 5), c.hatGroup);
+        EXPECT_EQ (other.handler.GetValue (P::chokeGroup + 0), 0.0f) << "a track that is no hat joins no pair";
+        EXPECT_EQ (other.handler.GetValue (P::channelVolume + 3), 0.25f) << "what every version holds is taken";
+    }
 }

@@ -163,3 +163,22 @@ TEST (ResampledSampleCopy, WhereTheSamplesFolderTakesNoCopyItGoesToTheCacheAndIs
     // The default cache lies in the data folder of our own (the test's private one).
     EXPECT_NE (ResampledSampleCopy::DefaultCacheFolder().find ("Norvell/Vexel/Sample Cache"), std::string::npos);
 }
+
+TEST (ResampledSampleCopy, ASampleOfAnotherFolderGetsItsCopyInTheCacheEvenWhereItsFolderWouldTakeIt)
+{
+    // A shared project's sample: its folder is writable, yet nothing of ours goes there.
+    const std::string source = WriteFile ("copy-shared/samples", "rim.wav", ToneWav (44100, 441));
+    const std::string folder = std::filesystem::path (source).parent_path().string();
+    const std::string cache = MakeFolder ("copy-shared/cache");
+
+    auto made = ResampledSampleCopy::Open (source, 48000.0, cache, false);
+    ASSERT_EQ (made.status, ResampledSampleCopy::Status::copyCreated);
+    EXPECT_EQ (made.path, ResampledSampleCopy::CachePathFor (source, 48000, cache));
+    Close (made);
+    EXPECT_EQ (FolderContents (folder), (std::vector<std::string> { "rim.wav" }));
+
+    auto reused = ResampledSampleCopy::Open (source, 48000.0, cache, false);
+    EXPECT_EQ (reused.status, ResampledSampleCopy::Status::copyOpened);
+    EXPECT_EQ (reused.path, made.path);
+    Close (reused);
+}

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 using namespace NORVELL_VEXEL;
@@ -23,6 +25,25 @@ TEST (LadderMath, TanhSoftClipFollowsItsTableOfTanh)
     EXPECT_FLOAT_EQ (TanhSoftClip (std::numeric_limits<float>::quiet_NaN()), 0.0f);
     for (float x = -6.0f; x <= 6.0f; x += 0.0137f)
         EXPECT_NEAR (TanhSoftClip (x), std::tanh (x), 2e-3f) << x;
+}
+
+TEST (LadderMath, TanhSoftClipIsOddToTheBitAndGivesPlusZeroForZerosAndNaN)
+{
+    // The filters' output bits rest on it: a negative drive gives exactly the
+    // negated value, and both zeros and a NaN give +0 (never -0).
+    const auto bits = [] (float x) {
+        uint32_t b;
+        std::memcpy (&b, &x, sizeof (b));
+        return b;
+    };
+    for (float x = 1e-7f; x < 8.0f; x *= 1.0007f)
+    {
+        EXPECT_EQ (bits (TanhSoftClip (-x)), bits (-TanhSoftClip (x))) << x;
+        EXPECT_GT (TanhSoftClip (x), 0.0f) << x;
+    }
+    for (float x : { 0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN() })
+        EXPECT_EQ (bits (TanhSoftClip (x)), bits (0.0f)) << x;
+    EXPECT_EQ (bits (TanhSoftClip (-std::numeric_limits<float>::infinity())), bits (-TanhSoftClip (1e30f)));
 }
 
 TEST (LadderMath, EulerSeries5)

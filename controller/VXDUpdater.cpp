@@ -1,0 +1,85 @@
+#include "VXDUpdater.h"
+
+#include "ToolkitThreadPriority.h"
+#include "VXDConnector.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace NORVELL_VEXEL
+{
+/** The toolkit's thread with its modal progress window, running the loop. */
+class VXDUpdater::ProgressWindow final : public juce::ThreadWithProgressWindow
+{
+public:
+    explicit ProgressWindow (VXDUpdater& transfer)
+        : juce::ThreadWithProgressWindow (windowTitle, true, true, stopWaitMs, "Cancel"), updater (transfer)
+    {
+    }
+
+    void run() override
+    {
+        updater.Loop ([this] { return threadShouldExit(); }, [this] (double value) { setProgress (value); });
+    }
+
+private:
+    VXDUpdater& updater;
+};
+
+VXDUpdater::VXDUpdater (VXDConnector& connector) : owner (connector)
+{
+}
+
+VXDUpdater::~VXDUpdater() = default;
+
+void VXDUpdater::Cancel() noexcept
+{
+    cancelled.store (true);
+    SignalReply();
+}
+
+double VXDUpdater::GetProgress() const noexcept
+{
+    if (total <= 0)
+        return 0.0;
+    return juce::jlimit (0.0, 1.0, (double) (total - juce::jmax ((int64_t) 0, remaining.load())) / (double) total);
+}
+
+void VXDUpdater::SignalReply() noexcept
+{
+    {
+        // Taken once, so a loop between its check and its wait cannot miss the wake-up.
+        const std::lock_guard<std::mutex> guard (wakeLock);
+    }
+    wake.notify_all();
+}
+
+bool VXDUpdater::RunTransfer (bool window)
+{
+    if (window)
+    {
+        ProgressWindow progress (*this);
+        const bool ran = progress.runThread (ToolkitThreadPriority (threadPriority));
+        return ran && HasFinished() && ! HasFailed();
+    }
+    Loop ([] { return false; }, [] (double) {});
+    return HasFinished() && ! HasFailed() && ! cancelled.load();
+}
+
+void VXDUpdater::Loop (const std::function<bool()>& shouldExit, const std::function<void (double)>& progress)
+{
+    while (remaining.load() >= 0 && ! failed.load() && ! cancelled.load() && ! shouldExit())
+    {
+        progress (GetProgress());
+        if (replyReceived.exchange (false))
+        {
+            HandleReceivedReply();
+            continue;
+        }
+        std::unique_lock<std::mutex> guard (wakeLock);
+        wake.wait_for (guard, std::chrono::milliseconds (replyWaitMs),
+                       [this] { return replyReceived.load() || cancelled.load(); });
+    }
+    progress (GetProgress());
+}
+
+} // namespace NORVELL_VEXEL
