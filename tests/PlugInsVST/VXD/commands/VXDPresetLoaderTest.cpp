@@ -5,6 +5,7 @@
 #include "VXD/commands/VXDFilterManagerLoadService.h"
 #include "VXD/commands/VXDPresetLoadService.h"
 #include "VXD/commands/VXDPresetLoader.h"
+#include "VXD/formats/PatternStore.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/NorvellPreset.h"
 #include "VXD/storage/NorvellPresetFilterManagerListener.h"
@@ -275,4 +276,26 @@ TEST (FilterManagerLoadServiceTest, FindsTheCurrentPresetOnlyAndRefusesWhatItCan
     // The failed kit read cleared nothing (its patterns are cleared only with a read kit).
     EXPECT_TRUE (std::equal (before.begin(), before.end(), rig.chunks.GetPatternReader().GetData()));
     rig.library.SetCurrentPreset (nullptr);
+}
+
+TEST (FilterManagerLoadServiceTest, ABankAndAPatternOfASavedProjectComeIntoTheCurrentOne)
+{
+    UIEventManagerRig rig;
+    VXDFilterManagerLoadService service (rig.current, rig.chunks, &rig.chunks.GetPatternReader());
+    PatternStore& store = rig.chunks.GetPatternReader().GetPatternStore();
+    store.GetStep (0, 3, 2, 5).velocity = 99;
+    store.GetStep (1, 7, 4, 9).velocity = 77;
+    NorvellPreset saved (nullptr, "Project", juce::File (TestFolder().string()).getChildFile ("saved.vxp"));
+    ASSERT_TRUE (saved.SaveAs (&rig.chunks, saved.GetFile()));
+
+    store.GetStep (0, 3, 2, 5).velocity = 0;
+    store.GetStep (1, 7, 4, 9).velocity = 0;
+    ASSERT_TRUE (service.LoadBankData (saved, 0, 2));
+    EXPECT_EQ (store.GetStep (2, 3, 2, 5).velocity, 99);
+    EXPECT_EQ (store.GetStep (0, 3, 2, 5).velocity, 0);
+    ASSERT_TRUE (service.LoadPatternData (saved, 1, 3, 7, 0));
+    EXPECT_EQ (store.GetStep (3, 0, 4, 9).velocity, 77);
+    EXPECT_EQ (store.GetStep (1, 7, 4, 9).velocity, 0);
+    ASSERT_TRUE (service.LoadPresetData (saved));
+    EXPECT_EQ (store.GetStep (1, 7, 4, 9).velocity, 77);
 }
