@@ -6,6 +6,7 @@
 #include "VXDMemoryBlockAction.h"
 #include "VXDPatternAction.h"
 #include "VXDRecordAction.h"
+#include "VXDSimpleAction.h"
 #include "VXDSongAction.h"
 #include "VXDUIEventHost.h"
 #include "VXDUIEventManager.h"
@@ -13,6 +14,7 @@
 #include "VXD/formats/PatternStore.h"
 #include "VXD/formats/SongChain.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
+#include "VXD/parameters/VXDAutomationLanes.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
 
 #include "VXD/kernel/AudioKernelProxy.h"
@@ -21,6 +23,7 @@
 #include "VXD/parameters/ParameterId.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace NORVELL_VEXEL
@@ -34,6 +37,8 @@ constexpr uint32_t controllerAction = 83;
 
 constexpr int abandonSends = 13;
 constexpr int reloadProject = 20;
+constexpr int touch = 34;
+constexpr int release = 35;
 constexpr int undoRedo = 38;
 constexpr int patternEdit = 39;
 constexpr int erase = 40;
@@ -45,6 +50,7 @@ constexpr int songChainEdit = 45;
 constexpr uint32_t erasePad = 1;
 constexpr uint32_t erasePattern = 2;
 constexpr uint32_t eraseBank = 3;
+constexpr uint32_t eraseLane = 4;
 constexpr uint32_t copyPatternKind = 2;
 constexpr uint32_t copyBankKind = 3;
 constexpr int copyPairs = 4;
@@ -54,6 +60,16 @@ constexpr int bankCount = PatternStore::bankCount;
 constexpr int patternsPerBank = PatternStore::patternsPerBank;
 constexpr int trackCount = 16;
 constexpr int stepCount = 64;
+
+float AsFloat (uint32_t bits) noexcept
+{
+    float value;
+    std::memcpy (&value, &bits, sizeof (value));
+    return value;
+}
+
+/** The controller's performance effects close their own gestures and are never polled. */
+bool IsPerformanceEffectParameter (int id) noexcept { return id == 3 || id == 4 || id == 6 || id == 109 || id == 110; }
 
 uint8_t Byte (uint32_t word, int index) noexcept { return (uint8_t) (word >> (8 * index)); }
 bool IsBank (int bank) noexcept { return bank >= 0 && bank < bankCount; }
@@ -170,6 +186,16 @@ void VXDKernelEventDispatcher::HandleControllerAction (const uint32_t* words, in
     {
         case abandonSends: eventManager.AbandonTrackSends(); break;
         case reloadProject: eventManager.ReloadProject(); break;
+        case touch:
+            if (wordCount < 4 || words[1] >= (uint32_t) parameterCount)
+                return;
+            Touch ((int) words[1], AsFloat (words[2]), AsFloat (words[3]));
+            break;
+        case release:
+            if (wordCount < 3 || words[1] >= (uint32_t) parameterCount)
+                return;
+            Release ((int) words[1], AsFloat (words[2]));
+            break;
         case undoRedo:
             if (word (1) == 1)
                 processor.Undo();
@@ -207,6 +233,38 @@ void VXDKernelEventDispatcher::HandleControllerAction (const uint32_t* words, in
         default: break;
     }
     ForwardToEditor (subKind, words, wordCount);
+}
+
+void VXDKernelEventDispatcher::Touch (int id, float value, float)
+{
+    touchStartValue[(size_t) id] = value;
+    lastPolledValue[(size_t) id] = value;
+    if (! IsPerformanceEffectParameter (id))
+        startTimer (id, pollMs);
+}
+
+void VXDKernelEventDispatcher::Release (int id, float value)
+{
+    // A release without a touch before it has no value to go back to: nothing to undo.
+    const float start = touchStartValue[(size_t) id];
+    if (start != -1.0f && value != start && processor.IsUndoableParameterId (id))
+        processor.PerformUndoableAction (std::make_unique<VXDSimpleAction> (id, value, start, eventManager));
+    touchStartValue[(size_t) id] = -1.0f;
+}
+
+void VXDKernelEventDispatcher::OnPollTick (int id)
+{
+    if (id < 0 || id >= parameterCount)
+        return;
+    const float value = eventManager.GetParameter (id);
+    if (value == lastPolledValue[(size_t) id])
+    {
+        stopTimer (id);
+        lastPolledValue[(size_t) id] = -1.0f;
+        eventManager.SendParameterSettled (id, value);
+        return;
+    }
+    lastPolledValue[(size_t) id] = value;
 }
 
 void VXDKernelEventDispatcher::ForwardToEditor (int subKind, const uint32_t* words, int wordCount)
@@ -264,8 +322,19 @@ void VXDKernelEventDispatcher::ErasePatternMemory (const uint32_t* words, int wo
             reader.ClearBank ((uint8_t) argument, true);
             text << "Bank " << BankName (argument);
             break;
+        case eraseLane:
+        {
+            const int drum = std::clamp ((int) std::lround (eventManager.GetParameter (P::selectedDrum) * 15.0f), 0, trackCount - 1);
+            AutomationLane lane;
+            if (! VXDAutomationLanes::GetAutomationLane ((ParameterId) words[2], drum, lane) || lane.track < 0 || lane.track >= trackCount
+                || lane.lane < 0 || lane.lane >= laneCount)
+                return;
+            reader.ClearLane ((uint8_t) bank, (uint8_t) pattern, (uint8_t) lane.track, (uint8_t) lane.lane);
+            eventManager.SendLaneCommand (lane.track, lane.lane);
+            text << "Motion " << eventManager.GetParameterName ((int) words[2]);
+            break;
+        }
         default:
-            // A lane erase needs the processor's lane map, which this side does not have yet.
             return;
     }
     action->SetName (text);

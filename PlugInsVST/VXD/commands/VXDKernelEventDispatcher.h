@@ -30,10 +30,14 @@ class VXDUIEventManager;
     dropped, and so is one too short for its sub-kind or naming a bank,
     pattern, step, track or song position outside the store.
 
-    Not here yet: MIDI bytes for the display, the touch and release gestures
-    with their poll timers, and saving. The last delivered messages are also
+    A controller's touch of a parameter (34) starts a poll: once its value
+    stays the same for a tick of 500 ms the kernel hears it settled; its
+    release (35) makes the change undoable when the value moved.
+
+    Not here yet: MIDI bytes for the display, the host's parameter gestures
+    and saving. The last delivered messages are also
     kept for the host stand-in's test probe. */
-class VXDKernelEventDispatcher : private juce::Thread, private juce::MessageListener
+class VXDKernelEventDispatcher : private juce::Thread, private juce::MessageListener, private juce::MultiTimer
 {
 public:
     static constexpr const char* threadName = "VXDKernelEventDispatcher";
@@ -42,6 +46,9 @@ public:
     /** A recording pass waits this long (in 100 ms steps) for the pattern snapshot, then is dropped. */
     static constexpr int recordWaitStepMs = 100;
     static constexpr int recordWaitSteps = 20;
+    /** Parameter ids the touch tables cover. */
+    static constexpr int parameterCount = 4483;
+    static constexpr int pollMs = 500;
 
     VXDKernelEventDispatcher (AudioKernelProxy& kernelProxy, UIToUICmdSender& commandSender,
                               VXDUIEventManager& eventManager, VXDUIEventHost& processor);
@@ -54,6 +61,11 @@ public:
     /** Message thread: handles one message as if it had come from queue C. */
     void Dispatch (const uint32_t* words, int wordCount);
 
+    /** Message thread: one tick of the poll timer of parameter `id` (public
+        so that tests run it without waiting). */
+    void OnPollTick (int id);
+    bool IsPolling (int id) const { return isTimerRunning (id); }
+
     /** How long sub-kind 42 waits for the snapshot (tests shorten it). */
     void SetRecordWait (int steps, int stepMs) noexcept
     {
@@ -63,6 +75,9 @@ public:
 
 private:
     void run() override;
+    void timerCallback (int id) override { OnPollTick (id); }
+    void Touch (int id, float value, float releaseMarker);
+    void Release (int id, float value);
     void HandleControllerAction (const uint32_t* words, int wordCount);
     void ErasePatternMemory (const uint32_t* words, int wordCount);
     void CopyPatternMemory (const uint32_t* words, int wordCount);
@@ -77,6 +92,8 @@ private:
     VXDUIEventManager& eventManager;
     VXDUIEventHost& processor;
     std::deque<std::vector<uint32_t>> delivered;
+    std::vector<float> touchStartValue = std::vector<float> (parameterCount, -1.0f);
+    std::vector<float> lastPolledValue = std::vector<float> (parameterCount, -1.0f);
     int recordSteps = recordWaitSteps;
     int recordStepMs = recordWaitStepMs;
 };

@@ -30,6 +30,8 @@ public:
     /** The pattern store as the kernel last copied it for a recording pass,
         once the copy has finished; null while it runs or when there is none. */
     virtual const uint8_t* GetPatternInfoSnapshot() const noexcept { return nullptr; }
+    /** Whether a change of the parameter goes into the undo history. */
+    virtual bool IsUndoableParameterId (int) const noexcept { return false; }
 };
 
 } // namespace NORVELL_VEXEL

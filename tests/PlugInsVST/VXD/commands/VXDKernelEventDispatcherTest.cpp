@@ -4,7 +4,9 @@
 #include "VXD/commands/VXDKernelEventDispatcher.h"
 #include "VXD/formats/PatternStore.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
+#include "VXD/kernel/KernelCommands.h"
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/parameters/VXDAutomationLanes.h"
 
 #include <gtest/gtest.h>
 
@@ -224,4 +226,94 @@ TEST (KernelEventDispatcherRecordTest, ARecordingPassWaitsForTheSnapshotOnlyAWhi
     host.snapshot = snapshot.data();
     dispatcher.Dispatch (&header, 1);
     EXPECT_EQ (host.performedNames.size(), 1u);
+}
+
+namespace
+{
+/** A host that takes parameter 7 into its undo history. */
+struct UndoableHost : FakeUIEventHost
+{
+    bool IsUndoableParameterId (int id) const noexcept override { return id == 7; }
+};
+
+/** The settled values (id, value) among the sent commands. */
+std::vector<std::pair<int, float>> Settled (const std::vector<Sent>& sent)
+{
+    std::vector<std::pair<int, float>> out;
+    for (const Sent& s : sent)
+        if (s.Opcode() == 211 && s.B1() == DrumMachineCommand::parameterValue)
+        {
+            float value;
+            std::memcpy (&value, &s.message.words[3], sizeof (value));
+            out.emplace_back ((int) s.message.words[2], value);
+        }
+    return out;
+}
+
+uint32_t Bits (float value)
+{
+    uint32_t bits;
+    std::memcpy (&bits, &value, sizeof (bits));
+    return bits;
+}
+} // namespace
+
+TEST (KernelEventDispatcherTouchTest, ATouchedParameterSettlesAtTheFirstTickThatSeesNoChangeAndAMovedReleaseIsUndoable)
+{
+    UIEventManagerRig rig;
+    UndoableHost host;
+    VXDKernelEventDispatcher dispatcher (rig.proxy, rig.sender, *rig.events, host);
+    auto set = [&] (int id, float v) { rig.events->SetParameter (id, v, false, true, false, false, false, false, false); };
+    auto dispatch = [&] (std::vector<uint32_t> words) { dispatcher.Dispatch (words.data(), (int) words.size()); };
+    const uint32_t touch = 83u | 34u << 8, release = 83u | 35u << 8;
+
+    set (7, 0.25f);
+    rig.Drain();
+    dispatch ({ touch, 7, Bits (0.25f), Bits (0.0f), 0 });
+    EXPECT_TRUE (dispatcher.IsPolling (7));
+    dispatcher.OnPollTick (7); // unchanged since the touch: settled at once
+    EXPECT_EQ (Settled (rig.Drain()), (std::vector<std::pair<int, float>> { { 7, 0.25f } }));
+    EXPECT_FALSE (dispatcher.IsPolling (7));
+    dispatch ({ release, 7, Bits (0.25f) }); // no change: nothing to undo
+    EXPECT_TRUE (host.performedNames.empty());
+
+    dispatch ({ touch, 7, Bits (0.25f), Bits (0.0f), 0 });
+    set (7, 0.5f);
+    dispatcher.OnPollTick (7);
+    EXPECT_TRUE (Settled (rig.Drain()).empty());
+    dispatcher.OnPollTick (7);
+    EXPECT_EQ (Settled (rig.Drain()), (std::vector<std::pair<int, float>> { { 7, 0.5f } }));
+    dispatch ({ release, 7, Bits (0.5f) });
+    EXPECT_EQ (host.performedNames.size(), 1u);
+
+    // A parameter the history does not take, a performance effect, an id past the table, a release without a touch.
+    dispatch ({ touch, 8, Bits (0.1f), Bits (0.0f), 0 });
+    dispatch ({ release, 8, Bits (0.9f) });
+    dispatch ({ touch, 6, Bits (0.1f), Bits (0.0f), 0 });
+    EXPECT_FALSE (dispatcher.IsPolling (6));
+    dispatch ({ touch, 4483, Bits (0.1f), Bits (0.0f), 0 });
+    dispatch ({ release, 7, Bits (0.75f) });
+    EXPECT_EQ (host.performedNames.size(), 1u);
+}
+
+TEST_F (KernelEventDispatcherTest, ALaneEraseClearsTheLaneOfItsParameterAndRefreshesIt)
+{
+    VXDPatternRecallInfoReader& reader = rig.chunks.GetPatternReader();
+    rig.events->SetParameter (ParameterIds::currentBank, 1.0f, false, true, false, false, false, false, false);
+    rig.events->SetParameter (ParameterIds::currentPattern, 2.0f, false, true, false, false, false, false, false);
+    AutomationLane lane;
+    ASSERT_TRUE (VXDAutomationLanes::GetAutomationLane (VXDAutomationLanes::GetLaneParameterId (3, 5), 0, lane));
+    reader.SetLaneValue ((uint8_t) lane.lane, 1, 2, 5, 7, 0, 0.75f);
+    reader.UpdateLaneMask (1, 2, 5, 7, uint64_t { 1 } << lane.lane, 0.75f);
+    ASSERT_TRUE (reader.LaneHasData (1, 2, 5, (uint8_t) lane.lane));
+    rig.Drain();
+
+    Dispatch ({ Header (40), 4, (uint32_t) VXDAutomationLanes::GetLaneParameterId (3, 5) });
+    EXPECT_FALSE (reader.LaneHasData (1, 2, 5, (uint8_t) lane.lane));
+    EXPECT_EQ (UIEventManagerRig::LaneCommands (rig.Drain()), (std::vector<std::pair<int, int>> { { 5, lane.lane } }));
+    ASSERT_EQ (rig.host.performedNames.size(), 1u);
+    EXPECT_EQ (rig.host.performedNames[0].rfind ("Erase Motion ", 0), 0u);
+
+    Dispatch ({ Header (40), 4, 3116 }); // not a lane parameter
+    EXPECT_EQ (rig.host.performedNames.size(), 1u);
 }
