@@ -96,4 +96,18 @@ bool VXDFilterManagerLoadService::LoadPatternData (NorvellPreset& preset, int so
     });
 }
 
+bool VXDFilterManagerLoadService::CopyInstrumentFromPreset (NorvellPreset& preset, int sourceTrack, int destinationTrack)
+{
+    constexpr int trackCount = 16;
+    if (sourceTrack < 0 || sourceTrack >= trackCount || destinationTrack < 0 || destinationTrack >= trackCount)
+        return false;
+    NorvellPreset* target = currentProject.GetCurrentPreset();
+    const bool loaded = ReadDataPart (preset, [&] (juce::InputStream& in) {
+        return chunkInterface.ReadTrack (in, sourceTrack, destinationTrack, &preset, target);
+    });
+    if (loaded)
+        currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::instrumentsChanged, destinationTrack, -1, target);
+    return loaded;
+}
+
 } // namespace NORVELL_VEXEL

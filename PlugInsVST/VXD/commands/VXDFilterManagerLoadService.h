@@ -35,6 +35,7 @@ public:
     bool LoadBankData (NorvellPreset& preset, int sourceBank, int destinationBank) override;
     bool LoadPatternData (NorvellPreset& preset, int sourceBank, int destinationBank, int sourcePattern,
                           int destinationPattern) override;
+    bool CopyInstrumentFromPreset (NorvellPreset& preset, int sourceTrack, int destinationTrack) override;
 
 private:
     /** Reads the preset's data part and hands it to `read` under the lock. */

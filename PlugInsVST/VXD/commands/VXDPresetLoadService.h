@@ -10,7 +10,8 @@ class VXDPresetFilterManager;
     Called on the loader thread. A read that changes the current project's
     programs reports it to the current project's listeners (event 9), so the
     tracks are sent; the pattern reads report nothing, the kernel reads the
-    pattern memory itself. Each read is false, nothing changed, when the
+    pattern memory itself; an instrument read reports its track (event 13).
+    Each read is false, nothing changed, when the
     preset cannot be read. */
 class VXDPresetLoadService
 {
@@ -30,6 +31,10 @@ public:
     virtual bool LoadBankData (NorvellPreset& preset, int sourceBank, int destinationBank) = 0;
     virtual bool LoadPatternData (NorvellPreset& preset, int sourceBank, int destinationBank, int sourcePattern,
                                   int destinationPattern) = 0;
+    /** Track `sourceTrack` (0 to 15) of the preset replaces track
+        `destinationTrack` of the current project; the current project's
+        listeners hear it (event 13 with the track). */
+    virtual bool CopyInstrumentFromPreset (NorvellPreset& preset, int sourceTrack, int destinationTrack) = 0;
 };
 
 } // namespace NORVELL_VEXEL

@@ -2,6 +2,7 @@
 #include "VXDAudioExporter.h"
 #include "VXDBankLoader.h"
 #include "VXDFilterManagerLoadService.h"
+#include "VXDInstrumentLoader.h"
 #include "VXDPatternLoader.h"
 #include "VXDPresetLoader.h"
 #include "VXDSampleInstrumentEditor.h"
@@ -865,6 +866,27 @@ bool VXDUIEventManager::LoadPreset (int kind, int presetIndex, VXDPresetFilterMa
     return true;
 }
 
+bool VXDUIEventManager::LoadInstrument (int presetIndex, int fromTrack, int toTrack)
+{
+    if (loadBusy > 0 || fromTrack < 0 || fromTrack >= trackCount || toTrack < 0 || toTrack >= trackCount)
+        return false;
+    if (loads->FindPreset (&libraryContext, presetIndex) == nullptr)
+        return false;
+    // The completion is filled when the current project reports the track
+    // changed: filled now, a retry could send the track before it is read.
+    loadBusy = 1;
+    ClearPendingLoad();
+    loaderCompletion = PendingLoad();
+    loaderCompletion.kind = PendingLoad::oneTrack;
+    loaderCompletion.presetIndex = presetIndex;
+    loaderCompletion.trackA = fromTrack;
+    loaderCompletion.trackB = toTrack;
+    StartLoader (std::make_unique<VXDInstrumentLoader> (*this, *loads, &libraryContext, presetIndex, fromTrack, toTrack,
+                                                        VXDInstrumentLoader::loadMode, false),
+                 &libraryContext);
+    return true;
+}
+
 bool VXDUIEventManager::RunAwaitedLoader (std::unique_ptr<VXDPresetLoader> loader)
 {
     StopRunningLoader();
@@ -906,6 +928,7 @@ void VXDUIEventManager::LoaderWorkEnded()
     }
     // A load whose work sends nothing ends here; one whose work started a
     // send (a project made current) ends with that send.
+    loaderCompletion = PendingLoad();
     if (pending.kind == PendingLoad::none && sendState == sendIdle)
         loadBusy = 0;
 }
@@ -1317,6 +1340,11 @@ void VXDUIEventManager::HandleFilterManagerEvent (int type, int a, int b, Norvel
 {
     if (type == instrumentsChanged)
     {
+        if (loaderCompletion.kind != PendingLoad::none && pending.kind == PendingLoad::none)
+        {
+            pending = loaderCompletion;
+            loaderCompletion = PendingLoad();
+        }
         if (sendState == sendIdle && allTracksHeld)
             FinishPendingLoad();
         else

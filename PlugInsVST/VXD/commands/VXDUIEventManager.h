@@ -246,6 +246,10 @@ public:
         loader thread. Refused (false, nothing changes) while a load or a
         track send is under way or when there is no such preset. */
     bool LoadPreset (int kind, int presetIndex, VXDPresetFilterManager* filterManager, bool clearPatterns);
+    /** Track `fromTrack` (0 to 15) of the preset at `presetIndex` of the
+        library context into track `toTrack` of the current project on a
+        loader thread; refused (false) as LoadPreset is. */
+    bool LoadInstrument (int presetIndex, int fromTrack, int toTrack);
     /** One bank of a preset into a bank of the current project; waits for the
         loader on the calling thread. When the destination is the current bank
         the kernel refreshes every lane. False when nothing was loaded. */
@@ -434,6 +438,8 @@ private:
     VXDPresetLoadService* loads = nullptr;
     std::unique_ptr<VXDPresetLoader> loaderThread;
     VXDPresetFilterManager* loadListenedManager = nullptr;
+    /** What the running loader's report of a changed track completes. */
+    PendingLoad loaderCompletion;
     std::unique_ptr<VXDSampleInstrumentEditor> sampleEditor;
 };
 

@@ -48,6 +48,14 @@ struct FakeLoads : VXDPresetLoadService
         return succeed;
     }
 
+    bool CopyInstrumentFromPreset (NorvellPreset&, int from, int to) override
+    {
+        calls.push_back ("instrument " + std::to_string (from) + " " + std::to_string (to));
+        if (succeed)
+            currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::instrumentsChanged, to, -1, &preset);
+        return succeed;
+    }
+
     bool Report (const std::string& call)
     {
         calls.push_back (call);
@@ -208,6 +216,35 @@ TEST_F (PresetLoaderTest, AFailedReadEndsTheLoadWithNoActionAndTheManagerFree)
     EXPECT_TRUE (rig.host.performedNames.empty());
 }
 
+TEST_F (PresetLoaderTest, AnInstrumentLoadSendsItsTrackOnceReadAndLeavesOneUndoableLoad)
+{
+    rig.KernelSettles();
+    ASSERT_TRUE (rig.events->LoadInstrument (-1, 3, 5));
+    EXPECT_FALSE (rig.events->LoadInstrument (-1, 3, 6));
+    EXPECT_FALSE (rig.events->LoadPreset (VXDPresetLoader::kitKind, -1, nullptr, false));
+
+    ASSERT_TRUE (PumpUntil ([&] { return rig.events->GetSendState() == VXDUIEventManager::sendingTrack; }));
+    const auto held = rig.Drain();
+    EXPECT_TRUE (std::any_of (held.begin(), held.end(), [] (const Sent& s) { return s.IsHold (6); }));
+    rig.events->OnTracksReady (1u << 5);
+    EXPECT_EQ (UIEventManagerRig::Releases (rig.Drain()), (std::vector<int> { 6 }));
+    ASSERT_TRUE (LoaderEnds());
+    ASSERT_TRUE (PumpUntil ([&] { return ! rig.host.performedNames.empty(); }));
+    EXPECT_EQ (loads.calls, (std::vector<std::string> { "instrument 3 5" }));
+    EXPECT_EQ (rig.host.performedNames, (std::vector<std::string> { "Load Instrument" }));
+    EXPECT_TRUE (progress.Heard ("Loading Drum"));
+    EXPECT_EQ (rig.events->GetLoadBusy(), 0);
+
+    // A failed read sends nothing and frees the manager.
+    loads.succeed = false;
+    progress.reports.clear();
+    ASSERT_TRUE (rig.events->LoadInstrument (-1, 0, 1));
+    ASSERT_TRUE (LoaderEnds());
+    ASSERT_TRUE (PumpUntil ([&] { return rig.events->GetLoadBusy() == 0; }));
+    EXPECT_EQ (rig.events->GetSendState(), VXDUIEventManager::sendIdle);
+    EXPECT_FALSE (rig.events->LoadInstrument (-1, 0, 16));
+}
+
 TEST_F (PresetLoaderTest, AnUnknownKindOrAMissingPresetIsRefusedAndStartsNothing)
 {
     EXPECT_FALSE (rig.events->LoadPreset (3, -1, nullptr, false));
@@ -298,4 +335,7 @@ TEST (FilterManagerLoadServiceTest, ABankAndAPatternOfASavedProjectComeIntoTheCu
     EXPECT_EQ (store.GetStep (1, 7, 4, 9).velocity, 0);
     ASSERT_TRUE (service.LoadPresetData (saved));
     EXPECT_EQ (store.GetStep (1, 7, 4, 9).velocity, 77);
+    EXPECT_TRUE (service.CopyInstrumentFromPreset (saved, 0, 3));
+    EXPECT_FALSE (service.CopyInstrumentFromPreset (saved, 0, 16));
+    EXPECT_FALSE (service.CopyInstrumentFromPreset (saved, -1, 3));
 }

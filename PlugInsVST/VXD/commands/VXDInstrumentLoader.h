@@ -1,0 +1,39 @@
+#pragma once
+
+#include "VXDPresetLoader.h"
+
+#include <cstdint>
+
+namespace NORVELL_VEXEL
+{
+/** A loader ("Loading Drum") that takes one instrument of a preset into a
+    track of the current project, undoable as "Load Instrument". The track is
+    sent when the current project reports it changed. Only the load from a
+    preset is here; copies, moves and swaps within the project are not yet. */
+class VXDInstrumentLoader : public VXDPresetLoader
+{
+public:
+    enum Mode
+    {
+        loadMode = 1,
+        copyMode = 2,
+        moveMode = 3,
+        swapMode = 4
+    };
+
+    /** Tracks 0 to 15. */
+    VXDInstrumentLoader (VXDUIEventManager& eventManager, VXDPresetLoadService& service, VXDPresetFilterManager* source,
+                         int presetIndex, int trackA, int trackB, int mode, bool preview);
+    ~VXDInstrumentLoader() override;
+
+protected:
+    bool DoWork() override;
+
+private:
+    const uint8_t trackA;
+    const uint8_t trackB;
+    const uint8_t mode;
+    const bool preview;
+};
+
+} // namespace NORVELL_VEXEL
