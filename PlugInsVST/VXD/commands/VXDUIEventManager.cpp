@@ -6,6 +6,7 @@
 #include "VXDPatternLoader.h"
 #include "VXDPresetLoader.h"
 #include "VXDSampleInstrumentEditor.h"
+#include "VXDSampleLoadAction.h"
 
 #include "FactoryKitPrograms.h"
 #include "NJGuiMessageType.h"
@@ -39,6 +40,7 @@
 #include "VXD/storage/VXDPresetFilterManager.h"
 #include "VXD/storage/VXDTrackProgramAccess.h"
 #include "VXD/streaming/StreamFacade.h"
+#include "platform/dialogs/DialogService.h"
 
 #include <algorithm>
 #include <cmath>
@@ -944,6 +946,32 @@ bool VXDUIEventManager::LoadSampleFiles (const juce::Array<juce::File>& files)
     // The send of the whole project ends the load.
     ReloadProject();
     return true;
+}
+
+bool VXDUIEventManager::LoadFile (const juce::File& file)
+{
+    const juce::String extension = file.getFileExtension().toLowerCase();
+    if (extension != ".wav" && extension != ".aif" && extension != ".aiff")
+    {
+        platform::MessageBoxRequest request;
+        request.title = "File not supported";
+        request.message = "The file you selected is not supported by the application";
+        request.buttons = { { "OK", 0 } };
+        request.icon = juce::MessageBoxIconType::WarningIcon;
+        platform::DialogService::Get().ShowMessageBox (request);
+        return false;
+    }
+    VXDSampleLoadAction::Request request;
+    request.track = std::clamp ((int) std::lround (GetParameter (P::selectedDrum) * 15.0f), 0, trackCount - 1);
+    request.layer = std::clamp ((int) GetParameter (P::selectedLayer), 0, VXDSampleInstrumentEditor::layerCount - 1);
+    request.file = file;
+    const int typeId = P::generatorCode + request.track;
+    if (GetParameter (typeId) != (float) VXDSampleLoadAction::loadType)
+    {
+        SetParameter (typeId, (float) VXDSampleLoadAction::loadType, true, true, true, false, false, true, true);
+        request.resetType = true;
+    }
+    return PerformUndoableAction (std::make_unique<VXDSampleLoadAction> (*this, request));
 }
 
 void VXDUIEventManager::MarkLoaderSendsDone() noexcept

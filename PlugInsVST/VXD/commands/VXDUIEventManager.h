@@ -362,6 +362,10 @@ public:
     /** Files dropped on the studio, dealt out to the tracks' layers, then the
         whole project is sent. Refused (false) while a load is under way. */
     bool LoadSampleFiles (const juce::Array<juce::File>& files);
+    /** A WAV or AIFF file into the selected layer of the selected track, as
+        an undoable sample load (the track becomes a sample instrument first);
+        any other file is said not supported, and nothing changes. */
+    bool LoadFile (const juce::File& file);
     VXDSampleInstrumentEditor& GetSampleInstrumentEditor() noexcept { return *sampleEditor; }
 
     /** Programs that take the place of the factory kit's on the tracks the

@@ -1,7 +1,9 @@
 #include "UIEventManagerRig.h"
 
 #include "VXD/commands/VXDSampleInstrumentEditor.h"
+#include "VXD/parameters/ParameterId.h"
 #include "VXD/streaming/ResampledSampleCopy.h"
+#include "tests/support/ScriptedDialogService.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -147,4 +149,26 @@ TEST_F (SampleInstrumentEditorTest, AtAnotherEngineRateSamplesAndChangedFilesPla
     ASSERT_TRUE (broken.replaceWithText ("RIFF"));
     EXPECT_FALSE (editor.ChangeSampleFile (4, instance, broken));
     EXPECT_EQ (editor.GetSampleFile (4, instance), second);
+}
+
+TEST_F (SampleInstrumentEditorTest, AFileGoesIntoTheSelectedLayerAsAnUndoableLoadAndAnyOtherFileIsSaidNotSupported)
+{
+    ScriptedDialogService dialogs;
+    platform::DialogService::Set (&dialogs);
+    const juce::File text = folder.getChildFile ("readme.txt");
+    ASSERT_TRUE (text.replaceWithText ("words"));
+    EXPECT_FALSE (rig.events->LoadFile (text));
+    ASSERT_EQ (dialogs.messageBoxes.size(), 1u);
+    EXPECT_EQ (dialogs.messageBoxes[0].title, "File not supported");
+    EXPECT_EQ (dialogs.messageBoxes[0].message, "The file you selected is not supported by the application");
+    EXPECT_TRUE (rig.host.performedNames.empty());
+
+    rig.events->SetParameter (ParameterIds::selectedDrum, 2.0f / 15.0f, false, true, false, false, false, false, false);
+    rig.events->SetParameter (ParameterIds::selectedLayer, 4.0f, false, true, false, false, false, false, false);
+    const juce::File wav = Wav ("kick.wav");
+    EXPECT_TRUE (rig.events->LoadFile (wav));
+    EXPECT_EQ (rig.host.performedNames.size(), 1u);
+    EXPECT_EQ (rig.events->GetParameter (ParameterIds::generatorCode + 2), 3.0f);
+    EXPECT_EQ (rig.events->GetSampleInstrumentEditor().GetLayerSampleFile (2, 4), wav);
+    platform::DialogService::Set (nullptr);
 }
