@@ -6,6 +6,8 @@
 #include "VXD/storage/VXDPresetChunkInterface.h"
 #include "VXD/storage/VXDPresetFilterManager.h"
 
+#include <memory>
+
 namespace NORVELL_VEXEL
 {
 namespace
@@ -45,15 +47,37 @@ bool VXDFilterManagerLoadService::ReadDataPart (NorvellPreset& preset, const std
         if (! in.openedOk() || ! NorvellPreset::ReadFileImage (in, image, error) || ! image.hasDataPart)
             return false;
     }
-    // The message thread may hold the lock for a moment (a host chunk save):
-    // wait for it, but not for ever.
-    bool locked = false;
-    for (int waited = 0; waited < maxLockWaitMs && ! (locked = currentProject.TryLock (true)); ++waited)
-        juce::Thread::sleep (1);
-    if (! locked)
+    if (! Lock())
         return false;
     juce::MemoryInputStream data (image.dataPart, false);
     const bool done = read (data);
+    currentProject.TryLock (false);
+    return done;
+}
+
+bool VXDFilterManagerLoadService::Lock()
+{
+    // The message thread may hold the lock for a moment (a host chunk save):
+    // wait for it, but not for ever.
+    for (int waited = 0; waited < maxLockWaitMs; ++waited)
+    {
+        if (currentProject.TryLock (true))
+            return true;
+        juce::Thread::sleep (1);
+    }
+    return false;
+}
+
+bool VXDFilterManagerLoadService::ReadFromCurrent (
+    const std::function<bool (const juce::MemoryBlock&, NorvellPreset&, NorvellPreset*)>& read)
+{
+    NorvellPreset* current = currentProject.GetCurrentPreset();
+    if (current == nullptr || ! Lock())
+        return false;
+    // Both tracks are read from the project as it was before either changed.
+    const std::unique_ptr<NorvellPreset> before = current->Clone();
+    juce::MemoryOutputStream data;
+    const bool done = chunkInterface.WriteDataPart (data, current) && read (data.getMemoryBlock(), *before, current);
     currentProject.TryLock (false);
     return done;
 }
@@ -108,6 +132,37 @@ bool VXDFilterManagerLoadService::CopyInstrumentFromPreset (NorvellPreset& prese
     if (loaded)
         currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::instrumentsChanged, destinationTrack, -1, target);
     return loaded;
+}
+
+bool VXDFilterManagerLoadService::CopyInstrument (int trackA, int trackB)
+{
+    constexpr int trackCount = 16;
+    if (trackA < 0 || trackA >= trackCount || trackB < 0 || trackB >= trackCount || trackA == trackB)
+        return false;
+    const bool copied = ReadFromCurrent ([&] (const juce::MemoryBlock& data, NorvellPreset& before, NorvellPreset* current) {
+        juce::MemoryInputStream in (data, false);
+        return chunkInterface.ReadTrack (in, trackA, trackB, &before, current);
+    });
+    if (copied)
+        currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::instrumentsChanged, trackB, -1,
+                                                 currentProject.GetCurrentPreset());
+    return copied;
+}
+
+bool VXDFilterManagerLoadService::SwapInstruments (int trackA, int trackB)
+{
+    constexpr int trackCount = 16;
+    if (trackA < 0 || trackA >= trackCount || trackB < 0 || trackB >= trackCount || trackA == trackB)
+        return false;
+    const bool swapped = ReadFromCurrent ([&] (const juce::MemoryBlock& data, NorvellPreset& before, NorvellPreset* current) {
+        juce::MemoryInputStream first (data, false), second (data, false);
+        return chunkInterface.ReadTrack (first, trackA, trackB, &before, current)
+            && chunkInterface.ReadTrack (second, trackB, trackA, &before, current);
+    });
+    if (swapped)
+        currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::instrumentsChanged, trackA, trackB,
+                                                 currentProject.GetCurrentPreset());
+    return swapped;
 }
 
 } // namespace NORVELL_VEXEL

@@ -36,10 +36,16 @@ public:
     bool LoadPatternData (NorvellPreset& preset, int sourceBank, int destinationBank, int sourcePattern,
                           int destinationPattern) override;
     bool CopyInstrumentFromPreset (NorvellPreset& preset, int sourceTrack, int destinationTrack) override;
+    bool CopyInstrument (int trackA, int trackB) override;
+    bool SwapInstruments (int trackA, int trackB) override;
 
 private:
     /** Reads the preset's data part and hands it to `read` under the lock. */
     bool ReadDataPart (NorvellPreset& preset, const std::function<bool (juce::InputStream&)>& read);
+    /** Under the lock: the current project as it is now (its data part and a
+        copy of its record), handed to `read` for each of the reads it makes. */
+    bool ReadFromCurrent (const std::function<bool (const juce::MemoryBlock&, NorvellPreset&, NorvellPreset*)>& read);
+    bool Lock();
 
     VXDPresetFilterManager& currentProject;
     VXDPresetChunkInterface& chunkInterface;

@@ -26,11 +26,27 @@ VXDInstrumentLoader::~VXDInstrumentLoader()
 
 bool VXDInstrumentLoader::DoWork()
 {
-    if (preset == nullptr || mode != loadMode)
-        return false;
-    // The snapshot is of the instrument the load replaces.
-    auto snapshot = std::make_unique<VXDLoadInstrumentAction<0>> (eventManager, (int) trackB);
-    if (! service.CopyInstrumentFromPreset (*preset, trackA, trackB))
+    // The snapshot is of what the load replaces.
+    std::unique_ptr<VXDUndoableAction> snapshot;
+    bool done = false;
+    switch (mode)
+    {
+        case loadMode:
+            snapshot = std::make_unique<VXDLoadInstrumentAction<0>> (eventManager, (int) trackB);
+            done = preset != nullptr && service.CopyInstrumentFromPreset (*preset, trackA, trackB);
+            break;
+        case copyMode:
+            snapshot = std::make_unique<VXDLoadInstrumentAction<0>> (eventManager, (int) trackB);
+            done = service.CopyInstrument (trackA, trackB);
+            break;
+        case swapMode:
+            snapshot = std::make_unique<VXDLoadInstrumentAction<1>> (eventManager, (int) trackA, (int) trackB);
+            done = service.SwapInstruments (trackA, trackB);
+            break;
+        default:
+            return false;
+    }
+    if (! done)
         return false;
     SetAction (std::move (snapshot));
     ReportProgress (1.0);

@@ -7,9 +7,10 @@
 namespace NORVELL_VEXEL
 {
 /** A loader ("Loading Drum") that takes one instrument of a preset into a
-    track of the current project, undoable as "Load Instrument". The track is
-    sent when the current project reports it changed. Only the load from a
-    preset is here; copies, moves and swaps within the project are not yet. */
+    track of the current project (load), copies one track of the project over
+    another (copy) or exchanges two (swap), undoable as "Load Instrument".
+    The tracks are sent when the current project reports them changed. Moves
+    are not here yet. */
 class VXDInstrumentLoader : public VXDPresetLoader
 {
 public:

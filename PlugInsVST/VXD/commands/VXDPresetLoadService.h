@@ -35,6 +35,10 @@ public:
         `destinationTrack` of the current project; the current project's
         listeners hear it (event 13 with the track). */
     virtual bool CopyInstrumentFromPreset (NorvellPreset& preset, int sourceTrack, int destinationTrack) = 0;
+    /** Within the current project: track A's instrument over track B's
+        (event 13 with B), or the two exchanged (event 13 with A and B). */
+    virtual bool CopyInstrument (int trackA, int trackB) = 0;
+    virtual bool SwapInstruments (int trackA, int trackB) = 0;
 };
 
 } // namespace NORVELL_VEXEL

@@ -868,25 +868,52 @@ bool VXDUIEventManager::LoadPreset (int kind, int presetIndex, VXDPresetFilterMa
     return true;
 }
 
-bool VXDUIEventManager::LoadInstrument (int presetIndex, int fromTrack, int toTrack)
+bool VXDUIEventManager::StartInstrumentLoader (int presetIndex, int trackA, int trackB, int mode, const PendingLoad& completion)
 {
-    if (loadBusy > 0 || fromTrack < 0 || fromTrack >= trackCount || toTrack < 0 || toTrack >= trackCount)
+    if (loadBusy > 0 || trackA < 0 || trackA >= trackCount || trackB < 0 || trackB >= trackCount)
         return false;
-    if (loads->FindPreset (&libraryContext, presetIndex) == nullptr)
+    if (mode == VXDInstrumentLoader::loadMode && loads->FindPreset (&libraryContext, presetIndex) == nullptr)
         return false;
-    // The completion is filled when the current project reports the track
-    // changed: filled now, a retry could send the track before it is read.
+    if (mode != VXDInstrumentLoader::loadMode && trackA == trackB)
+        return false;
+    // The completion is filled when the current project reports the tracks
+    // changed: filled now, a retry could send a track before it is read.
     loadBusy = 1;
     ClearPendingLoad();
-    loaderCompletion = PendingLoad();
-    loaderCompletion.kind = PendingLoad::oneTrack;
-    loaderCompletion.presetIndex = presetIndex;
-    loaderCompletion.trackA = fromTrack;
-    loaderCompletion.trackB = toTrack;
-    StartLoader (std::make_unique<VXDInstrumentLoader> (*this, *loads, &libraryContext, presetIndex, fromTrack, toTrack,
-                                                        VXDInstrumentLoader::loadMode, false),
+    loaderCompletion = completion;
+    StartLoader (std::make_unique<VXDInstrumentLoader> (*this, *loads, &libraryContext, presetIndex, trackA, trackB, mode, false),
                  &libraryContext);
     return true;
+}
+
+bool VXDUIEventManager::LoadInstrument (int presetIndex, int fromTrack, int toTrack)
+{
+    PendingLoad completion;
+    completion.kind = PendingLoad::oneTrack;
+    completion.presetIndex = presetIndex;
+    completion.trackA = fromTrack;
+    completion.trackB = toTrack;
+    return StartInstrumentLoader (presetIndex, fromTrack, toTrack, VXDInstrumentLoader::loadMode, completion);
+}
+
+bool VXDUIEventManager::CopyInstrument (int from, int to)
+{
+    PendingLoad completion;
+    completion.kind = PendingLoad::oneTrack;
+    completion.trackA = from;
+    completion.trackB = to;
+    completion.fromLibrary = 1; // from the current project itself
+    return StartInstrumentLoader (VXDPresetLoadService::currentPresetIndex, from, to, VXDInstrumentLoader::copyMode, completion);
+}
+
+bool VXDUIEventManager::SwapInstruments (int trackA, int trackB)
+{
+    PendingLoad completion;
+    completion.kind = PendingLoad::twoTracks;
+    completion.trackA = trackA;
+    completion.trackB = trackB;
+    completion.swap = 1;
+    return StartInstrumentLoader (VXDPresetLoadService::currentPresetIndex, trackA, trackB, VXDInstrumentLoader::swapMode, completion);
 }
 
 bool VXDUIEventManager::RunAwaitedLoader (std::unique_ptr<VXDPresetLoader> loader)

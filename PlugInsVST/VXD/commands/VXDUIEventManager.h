@@ -250,6 +250,10 @@ public:
         library context into track `toTrack` of the current project on a
         loader thread; refused (false) as LoadPreset is. */
     bool LoadInstrument (int presetIndex, int fromTrack, int toTrack);
+    /** Within the current project (tracks 0 to 15): track `from` over track
+        `to`, or two tracks exchanged; refused (false) as LoadPreset is. */
+    bool CopyInstrument (int from, int to);
+    bool SwapInstruments (int trackA, int trackB);
     /** One bank of a preset into a bank of the current project; waits for the
         loader on the calling thread. When the destination is the current bank
         the kernel refreshes every lane. False when nothing was loaded. */
@@ -400,6 +404,8 @@ private:
     void MarkLoaderSendsDone() noexcept;
     /** Starts `loader` in the place of the last one. */
     void StartLoader (std::unique_ptr<VXDPresetLoader> loader, VXDPresetFilterManager* filterManager);
+    /** Starts an instrument loader whose report of the changed tracks completes `completion`. */
+    bool StartInstrumentLoader (int presetIndex, int trackA, int trackB, int mode, const PendingLoad& completion);
     /** Runs `loader` and waits for it on this thread; whether its work loaded anything. */
     bool RunAwaitedLoader (std::unique_ptr<VXDPresetLoader> loader);
 

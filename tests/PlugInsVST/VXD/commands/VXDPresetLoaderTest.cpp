@@ -56,6 +56,21 @@ struct FakeLoads : VXDPresetLoadService
         return succeed;
     }
 
+    bool CopyInstrument (int a, int b) override
+    {
+        calls.push_back ("copy " + std::to_string (a) + " " + std::to_string (b));
+        if (succeed)
+            currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::instrumentsChanged, b, -1, &preset);
+        return succeed;
+    }
+    bool SwapInstruments (int a, int b) override
+    {
+        calls.push_back ("swap " + std::to_string (a) + " " + std::to_string (b));
+        if (succeed)
+            currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::instrumentsChanged, a, b, &preset);
+        return succeed;
+    }
+
     bool Report (const std::string& call)
     {
         calls.push_back (call);
@@ -245,6 +260,35 @@ TEST_F (PresetLoaderTest, AnInstrumentLoadSendsItsTrackOnceReadAndLeavesOneUndoa
     EXPECT_FALSE (rig.events->LoadInstrument (-1, 0, 16));
 }
 
+TEST_F (PresetLoaderTest, ASwapSendsBothTracksAndACopyItsDestinationEachUndoable)
+{
+    rig.KernelSettles();
+    EXPECT_FALSE (rig.events->SwapInstruments (4, 4));
+    EXPECT_FALSE (rig.events->CopyInstrument (4, 16));
+    ASSERT_TRUE (rig.events->SwapInstruments (2, 9));
+    EXPECT_FALSE (rig.events->CopyInstrument (0, 1));
+    ASSERT_TRUE (PumpUntil ([&] { return rig.events->GetSendState() == VXDUIEventManager::sendingTrackPair; }));
+    const auto held = rig.Drain();
+    EXPECT_TRUE (std::any_of (held.begin(), held.end(), [] (const Sent& s) { return s.IsHold (3); }));
+    EXPECT_TRUE (std::any_of (held.begin(), held.end(), [] (const Sent& s) { return s.IsHold (10); }));
+    rig.events->OnTracksReady (1u << 2 | 1u << 9);
+    EXPECT_EQ (UIEventManagerRig::Releases (rig.Drain()), (std::vector<int> { 3, 10 }));
+    ASSERT_TRUE (LoaderEnds());
+    ASSERT_TRUE (PumpUntil ([&] { return rig.host.performedNames.size() == 1; }));
+
+    progress.reports.clear();
+    ASSERT_TRUE (rig.events->CopyInstrument (0, 1));
+    ASSERT_TRUE (PumpUntil ([&] { return rig.events->GetSendState() == VXDUIEventManager::sendingTrack; }));
+    rig.Drain();
+    rig.events->OnTracksReady (1u << 1);
+    EXPECT_EQ (UIEventManagerRig::Releases (rig.Drain()), (std::vector<int> { 2 }));
+    ASSERT_TRUE (LoaderEnds());
+    ASSERT_TRUE (PumpUntil ([&] { return rig.host.performedNames.size() == 2; }));
+    EXPECT_EQ (loads.calls, (std::vector<std::string> { "swap 2 9", "copy 0 1" }));
+    EXPECT_EQ (rig.host.performedNames, (std::vector<std::string> { "Load Instrument", "Load Instrument" }));
+    EXPECT_EQ (rig.events->GetLoadBusy(), 0);
+}
+
 TEST_F (PresetLoaderTest, AnUnknownKindOrAMissingPresetIsRefusedAndStartsNothing)
 {
     EXPECT_FALSE (rig.events->LoadPreset (3, -1, nullptr, false));
@@ -338,4 +382,25 @@ TEST (FilterManagerLoadServiceTest, ABankAndAPatternOfASavedProjectComeIntoTheCu
     EXPECT_TRUE (service.CopyInstrumentFromPreset (saved, 0, 3));
     EXPECT_FALSE (service.CopyInstrumentFromPreset (saved, 0, 16));
     EXPECT_FALSE (service.CopyInstrumentFromPreset (saved, -1, 3));
+}
+
+TEST (FilterManagerLoadServiceTest, ASwapExchangesTwoTracksAndACopyDuplicatesOneFromTheProjectAsItWas)
+{
+    UIEventManagerRig rig;
+    VXDFilterManagerLoadService service (rig.current, rig.chunks, &rig.chunks.GetPatternReader());
+    constexpr int envelope = 14, column = 8;
+    ASSERT_TRUE (rig.chunks.SetModuleParameter (1, envelope, column, 1234));
+    ASSERT_TRUE (rig.chunks.SetModuleParameter (6, envelope, column, 4321));
+
+    NorvellPreset project (nullptr, "Project", juce::File (TestFolder().string()).getChildFile ("current.vxp"));
+    rig.current.SetCurrentPreset (&project);
+    ASSERT_TRUE (service.SwapInstruments (0, 5));
+    EXPECT_EQ (rig.chunks.GetRecordWord (1, envelope, column), 4321);
+    EXPECT_EQ (rig.chunks.GetRecordWord (6, envelope, column), 1234);
+    ASSERT_TRUE (service.CopyInstrument (0, 2));
+    EXPECT_EQ (rig.chunks.GetRecordWord (3, envelope, column), 4321);
+    EXPECT_EQ (rig.chunks.GetRecordWord (1, envelope, column), 4321);
+    EXPECT_FALSE (service.SwapInstruments (3, 3));
+    EXPECT_FALSE (service.CopyInstrument (0, 16));
+    rig.current.SetCurrentPreset (nullptr);
 }
