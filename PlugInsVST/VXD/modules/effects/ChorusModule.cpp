@@ -148,18 +148,9 @@ void ChorusModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& i
                                   int frameCount) noexcept
 {
     ChorusState& state = StateOf (instance);
-    float* outLeft = EffectModule::GetWritableOutput (state, 0);
-    float* outRight = EffectModule::GetWritableOutput (state, 1);
-    if (outLeft == nullptr || outRight == nullptr)
-    {
-        EffectModule::RaiseFatal (state, noOutputs);
+    const EffectOutputPair out = EffectMemory::GetOutputsIfReady (state, state.ready, noOutputs, inputs, frameCount);
+    if (out.IsEmpty())
         return;
-    }
-    if (! state.ready)
-    {
-        EffectMemory::PassThrough (state, inputs.left, inputs.right, frameCount);
-        return;
-    }
 
     using namespace ChorusWords;
     const ModuleStateWords values = EffectModule::GetValues (state);
@@ -196,8 +187,8 @@ void ChorusModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& i
             read[v] = ReadVoice (state.lines[v], j, storedDelay[v], d);
             state.lines[v].GetWriteStaging()[j] = DenormalGuard (in[v % 2] + fb * read[v]);
         }
-        outLeft[j] = (read[0] + read[2]) * loudness;
-        outRight[j] = (read[1] + read[3]) * loudness;
+        out.left[j] = (read[0] + read[2]) * loudness;
+        out.right[j] = (read[1] + read[3]) * loudness;
     }
 
     state.writeIndex = (state.writeIndex + blockFrames) % lineFrames;

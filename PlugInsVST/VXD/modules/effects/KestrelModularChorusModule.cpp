@@ -127,9 +127,8 @@ void KestrelModularChorusModule::ProcessEffect (ModuleSlot& instance, const Effe
         EffectMemory::PassThrough (state, inputs.left, inputs.right, frameCount);
         return;
     }
-    float* outLeft = EffectModule::GetWritableOutput (state, 0);
-    float* outRight = EffectModule::GetWritableOutput (state, 1);
-    if (outLeft == nullptr || outRight == nullptr)
+    const EffectOutputPair out = EffectModule::GetWritableOutputs (state);
+    if (out.IsEmpty())
         return;
 
     using namespace KestrelModularChorusWords;
@@ -171,8 +170,8 @@ void KestrelModularChorusModule::ProcessEffect (ModuleSlot& instance, const Effe
             sumLeft += ReadRing (left, w, base + (spread + 1.0f) * state.stereoDepth * stereoSeconds, rate);
             sumRight += ReadRing (right, w, base + (1.0f - spread) * state.stereoDepth * stereoSeconds, rate);
         }
-        outLeft[j] = state.level * sumLeft;
-        outRight[j] = state.level * sumRight;
+        out.left[j] = state.level * sumLeft;
+        out.right[j] = state.level * sumRight;
         state.writeIndex = w + 1 < ringFrames ? w + 1 : 0;
     }
 }

@@ -84,18 +84,9 @@ void ReverbModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& i
                                   int frameCount) noexcept
 {
     ReverbState& state = StateOf (instance);
-    float* outLeft = EffectModule::GetWritableOutput (state, 0);
-    float* outRight = EffectModule::GetWritableOutput (state, 1);
-    if (outLeft == nullptr || outRight == nullptr)
-    {
-        EffectModule::RaiseFatal (state, noOutputs);
+    const EffectOutputPair out = EffectMemory::GetOutputsIfReady (state, state.ready, noOutputs, inputs, frameCount);
+    if (out.IsEmpty())
         return;
-    }
-    if (! state.ready)
-    {
-        EffectMemory::PassThrough (state, inputs.left, inputs.right, frameCount);
-        return;
-    }
 
     float left[EffectModule::blockFrames], right[EffectModule::blockFrames];
     for (int i = 0; i < frameCount; ++i)
@@ -110,8 +101,8 @@ void ReverbModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& i
     {
         for (DelayLineAccessor& line : state.lines)
             std::memset (line.GetWriteStaging(), 0, DelayMemoryPool::writeStagingFrames * sizeof (float));
-        std::memset (outLeft, 0, (size_t) frameCount * sizeof (float));
-        std::memset (outRight, 0, (size_t) frameCount * sizeof (float));
+        std::memset (out.left, 0, (size_t) frameCount * sizeof (float));
+        std::memset (out.right, 0, (size_t) frameCount * sizeof (float));
     }
     else
     {
@@ -145,8 +136,8 @@ void ReverbModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& i
                     sums[side] += x;
                 }
             }
-            outLeft[j] = 0.25f * sums[0];
-            outRight[j] = 0.25f * sums[1];
+            out.left[j] = 0.25f * sums[0];
+            out.right[j] = 0.25f * sums[1];
         }
     }
 
