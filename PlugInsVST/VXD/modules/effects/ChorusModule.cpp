@@ -34,8 +34,7 @@ ChorusState& StateOf (ModuleSlot& instance) noexcept { return static_cast<Chorus
 
 void ReleaseLines (ChorusState& state) noexcept
 {
-    for (DelayLineAccessor& line : state.lines)
-        line.Release();
+    EffectMemory::ReleaseLines (state.lines);
     state.ready = false;
 }
 
@@ -122,13 +121,11 @@ int ChorusModule::Init (ModuleSlot& instance, ModuleInstance* record, int voice,
         state.noise[v] = seeds[v];
         state.noiseFilter[v] = NoiseLowPass();
         state.previousDelay[v] = state.delay[v] = std::max (state.baseDelay, shortestSineDelay);
-        if (! EffectMemory::BindLine (state.lines[v], state, DelayMemoryPool::lineTypeShort, fillLength))
-        {
-            ReleaseLines (state);
-            return -1;
-        }
-        *state.lines[v].GetDelay() = (int32_t) state.delay[v];
     }
+    if (! EffectMemory::BindLines (state.lines, state, DelayMemoryPool::lineTypeShort, fillLength))
+        return -1;
+    for (int v = 0; v < voices; ++v)
+        *state.lines[v].GetDelay() = (int32_t) state.delay[v];
     state.ready = true;
     return 0;
 }

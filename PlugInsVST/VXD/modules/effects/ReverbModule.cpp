@@ -27,8 +27,7 @@ ReverbState& StateOf (ModuleSlot& instance) noexcept { return static_cast<Reverb
 
 void ReleaseLines (ReverbState& state) noexcept
 {
-    for (DelayLineAccessor& line : state.lines)
-        line.Release();
+    EffectMemory::ReleaseLines (state.lines);
     state.ready = false;
 }
 } // namespace
@@ -55,16 +54,11 @@ int ReverbModule::Init (ModuleSlot& instance, ModuleInstance* record, int voice,
     state.clearing = true;
     state.sampleCounter = 0;
     state.leftFilter = state.rightFilter = 0.0f;
+    // Every delay it asks for stays below the short line's 8192 frames.
+    if (! EffectMemory::BindLines (state.lines, state, DelayMemoryPool::lineTypeShort, fillLength))
+        return -1;
     for (int k = 0; k < ReverbState::lineCount; ++k)
-    {
-        // Every delay it asks for stays below the short line's 8192 frames.
-        if (! EffectMemory::BindLine (state.lines[k], state, DelayMemoryPool::lineTypeShort, fillLength))
-        {
-            ReleaseLines (state);
-            return -1;
-        }
         *state.lines[k].GetDelay() = initialDelays[k];
-    }
     state.ready = true;
     return 0;
 }
