@@ -3,6 +3,7 @@
 #include "EffectModule.h"
 #include "MDADegradeWords.h"
 
+#include "VXD/modules/SilenceScan.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 
 #include <algorithm>
@@ -38,14 +39,6 @@ MDADegradeState& StateOf (ModuleSlot& instance) noexcept { return static_cast<MD
 float RateOf (const ModuleSlot& instance) noexcept
 {
     return instance.globals != nullptr && instance.globals->sampleRate > 0.0f ? instance.globals->sampleRate : 44100.0f;
-}
-
-bool IsSilent (const float* samples) noexcept
-{
-    for (int i = 0; i < frames; ++i)
-        if (samples[i] != 0.0f)
-            return false;
-    return true;
 }
 
 bool IsAtRest (const MDADegradeState& s) noexcept
@@ -162,7 +155,7 @@ void MDADegradeModule::ProcessEffect (ModuleSlot& instance, const EffectInputPai
     for (int i = 0; i < frames; ++i)
         mono[i] = inputs.left[i] + inputs.right[i];
 
-    if (IsAtRest (s) && IsSilent (mono))
+    if (IsAtRest (s) && SilenceScan::IsZero (mono, frames))
     {
         // Silence holds zeros: only the hold counter moves.
         for (int i = 0; i < frames; ++i)

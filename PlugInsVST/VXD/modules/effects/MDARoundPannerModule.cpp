@@ -3,6 +3,7 @@
 #include "EffectModule.h"
 #include "MDARoundPannerWords.h"
 
+#include "VXD/modules/SilenceScan.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 
 #include <algorithm>
@@ -19,14 +20,6 @@ constexpr float quarterTurn = 0.7854f;
 constexpr float unset = -1.0e30f;
 
 MDARoundPannerState& StateOf (ModuleSlot& instance) noexcept { return static_cast<MDARoundPannerState&> (instance); }
-
-bool IsSilent (const float* samples) noexcept
-{
-    for (int i = 0; i < frames; ++i)
-        if (samples[i] != 0.0f)
-            return false;
-    return true;
-}
 } // namespace
 
 ModuleKindFunctions MDARoundPannerModule::GetFunctions() noexcept
@@ -77,7 +70,7 @@ void MDARoundPannerModule::ProcessEffect (ModuleSlot& instance, const EffectInpu
         mono[i] = (inputs.left[i] + inputs.right[i]) * 0.5f;
 
     float left[frames], right[frames];
-    if (IsSilent (mono))
+    if (SilenceScan::IsZero (mono, frames))
     {
         for (int i = 0; i < frames; ++i)
             s.phase += s.step;
