@@ -124,11 +124,8 @@ float AnalogDualPhaserModule::GetCutoff (float amount, float lfo) noexcept
 void AnalogDualPhaserModule::Process (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection,
                                       PortBuffer* const* sources, const uint8_t* inputCounts) noexcept
 {
-    if (EffectModule::GetWritableOutput (instance, 0) == nullptr || EffectModule::GetWritableOutput (instance, 1) == nullptr)
-    {
-        EffectModule::RaiseFatal (instance, noVoiceOutputs);
+    if (EffectModule::GetOutputsOrRaise (instance, noVoiceOutputs).IsEmpty())
         return;
-    }
     EffectModule::ProcessVoicePath (instance, firstConnection, sources, inputCounts, &ProcessEffect, true);
 }
 

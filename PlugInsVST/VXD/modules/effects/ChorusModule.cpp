@@ -98,7 +98,7 @@ ModuleKindFunctions ChorusModule::GetFunctions() noexcept
     ChorusState probe;
     ModuleKindFunctions functions;
     functions.init = &Init;
-    functions.voice = &Process;
+    functions.voice = &EffectModule::DispatchVoicePath<&ProcessEffect, true>;
     functions.effect = &EffectModule::DispatchEffect<&ProcessEffect>;
     functions.release = &Release;
     functions.stateSize = (uint32_t) sizeof (ChorusState);
@@ -133,12 +133,6 @@ int ChorusModule::Init (ModuleSlot& instance, ModuleInstance* record, int voice,
 void ChorusModule::Release (ModuleSlot& instance) noexcept
 {
     ReleaseLines (StateOf (instance));
-}
-
-void ChorusModule::Process (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection, PortBuffer* const* sources,
-                            const uint8_t* inputCounts) noexcept
-{
-    EffectModule::ProcessVoicePath (instance, firstConnection, sources, inputCounts, &ProcessEffect, true);
 }
 
 void ChorusModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& inputs, const EffectLevels& levels,

@@ -59,7 +59,7 @@ ModuleKindFunctions DelayModule::GetFunctions() noexcept
     DelayState probe;
     ModuleKindFunctions functions;
     functions.init = &Init;
-    functions.voice = &Process;
+    functions.voice = &EffectModule::DispatchVoicePath<&ProcessEffect, true>;
     functions.effect = &EffectModule::DispatchEffect<&ProcessEffect>;
     functions.release = &Release;
     functions.stateSize = (uint32_t) sizeof (DelayState);
@@ -111,12 +111,6 @@ int DelayModule::Init (ModuleSlot& instance, ModuleInstance* record, int voice, 
 void DelayModule::Release (ModuleSlot& instance) noexcept
 {
     ReleaseLines (StateOf (instance));
-}
-
-void DelayModule::Process (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection, PortBuffer* const* sources,
-                           const uint8_t* inputCounts) noexcept
-{
-    EffectModule::ProcessVoicePath (instance, firstConnection, sources, inputCounts, &ProcessEffect, true);
 }
 
 void DelayModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& inputs, const EffectLevels&, int frameCount) noexcept

@@ -88,6 +88,15 @@ public:
         process (instance, InputsOf (inputs), EffectLevels(), std::clamp (frameCount, 0, blockFrames));
     }
 
+    /** The function registered as a kind's voice path when that is the shared
+        one below: ProcessVoicePath of `process`. */
+    template <EffectProcessFunction process, bool withLevels>
+    static void DispatchVoicePath (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection,
+                                   PortBuffer* const* sources, const uint8_t* inputCounts) noexcept
+    {
+        ProcessVoicePath (instance, firstConnection, sources, inputCounts, process, withLevels);
+    }
+
     /** The voice path shared by the effect kinds that run in a program's graph:
         without connection counts both outputs are cleared; otherwise the first
         sources of inputs 0 and 1 (silence and level 0 when unconnected) are

@@ -73,7 +73,7 @@ ModuleKindFunctions KestrelModularChorusModule::GetFunctions() noexcept
     KestrelModularChorusState probe;
     ModuleKindFunctions functions;
     functions.init = &Init;
-    functions.voice = &Process;
+    functions.voice = &EffectModule::DispatchVoicePath<&ProcessEffect, false>;
     functions.effect = &EffectModule::DispatchEffect<&ProcessEffect>;
     functions.release = &Release;
     functions.stateSize = (uint32_t) sizeof (KestrelModularChorusState);
@@ -110,12 +110,6 @@ int KestrelModularChorusModule::Init (ModuleSlot& instance, ModuleInstance* reco
 void KestrelModularChorusModule::Release (ModuleSlot& instance) noexcept
 {
     ReleaseRings (StateOf (instance));
-}
-
-void KestrelModularChorusModule::Process (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection,
-                                          PortBuffer* const* sources, const uint8_t* inputCounts) noexcept
-{
-    EffectModule::ProcessVoicePath (instance, firstConnection, sources, inputCounts, &ProcessEffect, false);
 }
 
 void KestrelModularChorusModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& inputs, const EffectLevels&,

@@ -37,7 +37,7 @@ ModuleKindFunctions ReverbModule::GetFunctions() noexcept
     ReverbState probe;
     ModuleKindFunctions functions;
     functions.init = &Init;
-    functions.voice = &Process;
+    functions.voice = &EffectModule::DispatchVoicePath<&ProcessEffect, true>;
     functions.effect = &EffectModule::DispatchEffect<&ProcessEffect>;
     functions.release = &Release;
     functions.stateSize = (uint32_t) sizeof (ReverbState);
@@ -66,12 +66,6 @@ int ReverbModule::Init (ModuleSlot& instance, ModuleInstance* record, int voice,
 void ReverbModule::Release (ModuleSlot& instance) noexcept
 {
     ReleaseLines (StateOf (instance));
-}
-
-void ReverbModule::Process (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection, PortBuffer* const* sources,
-                            const uint8_t* inputCounts) noexcept
-{
-    EffectModule::ProcessVoicePath (instance, firstConnection, sources, inputCounts, &ProcessEffect, true);
 }
 
 void ReverbModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& inputs, const EffectLevels&,
