@@ -1,6 +1,7 @@
 #include "DistortionModule.h"
 
 #include "DistortionWords.h"
+#include "EffectMemory.h"
 #include "EffectModule.h"
 
 #include "VXD/modules/DenormalGuard.h"
@@ -217,7 +218,7 @@ void DistortionModule::ProcessEffect (ModuleSlot& instance, const EffectInputPai
     const ModuleStateWords values = EffectModule::GetValues (state);
     const int mode = std::clamp (values.GetInt (DistortionWords::function), (int) toneSoft, (int) plain);
     const float drive = values.GetFloat (DistortionWords::drive);
-    const float rate = state.globals != nullptr && state.globals->sampleRate > 0.0f ? state.globals->sampleRate : 44100.0f;
+    const float rate = EffectMemory::GetSampleRate (state);
     state.smoothedGain += (values.GetFloat (DistortionWords::outGain) - state.smoothedGain) * gainSmoothing;
 
     // The input may be the output buffer itself: each stage reads a copy.

@@ -1,10 +1,10 @@
 #include "MDADegradeModule.h"
 
+#include "EffectMemory.h"
 #include "EffectModule.h"
 #include "MDADegradeWords.h"
 
 #include "VXD/modules/SilenceScan.h"
-#include "VXD/modules/runtime/KernelGlobals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,11 +35,6 @@ constexpr int words[MDADegradeState::valueCount] { MDADegradeWords::clipping, MD
                                                    MDADegradeWords::harmonicDistortion, MDADegradeWords::gain };
 
 MDADegradeState& StateOf (ModuleSlot& instance) noexcept { return static_cast<MDADegradeState&> (instance); }
-
-float RateOf (const ModuleSlot& instance) noexcept
-{
-    return instance.globals != nullptr && instance.globals->sampleRate > 0.0f ? instance.globals->sampleRate : 44100.0f;
-}
 
 bool IsAtRest (const MDADegradeState& s) noexcept
 {
@@ -84,7 +79,7 @@ int MDADegradeModule::Init (ModuleSlot& instance, ModuleInstance* record, int vo
     state.Attach (record, voice, kind, &globals);
     std::copy (std::begin (defaults), std::end (defaults), std::begin (state.cached));
     ClearFilter (state);
-    UpdateCoefficients (state, RateOf (state));
+    UpdateCoefficients (state, EffectMemory::GetSampleRate (state));
     return 0;
 }
 
@@ -141,7 +136,7 @@ void MDADegradeModule::ProcessEffect (ModuleSlot& instance, const EffectInputPai
         s.cached[v] = value;
     }
     if (changed)
-        UpdateCoefficients (s, RateOf (s));
+        UpdateCoefficients (s, EffectMemory::GetSampleRate (s));
 
     s.blockCounter += frames;
     if (s.blockCounter >= s.holdLength)

@@ -1,10 +1,10 @@
 #include "MDARoundPannerModule.h"
 
+#include "EffectMemory.h"
 #include "EffectModule.h"
 #include "MDARoundPannerWords.h"
 
 #include "VXD/modules/SilenceScan.h"
-#include "VXD/modules/runtime/KernelGlobals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +53,7 @@ void MDARoundPannerModule::ProcessEffect (ModuleSlot& instance, const EffectInpu
     {
         s.cachedPan = pan;
         s.cachedMotion = motion;
-        const float rate = s.globals != nullptr && s.globals->sampleRate > 0.0f ? s.globals->sampleRate : 44100.0f;
+        const float rate = EffectMemory::GetSampleRate (s);
         // Outside its circle a record's pan starts from the nearest end.
         s.phase = (std::clamp (pan, 0.0f, 1.0f) - 0.5f) * twoPi;
         if (motion > deadZoneHigh)
