@@ -19,6 +19,17 @@ inline bool IsSilent (const float* samples, int count) noexcept
     return _mm_movemask_epi8 (_mm_cmpeq_epi32 (bits, _mm_setzero_si128())) == 0xffff;
 }
 
+/** Every sample compares equal to 0.0f, one after the other as the float compare
+    sees it (where the thread treats denormals as zero, so does this): the
+    skips whose output was set against this check keep to it. */
+inline bool IsZero (const float* samples, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        if (samples[i] != 0.0f)
+            return false;
+    return true;
+}
+
 /** Every sample +0 (a -0 is not: for the skips that must keep the sign of a zero). */
 inline bool HasOnlyZeroBits (const float* samples, int count) noexcept
 {

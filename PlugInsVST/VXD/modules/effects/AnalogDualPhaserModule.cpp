@@ -124,11 +124,8 @@ float AnalogDualPhaserModule::GetCutoff (float amount, float lfo) noexcept
 void AnalogDualPhaserModule::Process (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection,
                                       PortBuffer* const* sources, const uint8_t* inputCounts) noexcept
 {
-    if (EffectModule::GetWritableOutput (instance, 0) == nullptr || EffectModule::GetWritableOutput (instance, 1) == nullptr)
-    {
-        EffectModule::RaiseFatal (instance, noVoiceOutputs);
+    if (EffectModule::GetOutputsOrRaise (instance, noVoiceOutputs).IsEmpty())
         return;
-    }
     EffectModule::ProcessVoicePath (instance, firstConnection, sources, inputCounts, &ProcessEffect, true);
 }
 
@@ -136,13 +133,9 @@ void AnalogDualPhaserModule::ProcessEffect (ModuleSlot& instance, const EffectIn
                                             int frameCount) noexcept
 {
     AnalogDualPhaserState& state = StateOf (instance);
-    float* outLeft = EffectModule::GetWritableOutput (state, 0);
-    float* outRight = EffectModule::GetWritableOutput (state, 1);
-    if (outLeft == nullptr || outRight == nullptr)
-    {
-        EffectModule::RaiseFatal (state, noOutputs);
+    const EffectOutputPair out = EffectModule::GetOutputsOrRaise (state, noOutputs);
+    if (out.IsEmpty())
         return;
-    }
 
     using namespace AnalogDualPhaserWords;
     const ModuleStateWords values = EffectModule::GetValues (state);
@@ -186,8 +179,8 @@ void AnalogDualPhaserModule::ProcessEffect (ModuleSlot& instance, const EffectIn
         const float one = RunChain (state.chain[0], state.feedback[0], left + (series ? right : 0.0f), fb1, first, state.fade);
         const float two = RunChain (state.chain[1], state.feedback[1], series ? one : right, fb2, second, state.fade);
         state.fade += (1.0f - state.fade) * fadeMove;
-        outLeft[i] = (series ? two : one) * k;
-        outRight[i] = two * k;
+        out.left[i] = (series ? two : one) * k;
+        out.right[i] = two * k;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "BitCrusherWords.h"
 #include "EffectModule.h"
 
+#include "VXD/modules/SilenceScan.h"
 #include "VXD/modules/filters/LadderMath.h"
 #include "VXD/modules/handlers/ParameterWord.h"
 
@@ -13,14 +14,6 @@ namespace NORVELL_VEXEL
 namespace
 {
 BitCrusherState& StateOf (ModuleSlot& instance) noexcept { return static_cast<BitCrusherState&> (instance); }
-
-bool IsSilent (const float* samples, int frames) noexcept
-{
-    for (int i = 0; i < frames; ++i)
-        if (samples[i] != 0.0f)
-            return false;
-    return true;
-}
 
 bool IsAtRest (const BitCrusherState& s) noexcept
 {
@@ -76,7 +69,7 @@ void BitCrusherModule::ProcessEffect (ModuleSlot& instance, const EffectInputPai
     const int bits = values.GetInt (BitCrusherWords::bitDepth);
 
     // Silence held at rest stays silence (a zero quantises to zero); only the counter runs on.
-    if (IsAtRest (state) && IsSilent (in[0], frameCount) && IsSilent (in[1], frameCount))
+    if (IsAtRest (state) && SilenceScan::IsZero (in[0], frameCount) && SilenceScan::IsZero (in[1], frameCount))
     {
         for (int i = 0; i < frameCount; ++i)
             if (++state.holdCounter > length)

@@ -24,17 +24,13 @@ ModuleKindFunctions BypassModule::GetFunctions() noexcept
 void BypassModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& inputs, const EffectLevels& levels,
                                   int frameCount) noexcept
 {
-    float* left = EffectModule::GetWritableOutput (instance, 0);
-    float* right = EffectModule::GetWritableOutput (instance, 1);
-    if (left == nullptr || right == nullptr)
-    {
-        EffectModule::RaiseFatal (instance, noOutputs);
+    const EffectOutputPair out = EffectModule::GetOutputsOrRaise (instance, noOutputs);
+    if (out.IsEmpty())
         return;
-    }
     for (int i = 0; i < frameCount; ++i)
     {
-        left[i] = inputs.left[i] * levels.left;
-        right[i] = inputs.right[i] * levels.right;
+        out.left[i] = inputs.left[i] * levels.left;
+        out.right[i] = inputs.right[i] * levels.right;
     }
 }
 

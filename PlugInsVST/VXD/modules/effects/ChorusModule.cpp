@@ -34,8 +34,7 @@ ChorusState& StateOf (ModuleSlot& instance) noexcept { return static_cast<Chorus
 
 void ReleaseLines (ChorusState& state) noexcept
 {
-    for (DelayLineAccessor& line : state.lines)
-        line.Release();
+    EffectMemory::ReleaseLines (state.lines);
     state.ready = false;
 }
 
@@ -99,7 +98,7 @@ ModuleKindFunctions ChorusModule::GetFunctions() noexcept
     ChorusState probe;
     ModuleKindFunctions functions;
     functions.init = &Init;
-    functions.voice = &Process;
+    functions.voice = &EffectModule::DispatchVoicePath<&ProcessEffect, true>;
     functions.effect = &EffectModule::DispatchEffect<&ProcessEffect>;
     functions.release = &Release;
     functions.stateSize = (uint32_t) sizeof (ChorusState);
@@ -122,13 +121,11 @@ int ChorusModule::Init (ModuleSlot& instance, ModuleInstance* record, int voice,
         state.noise[v] = seeds[v];
         state.noiseFilter[v] = NoiseLowPass();
         state.previousDelay[v] = state.delay[v] = std::max (state.baseDelay, shortestSineDelay);
-        if (! EffectMemory::BindLine (state.lines[v], state, DelayMemoryPool::lineTypeShort, fillLength))
-        {
-            ReleaseLines (state);
-            return -1;
-        }
-        *state.lines[v].GetDelay() = (int32_t) state.delay[v];
     }
+    if (! EffectMemory::BindLines (state.lines, state, DelayMemoryPool::lineTypeShort, fillLength))
+        return -1;
+    for (int v = 0; v < voices; ++v)
+        *state.lines[v].GetDelay() = (int32_t) state.delay[v];
     state.ready = true;
     return 0;
 }
@@ -138,28 +135,13 @@ void ChorusModule::Release (ModuleSlot& instance) noexcept
     ReleaseLines (StateOf (instance));
 }
 
-void ChorusModule::Process (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection, PortBuffer* const* sources,
-                            const uint8_t* inputCounts) noexcept
-{
-    EffectModule::ProcessVoicePath (instance, firstConnection, sources, inputCounts, &ProcessEffect, true);
-}
-
 void ChorusModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& inputs, const EffectLevels& levels,
                                   int frameCount) noexcept
 {
     ChorusState& state = StateOf (instance);
-    float* outLeft = EffectModule::GetWritableOutput (state, 0);
-    float* outRight = EffectModule::GetWritableOutput (state, 1);
-    if (outLeft == nullptr || outRight == nullptr)
-    {
-        EffectModule::RaiseFatal (state, noOutputs);
+    const EffectOutputPair out = EffectMemory::GetOutputsIfReady (state, state.ready, noOutputs, inputs, frameCount);
+    if (out.IsEmpty())
         return;
-    }
-    if (! state.ready)
-    {
-        EffectMemory::PassThrough (state, inputs.left, inputs.right, frameCount);
-        return;
-    }
 
     using namespace ChorusWords;
     const ModuleStateWords values = EffectModule::GetValues (state);
@@ -196,8 +178,8 @@ void ChorusModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& i
             read[v] = ReadVoice (state.lines[v], j, storedDelay[v], d);
             state.lines[v].GetWriteStaging()[j] = DenormalGuard (in[v % 2] + fb * read[v]);
         }
-        outLeft[j] = (read[0] + read[2]) * loudness;
-        outRight[j] = (read[1] + read[3]) * loudness;
+        out.left[j] = (read[0] + read[2]) * loudness;
+        out.right[j] = (read[1] + read[3]) * loudness;
     }
 
     state.writeIndex = (state.writeIndex + blockFrames) % lineFrames;

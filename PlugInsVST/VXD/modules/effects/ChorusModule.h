@@ -56,9 +56,6 @@ public:
     static void ProcessEffect (ModuleSlot& instance, const EffectInputPair& inputs, const EffectLevels& levels,
                                int frameCount) noexcept;
 
-    static void Process (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection, PortBuffer* const* sources,
-                         const uint8_t* inputCounts) noexcept;
-
     /** Releases the four lines. */
     static void Release (ModuleSlot& instance) noexcept;
 

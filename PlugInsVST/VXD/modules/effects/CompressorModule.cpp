@@ -3,6 +3,7 @@
 #include "CompressorWords.h"
 #include "EffectModule.h"
 
+#include "VXD/modules/SilenceScan.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 
 #include <algorithm>
@@ -20,14 +21,6 @@ constexpr float shortestTime = 1e-5f;
 constexpr float maxRatio = 1000.0f;
 
 CompressorState& StateOf (ModuleSlot& instance) noexcept { return static_cast<CompressorState&> (instance); }
-
-bool IsSilent (const float* samples) noexcept
-{
-    for (int i = 0; i < frames; ++i)
-        if (samples[i] != 0.0f)
-            return false;
-    return true;
-}
 } // namespace
 
 ModuleKindFunctions CompressorModule::GetFunctions() noexcept
@@ -71,7 +64,7 @@ void CompressorModule::ProcessEffect (ModuleSlot& instance, const EffectInputPai
     std::copy (inputs.right, inputs.right + frames, right);
 
     // Silence on a closed envelope stays silence: only the gains glide on.
-    if (state.envelope == 0.0f && IsSilent (left) && IsSilent (right))
+    if (state.envelope == 0.0f && SilenceScan::IsZero (left, frames) && SilenceScan::IsZero (right, frames))
     {
         for (int i = 0; i < frames; ++i)
         {

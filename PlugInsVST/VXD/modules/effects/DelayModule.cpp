@@ -59,7 +59,7 @@ ModuleKindFunctions DelayModule::GetFunctions() noexcept
     DelayState probe;
     ModuleKindFunctions functions;
     functions.init = &Init;
-    functions.voice = &Process;
+    functions.voice = &EffectModule::DispatchVoicePath<&ProcessEffect, true>;
     functions.effect = &EffectModule::DispatchEffect<&ProcessEffect>;
     functions.release = &Release;
     functions.stateSize = (uint32_t) sizeof (DelayState);
@@ -113,27 +113,12 @@ void DelayModule::Release (ModuleSlot& instance) noexcept
     ReleaseLines (StateOf (instance));
 }
 
-void DelayModule::Process (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection, PortBuffer* const* sources,
-                           const uint8_t* inputCounts) noexcept
-{
-    EffectModule::ProcessVoicePath (instance, firstConnection, sources, inputCounts, &ProcessEffect, true);
-}
-
 void DelayModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& inputs, const EffectLevels&, int frameCount) noexcept
 {
     DelayState& state = StateOf (instance);
-    float* outLeft = EffectModule::GetWritableOutput (state, 0);
-    float* outRight = EffectModule::GetWritableOutput (state, 1);
-    if (outLeft == nullptr || outRight == nullptr)
-    {
-        EffectModule::RaiseFatal (state, noOutputs);
+    const EffectOutputPair out = EffectMemory::GetOutputsIfReady (state, state.ready, noOutputs, inputs, frameCount);
+    if (out.IsEmpty())
         return;
-    }
-    if (! state.ready)
-    {
-        EffectMemory::PassThrough (state, inputs.left, inputs.right, frameCount);
-        return;
-    }
 
     using namespace DelayWords;
     const ModuleStateWords values = EffectModule::GetValues (state);
@@ -177,8 +162,8 @@ void DelayModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& in
         state.previousRightFeed = rightFeed;
         left.line.GetWriteStaging()[j] = FilteredFeed (left, leftIn, b, g, d, dither);
         right.line.GetWriteStaging()[j] = FilteredFeed (right, rightIn, b, g, d, dither);
-        outLeft[j] = delayedLeft;
-        outRight[j] = delayedRight;
+        out.left[j] = delayedLeft;
+        out.right[j] = delayedRight;
 
         for (int s = 0; s < 2; ++s)
         {

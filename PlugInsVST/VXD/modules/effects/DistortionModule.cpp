@@ -1,9 +1,11 @@
 #include "DistortionModule.h"
 
 #include "DistortionWords.h"
+#include "EffectMemory.h"
 #include "EffectModule.h"
 
 #include "VXD/modules/DenormalGuard.h"
+#include "VXD/modules/SilenceScan.h"
 #include "VXD/modules/filters/LadderMath.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 
@@ -49,14 +51,6 @@ inline float Biquad (const float* k, BiquadHistory& h, float x) noexcept
     h.y2 = h.y1;
     h.y1 = y;
     return y;
-}
-
-bool IsSilent (const float* samples) noexcept
-{
-    for (int i = 0; i < frames; ++i)
-        if (samples[i] != 0.0f)
-            return false;
-    return true;
 }
 
 /** True when the mode's state has died away below `floor`: silence in then
@@ -224,7 +218,7 @@ void DistortionModule::ProcessEffect (ModuleSlot& instance, const EffectInputPai
     const ModuleStateWords values = EffectModule::GetValues (state);
     const int mode = std::clamp (values.GetInt (DistortionWords::function), (int) toneSoft, (int) plain);
     const float drive = values.GetFloat (DistortionWords::drive);
-    const float rate = state.globals != nullptr && state.globals->sampleRate > 0.0f ? state.globals->sampleRate : 44100.0f;
+    const float rate = EffectMemory::GetSampleRate (state);
     state.smoothedGain += (values.GetFloat (DistortionWords::outGain) - state.smoothedGain) * gainSmoothing;
 
     // The input may be the output buffer itself: each stage reads a copy.
@@ -233,7 +227,7 @@ void DistortionModule::ProcessEffect (ModuleSlot& instance, const EffectInputPai
     std::copy (inputs.right, inputs.right + frames, right);
     const float* in[2] = { left, right };
 
-    if (IsSilent (left) && IsSilent (right) && IsAtRest (state, mode, quietState))
+    if (SilenceScan::IsZero (left, frames) && SilenceScan::IsZero (right, frames) && IsAtRest (state, mode, quietState))
     {
         ClearStages (state);
         std::fill (out[0], out[0] + frames, 0.0f);

@@ -65,4 +65,36 @@ void EffectMemory::PassThrough (const ModuleSlot& instance, const float* left, c
             std::memmove (out, in[port], (size_t) frameCount * sizeof (float));
 }
 
+EffectOutputPair EffectMemory::GetOutputsIfReady (const ModuleSlot& instance, bool ready, FatalErrorCodes missing,
+                                                 const EffectInputPair& inputs, int frameCount) noexcept
+{
+    const EffectOutputPair out = EffectModule::GetOutputsOrRaise (instance, missing);
+    if (out.IsEmpty())
+        return out;
+    if (! ready)
+    {
+        PassThrough (instance, inputs.left, inputs.right, frameCount);
+        return {};
+    }
+    return out;
+}
+
+bool EffectMemory::BindLines (std::span<DelayLineAccessor> lines, const ModuleSlot& instance, int lineType,
+                              int fillLength) noexcept
+{
+    for (DelayLineAccessor& line : lines)
+        if (! BindLine (line, instance, lineType, fillLength))
+        {
+            ReleaseLines (lines);
+            return false;
+        }
+    return true;
+}
+
+void EffectMemory::ReleaseLines (std::span<DelayLineAccessor> lines) noexcept
+{
+    for (DelayLineAccessor& line : lines)
+        line.Release();
+}
+
 } // namespace NORVELL_VEXEL

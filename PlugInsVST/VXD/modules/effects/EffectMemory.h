@@ -1,10 +1,16 @@
 #pragma once
 
+#include "EffectInputPair.h"
+#include "EffectOutputPair.h"
+
+#include "VXD/modules/runtime/DelayLineAccessor.h"
+#include "VXD/modules/runtime/EngineFatalError.h"
+
 #include <cstdint>
+#include <span>
 
 namespace NORVELL_VEXEL
 {
-class DelayLineAccessor;
 struct ModuleSlot;
 
 /** What the effect kinds take from the engine's memory pools and engine
@@ -37,6 +43,20 @@ public:
     /** Copies the input pair to the two outputs that have buffers: the sound of an
         effect without its memory. */
     static void PassThrough (const ModuleSlot& instance, const float* left, const float* right, int frameCount) noexcept;
+
+    /** The outputs of a block of an effect that draws on this memory: empty
+        when there is nothing to render, after raising `missing` when an output
+        is missing, or after passing the input through when the effect is not
+        `ready` (its memory was refused). */
+    static EffectOutputPair GetOutputsIfReady (const ModuleSlot& instance, bool ready, FatalErrorCodes missing,
+                                               const EffectInputPair& inputs, int frameCount) noexcept;
+
+    /** Binds every one of `lines` as BindLine does, in order; when one is
+        refused, releases them all and gives false. */
+    static bool BindLines (std::span<DelayLineAccessor> lines, const ModuleSlot& instance, int lineType,
+                           int fillLength) noexcept;
+    /** Releases every one of `lines` (an unbound one does nothing). */
+    static void ReleaseLines (std::span<DelayLineAccessor> lines) noexcept;
 
     EffectMemory() = delete;
 };

@@ -184,6 +184,28 @@ float* EffectModule::GetWritableOutput (const ModuleSlot& instance, int port) no
     return buffer != nullptr && ! IsSilentBuffer (buffer) ? buffer->values : nullptr;
 }
 
+EffectOutputPair EffectModule::GetWritableOutputs (const ModuleSlot& instance) noexcept
+{
+    EffectOutputPair pair { GetWritableOutput (instance, 0), GetWritableOutput (instance, 1) };
+    return pair.IsEmpty() ? EffectOutputPair() : pair;
+}
+
+EffectOutputPair EffectModule::GetOutputsOrRaise (const ModuleSlot& instance, FatalErrorCodes missing) noexcept
+{
+    const EffectOutputPair pair = GetWritableOutputs (instance);
+    if (pair.IsEmpty())
+        RaiseFatal (instance, missing);
+    return pair;
+}
+
+void EffectModule::CopyInputs (const EffectOutputPair& out, const EffectInputPair& inputs, int frameCount) noexcept
+{
+    if (out.left != inputs.left)
+        std::memmove (out.left, inputs.left, (size_t) frameCount * sizeof (float));
+    if (out.right != inputs.right)
+        std::memmove (out.right, inputs.right, (size_t) frameCount * sizeof (float));
+}
+
 void EffectModule::RaiseFatal (const ModuleSlot& instance, FatalErrorCodes codes) noexcept
 {
     if (instance.globals != nullptr && instance.globals->fatalError != nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EffectInputPair.h"
+#include "EffectOutputPair.h"
 
 #include "VXD/modules/runtime/EngineFatalError.h"
 #include "VXD/modules/runtime/PortBuffer.h"
@@ -87,6 +88,15 @@ public:
         process (instance, InputsOf (inputs), EffectLevels(), std::clamp (frameCount, 0, blockFrames));
     }
 
+    /** The function registered as a kind's voice path when that is the shared
+        one below: ProcessVoicePath of `process`. */
+    template <EffectProcessFunction process, bool withLevels>
+    static void DispatchVoicePath (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection,
+                                   PortBuffer* const* sources, const uint8_t* inputCounts) noexcept
+    {
+        ProcessVoicePath (instance, firstConnection, sources, inputCounts, process, withLevels);
+    }
+
     /** The voice path shared by the effect kinds that run in a program's graph:
         without connection counts both outputs are cleared; otherwise the first
         sources of inputs 0 and 1 (silence and level 0 when unconnected) are
@@ -104,6 +114,16 @@ public:
     /** The samples of an output port an effect may write: null when the port is
         missing or holds one of the shared silent buffers. */
     static float* GetWritableOutput (const ModuleSlot& instance, int port) noexcept;
+
+    /** Both writable outputs; empty when either is missing. */
+    static EffectOutputPair GetWritableOutputs (const ModuleSlot& instance) noexcept;
+
+    /** Both writable outputs; when either is missing, raises `missing` (the
+        kind's fatal error pair) and gives an empty pair. */
+    static EffectOutputPair GetOutputsOrRaise (const ModuleSlot& instance, FatalErrorCodes missing) noexcept;
+
+    /** Starts both outputs from a copy of their inputs (an output that is its own input is left as it is). */
+    static void CopyInputs (const EffectOutputPair& out, const EffectInputPair& inputs, int frameCount) noexcept;
 
     /** Stops the instance's engine with a fatal error pair. */
     static void RaiseFatal (const ModuleSlot& instance, FatalErrorCodes codes) noexcept;

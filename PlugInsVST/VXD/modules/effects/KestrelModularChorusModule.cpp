@@ -73,7 +73,7 @@ ModuleKindFunctions KestrelModularChorusModule::GetFunctions() noexcept
     KestrelModularChorusState probe;
     ModuleKindFunctions functions;
     functions.init = &Init;
-    functions.voice = &Process;
+    functions.voice = &EffectModule::DispatchVoicePath<&ProcessEffect, false>;
     functions.effect = &EffectModule::DispatchEffect<&ProcessEffect>;
     functions.release = &Release;
     functions.stateSize = (uint32_t) sizeof (KestrelModularChorusState);
@@ -112,12 +112,6 @@ void KestrelModularChorusModule::Release (ModuleSlot& instance) noexcept
     ReleaseRings (StateOf (instance));
 }
 
-void KestrelModularChorusModule::Process (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection,
-                                          PortBuffer* const* sources, const uint8_t* inputCounts) noexcept
-{
-    EffectModule::ProcessVoicePath (instance, firstConnection, sources, inputCounts, &ProcessEffect, false);
-}
-
 void KestrelModularChorusModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& inputs, const EffectLevels&,
                                                 int frameCount) noexcept
 {
@@ -127,9 +121,8 @@ void KestrelModularChorusModule::ProcessEffect (ModuleSlot& instance, const Effe
         EffectMemory::PassThrough (state, inputs.left, inputs.right, frameCount);
         return;
     }
-    float* outLeft = EffectModule::GetWritableOutput (state, 0);
-    float* outRight = EffectModule::GetWritableOutput (state, 1);
-    if (outLeft == nullptr || outRight == nullptr)
+    const EffectOutputPair out = EffectModule::GetWritableOutputs (state);
+    if (out.IsEmpty())
         return;
 
     using namespace KestrelModularChorusWords;
@@ -171,8 +164,8 @@ void KestrelModularChorusModule::ProcessEffect (ModuleSlot& instance, const Effe
             sumLeft += ReadRing (left, w, base + (spread + 1.0f) * state.stereoDepth * stereoSeconds, rate);
             sumRight += ReadRing (right, w, base + (1.0f - spread) * state.stereoDepth * stereoSeconds, rate);
         }
-        outLeft[j] = state.level * sumLeft;
-        outRight[j] = state.level * sumRight;
+        out.left[j] = state.level * sumLeft;
+        out.right[j] = state.level * sumRight;
         state.writeIndex = w + 1 < ringFrames ? w + 1 : 0;
     }
 }

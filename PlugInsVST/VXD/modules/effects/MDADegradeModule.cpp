@@ -1,9 +1,10 @@
 #include "MDADegradeModule.h"
 
+#include "EffectMemory.h"
 #include "EffectModule.h"
 #include "MDADegradeWords.h"
 
-#include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/SilenceScan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,19 +35,6 @@ constexpr int words[MDADegradeState::valueCount] { MDADegradeWords::clipping, MD
                                                    MDADegradeWords::harmonicDistortion, MDADegradeWords::gain };
 
 MDADegradeState& StateOf (ModuleSlot& instance) noexcept { return static_cast<MDADegradeState&> (instance); }
-
-float RateOf (const ModuleSlot& instance) noexcept
-{
-    return instance.globals != nullptr && instance.globals->sampleRate > 0.0f ? instance.globals->sampleRate : 44100.0f;
-}
-
-bool IsSilent (const float* samples) noexcept
-{
-    for (int i = 0; i < frames; ++i)
-        if (samples[i] != 0.0f)
-            return false;
-    return true;
-}
 
 bool IsAtRest (const MDADegradeState& s) noexcept
 {
@@ -91,7 +79,7 @@ int MDADegradeModule::Init (ModuleSlot& instance, ModuleInstance* record, int vo
     state.Attach (record, voice, kind, &globals);
     std::copy (std::begin (defaults), std::end (defaults), std::begin (state.cached));
     ClearFilter (state);
-    UpdateCoefficients (state, RateOf (state));
+    UpdateCoefficients (state, EffectMemory::GetSampleRate (state));
     return 0;
 }
 
@@ -148,7 +136,7 @@ void MDADegradeModule::ProcessEffect (ModuleSlot& instance, const EffectInputPai
         s.cached[v] = value;
     }
     if (changed)
-        UpdateCoefficients (s, RateOf (s));
+        UpdateCoefficients (s, EffectMemory::GetSampleRate (s));
 
     s.blockCounter += frames;
     if (s.blockCounter >= s.holdLength)
@@ -162,7 +150,7 @@ void MDADegradeModule::ProcessEffect (ModuleSlot& instance, const EffectInputPai
     for (int i = 0; i < frames; ++i)
         mono[i] = inputs.left[i] + inputs.right[i];
 
-    if (IsAtRest (s) && IsSilent (mono))
+    if (IsAtRest (s) && SilenceScan::IsZero (mono, frames))
     {
         // Silence holds zeros: only the hold counter moves.
         for (int i = 0; i < frames; ++i)

@@ -94,9 +94,8 @@ void MDADetuneModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair
                                      int frameCount) noexcept
 {
     MDADetuneState& state = StateOf (instance);
-    float* outLeft = EffectModule::GetWritableOutput (state, 0);
-    float* outRight = EffectModule::GetWritableOutput (state, 1);
-    if (outLeft == nullptr || outRight == nullptr)
+    const EffectOutputPair out = EffectModule::GetWritableOutputs (state);
+    if (out.IsEmpty())
         return;
 
     using namespace MDADetuneWords;
@@ -121,8 +120,8 @@ void MDADetuneModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair
         state.buffer[state.writeIndex] = (left + right) * wetIn;
         for (int k = 0; k < 2; ++k)
             state.readPositions[k] = Wrap (state.readPositions[k] + steps[k], length);
-        outLeft[i] = ReadTaps (state, state.readPositions[0]) + left * dry;
-        outRight[i] = ReadTaps (state, state.readPositions[1]) + right * dry;
+        out.left[i] = ReadTaps (state, state.readPositions[0]) + left * dry;
+        out.right[i] = ReadTaps (state, state.readPositions[1]) + right * dry;
     }
 }
 

@@ -66,9 +66,8 @@ void MDADubDelayModule::ProcessEffect (ModuleSlot& instance, const EffectInputPa
         EffectMemory::PassThrough (state, inputs.left, inputs.right, frameCount);
         return;
     }
-    float* outLeft = EffectModule::GetWritableOutput (state, 0);
-    float* outRight = EffectModule::GetWritableOutput (state, 1);
-    if (outLeft == nullptr || outRight == nullptr)
+    const EffectOutputPair out = EffectModule::GetWritableOutputs (state);
+    if (out.IsEmpty())
         return;
 
     using namespace MDADubDelayWords;
@@ -121,8 +120,8 @@ void MDADubDelayModule::ProcessEffect (ModuleSlot& instance, const EffectInputPa
             g /= state.envelope;
         buffer[state.writeIndex] = g;
 
-        outLeft[i] = inLeft * dry + e * wet;
-        outRight[i] = inRight * dry + e * wet;
+        out.left[i] = inLeft * dry + e * wet;
+        out.right[i] = inRight * dry + e * wet;
     }
     if (std::fabs (state.tone) < clearLevel)
         state.tone = state.envelope = 0.0f;

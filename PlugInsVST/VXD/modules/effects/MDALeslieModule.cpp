@@ -62,9 +62,8 @@ void MDALeslieModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair
                                      int frameCount) noexcept
 {
     MDALeslieState& state = StateOf (instance);
-    float* outLeft = EffectModule::GetWritableOutput (state, 0);
-    float* outRight = EffectModule::GetWritableOutput (state, 1);
-    if (outLeft == nullptr || outRight == nullptr)
+    const EffectOutputPair out = EffectModule::GetWritableOutputs (state);
+    if (out.IsEmpty())
         return;
 
     using namespace MDALeslieWords;
@@ -115,8 +114,8 @@ void MDALeslieModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair
 
         const float hornSide = state.hornSin * hornWidth * doppler;
         const float drumSide = drumWidth * state.drumSin * drum;
-        outLeft[i] = hornSide - drumSide + (drum + doppler);
-        outRight[i] = drumSide - hornSide + (drum + doppler);
+        out.left[i] = hornSide - drumSide + (drum + doppler);
+        out.right[i] = drumSide - hornSide + (drum + doppler);
 
         state.hornCos3 += state.hornCos3Step;
         state.hornSin += state.hornSinStep;

@@ -1,9 +1,10 @@
 #include "MDARoundPannerModule.h"
 
+#include "EffectMemory.h"
 #include "EffectModule.h"
 #include "MDARoundPannerWords.h"
 
-#include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/SilenceScan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,14 +20,6 @@ constexpr float quarterTurn = 0.7854f;
 constexpr float unset = -1.0e30f;
 
 MDARoundPannerState& StateOf (ModuleSlot& instance) noexcept { return static_cast<MDARoundPannerState&> (instance); }
-
-bool IsSilent (const float* samples) noexcept
-{
-    for (int i = 0; i < frames; ++i)
-        if (samples[i] != 0.0f)
-            return false;
-    return true;
-}
 } // namespace
 
 ModuleKindFunctions MDARoundPannerModule::GetFunctions() noexcept
@@ -60,7 +53,7 @@ void MDARoundPannerModule::ProcessEffect (ModuleSlot& instance, const EffectInpu
     {
         s.cachedPan = pan;
         s.cachedMotion = motion;
-        const float rate = s.globals != nullptr && s.globals->sampleRate > 0.0f ? s.globals->sampleRate : 44100.0f;
+        const float rate = EffectMemory::GetSampleRate (s);
         // Outside its circle a record's pan starts from the nearest end.
         s.phase = (std::clamp (pan, 0.0f, 1.0f) - 0.5f) * twoPi;
         if (motion > deadZoneHigh)
@@ -77,7 +70,7 @@ void MDARoundPannerModule::ProcessEffect (ModuleSlot& instance, const EffectInpu
         mono[i] = (inputs.left[i] + inputs.right[i]) * 0.5f;
 
     float left[frames], right[frames];
-    if (IsSilent (mono))
+    if (SilenceScan::IsZero (mono, frames))
     {
         for (int i = 0; i < frames; ++i)
             s.phase += s.step;

@@ -3,6 +3,8 @@
 #include "EffectModule.h"
 #include "MDASubBassWords.h"
 
+#include "VXD/modules/SilenceScan.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,14 +17,6 @@ constexpr float quietStage = 1e-10f;
 constexpr float oscillatorTurn = 6.283185f;
 
 MDASubBassState& StateOf (ModuleSlot& instance) noexcept { return static_cast<MDASubBassState&> (instance); }
-
-bool IsSilent (const float* samples) noexcept
-{
-    for (int i = 0; i < frames; ++i)
-        if (samples[i] != 0.0f)
-            return false;
-    return true;
-}
 
 bool IsAtRest (const MDASubBassState& s) noexcept
 {
@@ -92,7 +86,7 @@ void MDASubBassModule::ProcessEffect (ModuleSlot& instance, const EffectInputPai
     std::copy (inputs.left, inputs.left + frames, left);
     std::copy (inputs.right, inputs.right + frames, right);
 
-    if (IsAtRest (s) && IsSilent (left) && IsSilent (right))
+    if (IsAtRest (s) && SilenceScan::IsZero (left, frames) && SilenceScan::IsZero (right, frames))
     {
         // Nothing to add to silence; the key oscillator keeps turning.
         if (s.mode == keyOscillatorMode)

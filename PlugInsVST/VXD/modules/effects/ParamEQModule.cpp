@@ -6,7 +6,6 @@
 
 #include "VXD/modules/handlers/ModuleStateWords.h"
 
-#include <cstring>
 
 namespace NORVELL_VEXEL
 {
@@ -55,17 +54,10 @@ int ParamEQModule::Init (ModuleSlot& instance, ModuleInstance* record, int voice
 void ParamEQModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& inputs, const EffectLevels&, int frameCount) noexcept
 {
     ParamEQState& state = StateOf (instance);
-    float* outLeft = EffectModule::GetWritableOutput (state, 0);
-    float* outRight = EffectModule::GetWritableOutput (state, 1);
-    if (outLeft == nullptr || outRight == nullptr)
-    {
-        EffectModule::RaiseFatal (state, noOutputs);
+    const EffectOutputPair out = EffectModule::GetOutputsOrRaise (state, noOutputs);
+    if (out.IsEmpty())
         return;
-    }
-    if (outLeft != inputs.left)
-        std::memmove (outLeft, inputs.left, (size_t) frameCount * sizeof (float));
-    if (outRight != inputs.right)
-        std::memmove (outRight, inputs.right, (size_t) frameCount * sizeof (float));
+    EffectModule::CopyInputs (out, inputs, frameCount);
 
     const ModuleStateWords values = EffectModule::GetValues (state);
     for (int b = 0; b < ParamEQState::bandCount; ++b)
@@ -78,7 +70,7 @@ void ParamEQModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& 
         if (words.bandwidth >= 0)
             band.SetBandwidth (values.GetFloat (words.bandwidth));
         band.SetGain (values.GetFloat (words.gain));
-        band.ProcessStereo (outLeft, outRight, frameCount);
+        band.ProcessStereo (out.left, out.right, frameCount);
     }
 }
 

@@ -8,7 +8,6 @@
 #include "VXD/modules/voice/VoiceDsp.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace NORVELL_VEXEL
 {
@@ -64,14 +63,10 @@ void ParamEq10Module::ProcessEffect (ModuleSlot& instance, const EffectInputPair
                                      int frameCount) noexcept
 {
     ParamEq10State& state = StateOf (instance);
-    float* outLeft = EffectModule::GetWritableOutput (state, 0);
-    float* outRight = EffectModule::GetWritableOutput (state, 1);
-    if (outLeft == nullptr || outRight == nullptr)
+    const EffectOutputPair out = EffectModule::GetWritableOutputs (state);
+    if (out.IsEmpty())
         return;
-    if (outLeft != inputs.left)
-        std::memmove (outLeft, inputs.left, (size_t) frameCount * sizeof (float));
-    if (outRight != inputs.right)
-        std::memmove (outRight, inputs.right, (size_t) frameCount * sizeof (float));
+    EffectModule::CopyInputs (out, inputs, frameCount);
 
     const ModuleStateWords values = EffectModule::GetValues (state);
     for (int b = 0; b < ParamEq10State::bandCount; ++b)
@@ -81,7 +76,7 @@ void ParamEq10Module::ProcessEffect (ModuleSlot& instance, const EffectInputPair
         band.SetFrequency (frequencies[b]);
         // A gain word of 0 is -40 dB, never the zero the peaking formula divides by.
         band.SetGain (gain >= smallestGain ? gain : smallestGain);
-        band.ProcessStereo (outLeft, outRight, frameCount);
+        band.ProcessStereo (out.left, out.right, frameCount);
     }
 }
 

@@ -56,18 +56,9 @@ void PlateReverbModule::ProcessEffect (ModuleSlot& instance, const EffectInputPa
                                        int frameCount) noexcept
 {
     PlateReverbState& state = StateOf (instance);
-    float* outLeft = EffectModule::GetWritableOutput (state, 0);
-    float* outRight = EffectModule::GetWritableOutput (state, 1);
-    if (outLeft == nullptr || outRight == nullptr)
-    {
-        EffectModule::RaiseFatal (state, noOutputs);
+    const EffectOutputPair out = EffectMemory::GetOutputsIfReady (state, state.ready, noOutputs, inputs, frameCount);
+    if (out.IsEmpty())
         return;
-    }
-    if (! state.ready)
-    {
-        EffectMemory::PassThrough (state, inputs.left, inputs.right, frameCount);
-        return;
-    }
 
     using namespace PlateReverbWords;
     const ModuleStateWords values = EffectModule::GetValues (state);
@@ -92,8 +83,8 @@ void PlateReverbModule::ProcessEffect (ModuleSlot& instance, const EffectInputPa
         controls.wet = state.smoothedWet;
         float wetLeft, wetRight;
         state.core.Step (left, right, controls, wetLeft, wetRight);
-        outLeft[i] = wetLeft + left * dryGain;
-        outRight[i] = wetRight + right * dryGain;
+        out.left[i] = wetLeft + left * dryGain;
+        out.right[i] = wetRight + right * dryGain;
     }
 }
 

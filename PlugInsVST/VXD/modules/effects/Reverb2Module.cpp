@@ -132,18 +132,9 @@ void Reverb2Module::ProcessEffect (ModuleSlot& instance, const EffectInputPair& 
                                    int frameCount) noexcept
 {
     Reverb2State& state = StateOf (instance);
-    float* outLeft = EffectModule::GetWritableOutput (state, 0);
-    float* outRight = EffectModule::GetWritableOutput (state, 1);
-    if (outLeft == nullptr || outRight == nullptr)
-    {
-        EffectModule::RaiseFatal (state, noOutputs);
+    const EffectOutputPair out = EffectMemory::GetOutputsIfReady (state, state.ready, noOutputs, inputs, frameCount);
+    if (out.IsEmpty())
         return;
-    }
-    if (! state.ready)
-    {
-        EffectMemory::PassThrough (state, inputs.left, inputs.right, frameCount);
-        return;
-    }
 
     const ModuleStateWords values = EffectModule::GetValues (state);
     state.damping = values.GetFloat (Reverb2Words::damping);
@@ -207,8 +198,8 @@ void Reverb2Module::ProcessEffect (ModuleSlot& instance, const EffectInputPair& 
                              - d[d5].Tap (2949, k) - d[d6].Tap (277, k) - d[d7].Tap (1580, k);
             const float right = d[d5].Tap (523, k) + d[d5].Tap (5374, k) - d[d6].Tap (1820, k) + d[d7].Tap (3961, k)
                               - d[d9].Tap (3128, k) - d[d10].Tap (496, k) - d[d11].Tap (179, k);
-            outLeft[n + k] = DenormalGuard (left * gain);
-            outRight[n + k] = DenormalGuard (right * gain);
+            out.left[n + k] = DenormalGuard (left * gain);
+            out.right[n + k] = DenormalGuard (right * gain);
         }
     }
 }

@@ -27,8 +27,7 @@ ReverbState& StateOf (ModuleSlot& instance) noexcept { return static_cast<Reverb
 
 void ReleaseLines (ReverbState& state) noexcept
 {
-    for (DelayLineAccessor& line : state.lines)
-        line.Release();
+    EffectMemory::ReleaseLines (state.lines);
     state.ready = false;
 }
 } // namespace
@@ -38,7 +37,7 @@ ModuleKindFunctions ReverbModule::GetFunctions() noexcept
     ReverbState probe;
     ModuleKindFunctions functions;
     functions.init = &Init;
-    functions.voice = &Process;
+    functions.voice = &EffectModule::DispatchVoicePath<&ProcessEffect, true>;
     functions.effect = &EffectModule::DispatchEffect<&ProcessEffect>;
     functions.release = &Release;
     functions.stateSize = (uint32_t) sizeof (ReverbState);
@@ -55,16 +54,11 @@ int ReverbModule::Init (ModuleSlot& instance, ModuleInstance* record, int voice,
     state.clearing = true;
     state.sampleCounter = 0;
     state.leftFilter = state.rightFilter = 0.0f;
+    // Every delay it asks for stays below the short line's 8192 frames.
+    if (! EffectMemory::BindLines (state.lines, state, DelayMemoryPool::lineTypeShort, fillLength))
+        return -1;
     for (int k = 0; k < ReverbState::lineCount; ++k)
-    {
-        // Every delay it asks for stays below the short line's 8192 frames.
-        if (! EffectMemory::BindLine (state.lines[k], state, DelayMemoryPool::lineTypeShort, fillLength))
-        {
-            ReleaseLines (state);
-            return -1;
-        }
         *state.lines[k].GetDelay() = initialDelays[k];
-    }
     state.ready = true;
     return 0;
 }
@@ -74,28 +68,13 @@ void ReverbModule::Release (ModuleSlot& instance) noexcept
     ReleaseLines (StateOf (instance));
 }
 
-void ReverbModule::Process (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection, PortBuffer* const* sources,
-                            const uint8_t* inputCounts) noexcept
-{
-    EffectModule::ProcessVoicePath (instance, firstConnection, sources, inputCounts, &ProcessEffect, true);
-}
-
 void ReverbModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& inputs, const EffectLevels&,
                                   int frameCount) noexcept
 {
     ReverbState& state = StateOf (instance);
-    float* outLeft = EffectModule::GetWritableOutput (state, 0);
-    float* outRight = EffectModule::GetWritableOutput (state, 1);
-    if (outLeft == nullptr || outRight == nullptr)
-    {
-        EffectModule::RaiseFatal (state, noOutputs);
+    const EffectOutputPair out = EffectMemory::GetOutputsIfReady (state, state.ready, noOutputs, inputs, frameCount);
+    if (out.IsEmpty())
         return;
-    }
-    if (! state.ready)
-    {
-        EffectMemory::PassThrough (state, inputs.left, inputs.right, frameCount);
-        return;
-    }
 
     float left[EffectModule::blockFrames], right[EffectModule::blockFrames];
     for (int i = 0; i < frameCount; ++i)
@@ -110,8 +89,8 @@ void ReverbModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& i
     {
         for (DelayLineAccessor& line : state.lines)
             std::memset (line.GetWriteStaging(), 0, DelayMemoryPool::writeStagingFrames * sizeof (float));
-        std::memset (outLeft, 0, (size_t) frameCount * sizeof (float));
-        std::memset (outRight, 0, (size_t) frameCount * sizeof (float));
+        std::memset (out.left, 0, (size_t) frameCount * sizeof (float));
+        std::memset (out.right, 0, (size_t) frameCount * sizeof (float));
     }
     else
     {
@@ -145,8 +124,8 @@ void ReverbModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& i
                     sums[side] += x;
                 }
             }
-            outLeft[j] = 0.25f * sums[0];
-            outRight[j] = 0.25f * sums[1];
+            out.left[j] = 0.25f * sums[0];
+            out.right[j] = 0.25f * sums[1];
         }
     }
 

@@ -207,9 +207,8 @@ void VocalFilterModule::ProcessEffect (ModuleSlot& instance, const EffectInputPa
                                        int frameCount) noexcept
 {
     State& state = StateOf (instance);
-    float* outLeft = EffectModule::GetWritableOutput (state, 0);
-    float* outRight = EffectModule::GetWritableOutput (state, 1);
-    if (outLeft == nullptr || outRight == nullptr)
+    const EffectOutputPair outputs = EffectModule::GetWritableOutputs (state);
+    if (outputs.IsEmpty())
         return;
 
     using namespace VocalFilterWords;
@@ -226,7 +225,7 @@ void VocalFilterModule::ProcessEffect (ModuleSlot& instance, const EffectInputPa
     state.smoothedMix += (mixTarget - state.smoothedMix) * mixSmoothing;
     const float m = state.smoothedMix;
     const float* in[2] = { inputs.left, inputs.right };
-    float* out[2] = { outLeft, outRight };
+    float* out[2] = { outputs.left, outputs.right };
     for (int i = 0; i < frameCount; ++i)
     {
         const float x[2] = { in[0][i], in[1][i] };

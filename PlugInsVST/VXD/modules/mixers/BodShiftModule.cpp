@@ -3,6 +3,7 @@
 #include "BodShiftWords.h"
 
 #include "VXD/modules/DenormalGuard.h"
+#include "VXD/modules/SilenceScan.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/modules/runtime/ModuleConnectionEntry.h"
@@ -20,14 +21,6 @@ namespace
 constexpr int frames = VoiceDsp::blockFrames;
 
 BodShiftState& StateOf (ModuleSlot& slot) noexcept { return static_cast<BodShiftState&> (slot); }
-
-bool IsSilent (const float* samples) noexcept
-{
-    for (int i = 0; i < frames; ++i)
-        if (samples[i] != 0.0f)
-            return false;
-    return true;
-}
 
 /** 2 sin (o) by its series to the seventh power: the oscillator's step. */
 float StepOf (float o) noexcept
@@ -154,7 +147,7 @@ void BodShiftModule::Process (ModuleSlot& slot, const ModuleConnectionEntry* con
     const float sinHalf = 0.5f * k;
     const float inverseCosHalf = 1.0f / std::sqrt (std::max (0.25f, 1.0f - sinHalf * sinHalf));
 
-    if (IsSilent (x) && state.chainA.IsAtRest() && state.chainB.IsAtRest())
+    if (SilenceScan::IsZero (x, frames) && state.chainA.IsAtRest() && state.chainB.IsAtRest())
     {
         // The chains are at rest: silence comes out, and only the oscillator turns.
         for (int j = 0; j < frames; ++j)

@@ -2,6 +2,7 @@
 
 #include "RingModWords.h"
 
+#include "VXD/modules/SilenceScan.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/modules/runtime/ModuleInstance.h"
@@ -26,14 +27,6 @@ void Raise (const ModuleSlot& slot, FatalErrorCodes codes) noexcept
 {
     if (slot.globals != nullptr && slot.globals->fatalError != nullptr)
         slot.globals->fatalError->Raise (codes);
-}
-
-bool IsSilent (const float* samples) noexcept
-{
-    for (int i = 0; i < frames; ++i)
-        if (samples[i] != 0.0f)
-            return false;
-    return true;
 }
 
 float SampleRateOf (const ModuleSlot& slot) noexcept
@@ -115,7 +108,7 @@ void RingModModule::RenderInternal (RingModState& state, const float* input, flo
     const float dryWet = values.GetFloat (RingModWords::dryWet);
     const float radiansPerHz = VoiceDsp::twoPi / SampleRateOf (state);
 
-    if (IsSilent (input) && core.carrierUp.IsAtRest() && core.down.IsAtRest())
+    if (SilenceScan::IsZero (input, frames) && core.carrierUp.IsAtRest() && core.down.IsAtRest())
     {
         // Silence times anything is silence; the sine runs on as it would.
         for (int j = 0; j < oversampled; ++j)
@@ -150,7 +143,7 @@ void RingModModule::RenderExternal (RingModState& state, const float* input, flo
     const float dryWet = VoiceModuleContext::GetBlock (state).GetFloat (RingModWords::dryWet);
     core.depth += (dryWet - core.depth) * outerSmoothing;
 
-    if (IsSilent (input) && IsSilent (modulator) && core.pairUp.IsAtRest() && core.down.IsAtRest())
+    if (SilenceScan::IsZero (input, frames) && SilenceScan::IsZero (modulator, frames) && core.pairUp.IsAtRest() && core.down.IsAtRest())
     {
         std::fill (output, output + frames, 0.0f);
         return;

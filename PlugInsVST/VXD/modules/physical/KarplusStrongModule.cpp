@@ -3,6 +3,7 @@
 #include "KarplusStrongWords.h"
 
 #include "VXD/modules/DenormalGuard.h"
+#include "VXD/modules/SilenceScan.h"
 #include "VXD/modules/curves/PitchTables.h"
 #include "VXD/modules/filters/LadderMath.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
@@ -37,14 +38,6 @@ KarplusStrongState& StateOf (ModuleSlot& slot) noexcept { return static_cast<Kar
 float RateOf (const ModuleSlot& slot) noexcept
 {
     return slot.globals != nullptr && slot.globals->sampleRate > 0.0f ? slot.globals->sampleRate : 44100.0f;
-}
-
-bool IsSilent (const float* samples) noexcept
-{
-    for (int i = 0; i < frames; ++i)
-        if (samples[i] != 0.0f)
-            return false;
-    return true;
 }
 
 /** One step of the string's noise: the state's low bits as the mantissa of a float from 2 to 4, less 3. */
@@ -149,7 +142,7 @@ void KarplusStrongModule::Process (ModuleSlot& slot, const ModuleConnectionEntry
     s.smoothedDamping = s.smoothedDamping * smoothing + target * (1.0f - smoothing);
     const float dampingStep = (s.smoothedDamping - s.damping) / (float) frames;
 
-    if (IsSilent (excitation) && s.silentRun >= s.length && s.onePole == 0.0f && s.twoPole == 0.0f && s.envelope == 0.0f)
+    if (SilenceScan::IsZero (excitation, frames) && s.silentRun >= s.length && s.onePole == 0.0f && s.twoPole == 0.0f && s.envelope == 0.0f)
     {
         // A silent line stays silent: only the glides, the noise and the position move.
         for (int j = 0; j < frames; ++j)

@@ -1,5 +1,6 @@
 #include "SpringMassModule.h"
 
+#include "VXD/modules/SilenceScan.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/modules/runtime/ModuleConnectionEntry.h"
@@ -35,14 +36,6 @@ void Rest (SpringMassState& s) noexcept
         s.positions[j] = (double) (j + 1);
         s.velocities[j] = 0.0;
     }
-}
-
-bool IsSilent (const float* samples) noexcept
-{
-    for (int i = 0; i < frames; ++i)
-        if (samples[i] != 0.0f)
-            return false;
-    return true;
 }
 } // namespace
 
@@ -158,7 +151,7 @@ void SpringMassModule::Process (ModuleSlot& slot, const ModuleConnectionEntry* c
     };
 
     double net[massCount];
-    if (IsSilent (in))
+    if (SilenceScan::IsZero (in, frames))
     {
         // A chain still and in balance stays so: its output only follows the gain.
         netForces (net);
