@@ -5,6 +5,7 @@
 #include "VXDPreset.h"
 #include "VXDPresetChunkInterface.h"
 #include "VXDPresetChunkManager.h"
+#include "VXDExportedProject.h"
 #include "platform/folders/PropertiesXml.h"
 
 #include <vector>
@@ -152,6 +153,42 @@ bool VXDPresetFilterManager::TryLock (bool acquire)
 const VXDProjectAttributes* VXDPresetFilterManager::GetCurrentProject() const
 {
     return dynamic_cast<const VXDPreset*> (currentPreset);
+}
+
+//==============================================================================
+bool VXDPresetFilterManager::ExportPresets (const std::set<juce::String>& ids, juce::OutputStream& stream,
+                                            NorvellProgressListener* progress, VXDPresetChunkInterface* chunk, juce::String* error)
+{
+    juce::ignoreUnused (ids);
+    const juce::ScopedLock hold (lock);
+    juce::String reason = "there is no current project";
+    auto* manager = dynamic_cast<VXDPresetChunkManager*> (chunk);
+    const bool written = currentPreset != nullptr
+                         && VXDExportedProject::Write (stream, *currentPreset, chunk, manager != nullptr ? &manager->GetSamples() : nullptr,
+                                                       progress, reason);
+    if (! written && error != nullptr)
+        *error = reason;
+    return written;
+}
+
+bool VXDPresetFilterManager::ReadExportedProject (juce::InputStream& stream, const juce::String& name,
+                                                  NorvellProgressListener* progress, juce::String* error)
+{
+    juce::String reason = "there is no library";
+    int imported = 0;
+    const bool read = presetManager != nullptr && VXDExportedProject::Read (stream, name, *presetManager, progress, imported, reason);
+    if (! read)
+    {
+        if (error != nullptr)
+            *error = reason;
+        return false;
+    }
+    if (imported > 0)
+    {
+        PostEvent (NorvellPresetFilterManagerListener::projectsImported, 0, 0, nullptr);
+        dirty = true;
+    }
+    return true;
 }
 
 //==============================================================================

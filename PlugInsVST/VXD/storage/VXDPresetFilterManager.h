@@ -15,6 +15,7 @@ namespace NORVELL_VEXEL
 {
 class NorvellPreset;
 class NorvellPresetManager;
+class NorvellProgressListener;
 class VXDPreset;
 class VXDPresetChunkInterface;
 
@@ -27,8 +28,8 @@ class VXDPresetChunkInterface;
     preset file, the browser's filter settings; older bodies hold a bare data
     part) and the filter settings as the chunk carries them. Not here yet:
     the criteria and result lists of the browsers, sorting, instrument lists,
-    data loads from other projects, instrument copies, saving, export and
-    import.
+    data loads from other projects, instrument copies, saving, and the
+    threads and dialogs of export and import (the file formats are here).
 
     A host chunk body is read and checked whole before anything changes: a
     body that cannot be read leaves the current project as it was. */
@@ -87,6 +88,20 @@ public:
     /** Reads and checks a body without applying it; false with `error` set. */
     static bool ParseHostChunk (juce::InputStream& stream, ParsedHostChunk& parsed, juce::String& error);
 
+    // Exported projects.
+    /** Writes the current project as an exported project file (the ids name
+        what to export; this manager exports its current project). False,
+        with `error` set, when it cannot. */
+    bool ExportPresets (const std::set<juce::String>& ids, juce::OutputStream& stream, NorvellProgressListener* progress,
+                        VXDPresetChunkInterface* chunk, juce::String* error = nullptr);
+    /** Reads one exported project file into the library, the projects named
+        from `name`; true when it was read to its end marker, then with event
+        5 when a project came in. An import that fails adds nothing. */
+    bool ReadExportedProject (juce::InputStream& stream, const juce::String& name, NorvellProgressListener* progress,
+                              juce::String* error = nullptr);
+    /** Set when an import changed the library. */
+    bool IsDirty() const noexcept { return dirty; }
+
     // Filter settings of the browser's columns.
     void SetFilterKey (int column, const juce::String& key);
     void SetFilterValues (int column, const juce::StringArray& values);
@@ -115,6 +130,7 @@ private:
     std::unique_ptr<NorvellPreset> chunkPreset;   // the record the last host chunk named
     std::map<int, FilterSetting> filterSettings;
     std::set<NorvellPresetFilterManagerListener*> listeners;
+    bool dirty = false;
     juce::CriticalSection lock;
 };
 
