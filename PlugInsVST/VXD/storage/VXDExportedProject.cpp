@@ -5,6 +5,7 @@
 #include "PresetFileName.h"
 #include "VXDPreset.h"
 #include "VXDPresetChunkInterface.h"
+#include "VXDPresetChunkManager.h"
 #include "VXDProjectAttributes.h"
 #include "VXDProjectSamples.h"
 
@@ -225,6 +226,17 @@ bool ReadAuthorImage (juce::InputStream& stream, const juce::File& folder, Norve
     return true;
 }
 
+/** Whether a written preset file reads whole: a header and a data part that passes its checks. */
+bool IsWholeProject (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    NorvellPreset::FileImage image;
+    juce::String reason;
+    VXDPresetChunkManager::ParsedDataPart parsed;
+    return in.openedOk() && NorvellPreset::ReadFileImage (in, image, reason) && image.header != nullptr && image.hasDataPart
+           && VXDPresetChunkManager::ParseDataPart (image.dataPart.getData(), image.dataPart.getSize(), parsed, reason);
+}
+
 bool NameTaken (NorvellPresetManager& manager, const juce::String& name)
 {
     for (const auto& id : manager.GetIds())
@@ -439,6 +451,8 @@ bool VXDExportedProject::Read (juce::InputStream& stream, const juce::String& na
         if (record == nullptr || dynamic_cast<VXDPreset*> (record.get()) == nullptr)
             return fail ("a project in the file cannot be read");
         made.back().record = record;
+        if (! IsWholeProject (record->GetFile()))
+            return fail ("a project in the file is damaged");
         Report (progress, k * step * 0.5);
         if (! ReadSamplesSection (stream, folder, *record, progress, (k - 1) * step, step, error))
             return fail (error);

@@ -61,7 +61,7 @@ protected:
         project.Rename ("MyKit");
         project.SetTrackAttribute (snareTrack, "Generator", "Sample", false);
         project.SetAttribute (X::authorImageKey, "MyKit.png", false);
-        project.SaveAs (nullptr, projectFolder.getChildFile ("MyKit.dat"));
+        project.SaveAs (&chunks, projectFolder.getChildFile ("MyKit.dat"));
         projectFolder.getChildFile ("MyKit.png").replaceWithText ("png bytes");
 
         NorvellFindFolder::CreateInstance();
@@ -344,6 +344,17 @@ TEST_F (VXDExportedProjectTest, AnImportThatFailsLeavesTheLibraryAsItWas)
     const size_t afterStart = strlen (X::startMarker) + 1;
     ArchiveWriter wrongEnd (projectFile);
     wrongEnd.SamplesSection (snareTrack, "x.wav");
+    ArchiveWriter notAProject (juce::MemoryBlock ("not a preset file", 17));
+    notAProject.SamplesSection (snareTrack, "x.wav");
+    juce::MemoryBlock noDataPart;
+    {
+        VXDPreset headerOnly (nullptr, library);
+        const juce::File file = folders.Get ("HeaderOnly.dat");
+        headerOnly.SaveAs (nullptr, file);
+        file.loadFileAsData (noDataPart);
+    }
+    ArchiveWriter headerOnly (noDataPart);
+    headerOnly.SamplesSection (snareTrack, "x.wav");
 
     const std::pair<const char*, juce::MemoryBlock> cases[] = {
         { "empty", {} },
@@ -357,6 +368,8 @@ TEST_F (VXDExportedProjectTest, AnImportThatFailsLeavesTheLibraryAsItWas)
         { "cut before the end text", cut (good.getSize() - strlen (X::endMarker) - 1) },
         { "cut in the end text", cut (good.getSize() - 3) },
         { "a wrong end text", wrongEnd.Finish ("PFM_ending") },
+        { "a project that is no preset file", notAProject.Finish() },
+        { "a project without a data part", headerOnly.Finish() },
     };
     for (const auto& [what, file] : cases)
     {
