@@ -6,6 +6,10 @@
 #include "VXDPresetChunkInterface.h"
 #include "VXDPresetChunkManager.h"
 #include "VXDExportedProject.h"
+#include "PresetFileName.h"
+#include "VXDPresetExporter.h"
+#include "VXDPresetImporter.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/folders/PropertiesXml.h"
 
 #include <vector>
@@ -189,6 +193,58 @@ bool VXDPresetFilterManager::ReadExportedProject (juce::InputStream& stream, con
         dirty = true;
     }
     return true;
+}
+
+void VXDPresetFilterManager::RunWhileDispatching (juce::Thread& thread)
+{
+    thread.startThread();
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    while (thread.isThreadRunning())
+    {
+        if (messages != nullptr && messages->isThisTheMessageThread())
+            messages->runDispatchLoopUntil (dispatchSliceMs);
+        else
+            thread.waitForThreadToExit (dispatchSliceMs);
+    }
+}
+
+bool VXDPresetFilterManager::ExportProject()
+{
+    NorvellPreset* current = GetCurrentPreset();
+    if (current == nullptr)
+        return false;
+    platform::FileChooserRequest request;
+    request.kind = platform::FileChooserRequest::Kind::saveFile;
+    request.title = exportChooserTitle;
+    request.patterns = VXDExportedProject::exportFilter;
+    request.initialLocation = juce::File::getSpecialLocation (juce::File::userDesktopDirectory)
+                                  .getChildFile (PresetFileName::Plain (current->GetDisplayName()) + VXDExportedProject::exportExtension);
+    const auto chosen = platform::DialogService::Get().ChooseFile (request);
+    if (! chosen.has_value() || *chosen == juce::File())
+        return false;
+    const juce::File target = chosen->getParentDirectory().getChildFile (chosen->getFileNameWithoutExtension().trim()
+                                                                         + VXDExportedProject::exportExtension);
+    exporter.reset();
+    auto* thread = new VXDPresetExporter (*this, chunkInterface, target, true, progressSink);
+    exporter.reset (thread);
+    RunWhileDispatching (*thread);
+    return thread->Succeeded();
+}
+
+bool VXDPresetFilterManager::ImportProject()
+{
+    platform::FileChooserRequest request;
+    request.kind = platform::FileChooserRequest::Kind::openFile;
+    request.title = importChooserTitle;
+    request.patterns = VXDExportedProject::importFilter;
+    const auto chosen = platform::DialogService::Get().ChooseFile (request);
+    if (! chosen.has_value() || *chosen == juce::File())
+        return false;
+    importer.reset();
+    auto* thread = new VXDPresetImporter (*this, { *chosen }, progressSink);
+    importer.reset (thread);
+    RunWhileDispatching (*thread);
+    return thread->GetImportedCount() > 0;
 }
 
 //==============================================================================

@@ -42,6 +42,9 @@ public:
     static constexpr int maxIdentifierBytes = 4096;
     static constexpr int maxFilterSettings = 1024;
     static constexpr int maxFilterValues = 65536;
+    static constexpr int dispatchSliceMs = 20;
+    static constexpr const char* exportChooserTitle = "Select the output file";
+    static constexpr const char* importChooserTitle = "Select the project to import";
 
     using FilterSetting = std::pair<juce::String, juce::StringArray>;
 
@@ -99,6 +102,16 @@ public:
         5 when a project came in. An import that fails adds nothing. */
     bool ReadExportedProject (juce::InputStream& stream, const juce::String& name, NorvellProgressListener* progress,
                               juce::String* error = nullptr);
+    /** Asks for the target file (default: the desktop and the project's
+        shown name) and writes the export there on its own thread while the
+        message thread goes on dispatching; true when it was written. */
+    bool ExportProject();
+    /** Asks for an exported project file and imports it on its own thread
+        while the message thread goes on dispatching; true when it came in. */
+    bool ImportProject();
+    /** Where the export and import threads report their progress (the
+        status display's GUI message); none by default. */
+    void SetProgressSink (NorvellProgressListener* sink) noexcept { progressSink = sink; }
     /** Set when an import changed the library. */
     bool IsDirty() const noexcept { return dirty; }
 
@@ -117,6 +130,8 @@ public:
 
 private:
     void PostEvent (int type, int a, int b, NorvellPreset* preset);
+    /** Runs the thread to its end while the message thread dispatches in short slices. */
+    static void RunWhileDispatching (juce::Thread& thread);
     void ReplaceOwnedCurrent (std::unique_ptr<NorvellPreset> copy);
     /** Points at a record owned elsewhere, holding it when it is a shared library record. */
     void HoldCurrent (NorvellPreset* preset);
@@ -131,6 +146,8 @@ private:
     std::map<int, FilterSetting> filterSettings;
     std::set<NorvellPresetFilterManagerListener*> listeners;
     bool dirty = false;
+    NorvellProgressListener* progressSink = nullptr;
+    std::unique_ptr<juce::Thread> exporter, importer;
     juce::CriticalSection lock;
 };
 

@@ -10,6 +10,7 @@
 #include "VXD/storage/VXDPresetManager.h"
 
 #include "platform/folders/RegistryKey.h"
+#include "tests/support/ScriptedDialogService.h"
 
 #include <juce_events/juce_events.h>
 
@@ -393,4 +394,36 @@ TEST_F (VXDExportedProjectTest, AnImportNeverGoesIntoAFolderThatAlreadyExists)
     ASSERT_TRUE (Import (writer.Finish(), "Taken"));
     EXPECT_EQ (users.getChildFile ("notes.txt").getSize(), 0) << "the user's file is left alone";
     EXPECT_TRUE (library.getChildFile ("User/Taken_2/notes.txt").existsAsFile());
+}
+
+TEST_F (VXDExportedProjectTest, TheChoosersRunTheExportAndTheImportOnTheirOwnThreads)
+{
+    ScriptedDialogService dialogs;
+    platform::ScopedDialogService useDialogs { dialogs };
+    manager->SetProgressSink (&progress);
+
+    // The chosen name is trimmed and always ends in ".vxk".
+    dialogs.fileAnswers.push_back (folders.Get ("Out").getChildFile (" Shared Kit .txt"));
+    folders.Get ("Out").createDirectory();
+    ASSERT_TRUE (manager->ExportProject());
+    ASSERT_EQ (dialogs.fileChoosers.size(), 1u);
+    EXPECT_EQ (dialogs.fileChoosers[0].title, "Select the output file");
+    EXPECT_EQ (dialogs.fileChoosers[0].patterns, "*.vxk");
+    EXPECT_EQ (dialogs.fileChoosers[0].initialLocation.getFileName(), "MyKit.vxk");
+    const juce::File written = folders.Get ("Out").getChildFile ("Shared Kit.vxk");
+    EXPECT_TRUE (written.existsAsFile());
+    ASSERT_FALSE (progress.fractions.empty());
+    EXPECT_EQ (progress.fractions.back(), 1.0);
+
+    dialogs.fileAnswers.push_back (written);
+    ASSERT_TRUE (manager->ImportProject());
+    EXPECT_EQ (dialogs.fileChoosers[1].title, "Select the project to import");
+    EXPECT_EQ (dialogs.fileChoosers[1].patterns, "*.vxq;*.vxs;*.vxe;*.vxk");
+    EXPECT_TRUE (library.getChildFile ("User/Shared Kit/Shared Kit.dat").existsAsFile());
+
+    // A dismissed chooser does nothing; a file that is no export imports nothing.
+    EXPECT_FALSE (manager->ExportProject());
+    EXPECT_FALSE (manager->ImportProject());
+    dialogs.fileAnswers.push_back (folders.Get ("plugin.prefs"));
+    EXPECT_FALSE (manager->ImportProject());
 }
