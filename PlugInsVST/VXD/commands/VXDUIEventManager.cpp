@@ -362,8 +362,17 @@ void VXDUIEventManager::ChangeEffectKind (int track, int instance, int kind)
     const int slot = instance - (track == 0 ? firstGlobalEffect : firstInsertEffect);
     int length = 0, slotInstance = -1;
     const int16_t* record = EffectRecord (track, slot, length, slotInstance);
-    if (record != nullptr && slotInstance == instance && ModuleRecordHeader::GetKind (record + EffectSlotRecord::nestedFirstWord) != kind)
+    if (slotInstance == instance && (record == nullptr || ModuleRecordHeader::GetKind (record + EffectSlotRecord::nestedFirstWord) != kind))
         SetEffectType (track, slot, false, true, kind);
+}
+
+bool VXDUIEventManager::MakeInsertRecord (int track, int slot, int kind)
+{
+    // A track program keeps no record of an insert it has never used (the
+    // factory kit's have none): picking a kind the track offers makes one.
+    if (! IsTrack (track) || slot < 0 || slot >= insertEffectSlots || IsEffectTypeUnavailableForSlot (kind, track - 1))
+        return false;
+    return programs->AddModule (track, firstInsertEffect + slot) == 0;
 }
 
 void VXDUIEventManager::StoreShownValue (int id, float value, float resolvedShown, int resolvedUnit)
@@ -495,6 +504,8 @@ bool VXDUIEventManager::SetEffectType (int track, int slot, bool blockFlag, bool
 {
     int length = 0, instance = -1;
     int16_t* record = EffectRecord (track, slot, length, instance);
+    if (record == nullptr && resetRecord && MakeInsertRecord (track, slot, kind))
+        record = EffectRecord (track, slot, length, instance);
     if (record == nullptr)
         return false;
     const int16_t* nested = record + EffectSlotRecord::nestedFirstWord;

@@ -340,6 +340,8 @@ private:
     /** The nested header word of an effect slot that holds the slot's kind. */
     static bool IsEffectKindColumn (int instance, int column) noexcept;
     void ChangeEffectKind (int track, int instance, int kind);
+    /** Makes the empty record of a track's insert slot that has none, for a kind the track offers. */
+    bool MakeInsertRecord (int track, int slot, int kind);
     ConnectionManager* Connections (int track) const;
     int FindConnection (int track, uint32_t connectionWord) const;
     int FindEnvelopeFeedingAmplifier (int track) const;

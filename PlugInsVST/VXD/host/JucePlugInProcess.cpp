@@ -3,6 +3,7 @@
 #include "HostControlValue.h"
 #include "HostPlayPosition.h"
 #include "HostTestProbe.h"
+#include "StateLoadOutcome.h"
 #include "JucePlugInGroup.h"
 
 #include "VXD/parameters/ParameterId.h"
@@ -345,7 +346,11 @@ PlugInResult JucePlugInProcess::SetChunk (platform::OSType type, const PlugInChu
 
     chunkBlock.reset();
     if (chunk->size > chunkHeaderSize)
+    {
         processor->setStateInformation (reinterpret_cast<const char*> (chunk) + chunkHeaderSize, chunk->size - chunkHeaderSize);
+        if (auto* outcome = dynamic_cast<const StateLoadOutcome*> (processor.get()); outcome != nullptr && ! outcome->WasLastStateTaken())
+            return kPlugInBadChunk; // the instance kept its own state and said why
+    }
 
     // The host shows the restored values: every control whose parameter the
     // state changed is told its new value.

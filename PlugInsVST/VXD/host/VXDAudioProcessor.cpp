@@ -1334,6 +1334,7 @@ bool VXDAudioProcessor::ReadStateBody (const void* data, size_t size, juce::Stri
 
 void VXDAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    lastStateTaken = false;
     if (data == nullptr || sizeInBytes <= 0 || filterManager0 == nullptr)
     {
         std::fprintf (stderr, "Vexel: an empty state was given; the instance keeps its current state\n");
@@ -1363,6 +1364,7 @@ void VXDAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     currentPreset = filterManager0->GetCurrentPreset();
     RefreshPresetTexts();
     lastStateLoadTime = juce::Time::getCurrentTime();
+    lastStateTaken = true;
 }
 
 } // namespace NORVELL_VEXEL

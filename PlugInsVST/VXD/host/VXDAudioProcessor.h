@@ -2,6 +2,7 @@
 
 #include "HiResClock.h"
 #include "HostTestProbe.h"
+#include "StateLoadOutcome.h"
 #include "NorvellAudioFilter.h"
 #include "VXD/parameters/VXDAutomationLanes.h"
 #include "VXDControlEventHost.h"
@@ -75,7 +76,8 @@ class VXDAudioProcessor : public NorvellAudioFilter,
                           public VXDControlEventHost,
                           public VXDTimerListener,
                           public AudioExportTarget,
-                          public HostTestProbe
+                          public HostTestProbe,
+                          public StateLoadOutcome
 {
 public:
     static constexpr int hostParameterCount = ParameterIds::hostCount;
@@ -229,6 +231,9 @@ public:
     int PopTestEvent (uint32_t* words, int capacity) override;
     int TestCommand (const int32_t* words, int count) override;
 
+    // StateLoadOutcome.
+    bool WasLastStateTaken() const override { return lastStateTaken; }
+
     //==========================================================================
     // Automation lanes, steps and the controller's choices (audio thread).
     bool GetAutomationLane (int id, AutomationLane& lane) noexcept;
@@ -354,6 +359,7 @@ private:
     char presetTexts[2][2][presetTextBytes] {};
     std::atomic<int> publishedPresetTexts { 0 };
     juce::Time lastStateLoadTime;
+    bool lastStateTaken = true;
     std::unique_ptr<VXDHWMsgManager> hwMessageManager;
     std::atomic<bool> blockInProgress { false };
     std::atomic<juce::Thread::ThreadID> audioThreadId { nullptr };

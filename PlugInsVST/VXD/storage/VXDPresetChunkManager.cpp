@@ -621,6 +621,10 @@ const int16_t* VXDPresetChunkManager::GetModuleRecord (int track, int instance, 
         lengthWords = 0;
         return nullptr;
     }
+    // The project's effects change kind in the global records the editing
+    // side edits and sends; their knobs must map onto the kinds held there.
+    if (track == 0)
+        return globalRecords.Get (instance, lengthWords);
     return const_cast<VXDPresetChunkManager*> (this)->GetModuleRecord (track, instance, lengthWords);
 }
 

@@ -299,15 +299,17 @@ TEST_F (VexelRtasHostTest, AStateSavedByOneRunRestoresTheParametersInAnother)
     EXPECT_NE (Field (second.Line ("control slot=1 index=61"), "text"), panText) << "a pan left at its default";
     EXPECT_EQ (second.err.find ("cannot be read"), std::string::npos) << second.err;
 
-    // A chunk whose content is not a state: the instance keeps its state and says why.
+    // A chunk whose content is not a state: the plug-in says why and refuses it, and
+    // the host stops as for a state file it cannot read (a load during a run: below).
     std::string spoiled = chunk;
     for (size_t i = zlib + 8; i < spoiled.size(); i += 7)
         spoiled[i] = (char) (spoiled[i] ^ 0x33);
     std::ofstream (folder / "bad.bin", std::ios::binary) << spoiled;
     const auto bad = Host ({ "--blocks", "3", "--load-state", "bad.bin", "--at", "0 control 2 0.5", "--at", "1 controls" });
-    ASSERT_EQ (bad.exitCode, 0) << bad.err;
+    EXPECT_EQ (bad.exitCode, 3) << "a refused state is a failed load, never reported as loaded: " << bad.err;
+    EXPECT_TRUE (bad.Line ("state loaded slot=1").empty()) << bad.out;
     EXPECT_NE (bad.err.find ("the saved state cannot be read"), std::string::npos) << bad.err;
-    EXPECT_EQ (Field (bad.Line ("control slot=1 index=2"), "value"), halfControlValue);
+    EXPECT_NE (bad.err.find ("refused by the plug-in"), std::string::npos) << bad.err;
 }
 
 TEST_F (VexelRtasHostTest, AStateLoadedWhileTheStartsSendRunsIsTheOneThatStays)
@@ -363,10 +365,11 @@ TEST_F (VexelRtasHostTest, DamagedStateFilesLeaveTheInstanceAsItWasAndTheRunGoes
     } cases[] = {
         { "saved", chunk, true, 0, nullptr },
         { "uncompressed body", WithBody (chunk, plain), true, 0, nullptr },
-        { "truncated stream", WithBody (chunk, body.substr (0, body.size() / 2)), false, 0, "the saved state cannot be read" },
-        { "truncated uncompressed body", WithBody (chunk, plain.substr (0, plain.size() / 2)), false, 0, "the saved state cannot be read" },
-        { "parameter list cut short", WithBody (chunk, WithParameterListCut (plain)), false, 0, "the parameter list is cut short" },
-        { "garbage body", WithBody (chunk, garbage), false, 0, "the saved state cannot be read" },
+        // A state the plug-in refuses is reported by the host as a failed load (exit 3); the run goes on.
+        { "truncated stream", WithBody (chunk, body.substr (0, body.size() / 2)), false, 3, "the saved state cannot be read" },
+        { "truncated uncompressed body", WithBody (chunk, plain.substr (0, plain.size() / 2)), false, 3, "the saved state cannot be read" },
+        { "parameter list cut short", WithBody (chunk, WithParameterListCut (plain)), false, 3, "the parameter list is cut short" },
+        { "garbage body", WithBody (chunk, garbage), false, 3, "the saved state cannot be read" },
         { "header only", WithBody (chunk, {}), false, 0, nullptr },
         { "file cut short", chunk.substr (0, chunk.size() - 10), false, 3, "refused by the plug-in" },
         { "shorter than a header", chunk.substr (0, 30), false, 3, "is not a state chunk" },
@@ -379,12 +382,15 @@ TEST_F (VexelRtasHostTest, DamagedStateFilesLeaveTheInstanceAsItWasAndTheRunGoes
         EXPECT_EQ (Field (run.Line ("control slot=1 index=2"), "value"), c.loads ? quarterControlValue : halfControlValue) << c.what;
         const auto pan = Field (run.Line ("control slot=1 index=60"), "value");
         EXPECT_EQ (pan == savedPan, c.loads) << c.what << ": " << pan;
+        EXPECT_EQ (run.Line ("state loaded slot=1").empty(), c.exitCode != 0) << c.what << ": " << run.out;
         if (c.message != nullptr)
         {
             EXPECT_NE (run.err.find (c.message), std::string::npos) << c.what << ": " << run.err;
-            if (c.exitCode == 0)
+            if (c.exitCode == 3 && std::string (c.message).find ("refused") == std::string::npos
+                && std::string (c.message).find ("not a state chunk") == std::string::npos)
             {
                 EXPECT_NE (run.err.find ("the instance keeps its current state"), std::string::npos) << c.what << ": " << run.err;
+                EXPECT_NE (run.err.find ("refused by the plug-in"), std::string::npos) << c.what << ": " << run.err;
             }
         }
         else

@@ -699,6 +699,41 @@ TEST_F (UIEventManagerTest, AnEffectSlotsRecordKeepsItsWordsWhenItsValuesAreStor
         << "the new record goes to the kernel";
 }
 
+TEST_F (UIEventManagerTest, AKindPickedForAnInsertItsTrackKeepsNoRecordOfMakesTheRecord)
+{
+    // The factory kit's programs keep no records of their inserts: picking a
+    // kind makes the slot's record, by a write of the kind id as by the menu.
+    int length = 0;
+    ASSERT_EQ (rig.programs.GetRecord (4, 50, length), nullptr);
+    rig.mapper.targets[0].kind = ParameterTarget::moduleParameter;
+    rig.mapper.targets[0].track = 4;
+    rig.mapper.targets[0].instance = 50;
+    rig.mapper.targets[0].column = 11;
+    rig.mapper.targets[0].value = ModuleKinds::plateReverb - ModuleKinds::bypass;
+    events.SetParameter (P::insertEffect2Kind + 3, (float) rig.mapper.targets[0].value, true, true, true, false, false, false, false);
+    EXPECT_EQ (rig.programs.GetRecord (4, 50, length), nullptr) << "a kind the track does not offer makes nothing";
+
+    rig.Drain();
+    rig.mapper.targets[0].value = ModuleKinds::chorus - ModuleKinds::bypass;
+    events.SetParameter (P::insertEffect2Kind + 3, (float) rig.mapper.targets[0].value, true, true, true, false, false, false, false);
+    const int16_t* record = rig.programs.GetRecord (4, 50, length);
+    ASSERT_NE (record, nullptr);
+    ASSERT_GE (length, 40);
+    EXPECT_EQ ((record[11] >> 8) & 0xff, ModuleKinds::chorus);
+    EXPECT_EQ (record[9], (int16_t) (GetEffectDefaultMix (ModuleKinds::chorus) * 16256.0f)) << "the slot starts from the kind's mix";
+    const std::vector<Sent> sent = rig.Drain();
+    EXPECT_EQ (std::count_if (sent.begin(), sent.end(), [] (const Sent& s) { return s.IsRecordChunk() && s.B3() == ModuleKinds::effect; }),
+               ModuleParameterHandlers::HasLoadHandler (ModuleKinds::effect) ? 1 : 0)
+        << "the new record goes to the kernel";
+
+    events.SetEffectType (6, 0, false, true, ModuleKinds::analogDualPhaser);
+    record = rig.programs.GetRecord (6, 49, length);
+    ASSERT_NE (record, nullptr);
+    EXPECT_EQ ((record[11] >> 8) & 0xff, ModuleKinds::analogDualPhaser) << "the menu's pick";
+    events.SetEffectType (7, 0, false, false, -1);
+    EXPECT_EQ (rig.programs.GetRecord (7, 49, length), nullptr) << "a refresh of a slot without a record makes none";
+}
+
 TEST_F (UIEventManagerTest, APickedKindGetsItsExtraDefaultsAndARefreshKeepsTheUsersSettingsOfThem)
 {
     ASSERT_TRUE (rig.programs.Put (4, 49));

@@ -409,3 +409,16 @@ TEST_F (VXDPresetChunkManagerTest, OlderDataPartsLoadWithTheValuesTheirVersionLa
         EXPECT_EQ (other.handler.GetValue (P::channelVolume + 3), 0.25f) << "what every version holds is taken";
     }
 }
+
+TEST_F (VXDPresetChunkManagerTest, TheMapperResolvesTheProjectsEffectsOnTheRecordsTheEditingSideEdits)
+{
+    // The editing side picks a return's kind in these records and the kernel
+    // plays them: a knob of that return must map onto the kind they hold.
+    int length = 0;
+    int16_t* edited = chunks.GetGlobalRecords().GetForEdit (1166, length);
+    ASSERT_NE (edited, nullptr);
+    const VXDParameterMapperSource& mapperView = chunks;
+    int seen = 0;
+    EXPECT_EQ (mapperView.GetModuleRecord (0, 1166, seen), edited);
+    EXPECT_EQ (seen, length);
+}
