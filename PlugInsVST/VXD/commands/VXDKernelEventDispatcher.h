@@ -20,20 +20,35 @@ class VXDUIEventManager;
     whenever it is empty, and posts each message to the message thread, where
     it is handled by kind.
 
-    What is handled so far: parameter echoes (the MIDI manager's listeners,
-    the host), the track handshake reports (90, 93) and the kind-83 actions
-    that need no undoable actions or editor (13 abandon sends, 20 reload,
-    38 undo and redo). Not here yet: the editor's kernel listeners, MIDI
-    bytes for the display, the touch and release gestures with their poll
-    timers, pattern edits, erase and copy of pattern memory, recording,
-    saving and song actions. The last delivered messages are also kept for
-    the host stand-in's test probe. */
-class VXDKernelEventDispatcher : private juce::Thread, private juce::MessageListener
+    Handled: parameter echoes (the MIDI manager's listeners, the host), the
+    track handshake reports (90, 93) and the kind-83 actions: 13 abandon
+    sends, 20 reload, 38 undo and redo, 39 pattern edits, 40 erase and 41
+    copy of pattern memory (undoable over the whole store), 42 a recording
+    pass made undoable, 45 song chain edits. Every kind-83 message then goes
+    to the open editor's kernel listeners of its sub-kind. Whatever the
+    kernel wrote is checked first: a message longer than a queue slot is
+    dropped, and so is one too short for its sub-kind or naming a bank,
+    pattern, step, track or song position outside the store.
+
+    A controller's touch of a parameter (34) starts a poll: once its value
+    stays the same for a tick of 500 ms the kernel hears it settled; its
+    release (35) makes the change undoable when the value moved.
+
+    Not here yet: MIDI bytes for the display, the host's parameter gestures
+    and saving. The last delivered messages are also
+    kept for the host stand-in's test probe. */
+class VXDKernelEventDispatcher : private juce::Thread, private juce::MessageListener, private juce::MultiTimer
 {
 public:
     static constexpr const char* threadName = "VXDKernelEventDispatcher";
     static constexpr int idleSleepMs = 20;
     static constexpr size_t keptEventCount = 1024;
+    /** A recording pass waits this long (in 100 ms steps) for the pattern snapshot, then is dropped. */
+    static constexpr int recordWaitStepMs = 100;
+    static constexpr int recordWaitSteps = 20;
+    /** Parameter ids the touch tables cover. */
+    static constexpr int parameterCount = 4483;
+    static constexpr int pollMs = 500;
 
     VXDKernelEventDispatcher (AudioKernelProxy& kernelProxy, UIToUICmdSender& commandSender,
                               VXDUIEventManager& eventManager, VXDUIEventHost& processor);
@@ -46,8 +61,30 @@ public:
     /** Message thread: handles one message as if it had come from queue C. */
     void Dispatch (const uint32_t* words, int wordCount);
 
+    /** Message thread: one tick of the poll timer of parameter `id` (public
+        so that tests run it without waiting). */
+    void OnPollTick (int id);
+    bool IsPolling (int id) const { return isTimerRunning (id); }
+
+    /** How long sub-kind 42 waits for the snapshot (tests shorten it). */
+    void SetRecordWait (int steps, int stepMs) noexcept
+    {
+        recordSteps = steps;
+        recordStepMs = stepMs;
+    }
+
 private:
     void run() override;
+    void timerCallback (int id) override { OnPollTick (id); }
+    void Touch (int id, float value, float releaseMarker);
+    void Release (int id, float value);
+    void HandleControllerAction (const uint32_t* words, int wordCount);
+    void ErasePatternMemory (const uint32_t* words, int wordCount);
+    void CopyPatternMemory (const uint32_t* words, int wordCount);
+    void MakeRecordingUndoable();
+    void ForwardToEditor (int subKind, const uint32_t* words, int wordCount);
+    /** A lane command for every automated lane of tracks [first, end) of (bank, pattern). */
+    void ResendLanes (int pattern, int bank, int firstTrack, int endTrack);
     void handleMessage (const juce::Message& message) override;
 
     AudioKernelProxy& kernelProxy;
@@ -55,6 +92,10 @@ private:
     VXDUIEventManager& eventManager;
     VXDUIEventHost& processor;
     std::deque<std::vector<uint32_t>> delivered;
+    std::vector<float> touchStartValue = std::vector<float> (parameterCount, -1.0f);
+    std::vector<float> lastPolledValue = std::vector<float> (parameterCount, -1.0f);
+    int recordSteps = recordWaitSteps;
+    int recordStepMs = recordWaitStepMs;
 };
 
 } // namespace NORVELL_VEXEL

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace NORVELL_VEXEL
@@ -26,6 +27,11 @@ public:
     /** Performs the action into the undo history, which owns it from then on;
         false when it was not performed (it is deleted). */
     virtual bool PerformUndoableAction (std::unique_ptr<VXDUndoableAction> action) = 0;
+    /** The pattern store as the kernel last copied it for a recording pass,
+        once the copy has finished; null while it runs or when there is none. */
+    virtual const uint8_t* GetPatternInfoSnapshot() const noexcept { return nullptr; }
+    /** Whether a change of the parameter goes into the undo history. */
+    virtual bool IsUndoableParameterId (int) const noexcept { return false; }
 };
 
 } // namespace NORVELL_VEXEL

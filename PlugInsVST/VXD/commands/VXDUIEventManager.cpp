@@ -1,5 +1,12 @@
 #include "VXDUIEventManager.h"
 #include "VXDAudioExporter.h"
+#include "VXDBankLoader.h"
+#include "VXDFilterManagerLoadService.h"
+#include "VXDInstrumentLoader.h"
+#include "VXDPatternLoader.h"
+#include "VXDPresetLoader.h"
+#include "VXDSampleInstrumentEditor.h"
+#include "VXDSampleLoadAction.h"
 
 #include "FactoryKitPrograms.h"
 #include "NJGuiMessageType.h"
@@ -33,6 +40,7 @@
 #include "VXD/storage/VXDPresetFilterManager.h"
 #include "VXD/storage/VXDTrackProgramAccess.h"
 #include "VXD/streaming/StreamFacade.h"
+#include "platform/dialogs/DialogService.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +61,8 @@ constexpr int loadFinished = 17;
 constexpr int command33 = 33;
 constexpr int previewObjectBytes = 8;
 constexpr int parameterSettledBytes = 12;
+/** The lane argument of a lane command that names every lane. */
+constexpr int allLanes = 39;
 
 // The lane values of a track (plus the track), in the order they are rewritten after its program.
 constexpr int laneParameterBases[] = { 143, 159, 175, 287, 303, 319, 191, 207, 223, 73, 89, 39 };
@@ -187,6 +197,9 @@ public:
     {
         int kind = 0;
     };
+    struct LoaderWorkEndedMessage : juce::Message
+    {
+    };
 
     void handleMessage (const juce::Message& message) override
     {
@@ -194,6 +207,8 @@ public:
             manager.PerformUndoableAction (std::move (a->action));
         else if (const auto* f = dynamic_cast<const LoadFinishedMessage*> (&message))
             manager.SendLoadFinished (f->kind);
+        else if (dynamic_cast<const LoaderWorkEndedMessage*> (&message) != nullptr)
+            manager.LoaderWorkEnded();
     }
 
 private:
@@ -219,8 +234,12 @@ VXDUIEventManager::VXDUIEventManager (VXDUIEventHost& owner, AudioKernelProxy& p
       currentProject (project), libraryContext (library), commandSender (sender), midiManager (midi),
       parameterHandler (handler), engineData (data), outbox (proxy.GetQueueB(), maxWaitingCommands),
       inbox (std::make_unique<ThreadInbox> (*this)),
-      factoryPrograms (std::make_unique<FactoryKitPrograms> (chunks.GetGlobalRecords()))
+      factoryPrograms (std::make_unique<FactoryKitPrograms> (chunks.GetGlobalRecords())),
+      filterManagerLoads (std::make_unique<VXDFilterManagerLoadService> (project, chunks, &chunks.GetPatternReader()))
 {
+    loads = filterManagerLoads.get();
+    sampleEditor = std::make_unique<VXDSampleInstrumentEditor> (*this);
+    sampleLayerEditor = sampleEditor.get();
     programs = factoryPrograms.get();
     kitSnapshots = factoryPrograms.get();
     kernelProxy.SetQueueBSink (&outbox);
@@ -261,6 +280,10 @@ void VXDUIEventManager::StartAudioExport (const juce::File& file, int bank, int 
 VXDUIEventManager::~VXDUIEventManager()
 {
     StopAudioExporter();
+    StopRunningLoader();
+    loaderThread.reset();
+    if (loadListenedManager != nullptr && loadListenedManager != &currentProject)
+        loadListenedManager->RemoveListener (this);
     stopTimer (completionTimer);
     stopTimer (previewNoteTimer);
     stopTimer (padNoteTimer);
@@ -803,6 +826,199 @@ bool VXDUIEventManager::SendPreviewObject (uint32_t handle)
 }
 
 //==============================================================================
+void VXDUIEventManager::SetLoadService (VXDPresetLoadService* service) noexcept
+{
+    loads = service != nullptr ? service : filterManagerLoads.get();
+}
+
+void VXDUIEventManager::StopRunningLoader()
+{
+    if (loaderThread == nullptr)
+        return;
+    // Its wait ends at the first check once its work has returned and nothing is left to count.
+    loaderThread->MarkSendsDone();
+    while (loaderThread->isThreadRunning())
+    {
+        loaderThread->CountDownStep();
+        juce::Thread::sleep (loaderStopStepMs);
+    }
+}
+
+void VXDUIEventManager::StartLoader (std::unique_ptr<VXDPresetLoader> loader, VXDPresetFilterManager* filterManager)
+{
+    StopRunningLoader();
+    loaderThread.reset();
+    // The manager hears the events of the filter manager this load reads from, and of the last one no longer.
+    VXDPresetFilterManager* const heard = filterManager != nullptr ? filterManager : &libraryContext;
+    if (loadListenedManager != heard)
+    {
+        if (loadListenedManager != nullptr && loadListenedManager != &currentProject)
+            loadListenedManager->RemoveListener (this);
+        if (heard != &currentProject)
+            heard->AddListener (this);
+        loadListenedManager = heard;
+    }
+    loaderThread = std::move (loader);
+    loaderThread->startThread (VXDPresetLoader::threadPriority);
+}
+
+bool VXDUIEventManager::LoadPreset (int kind, int presetIndex, VXDPresetFilterManager* filterManager, bool clearPatterns)
+{
+    if (loadBusy > 0)
+        return false;
+    if (kind != VXDPresetLoader::projectKind && kind != VXDPresetLoader::kitKind && kind != VXDPresetLoader::patternsKind)
+        return false;
+    VXDPresetFilterManager* const source = filterManager != nullptr ? filterManager : &libraryContext;
+    if (loads->FindPreset (source, presetIndex) == nullptr)
+        return false;
+    // The completion comes with the project the work makes current (its
+    // event starts the send); filled now, a retry could send the old one.
+    loadBusy = 1;
+    ClearPendingLoad();
+    StartLoader (std::make_unique<VXDPresetLoader> (*this, *loads, source, presetIndex, kind, clearPatterns), source);
+    return true;
+}
+
+bool VXDUIEventManager::StartInstrumentLoader (int presetIndex, int trackA, int trackB, int mode, const PendingLoad& completion)
+{
+    if (loadBusy > 0 || trackA < 0 || trackA >= trackCount || trackB < 0 || trackB >= trackCount)
+        return false;
+    if (mode == VXDInstrumentLoader::loadMode && loads->FindPreset (&libraryContext, presetIndex) == nullptr)
+        return false;
+    if (mode != VXDInstrumentLoader::loadMode && trackA == trackB)
+        return false;
+    // The completion is filled when the current project reports the tracks
+    // changed: filled now, a retry could send a track before it is read.
+    loadBusy = 1;
+    ClearPendingLoad();
+    loaderCompletion = completion;
+    StartLoader (std::make_unique<VXDInstrumentLoader> (*this, *loads, &libraryContext, presetIndex, trackA, trackB, mode, false),
+                 &libraryContext);
+    return true;
+}
+
+bool VXDUIEventManager::LoadInstrument (int presetIndex, int fromTrack, int toTrack)
+{
+    PendingLoad completion;
+    completion.kind = PendingLoad::oneTrack;
+    completion.presetIndex = presetIndex;
+    completion.trackA = fromTrack;
+    completion.trackB = toTrack;
+    return StartInstrumentLoader (presetIndex, fromTrack, toTrack, VXDInstrumentLoader::loadMode, completion);
+}
+
+bool VXDUIEventManager::CopyInstrument (int from, int to)
+{
+    PendingLoad completion;
+    completion.kind = PendingLoad::oneTrack;
+    completion.trackA = from;
+    completion.trackB = to;
+    completion.fromLibrary = 1; // from the current project itself
+    return StartInstrumentLoader (VXDPresetLoadService::currentPresetIndex, from, to, VXDInstrumentLoader::copyMode, completion);
+}
+
+bool VXDUIEventManager::SwapInstruments (int trackA, int trackB)
+{
+    PendingLoad completion;
+    completion.kind = PendingLoad::twoTracks;
+    completion.trackA = trackA;
+    completion.trackB = trackB;
+    completion.swap = 1;
+    return StartInstrumentLoader (VXDPresetLoadService::currentPresetIndex, trackA, trackB, VXDInstrumentLoader::swapMode, completion);
+}
+
+bool VXDUIEventManager::RunAwaitedLoader (std::unique_ptr<VXDPresetLoader> loader)
+{
+    StopRunningLoader();
+    loaderThread.reset();
+    loaderThread = std::move (loader);
+    loaderThread->startThread (VXDPresetLoader::threadPriority);
+    // No message pumping here: what the loader posts is handled after the caller returns.
+    while (loaderThread->isThreadRunning())
+        juce::Thread::sleep (loaderWaitMs);
+    return loaderThread->WorkSucceeded();
+}
+
+bool VXDUIEventManager::LoadBank (int presetIndex, VXDPresetFilterManager* filterManager, int sourceBank, int destinationBank)
+{
+    VXDPresetFilterManager* const source = filterManager != nullptr ? filterManager : &libraryContext;
+    const bool loaded = RunAwaitedLoader (std::make_unique<VXDBankLoader> (*this, *loads, source, presetIndex, sourceBank, destinationBank));
+    if (loaded && destinationBank == (int) GetParameter (P::currentBank))
+        SendLaneCommand (trackCount, allLanes);
+    return loaded;
+}
+
+bool VXDUIEventManager::LoadPatterns (int presetIndex, VXDPresetFilterManager* filterManager, int sourceBank, int destinationBank,
+                                      int sourcePattern, int destinationPattern)
+{
+    VXDPresetFilterManager* const source = filterManager != nullptr ? filterManager : &libraryContext;
+    const bool loaded = RunAwaitedLoader (std::make_unique<VXDPatternLoader> (*this, *loads, source, presetIndex, sourceBank,
+                                                                            destinationBank, sourcePattern, destinationPattern));
+    if (loaded && destinationBank == (int) GetParameter (P::currentBank) && destinationPattern == (int) GetParameter (P::currentPattern))
+        SendLaneCommand (trackCount, allLanes);
+    return loaded;
+}
+
+void VXDUIEventManager::LoaderWorkEnded()
+{
+    if (! IsMessageThread())
+    {
+        inbox->postMessage (new ThreadInbox::LoaderWorkEndedMessage());
+        return;
+    }
+    // A load whose work sends nothing ends here; one whose work started a
+    // send (a project made current) ends with that send.
+    loaderCompletion = PendingLoad();
+    if (pending.kind == PendingLoad::none && sendState == sendIdle)
+        loadBusy = 0;
+}
+
+float VXDUIEventManager::GetEngineSampleRate() const noexcept { return engineData.sampleRate; }
+
+bool VXDUIEventManager::LoadSampleFiles (const juce::Array<juce::File>& files)
+{
+    if (loadBusy > 0)
+        return false;
+    loadBusy = 1;
+    sampleEditor->LoadSampleFiles (files);
+    // The send of the whole project ends the load.
+    ReloadProject();
+    return true;
+}
+
+bool VXDUIEventManager::LoadFile (const juce::File& file)
+{
+    const juce::String extension = file.getFileExtension().toLowerCase();
+    if (extension != ".wav" && extension != ".aif" && extension != ".aiff")
+    {
+        platform::MessageBoxRequest request;
+        request.title = "File not supported";
+        request.message = "The file you selected is not supported by the application";
+        request.buttons = { { "OK", 0 } };
+        request.icon = juce::MessageBoxIconType::WarningIcon;
+        platform::DialogService::Get().ShowMessageBox (request);
+        return false;
+    }
+    VXDSampleLoadAction::Request request;
+    request.track = std::clamp ((int) std::lround (GetParameter (P::selectedDrum) * 15.0f), 0, trackCount - 1);
+    request.layer = std::clamp ((int) GetParameter (P::selectedLayer), 0, VXDSampleInstrumentEditor::layerCount - 1);
+    request.file = file;
+    const int typeId = P::generatorCode + request.track;
+    if (GetParameter (typeId) != (float) VXDSampleLoadAction::loadType)
+    {
+        SetParameter (typeId, (float) VXDSampleLoadAction::loadType, true, true, true, false, false, true, true);
+        request.resetType = true;
+    }
+    return PerformUndoableAction (std::make_unique<VXDSampleLoadAction> (*this, request));
+}
+
+void VXDUIEventManager::MarkLoaderSendsDone() noexcept
+{
+    if (loaderThread != nullptr)
+        loaderThread->MarkSendsDone();
+}
+
+//==============================================================================
 bool VXDUIEventManager::PerformUndoableAction (std::unique_ptr<VXDUndoableAction> action)
 {
     if (action == nullptr)
@@ -1002,6 +1218,7 @@ bool VXDUIEventManager::SendNextReadyTrack()
     kernelProxy.SendTrackRelease (track + 1);
     ResendTrackLanes (track);
     loadBusy = 0;
+    MarkLoaderSendsDone();
     return true;
 }
 
@@ -1037,6 +1254,7 @@ void VXDUIEventManager::SendWholeProject()
     kernelProxy.SendStoredParameter (sendEndMarker, true, false, true, false, false);
     startTimer (completionTimer, retryMs);
     loadBusy = 0;
+    MarkLoaderSendsDone();
 }
 
 bool VXDUIEventManager::SendTrackRecords (int track)
@@ -1188,6 +1406,11 @@ void VXDUIEventManager::HandleFilterManagerEvent (int type, int a, int b, Norvel
 {
     if (type == instrumentsChanged)
     {
+        if (loaderCompletion.kind != PendingLoad::none && pending.kind == PendingLoad::none)
+        {
+            pending = loaderCompletion;
+            loaderCompletion = PendingLoad();
+        }
         if (sendState == sendIdle && allTracksHeld)
             FinishPendingLoad();
         else

@@ -35,6 +35,10 @@ class VXDTrackProgramAccess;
 class VXDAudioExporter;
 class VXDUIEventHost;
 class VXDUndoableAction;
+class VXDFilterManagerLoadService;
+class VXDPresetLoadService;
+class VXDPresetLoader;
+class VXDSampleInstrumentEditor;
 
 /** The per-instance service through which the editor, the views and the
     controller link change the sound: the only producer of the kernel's
@@ -59,8 +63,9 @@ class VXDUndoableAction;
     carried over to the message thread, so queue B and the undo history keep
     their single user.
 
-    Not here yet: the loader threads with their progress and the browser
-    window, sample editing and previews of files, the audio export and the
+    Loads of projects, kits, patterns and banks run on a loader thread, one at
+    a time. Not here yet: the instrument loaders, the saver, the undo and redo
+    reload threads and the browser window, sample editing and previews of files, the audio export and the
     controller wheel's forwarding to the browser. */
 class VXDUIEventManager : public ParameterReaderInterface,
                           public NorvellPresetFilterManagerListener,
@@ -231,6 +236,41 @@ public:
     /** Sets the completion record of a load (the loaders do). */
     void SetPendingLoad (const PendingLoad& load) noexcept { pending = load; }
 
+    //==========================================================================
+    // Loader threads.
+    static constexpr int loaderWaitMs = 100;
+    static constexpr int loaderStopStepMs = 20;
+
+    /** A project (kind 1), a kit (2) or the patterns (4) of the preset at
+        `presetIndex` of `filterManager` (none: the library context) on a
+        loader thread. Refused (false, nothing changes) while a load or a
+        track send is under way or when there is no such preset. */
+    bool LoadPreset (int kind, int presetIndex, VXDPresetFilterManager* filterManager, bool clearPatterns);
+    /** Track `fromTrack` (0 to 15) of the preset at `presetIndex` of the
+        library context into track `toTrack` of the current project on a
+        loader thread; refused (false) as LoadPreset is. */
+    bool LoadInstrument (int presetIndex, int fromTrack, int toTrack);
+    /** Within the current project (tracks 0 to 15): track `from` over track
+        `to`, or two tracks exchanged; refused (false) as LoadPreset is. */
+    bool CopyInstrument (int from, int to);
+    bool SwapInstruments (int trackA, int trackB);
+    /** One bank of a preset into a bank of the current project; waits for the
+        loader on the calling thread. When the destination is the current bank
+        the kernel refreshes every lane. False when nothing was loaded. */
+    bool LoadBank (int presetIndex, VXDPresetFilterManager* filterManager, int sourceBank, int destinationBank);
+    /** The same for one pattern. */
+    bool LoadPatterns (int presetIndex, VXDPresetFilterManager* filterManager, int sourceBank, int destinationBank,
+                       int sourcePattern, int destinationPattern);
+    /** Marks the running loader's sends done, drains its steps and waits for
+        its thread to end; the object stays until the next load. */
+    void StopRunningLoader();
+    VXDPresetLoader* GetLoaderThread() const noexcept { return loaderThread.get(); }
+    /** The loads the loaders do (null: the filter managers' own). */
+    void SetLoadService (VXDPresetLoadService* service) noexcept;
+    /** Any thread: the running loader's work ended with nothing to send; the
+        load no longer holds the manager busy. */
+    void LoaderWorkEnded();
+
     void HoldAllTracks();
     /** Track 0 to 15. */
     void HoldTrack (int track);
@@ -317,6 +357,20 @@ public:
     VXDAudioExporter* GetAudioExporter() const noexcept { return audioExporter.get(); }
 
     int GetStreamClient() const noexcept { return streamClient; }
+    float GetEngineSampleRate() const noexcept;
+    /** The stored record of an instance of track 0 to 16 sent again whole. */
+    bool ResendModuleRecord (int track, int instance) { return SendRecord (track, instance, false); }
+
+    //==========================================================================
+    // Sample instruments.
+    /** Files dropped on the studio, dealt out to the tracks' layers, then the
+        whole project is sent. Refused (false) while a load is under way. */
+    bool LoadSampleFiles (const juce::Array<juce::File>& files);
+    /** A WAV or AIFF file into the selected layer of the selected track, as
+        an undoable sample load (the track becomes a sample instrument first);
+        any other file is said not supported, and nothing changes. */
+    bool LoadFile (const juce::File& file);
+    VXDSampleInstrumentEditor& GetSampleInstrumentEditor() noexcept { return *sampleEditor; }
 
     /** Programs that take the place of the factory kit's on the tracks the
         source has one for, from the next project send on (none: the kit). */
@@ -349,6 +403,13 @@ private:
     bool SendRecord (int track, int instance, bool flag);
     bool SendWordsOf (int track, int instance, int column, int rawValue);
     void SetTrackParameter (int id, float value);
+    void MarkLoaderSendsDone() noexcept;
+    /** Starts `loader` in the place of the last one. */
+    void StartLoader (std::unique_ptr<VXDPresetLoader> loader, VXDPresetFilterManager* filterManager);
+    /** Starts an instrument loader whose report of the changed tracks completes `completion`. */
+    bool StartInstrumentLoader (int presetIndex, int trackA, int trackB, int mode, const PendingLoad& completion);
+    /** Runs `loader` and waits for it on this thread; whether its work loaded anything. */
+    bool RunAwaitedLoader (std::unique_ptr<VXDPresetLoader> loader);
 
     VXDUIEventHost& processor;
     AudioKernelProxy& kernelProxy;
@@ -385,6 +446,13 @@ private:
     TrackProgramSource* programSource = nullptr;
     AudioExportTarget* exportTarget = nullptr;
     std::unique_ptr<VXDAudioExporter> audioExporter;
+    std::unique_ptr<VXDFilterManagerLoadService> filterManagerLoads;
+    VXDPresetLoadService* loads = nullptr;
+    std::unique_ptr<VXDPresetLoader> loaderThread;
+    VXDPresetFilterManager* loadListenedManager = nullptr;
+    /** What the running loader's report of a changed track completes. */
+    PendingLoad loaderCompletion;
+    std::unique_ptr<VXDSampleInstrumentEditor> sampleEditor;
 };
 
 } // namespace NORVELL_VEXEL

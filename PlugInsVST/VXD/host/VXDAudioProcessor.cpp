@@ -27,6 +27,7 @@
 #include "VXD/commands/VXDUndoableAction.h"
 #include "VXD/modules/effects/EffectKnobTable.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/kernel/VXDPatternInfoCopier.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
 #include "VXD/storage/FactoryDemoPattern.h"
 #include "VXD/formats/NorvellFindFolder.h"
@@ -787,6 +788,14 @@ void VXDAudioProcessor::Redo()
 void VXDAudioProcessor::ClearUndoHistory()
 {
     undoHistory.Clear();
+}
+
+const uint8_t* VXDAudioProcessor::GetPatternInfoSnapshot() const noexcept
+{
+    const VXDSoftwareKernel* kernel = GetKernel();
+    if (kernel == nullptr || kernel->GetPatternInfoCopier().IsCopying())
+        return nullptr;
+    return kernel->GetPatternInfoCopier().GetSnapshot();
 }
 
 bool VXDAudioProcessor::PerformUndoableAction (std::unique_ptr<VXDUndoableAction> action)

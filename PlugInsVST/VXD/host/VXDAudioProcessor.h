@@ -263,6 +263,8 @@ public:
     void ClearUndoHistory() override;
     /** Each action in a transaction of its own, except during a recording pass (recording on, transport playing). */
     bool PerformUndoableAction (std::unique_ptr<VXDUndoableAction> action) override;
+    const uint8_t* GetPatternInfoSnapshot() const noexcept override;
+    bool IsUndoableParameterId (int id) const noexcept override { return IsUndoableParameter (id); }
     /** Message thread: the current preset's identifier as a stream text
         (UTF-8, null-terminated) into the block; the block is left empty when
         there is no current preset. */

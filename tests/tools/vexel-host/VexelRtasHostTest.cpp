@@ -566,7 +566,9 @@ TEST_F (VexelRtasHostTest, EveryHostParameterHasTheNameItsIdGives)
     expected[767] = "Next Pattern";
     expected[768] = "Next Bank";
 
-    std::vector<std::string> args = { "--blocks", "4", "--quiet-controls", "--control-name-length", "127" };
+    // The kinds are written once the start's project send has ended: a program
+    // the send brings in replaces the one an earlier edit changed.
+    std::vector<std::string> args = { "--settle", "4000", "--blocks", "4", "--quiet-controls", "--control-name-length", "127" };
     for (const Slot& s : chosen)
         for (const std::string& line : { "1 parameter " + std::to_string (s.kindParameter) + " " + std::to_string (s.effect->kind - 22) })
         {

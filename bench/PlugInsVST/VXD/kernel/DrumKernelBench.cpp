@@ -157,19 +157,14 @@ struct Engine
 };
 
 /** 16 held voices of `kit`, one block per iteration. */
-void RunSixteenVoices (benchmark::State& state, const Kit& kit)
+/** The timed loop of the 16-voice rows: one block per iteration, the notes
+    restarted now and then so the voices keep sounding instead of ending. */
+void TimeSoundingBlocks (benchmark::State& state, Engine& engine)
 {
-    const double rate = (double) state.range (0);
-    Engine engine (rate, kit);
-    engine.HitAll();
-    if (engine.SoundingVoices() != 16)
-        state.SkipWithError ("16 voices did not start");
-
     int blocks = 0;
     for (auto _ : state)
     {
         engine.Block();
-        // Restart the notes now and then so the voices keep sounding instead of ending.
         if (++blocks % 2000 == 0)
         {
             for (int t = 0; t < 16; ++t)
@@ -179,6 +174,17 @@ void RunSixteenVoices (benchmark::State& state, const Kit& kit)
         }
         benchmark::DoNotOptimize (engine.output[0][0]);
     }
+}
+
+void RunSixteenVoices (benchmark::State& state, const Kit& kit)
+{
+    const double rate = (double) state.range (0);
+    Engine engine (rate, kit);
+    engine.HitAll();
+    if (engine.SoundingVoices() != 16)
+        state.SkipWithError ("16 voices did not start");
+
+    TimeSoundingBlocks (state, engine);
     const double blockSeconds = 32.0 / rate;
     state.counters["voices"] = engine.SoundingVoices();
     state.counters["budgetFraction"] = benchmark::Counter (blockSeconds, benchmark::Counter::kIsIterationInvariantRate
@@ -242,19 +248,7 @@ void DrumKernelBlockWith16VoicesAndEveryEffectBusy (benchmark::State& state)
     if (engine.kernel->IsStopped())
         state.SkipWithError ("the engine stopped");
 
-    int blocks = 0;
-    for (auto _ : state)
-    {
-        engine.Block();
-        if (++blocks % 2000 == 0)
-        {
-            for (int t = 0; t < 16; ++t)
-                engine.kernel->GetProxy().SendControlEvent91 (0x80, VXDSoftwareKernel::firstPadNote + t, 0);
-            engine.Block();
-            engine.HitAll();
-        }
-        benchmark::DoNotOptimize (engine.output[0][0]);
-    }
+    TimeSoundingBlocks (state, engine);
     state.counters["budgetFraction"] = benchmark::Counter (32.0 / rate, benchmark::Counter::kIsIterationInvariantRate
                                                                            | benchmark::Counter::kInvert);
 }

@@ -1,0 +1,168 @@
+#include "VXDFilterManagerLoadService.h"
+
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
+#include "VXD/storage/NorvellPreset.h"
+#include "VXD/storage/NorvellPresetFilterManagerListener.h"
+#include "VXD/storage/VXDPresetChunkInterface.h"
+#include "VXD/storage/VXDPresetFilterManager.h"
+
+#include <memory>
+
+namespace NORVELL_VEXEL
+{
+namespace
+{
+constexpr int bankCount = 4;
+constexpr int patternsPerBank = 16;
+
+bool IsBank (int bank) noexcept { return bank >= 0 && bank < bankCount; }
+bool IsPattern (int pattern) noexcept { return pattern >= 0 && pattern < patternsPerBank; }
+} // namespace
+
+VXDFilterManagerLoadService::VXDFilterManagerLoadService (VXDPresetFilterManager& current, VXDPresetChunkInterface& chunk,
+                                                          VXDPatternRecallInfoReader* patternReader)
+    : currentProject (current), chunkInterface (chunk), patterns (patternReader)
+{
+}
+
+NorvellPreset* VXDFilterManagerLoadService::FindPreset (VXDPresetFilterManager* source, int presetIndex)
+{
+    if (presetIndex != currentPresetIndex)
+        return nullptr;
+    return (source != nullptr ? *source : currentProject).GetCurrentPreset();
+}
+
+bool VXDFilterManagerLoadService::MakeCurrentPreset (NorvellPreset& preset)
+{
+    currentProject.MakeCurrentPreset (&preset);
+    return true;
+}
+
+bool VXDFilterManagerLoadService::ReadDataPart (NorvellPreset& preset, const std::function<bool (juce::InputStream&)>& read)
+{
+    NorvellPreset::FileImage image;
+    {
+        juce::FileInputStream in (preset.GetFile());
+        juce::String error;
+        if (! in.openedOk() || ! NorvellPreset::ReadFileImage (in, image, error) || ! image.hasDataPart)
+            return false;
+    }
+    if (! Lock())
+        return false;
+    juce::MemoryInputStream data (image.dataPart, false);
+    const bool done = read (data);
+    currentProject.TryLock (false);
+    return done;
+}
+
+bool VXDFilterManagerLoadService::Lock()
+{
+    // The message thread may hold the lock for a moment (a host chunk save):
+    // wait for it, but not for ever.
+    for (int waited = 0; waited < maxLockWaitMs; ++waited)
+    {
+        if (currentProject.TryLock (true))
+            return true;
+        juce::Thread::sleep (1);
+    }
+    return false;
+}
+
+bool VXDFilterManagerLoadService::ReadFromCurrent (
+    const std::function<bool (const juce::MemoryBlock&, NorvellPreset&, NorvellPreset*)>& read)
+{
+    NorvellPreset* current = currentProject.GetCurrentPreset();
+    if (current == nullptr || ! Lock())
+        return false;
+    // Both tracks are read from the project as it was before either changed.
+    const std::unique_ptr<NorvellPreset> before = current->Clone();
+    juce::MemoryOutputStream data;
+    const bool done = chunkInterface.WriteDataPart (data, current) && read (data.getMemoryBlock(), *before, current);
+    currentProject.TryLock (false);
+    return done;
+}
+
+bool VXDFilterManagerLoadService::LoadKit (NorvellPreset& preset, bool clearPatterns)
+{
+    NorvellPreset* target = currentProject.GetCurrentPreset();
+    const bool loaded = ReadDataPart (preset, [&] (juce::InputStream& in) {
+        if (! chunkInterface.ReadKit (in, &preset, target))
+            return false;
+        if (clearPatterns && patterns != nullptr)
+            for (int bank = 0; bank < bankCount; ++bank)
+                patterns->ClearBank ((uint8_t) bank, true);
+        return true;
+    });
+    if (loaded)
+        currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::currentProjectReplaced, 0, 0, target);
+    return loaded;
+}
+
+bool VXDFilterManagerLoadService::LoadPresetData (NorvellPreset& preset)
+{
+    return ReadDataPart (preset, [&] (juce::InputStream& in) { return chunkInterface.ReadPatterns (in); });
+}
+
+bool VXDFilterManagerLoadService::LoadBankData (NorvellPreset& preset, int sourceBank, int destinationBank)
+{
+    if (! IsBank (sourceBank) || ! IsBank (destinationBank))
+        return false;
+    return ReadDataPart (preset, [&] (juce::InputStream& in) { return chunkInterface.ReadBank (in, sourceBank, destinationBank); });
+}
+
+bool VXDFilterManagerLoadService::LoadPatternData (NorvellPreset& preset, int sourceBank, int destinationBank, int sourcePattern,
+                                                   int destinationPattern)
+{
+    if (! IsBank (sourceBank) || ! IsBank (destinationBank) || ! IsPattern (sourcePattern) || ! IsPattern (destinationPattern))
+        return false;
+    return ReadDataPart (preset, [&] (juce::InputStream& in) {
+        return chunkInterface.ReadPattern (in, sourceBank, destinationBank, sourcePattern, destinationPattern);
+    });
+}
+
+bool VXDFilterManagerLoadService::CopyInstrumentFromPreset (NorvellPreset& preset, int sourceTrack, int destinationTrack)
+{
+    constexpr int trackCount = 16;
+    if (sourceTrack < 0 || sourceTrack >= trackCount || destinationTrack < 0 || destinationTrack >= trackCount)
+        return false;
+    NorvellPreset* target = currentProject.GetCurrentPreset();
+    const bool loaded = ReadDataPart (preset, [&] (juce::InputStream& in) {
+        return chunkInterface.ReadTrack (in, sourceTrack, destinationTrack, &preset, target);
+    });
+    if (loaded)
+        currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::instrumentsChanged, destinationTrack, -1, target);
+    return loaded;
+}
+
+bool VXDFilterManagerLoadService::CopyInstrument (int trackA, int trackB)
+{
+    constexpr int trackCount = 16;
+    if (trackA < 0 || trackA >= trackCount || trackB < 0 || trackB >= trackCount || trackA == trackB)
+        return false;
+    const bool copied = ReadFromCurrent ([&] (const juce::MemoryBlock& data, NorvellPreset& before, NorvellPreset* current) {
+        juce::MemoryInputStream in (data, false);
+        return chunkInterface.ReadTrack (in, trackA, trackB, &before, current);
+    });
+    if (copied)
+        currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::instrumentsChanged, trackB, -1,
+                                                 currentProject.GetCurrentPreset());
+    return copied;
+}
+
+bool VXDFilterManagerLoadService::SwapInstruments (int trackA, int trackB)
+{
+    constexpr int trackCount = 16;
+    if (trackA < 0 || trackA >= trackCount || trackB < 0 || trackB >= trackCount || trackA == trackB)
+        return false;
+    const bool swapped = ReadFromCurrent ([&] (const juce::MemoryBlock& data, NorvellPreset& before, NorvellPreset* current) {
+        juce::MemoryInputStream first (data, false), second (data, false);
+        return chunkInterface.ReadTrack (first, trackA, trackB, &before, current)
+            && chunkInterface.ReadTrack (second, trackB, trackA, &before, current);
+    });
+    if (swapped)
+        currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::instrumentsChanged, trackA, trackB,
+                                                 currentProject.GetCurrentPreset());
+    return swapped;
+}
+
+} // namespace NORVELL_VEXEL

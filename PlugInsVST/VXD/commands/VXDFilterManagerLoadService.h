@@ -1,0 +1,55 @@
+#pragma once
+
+#include "VXDPresetLoadService.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+namespace NORVELL_VEXEL
+{
+class VXDPatternRecallInfoReader;
+class VXDPresetChunkInterface;
+
+/** The loads over the instance's filter managers: a preset's file is read
+    whole and checked, then its data part goes through the chunk interface
+    into the current project while the current project's lock is held.
+
+    The filter managers do not keep filtered lists or preview copies yet, so
+    only the current preset (-1) is found. */
+class VXDFilterManagerLoadService : public VXDPresetLoadService
+{
+public:
+    /** How long a read waits for the current project's lock before it gives up. */
+    static constexpr int maxLockWaitMs = 5000;
+
+    /** `patternReader` (may be null) is the current project's, cleared by a kit
+        load that asks for it. */
+    VXDFilterManagerLoadService (VXDPresetFilterManager& currentProject, VXDPresetChunkInterface& chunkInterface,
+                                 VXDPatternRecallInfoReader* patternReader);
+
+    NorvellPreset* FindPreset (VXDPresetFilterManager* source, int presetIndex) override;
+    bool MakeCurrentPreset (NorvellPreset& preset) override;
+    bool LoadKit (NorvellPreset& preset, bool clearPatterns) override;
+    bool LoadPresetData (NorvellPreset& preset) override;
+    bool LoadBankData (NorvellPreset& preset, int sourceBank, int destinationBank) override;
+    bool LoadPatternData (NorvellPreset& preset, int sourceBank, int destinationBank, int sourcePattern,
+                          int destinationPattern) override;
+    bool CopyInstrumentFromPreset (NorvellPreset& preset, int sourceTrack, int destinationTrack) override;
+    bool CopyInstrument (int trackA, int trackB) override;
+    bool SwapInstruments (int trackA, int trackB) override;
+
+private:
+    /** Reads the preset's data part and hands it to `read` under the lock. */
+    bool ReadDataPart (NorvellPreset& preset, const std::function<bool (juce::InputStream&)>& read);
+    /** Under the lock: the current project as it is now (its data part and a
+        copy of its record), handed to `read` for each of the reads it makes. */
+    bool ReadFromCurrent (const std::function<bool (const juce::MemoryBlock&, NorvellPreset&, NorvellPreset*)>& read);
+    bool Lock();
+
+    VXDPresetFilterManager& currentProject;
+    VXDPresetChunkInterface& chunkInterface;
+    VXDPatternRecallInfoReader* patterns;
+};
+
+} // namespace NORVELL_VEXEL

@@ -1,0 +1,56 @@
+#include "VXDInstrumentLoader.h"
+
+#include "VXDLoadInstrumentAction.h"
+#include "VXDPresetLoadService.h"
+#include "VXDUIEventManager.h"
+
+namespace NORVELL_VEXEL
+{
+VXDInstrumentLoader::VXDInstrumentLoader (VXDUIEventManager& manager, VXDPresetLoadService& loads, VXDPresetFilterManager* source,
+                                          int presetIndex, int fromTrack, int toTrack, int loadMode, bool isPreview)
+    : VXDPresetLoader (manager, loads, source, presetIndex, instrumentKind, false), trackA ((uint8_t) fromTrack),
+      trackB ((uint8_t) toTrack), mode ((uint8_t) loadMode), preview (isPreview)
+{
+    stepsPerSend = 1.0;
+    SetStatusText ("Loading Drum");
+    ReportProgress (0.2);
+}
+
+VXDInstrumentLoader::~VXDInstrumentLoader()
+{
+    // The thread runs this class's work: it must end before the members go.
+    signalThreadShouldExit();
+    notify();
+    waitForThreadToExit (-1);
+}
+
+bool VXDInstrumentLoader::DoWork()
+{
+    // The snapshot is of what the load replaces.
+    std::unique_ptr<VXDUndoableAction> snapshot;
+    bool done = false;
+    switch (mode)
+    {
+        case loadMode:
+            snapshot = std::make_unique<VXDLoadInstrumentAction<0>> (eventManager, (int) trackB);
+            done = preset != nullptr && service.CopyInstrumentFromPreset (*preset, trackA, trackB);
+            break;
+        case copyMode:
+            snapshot = std::make_unique<VXDLoadInstrumentAction<0>> (eventManager, (int) trackB);
+            done = service.CopyInstrument (trackA, trackB);
+            break;
+        case swapMode:
+            snapshot = std::make_unique<VXDLoadInstrumentAction<1>> (eventManager, (int) trackA, (int) trackB);
+            done = service.SwapInstruments (trackA, trackB);
+            break;
+        default:
+            return false;
+    }
+    if (! done)
+        return false;
+    SetAction (std::move (snapshot));
+    ReportProgress (1.0);
+    return true;
+}
+
+} // namespace NORVELL_VEXEL

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "VXDPresetLoader.h"
+
+#include <cstdint>
+
+namespace NORVELL_VEXEL
+{
+/** A loader ("Loading Drum") that takes one instrument of a preset into a
+    track of the current project (load), copies one track of the project over
+    another (copy) or exchanges two (swap), undoable as "Load Instrument".
+    The tracks are sent when the current project reports them changed. Moves
+    are not here yet. */
+class VXDInstrumentLoader : public VXDPresetLoader
+{
+public:
+    enum Mode
+    {
+        loadMode = 1,
+        copyMode = 2,
+        moveMode = 3,
+        swapMode = 4
+    };
+
+    /** Tracks 0 to 15. */
+    VXDInstrumentLoader (VXDUIEventManager& eventManager, VXDPresetLoadService& service, VXDPresetFilterManager* source,
+                         int presetIndex, int trackA, int trackB, int mode, bool preview);
+    ~VXDInstrumentLoader() override;
+
+protected:
+    bool DoWork() override;
+
+private:
+    const uint8_t trackA;
+    const uint8_t trackB;
+    const uint8_t mode;
+    const bool preview;
+};
+
+} // namespace NORVELL_VEXEL

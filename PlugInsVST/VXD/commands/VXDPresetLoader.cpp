@@ -1,0 +1,154 @@
+#include "VXDPresetLoader.h"
+
+#include "NJGuiMessageType.h"
+#include "NJGuiMessageWithMultipleString.h"
+#include "VXDLoadKitAction.h"
+#include "VXDPresetLoadService.h"
+#include "VXDUIEventManager.h"
+#include "VXDUndoableAction.h"
+
+#include "VXD/storage/NorvellPreset.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace NORVELL_VEXEL
+{
+VXDPresetLoader::VXDPresetLoader (VXDUIEventManager& manager, VXDPresetLoadService& loads, VXDPresetFilterManager* source,
+                                  int presetIndex, int kind, bool clear)
+    : juce::Thread (threadName), eventManager (manager), service (loads), preset (loads.FindPreset (source, presetIndex)),
+      loadKind (kind), clearPatterns (clear), statusText ("Loading...")
+{
+    ReportProgress (0.0);
+}
+
+VXDPresetLoader::~VXDPresetLoader()
+{
+    signalThreadShouldExit();
+    notify();
+    waitForThreadToExit (-1);
+}
+
+juce::String VXDPresetLoader::GetStatusText() const
+{
+    const juce::ScopedLock scope (textLock);
+    return statusText;
+}
+
+void VXDPresetLoader::SetStatusText (const juce::String& text)
+{
+    const juce::ScopedLock scope (textLock);
+    statusText = text;
+}
+
+void VXDPresetLoader::SetAction (std::unique_ptr<VXDUndoableAction> newAction) { action = std::move (newAction); }
+
+void VXDPresetLoader::ReportProgress (double fraction)
+{
+    auto message = std::make_unique<NJGuiMessageWithMultipleString> (juce::StringArray (GetStatusText()), 1, 0);
+    const float value = (float) fraction;
+    uint32_t bits = 0;
+    std::memcpy (&bits, &value, sizeof (bits));
+    message->SetInt (0, (int) bits);
+    eventManager.GetGuiMessageRelay().PostGuiMessage (NJGuiMessageType::progress, std::move (message));
+    if (fraction >= 1.0)
+        eventManager.SendLoadFinished (loadKind);
+}
+
+void VXDPresetLoader::MarkSendsDone() noexcept
+{
+    stepsLeft.store (0.0);
+    workDone.store (true);
+    notify();
+}
+
+void VXDPresetLoader::AddSendSteps (int sampleCount) noexcept
+{
+    const double steps = stepsPerSend + std::max (sampleCount, 0);
+    stepsLeft.store (steps);
+    stepsTotal.store (stepsTotal.load() + steps);
+}
+
+void VXDPresetLoader::CountDownStep() noexcept
+{
+    stepsLeft.store (std::max (0.0, stepsLeft.load() - 1.0));
+    notify();
+}
+
+void VXDPresetLoader::SampleLoaded()
+{
+    CountDownStep();
+    const double total = stepsTotal.load();
+    ReportProgress (total > 0.0 ? std::min (1.0, (total - stepsLeft.load()) / total) : 1.0);
+}
+
+void VXDPresetLoader::LoadingStopped()
+{
+    stepsLeft.store (0.0);
+    ReportProgress (1.0);
+    notify();
+}
+
+void VXDPresetLoader::WorkEndsHere() noexcept
+{
+    MarkSendsDone();
+    eventManager.LoaderWorkEnded();
+}
+
+bool VXDPresetLoader::DoWork()
+{
+    if (preset == nullptr)
+        return false;
+    // A record that was never named carries the library's stand-in name.
+    const juce::String& given = preset->GetName();
+    const juce::String name = given.isEmpty() || given == NorvellPreset::untitledName ? juce::String ("New Project") : given;
+    switch (loadKind)
+    {
+        case projectKind:
+            SetStatusText ("Loading Preset " + name);
+            return service.MakeCurrentPreset (*preset);
+        case kitKind:
+        {
+            SetStatusText ("Loading Kit from " + name);
+            // The snapshot is of the kit the load replaces.
+            auto snapshot = std::make_unique<VXDLoadKitAction> (eventManager);
+            if (! service.LoadKit (*preset, clearPatterns))
+                return false;
+            SetAction (std::move (snapshot));
+            return true;
+        }
+        case patternsKind:
+            SetStatusText ("Loading Patterns from " + name);
+            // Only pattern memory changes: no track is sent, so the load ends with its work.
+        {
+            const bool loaded = service.LoadPresetData (*preset);
+            if (loaded)
+                ReportProgress (1.0);
+            WorkEndsHere();
+            return loaded;
+        }
+        default:
+            return false;
+    }
+}
+
+void VXDPresetLoader::run()
+{
+    const bool done = DoWork();
+    workSucceeded.store (done);
+    if (! done && ! workDone.load())
+        WorkEndsHere();
+
+    while (! threadShouldExit() && ! (workDone.load() && stepsLeft.load() <= 0.0))
+        wait (checkMs);
+
+    ReportProgress (-1.0);
+    if (threadShouldExit())
+        return;
+    workDone.store (false);
+    if (action != nullptr)
+        eventManager.PerformUndoableAction (std::move (action));
+    OnFinished();
+}
+
+} // namespace NORVELL_VEXEL

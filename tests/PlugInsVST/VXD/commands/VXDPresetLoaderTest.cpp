@@ -1,0 +1,406 @@
+#include "UIEventManagerRig.h"
+
+#include "VXD/commands/NJGuiMessageType.h"
+#include "VXD/commands/NJGuiMessageWithMultipleString.h"
+#include "VXD/commands/VXDFilterManagerLoadService.h"
+#include "VXD/commands/VXDPresetLoadService.h"
+#include "VXD/commands/VXDPresetLoader.h"
+#include "VXD/formats/PatternStore.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/storage/NorvellPreset.h"
+#include "VXD/storage/NorvellPresetFilterManagerListener.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+using namespace NORVELL_VEXEL;
+using namespace vexel_test;
+
+namespace
+{
+/** Loads that succeed or fail as a test says, and report as the real ones do. */
+struct FakeLoads : VXDPresetLoadService
+{
+    explicit FakeLoads (VXDPresetFilterManager& current) : currentProject (current) {}
+
+    NorvellPreset* FindPreset (VXDPresetFilterManager*, int presetIndex) override
+    {
+        return presetIndex == currentPresetIndex || presetIndex == 0 ? &preset : nullptr;
+    }
+    bool MakeCurrentPreset (NorvellPreset&) override { return Report ("project"); }
+    bool LoadKit (NorvellPreset&, bool clear) override { return Report (clear ? "kit cleared" : "kit"); }
+    bool LoadPresetData (NorvellPreset&) override
+    {
+        calls.push_back ("patterns");
+        return succeed;
+    }
+    bool LoadBankData (NorvellPreset&, int from, int to) override
+    {
+        calls.push_back ("bank " + std::to_string (from) + " " + std::to_string (to));
+        return succeed;
+    }
+    bool LoadPatternData (NorvellPreset&, int fb, int tb, int fp, int tp) override
+    {
+        calls.push_back ("pattern " + std::to_string (fb) + " " + std::to_string (tb) + " " + std::to_string (fp) + " "
+                         + std::to_string (tp));
+        return succeed;
+    }
+
+    bool CopyInstrumentFromPreset (NorvellPreset&, int from, int to) override
+    {
+        calls.push_back ("instrument " + std::to_string (from) + " " + std::to_string (to));
+        if (succeed)
+            currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::instrumentsChanged, to, -1, &preset);
+        return succeed;
+    }
+
+    bool CopyInstrument (int a, int b) override
+    {
+        calls.push_back ("copy " + std::to_string (a) + " " + std::to_string (b));
+        if (succeed)
+            currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::instrumentsChanged, b, -1, &preset);
+        return succeed;
+    }
+    bool SwapInstruments (int a, int b) override
+    {
+        calls.push_back ("swap " + std::to_string (a) + " " + std::to_string (b));
+        if (succeed)
+            currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::instrumentsChanged, a, b, &preset);
+        return succeed;
+    }
+
+    bool Report (const std::string& call)
+    {
+        calls.push_back (call);
+        if (succeed)
+            currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::currentProjectReplaced, 0, 0, &preset);
+        return succeed;
+    }
+
+    VXDPresetFilterManager& currentProject;
+    NorvellPreset preset { nullptr, "Project", juce::File() };
+    std::vector<std::string> calls;
+    bool succeed = true;
+};
+
+/** The progress reports (type 40) the editor heard: text and fraction. */
+struct ProgressListener : NJGuiMessageListener
+{
+    void guiMessageReceived (int, NJGuiMessage* message) override
+    {
+        const auto* withText = dynamic_cast<NJGuiMessageWithMultipleString*> (message);
+        if (withText == nullptr)
+            return;
+        const auto bits = (uint32_t) withText->GetIntOr (0, 0);
+        float fraction = 0.0f;
+        std::memcpy (&fraction, &bits, sizeof (fraction));
+        reports.emplace_back (withText->GetStrings()[0].toStdString(), fraction);
+    }
+    bool Heard (const std::string& text) const
+    {
+        for (const auto& r : reports)
+            if (r.first == text)
+                return true;
+        return false;
+    }
+    std::vector<std::pair<std::string, float>> reports;
+};
+
+class PresetLoaderTest : public ::testing::Test
+{
+protected:
+    PresetLoaderTest()
+    {
+        rig.events->SetLoadService (&loads);
+        editor.messenger.AddGuiMessageListener (NJGuiMessageType::progress, &progress);
+        rig.events->SetEditor (&editor);
+    }
+    ~PresetLoaderTest() override
+    {
+        rig.events->StopRunningLoader();
+        rig.events->SetEditor (nullptr);
+        editor.messenger.RemoveGuiMessageListener (NJGuiMessageType::progress, &progress);
+    }
+
+    /** The kernel holds every track and takes the send that follows. */
+    void KernelTakesTheSend()
+    {
+        ASSERT_TRUE (PumpUntil ([&] { return rig.events->GetSendState() == VXDUIEventManager::sendingProject; }));
+        rig.Drain();
+        rig.events->OnTracksReady (0xffff);
+        rig.Drain();
+        rig.KernelSettles();
+    }
+
+    /** The loader's thread has ended and its last report (-1) has reached the editor. */
+    bool LoaderEnds()
+    {
+        return PumpUntil (
+            [&] {
+                return rig.events->GetLoaderThread() != nullptr && ! rig.events->GetLoaderThread()->isThreadRunning()
+                    && ! progress.reports.empty() && progress.reports.back().second == -1.0f;
+            },
+            5000);
+    }
+
+    UIEventManagerRig rig;
+    FakeLoads loads { rig.current };
+    FakeEditor editor;
+    ProgressListener progress;
+};
+} // namespace
+
+TEST_F (PresetLoaderTest, AKitLoadSaysWhatItLoadsSendsTheTracksAndLeavesOneUndoableLoad)
+{
+    ASSERT_TRUE (rig.events->LoadPreset (VXDPresetLoader::kitKind, -1, nullptr, false));
+    // While its tracks are on their way nothing else may load.
+    EXPECT_FALSE (rig.events->LoadPreset (VXDPresetLoader::projectKind, -1, nullptr, false));
+    EXPECT_FALSE (rig.events->LoadPreset (VXDPresetLoader::kitKind, 0, nullptr, false));
+
+    KernelTakesTheSend();
+    ASSERT_TRUE (LoaderEnds());
+    ASSERT_TRUE (PumpUntil ([&] { return ! rig.host.performedNames.empty(); }));
+    PumpMessages();
+
+    EXPECT_EQ (loads.calls, (std::vector<std::string> { "kit" }));
+    EXPECT_EQ (rig.host.performedNames, (std::vector<std::string> { "Load Kit" }));
+    EXPECT_TRUE (progress.Heard ("Loading Kit from New Project"));
+    EXPECT_EQ (progress.reports.front(), (std::pair<std::string, float> { "Loading...", 0.0f }));
+    EXPECT_TRUE (rig.events->GetLoaderThread()->WorkSucceeded());
+    EXPECT_EQ (rig.events->GetLoadBusy(), 0);
+}
+
+TEST_F (PresetLoaderTest, LoadKindsNameThePresetAndTakeTheirOwnRead)
+{
+    loads.preset.Rename ("Deep House");
+    struct Case
+    {
+        int kind;
+        bool clear;
+        const char* call;
+        const char* text;
+    };
+    for (const Case& c : { Case { VXDPresetLoader::projectKind, false, "project", "Loading Preset Deep House" },
+                           Case { VXDPresetLoader::kitKind, true, "kit cleared", "Loading Kit from Deep House" } })
+    {
+        SCOPED_TRACE (c.text);
+        loads.calls.clear();
+        progress.reports.clear();
+        ASSERT_TRUE (rig.events->LoadPreset (c.kind, -1, nullptr, c.clear));
+        KernelTakesTheSend();
+        ASSERT_TRUE (LoaderEnds());
+        PumpMessages();
+        EXPECT_EQ (loads.calls, (std::vector<std::string> { c.call }));
+        EXPECT_TRUE (progress.Heard (c.text));
+        EXPECT_EQ (rig.events->GetLoadBusy(), 0);
+    }
+}
+
+TEST_F (PresetLoaderTest, APatternLoadFreesTheManagerWhenItsWorkEndsSoTheNextLoadIsTaken)
+{
+    ASSERT_TRUE (rig.events->LoadPreset (VXDPresetLoader::patternsKind, -1, nullptr, false));
+    ASSERT_TRUE (LoaderEnds());
+    ASSERT_TRUE (PumpUntil ([&] { return rig.events->GetLoadBusy() == 0; }));
+    EXPECT_TRUE (progress.Heard ("Loading Patterns from New Project"));
+    EXPECT_TRUE (rig.host.performedNames.empty()); // no undo snapshot of a pattern read
+
+    // The next load is not refused.
+    progress.reports.clear();
+    ASSERT_TRUE (rig.events->LoadPreset (VXDPresetLoader::projectKind, -1, nullptr, false));
+    KernelTakesTheSend();
+    ASSERT_TRUE (LoaderEnds());
+    EXPECT_EQ (loads.calls, (std::vector<std::string> { "patterns", "project" }));
+}
+
+TEST_F (PresetLoaderTest, AFailedReadEndsTheLoadWithNoActionAndTheManagerFree)
+{
+    loads.succeed = false;
+    for (const int kind : { (int) VXDPresetLoader::projectKind, (int) VXDPresetLoader::kitKind, (int) VXDPresetLoader::patternsKind })
+    {
+        SCOPED_TRACE (kind);
+        progress.reports.clear();
+        ASSERT_TRUE (rig.events->LoadPreset (kind, -1, nullptr, false));
+        ASSERT_TRUE (LoaderEnds());
+        ASSERT_TRUE (PumpUntil ([&] { return rig.events->GetLoadBusy() == 0; }));
+        EXPECT_FALSE (rig.events->GetLoaderThread()->WorkSucceeded());
+        EXPECT_EQ (rig.events->GetSendState(), VXDUIEventManager::sendIdle);
+    }
+    PumpMessages();
+    EXPECT_TRUE (rig.host.performedNames.empty());
+}
+
+TEST_F (PresetLoaderTest, AnInstrumentLoadSendsItsTrackOnceReadAndLeavesOneUndoableLoad)
+{
+    rig.KernelSettles();
+    ASSERT_TRUE (rig.events->LoadInstrument (-1, 3, 5));
+    EXPECT_FALSE (rig.events->LoadInstrument (-1, 3, 6));
+    EXPECT_FALSE (rig.events->LoadPreset (VXDPresetLoader::kitKind, -1, nullptr, false));
+
+    ASSERT_TRUE (PumpUntil ([&] { return rig.events->GetSendState() == VXDUIEventManager::sendingTrack; }));
+    const auto held = rig.Drain();
+    EXPECT_TRUE (std::any_of (held.begin(), held.end(), [] (const Sent& s) { return s.IsHold (6); }));
+    rig.events->OnTracksReady (1u << 5);
+    EXPECT_EQ (UIEventManagerRig::Releases (rig.Drain()), (std::vector<int> { 6 }));
+    ASSERT_TRUE (LoaderEnds());
+    ASSERT_TRUE (PumpUntil ([&] { return ! rig.host.performedNames.empty(); }));
+    EXPECT_EQ (loads.calls, (std::vector<std::string> { "instrument 3 5" }));
+    EXPECT_EQ (rig.host.performedNames, (std::vector<std::string> { "Load Instrument" }));
+    EXPECT_TRUE (progress.Heard ("Loading Drum"));
+    EXPECT_EQ (rig.events->GetLoadBusy(), 0);
+
+    // A failed read sends nothing and frees the manager.
+    loads.succeed = false;
+    progress.reports.clear();
+    ASSERT_TRUE (rig.events->LoadInstrument (-1, 0, 1));
+    ASSERT_TRUE (LoaderEnds());
+    ASSERT_TRUE (PumpUntil ([&] { return rig.events->GetLoadBusy() == 0; }));
+    EXPECT_EQ (rig.events->GetSendState(), VXDUIEventManager::sendIdle);
+    EXPECT_FALSE (rig.events->LoadInstrument (-1, 0, 16));
+}
+
+TEST_F (PresetLoaderTest, ASwapSendsBothTracksAndACopyItsDestinationEachUndoable)
+{
+    rig.KernelSettles();
+    EXPECT_FALSE (rig.events->SwapInstruments (4, 4));
+    EXPECT_FALSE (rig.events->CopyInstrument (4, 16));
+    ASSERT_TRUE (rig.events->SwapInstruments (2, 9));
+    EXPECT_FALSE (rig.events->CopyInstrument (0, 1));
+    ASSERT_TRUE (PumpUntil ([&] { return rig.events->GetSendState() == VXDUIEventManager::sendingTrackPair; }));
+    const auto held = rig.Drain();
+    EXPECT_TRUE (std::any_of (held.begin(), held.end(), [] (const Sent& s) { return s.IsHold (3); }));
+    EXPECT_TRUE (std::any_of (held.begin(), held.end(), [] (const Sent& s) { return s.IsHold (10); }));
+    rig.events->OnTracksReady (1u << 2 | 1u << 9);
+    EXPECT_EQ (UIEventManagerRig::Releases (rig.Drain()), (std::vector<int> { 3, 10 }));
+    ASSERT_TRUE (LoaderEnds());
+    ASSERT_TRUE (PumpUntil ([&] { return rig.host.performedNames.size() == 1; }));
+
+    progress.reports.clear();
+    ASSERT_TRUE (rig.events->CopyInstrument (0, 1));
+    ASSERT_TRUE (PumpUntil ([&] { return rig.events->GetSendState() == VXDUIEventManager::sendingTrack; }));
+    rig.Drain();
+    rig.events->OnTracksReady (1u << 1);
+    EXPECT_EQ (UIEventManagerRig::Releases (rig.Drain()), (std::vector<int> { 2 }));
+    ASSERT_TRUE (LoaderEnds());
+    ASSERT_TRUE (PumpUntil ([&] { return rig.host.performedNames.size() == 2; }));
+    EXPECT_EQ (loads.calls, (std::vector<std::string> { "swap 2 9", "copy 0 1" }));
+    EXPECT_EQ (rig.host.performedNames, (std::vector<std::string> { "Load Instrument", "Load Instrument" }));
+    EXPECT_EQ (rig.events->GetLoadBusy(), 0);
+}
+
+TEST_F (PresetLoaderTest, AnUnknownKindOrAMissingPresetIsRefusedAndStartsNothing)
+{
+    EXPECT_FALSE (rig.events->LoadPreset (3, -1, nullptr, false));
+    EXPECT_FALSE (rig.events->LoadPreset (VXDPresetLoader::projectKind, 7, nullptr, false));
+    EXPECT_EQ (rig.events->GetLoaderThread(), nullptr);
+    EXPECT_EQ (rig.events->GetLoadBusy(), 0);
+}
+
+TEST_F (PresetLoaderTest, ABankOrPatternLoadIsAwaitedUndoableAndRefreshesTheLanesOnlyOfTheCurrentOne)
+{
+    rig.events->SetParameter (ParameterIds::currentBank, 2.0f, false, true, false, false, false, false, false);
+    rig.events->SetParameter (ParameterIds::currentPattern, 5.0f, false, true, false, false, false, false, false);
+    rig.Drain();
+    struct Case
+    {
+        bool bank;
+        int destinationBank, destinationPattern;
+        const char* call;
+        bool refreshes;
+    };
+    for (const Case& c : { Case { true, 2, 0, "bank 1 2", true }, Case { true, 3, 0, "bank 1 3", false },
+                           Case { false, 2, 5, "pattern 0 2 4 5", true }, Case { false, 2, 6, "pattern 0 2 4 6", false } })
+    {
+        SCOPED_TRACE (c.call);
+        loads.calls.clear();
+        rig.host.performedNames.clear();
+        const bool loaded = c.bank ? rig.events->LoadBank (-1, nullptr, 1, c.destinationBank)
+                                   : rig.events->LoadPatterns (-1, nullptr, 0, c.destinationBank, 4, c.destinationPattern);
+        ASSERT_TRUE (loaded);
+        // Awaited: the loader has ended when the call returns.
+        EXPECT_FALSE (rig.events->GetLoaderThread()->isThreadRunning());
+        EXPECT_EQ (loads.calls, (std::vector<std::string> { c.call }));
+        const auto lanes = UIEventManagerRig::LaneCommands (rig.Drain());
+        using Lanes = std::vector<std::pair<int, int>>;
+        const Lanes expected = c.refreshes ? Lanes { { 16, 39 } } : Lanes {};
+        EXPECT_EQ (lanes, expected);
+        ASSERT_TRUE (PumpUntil ([&] { return ! rig.host.performedNames.empty(); }));
+        EXPECT_EQ (rig.host.performedNames, (std::vector<std::string> { c.bank ? "Load Bank" : "Load Pattern" }));
+        EXPECT_EQ (rig.events->GetLoadBusy(), 0);
+    }
+    loads.succeed = false;
+    EXPECT_FALSE (rig.events->LoadBank (-1, nullptr, 1, 2));
+    EXPECT_TRUE (UIEventManagerRig::LaneCommands (rig.Drain()).empty());
+}
+
+TEST (FilterManagerLoadServiceTest, FindsTheCurrentPresetOnlyAndRefusesWhatItCannotReadWithoutTouchingTheProject)
+{
+    UIEventManagerRig rig;
+    VXDFilterManagerLoadService service (rig.current, rig.chunks, &rig.chunks.GetPatternReader());
+    NorvellPreset missing (nullptr, "Project", juce::File (TestFolder().string()).getChildFile ("gone.vxp"));
+    rig.library.SetCurrentPreset (&missing);
+
+    EXPECT_EQ (service.FindPreset (&rig.library, VXDPresetLoadService::currentPresetIndex), &missing);
+    EXPECT_EQ (service.FindPreset (&rig.library, 0), nullptr);
+    EXPECT_EQ (service.FindPreset (&rig.library, VXDPresetLoadService::previewCopyIndex), nullptr);
+
+    std::vector<uint8_t> before (rig.chunks.GetPatternReader().GetData(), rig.chunks.GetPatternReader().GetData() + 4096);
+    EXPECT_FALSE (service.LoadKit (missing, true));
+    EXPECT_FALSE (service.LoadPresetData (missing));
+    EXPECT_FALSE (service.LoadBankData (missing, 0, 1));
+    EXPECT_FALSE (service.LoadPatternData (missing, 0, 1, 2, 3));
+    // Out of range before any file is opened.
+    for (const auto& args : std::vector<std::array<int, 4>> { { -1, 0, 0, 0 }, { 0, 4, 0, 0 }, { 0, 0, 16, 0 }, { 0, 0, 0, -1 } })
+        EXPECT_FALSE (service.LoadPatternData (missing, args[0], args[1], args[2], args[3]));
+    EXPECT_FALSE (service.LoadBankData (missing, 4, 0));
+    // The failed kit read cleared nothing (its patterns are cleared only with a read kit).
+    EXPECT_TRUE (std::equal (before.begin(), before.end(), rig.chunks.GetPatternReader().GetData()));
+    rig.library.SetCurrentPreset (nullptr);
+}
+
+TEST (FilterManagerLoadServiceTest, ABankAndAPatternOfASavedProjectComeIntoTheCurrentOne)
+{
+    UIEventManagerRig rig;
+    VXDFilterManagerLoadService service (rig.current, rig.chunks, &rig.chunks.GetPatternReader());
+    PatternStore& store = rig.chunks.GetPatternReader().GetPatternStore();
+    store.GetStep (0, 3, 2, 5).velocity = 99;
+    store.GetStep (1, 7, 4, 9).velocity = 77;
+    NorvellPreset saved (nullptr, "Project", juce::File (TestFolder().string()).getChildFile ("saved.vxp"));
+    ASSERT_TRUE (saved.SaveAs (&rig.chunks, saved.GetFile()));
+
+    store.GetStep (0, 3, 2, 5).velocity = 0;
+    store.GetStep (1, 7, 4, 9).velocity = 0;
+    ASSERT_TRUE (service.LoadBankData (saved, 0, 2));
+    EXPECT_EQ (store.GetStep (2, 3, 2, 5).velocity, 99);
+    EXPECT_EQ (store.GetStep (0, 3, 2, 5).velocity, 0);
+    ASSERT_TRUE (service.LoadPatternData (saved, 1, 3, 7, 0));
+    EXPECT_EQ (store.GetStep (3, 0, 4, 9).velocity, 77);
+    EXPECT_EQ (store.GetStep (1, 7, 4, 9).velocity, 0);
+    ASSERT_TRUE (service.LoadPresetData (saved));
+    EXPECT_EQ (store.GetStep (1, 7, 4, 9).velocity, 77);
+    EXPECT_TRUE (service.CopyInstrumentFromPreset (saved, 0, 3));
+    EXPECT_FALSE (service.CopyInstrumentFromPreset (saved, 0, 16));
+    EXPECT_FALSE (service.CopyInstrumentFromPreset (saved, -1, 3));
+}
+
+TEST (FilterManagerLoadServiceTest, ASwapExchangesTwoTracksAndACopyDuplicatesOneFromTheProjectAsItWas)
+{
+    UIEventManagerRig rig;
+    VXDFilterManagerLoadService service (rig.current, rig.chunks, &rig.chunks.GetPatternReader());
+    constexpr int envelope = 14, column = 8;
+    ASSERT_TRUE (rig.chunks.SetModuleParameter (1, envelope, column, 1234));
+    ASSERT_TRUE (rig.chunks.SetModuleParameter (6, envelope, column, 4321));
+
+    NorvellPreset project (nullptr, "Project", juce::File (TestFolder().string()).getChildFile ("current.vxp"));
+    rig.current.SetCurrentPreset (&project);
+    ASSERT_TRUE (service.SwapInstruments (0, 5));
+    EXPECT_EQ (rig.chunks.GetRecordWord (1, envelope, column), 4321);
+    EXPECT_EQ (rig.chunks.GetRecordWord (6, envelope, column), 1234);
+    ASSERT_TRUE (service.CopyInstrument (0, 2));
+    EXPECT_EQ (rig.chunks.GetRecordWord (3, envelope, column), 4321);
+    EXPECT_EQ (rig.chunks.GetRecordWord (1, envelope, column), 4321);
+    EXPECT_FALSE (service.SwapInstruments (3, 3));
+    EXPECT_FALSE (service.CopyInstrument (0, 16));
+    rig.current.SetCurrentPreset (nullptr);
+}
