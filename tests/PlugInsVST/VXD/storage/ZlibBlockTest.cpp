@@ -100,7 +100,12 @@ TEST (ZlibBlockTest, TheLimitHoldsExactlyWhateverTheSizeAndTheRoomGrown)
         ASSERT_EQ (ZlibBlock::Inflate (in, out, c.limit), c.expected) << c.size << " of " << c.limit;
         if (c.expected == ZlibBlock::Result::ok)
         {
-            EXPECT_EQ (out, data) << c.size;
+            // Empty blocks are compared by size: the toolkit's compare hands their null data to memcmp.
+            ASSERT_EQ (out.getSize(), data.getSize());
+            if (c.size > 0)
+            {
+                EXPECT_EQ (out, data) << c.size;
+            }
             EXPECT_EQ (in.getPosition(), (juce::int64) compressed.getSize()) << c.size;
         }
     }
