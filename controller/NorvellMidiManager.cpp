@@ -38,8 +38,18 @@ NorvellMidiManager::Reader::Reader (const NorvellMidiManager& manager) noexcept
     : owner (manager)
 {
     owner.readerBusy.store (1);
-    const int seen = owner.editedHalf.load();
-    owner.readerHalf.store (seen);
+    // The half read is published before it is used, and taken only once the
+    // edit that was going on when it was chosen is still the one going on:
+    // until then the editor may have seen an older choice and begun on it.
+    int seen = owner.editedHalf.load();
+    for (;;)
+    {
+        owner.readerHalf.store (seen);
+        const int now = owner.editedHalf.load();
+        if (now == seen)
+            break;
+        seen = now;
+    }
     tables = &owner.halves[1 - seen];
 }
 

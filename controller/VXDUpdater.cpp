@@ -7,22 +7,36 @@
 
 namespace NORVELL_VEXEL
 {
-/** The toolkit's thread with its modal progress window, running the loop. */
+/** The toolkit's thread with its modal progress window, running the loop.
+    The window's bar reads its value on the message thread unguarded, so the
+    value is set there too, from the transfer's atomic counts, never from the
+    transfer's thread. */
 class VXDUpdater::ProgressWindow final : public juce::ThreadWithProgressWindow
 {
 public:
     explicit ProgressWindow (VXDUpdater& transfer)
-        : juce::ThreadWithProgressWindow (windowTitle, true, true, stopWaitMs, "Cancel"), updater (transfer)
+        : juce::ThreadWithProgressWindow (windowTitle, true, true, stopWaitMs, "Cancel"), updater (transfer), bar (*this)
     {
+        bar.startTimer (progressPassMs);
     }
 
     void run() override
     {
-        updater.Loop ([this] { return threadShouldExit(); }, [this] (double value) { setProgress (value); });
+        updater.Loop ([this] { return threadShouldExit(); }, [] (double) {});
     }
 
 private:
+    static constexpr int progressPassMs = 50;
+
+    struct BarUpdater final : juce::Timer
+    {
+        explicit BarUpdater (ProgressWindow& owner) : window (owner) {}
+        void timerCallback() override { window.setProgress (window.updater.GetProgress()); }
+        ProgressWindow& window;
+    };
+
     VXDUpdater& updater;
+    BarUpdater bar;
 };
 
 VXDUpdater::VXDUpdater (VXDConnector& connector) : owner (connector)

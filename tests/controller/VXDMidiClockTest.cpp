@@ -176,11 +176,11 @@ TEST (VXDMidiClockInManagerTest, TheInputIsChosenThroughTheHub)
 TEST (VXDMidiClockOutManagerTest, BytesGoOutOnlyOnceAnOutputIsChosen)
 {
     FakeLinkClient processor;
+    FakeOutput output; // outlives the manager: its thread may be sending until the manager is gone
     VXDMidiClockOutManager clock;
     clock.Init (&processor, nullptr);
     EXPECT_FALSE (clock.SendStart()) << "no output chosen";
 
-    FakeOutput output;
     clock.OutputSelected (&output);
     EXPECT_TRUE (clock.SendStart());
     EXPECT_TRUE (processor.clockFlag) << "the output became current";
@@ -203,13 +203,13 @@ TEST (VXDMidiClockOutManagerTest, TheThreadIsWokenOnlyAfterBlocksThatQueuedBytes
 {
     FakeLinkClient processor;
     processor.clockFlag = true;
+    FakeOutput output; // outlives the manager: its thread may be sending until the manager is gone
     VXDMidiClockOutManager clock;
     clock.Init (&processor, nullptr);
     for (int block = 0; block < 300; ++block)
         clock.NotifyThread();
     EXPECT_EQ (clock.GetWakeCount(), 0) << "no output, nothing queued";
 
-    FakeOutput output;
     clock.OutputSelected (&output);
     ASSERT_TRUE (clock.SendStart());
     ASSERT_TRUE (clock.SendClock());
@@ -227,9 +227,9 @@ TEST (VXDMidiClockOutManagerTest, AFullQueueRefuses)
 {
     FakeLinkClient processor;
     processor.clockFlag = true;
+    FakeOutput output; // outlives the manager: its thread may be sending until the manager is gone
     VXDMidiClockOutManager clock;
     clock.Init (&processor, nullptr);
-    FakeOutput output;
     clock.OutputSelected (&output);
     int queued = 0;
     while (clock.SendClock() && queued < 1000)
