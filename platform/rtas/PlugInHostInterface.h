@@ -232,9 +232,12 @@ enum
     kPlugInTestPad = 1,           /* track 0-15, velocity 0-127: a pad as the controller presses it */
     kPlugInTestSetParameter = 2,  /* id, the float's bits: a value as the editor writes it */
     kPlugInTestSendsPending = 3,  /* 1 while the plug-in still sends its project to its engine */
-    kPlugInTestExportAudio = 4    /* bank (0-3, or -2 the song), pattern (0-15, or -1 the bank), then the
+    kPlugInTestExportAudio = 4,   /* bank (0-3, or -2 the song), pattern (0-15, or -1 the bank), then the
                                      UTF-8 path packed 4 bytes a word, low byte first, zero-terminated:
                                      the plug-in's own audio export; 1 written, 0 failed */
+    kPlugInTestExportProject = 5, /* the packed path: the current project exported there; 1 written, 0 failed */
+    kPlugInTestImportProject = 6  /* the packed path: that exported project imported into the library;
+                                     1 imported, 0 refused (the library left as it was) */
 };
 
 /** Everything a host calls after the entry points. Calls other than

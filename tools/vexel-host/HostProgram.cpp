@@ -720,6 +720,19 @@ void HostRun::RunMainEvents (int64_t block)
                               << " file=" << path << " result=" << result << std::endl;
                     break;
                 }
+                case C::exportProject:
+                case C::importProject:
+                {
+                    const std::string path = std::filesystem::absolute (event.text).string();
+                    std::vector<int32_t> words ((size_t) 1 + path.size() / 4 + 1, 0);
+                    words[0] = event.command == C::exportProject ? kPlugInTestExportProject : kPlugInTestImportProject;
+                    for (size_t i = 0; i < path.size(); ++i)
+                        words[1 + i / 4] |= (int32_t) ((uint32_t) (uint8_t) path[i] << (8 * (i % 4)));
+                    const auto result = R().TestCommand (slot->process, words.data(), (int32_t) words.size());
+                    std::cout << (event.command == C::exportProject ? "export-project" : "import-project") << " slot=" << n
+                              << " file=" << path << " result=" << result << std::endl;
+                    break;
+                }
                 case C::saveState: SaveState (*slot, event.text); break;
                 case C::loadState: LoadState (*slot, event.text); break;
                 case C::openView:

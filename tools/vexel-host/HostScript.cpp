@@ -308,6 +308,12 @@ const CommandRow commandRows[] = {
           return true;
       },
       "the same for the song chain's patterns in order" },
+    { "export-project", "FILE", Group::testCommands, true, true, C::exportProject, StateFile,
+      "exports the current project with its samples and author image into one "
+      "file (\".vxk\") and prints whether it was written" },
+    { "import-project", "FILE", Group::testCommands, true, true, C::importProject, StateFile,
+      "imports an exported project into the library, as a new project under "
+      "\"User\" named after the file, and prints whether it was imported" },
 };
 
 /** `text` wrapped to lines of at most `width` columns, each after `indent`. */

@@ -38,7 +38,9 @@ struct ScriptEvent
         closeSlot,
         pad,
         parameter,
-        exportAudio
+        exportAudio,
+        exportProject,
+        importProject
     };
 
     int64_t block = 0;

@@ -33,7 +33,11 @@ public:
         testSendsPending = kPlugInTestSendsPending,
         /** Words 1, 2: bank and pattern, then the packed path: the export run
             on its own thread, waited for. 1 written, 0 failed. */
-        testExportAudio = kPlugInTestExportAudio
+        testExportAudio = kPlugInTestExportAudio,
+        /** From word 1 the packed path: the current project exported there. 1 written, 0 failed. */
+        testExportProject = kPlugInTestExportProject,
+        /** From word 1 the packed path: an exported project imported into the library. 1 imported, 0 refused. */
+        testImportProject = kPlugInTestImportProject
     };
     /** The result of the command; -1 for one the processor does not know or whose words do not fit. */
     virtual int TestCommand (const int32_t*, int) { return -1; }

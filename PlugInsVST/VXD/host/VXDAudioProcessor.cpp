@@ -46,6 +46,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <thread>
 
@@ -836,6 +837,39 @@ int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
             exporter.startThread();
             exporter.waitForThreadToExit (-1);
             return exporter.Succeeded() ? 1 : 0;
+        }
+        case testExportProject:
+        case testImportProject:
+        {
+            std::string path;
+            if (count < 2 || ! UnpackPath (words + 1, count - 1, path) || path.empty()
+                || ! juce::CharPointer_UTF8::isValidString (path.c_str(), (int) path.size()) || ! juce::File::isAbsolutePath (path)
+                || filterManager0 == nullptr)
+                return -1;
+            const juce::File file (juce::String::fromUTF8 (path.c_str(), (int) path.size()));
+            juce::String error;
+            bool done = false;
+            if (words[0] == testExportProject)
+            {
+                // A new file renamed over the target: a failed export leaves what was there.
+                juce::TemporaryFile temporary (file);
+                {
+                    juce::FileOutputStream out (temporary.getFile());
+                    done = out.openedOk() && filterManager0->ExportPresets ({}, out, nullptr, chunkManager.get(), &error);
+                    out.flush();
+                    done = done && out.getStatus().wasOk();
+                }
+                done = done && temporary.overwriteTargetFileWithTemporary();
+            }
+            else
+            {
+                juce::FileInputStream in (file);
+                done = in.openedOk() && filterManager0->ReadExportedProject (in, file.getFileNameWithoutExtension(), nullptr, &error);
+            }
+            if (! done)
+                std::cerr << "Vexel: " << (words[0] == testExportProject ? "export" : "import") << " of " << path
+                          << " failed: " << error << std::endl;
+            return done ? 1 : 0;
         }
         case testSendsPending:
             // Without an audio path the kernel never runs, so nothing sent to

@@ -17,6 +17,9 @@ namespace NORVELL_VEXEL
 {
 namespace
 {
+constexpr size_t initialDataPartBytes = 256;
+// The size of the last data part written, in any instance of the process.
+std::atomic<size_t> lastDataPartBytes { initialDataPartBytes };
 constexpr const char* xmlTag = "XML";
 constexpr const char* dataTag = "DATA";
 constexpr int maxTagBytes = 64;
@@ -326,9 +329,12 @@ void NorvellPreset::WriteHeaderBlock (juce::OutputStream& out) const
 
 bool NorvellPreset::WriteToStream (NorvellPresetChunkInterface* chunk, juce::OutputStream& stream)
 {
-    juce::MemoryOutputStream dataPart;
+    // Room for a data part as large as the last one: the stream otherwise
+    // grows a megabyte at a time, copying a whole project's bytes many times.
+    juce::MemoryOutputStream dataPart (lastDataPartBytes.load (std::memory_order_relaxed));
     if (chunk != nullptr && ! chunk->WriteDataPart (dataPart, this))
         return false;
+    lastDataPartBytes.store (std::max<size_t> (dataPart.getDataSize(), initialDataPartBytes), std::memory_order_relaxed);
 
     WriteHeaderBlock (stream);
     WriteTag (stream, dataTag);

@@ -5,6 +5,11 @@
 #include "VXDPreset.h"
 #include "VXDPresetChunkInterface.h"
 #include "VXDPresetChunkManager.h"
+#include "VXDExportedProject.h"
+#include "PresetFileName.h"
+#include "VXDPresetExporter.h"
+#include "VXDPresetImporter.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/folders/PropertiesXml.h"
 
 #include <vector>
@@ -152,6 +157,94 @@ bool VXDPresetFilterManager::TryLock (bool acquire)
 const VXDProjectAttributes* VXDPresetFilterManager::GetCurrentProject() const
 {
     return dynamic_cast<const VXDPreset*> (currentPreset);
+}
+
+//==============================================================================
+bool VXDPresetFilterManager::ExportPresets (const std::set<juce::String>& ids, juce::OutputStream& stream,
+                                            NorvellProgressListener* progress, VXDPresetChunkInterface* chunk, juce::String* error)
+{
+    juce::ignoreUnused (ids);
+    const juce::ScopedLock hold (lock);
+    juce::String reason = "there is no current project";
+    auto* manager = dynamic_cast<VXDPresetChunkManager*> (chunk);
+    const bool written = currentPreset != nullptr
+                         && VXDExportedProject::Write (stream, *currentPreset, chunk, manager != nullptr ? &manager->GetSamples() : nullptr,
+                                                       progress, reason);
+    if (! written && error != nullptr)
+        *error = reason;
+    return written;
+}
+
+bool VXDPresetFilterManager::ReadExportedProject (juce::InputStream& stream, const juce::String& name,
+                                                  NorvellProgressListener* progress, juce::String* error)
+{
+    juce::String reason = "there is no library";
+    int imported = 0;
+    const bool read = presetManager != nullptr && VXDExportedProject::Read (stream, name, *presetManager, progress, imported, reason);
+    if (! read)
+    {
+        if (error != nullptr)
+            *error = reason;
+        return false;
+    }
+    if (imported > 0)
+    {
+        PostEvent (NorvellPresetFilterManagerListener::projectsImported, 0, 0, nullptr);
+        dirty = true;
+    }
+    return true;
+}
+
+void VXDPresetFilterManager::RunWhileDispatching (juce::Thread& thread)
+{
+    thread.startThread();
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    while (thread.isThreadRunning())
+    {
+        if (messages != nullptr && messages->isThisTheMessageThread())
+            messages->runDispatchLoopUntil (dispatchSliceMs);
+        else
+            thread.waitForThreadToExit (dispatchSliceMs);
+    }
+}
+
+bool VXDPresetFilterManager::ExportProject()
+{
+    NorvellPreset* current = GetCurrentPreset();
+    if (current == nullptr)
+        return false;
+    platform::FileChooserRequest request;
+    request.kind = platform::FileChooserRequest::Kind::saveFile;
+    request.title = exportChooserTitle;
+    request.patterns = VXDExportedProject::exportFilter;
+    request.initialLocation = juce::File::getSpecialLocation (juce::File::userDesktopDirectory)
+                                  .getChildFile (PresetFileName::Plain (current->GetDisplayName()) + VXDExportedProject::exportExtension);
+    const auto chosen = platform::DialogService::Get().ChooseFile (request);
+    if (! chosen.has_value() || *chosen == juce::File())
+        return false;
+    const juce::File target = chosen->getParentDirectory().getChildFile (chosen->getFileNameWithoutExtension().trim()
+                                                                         + VXDExportedProject::exportExtension);
+    exporter.reset();
+    auto* thread = new VXDPresetExporter (*this, chunkInterface, target, true, progressSink);
+    exporter.reset (thread);
+    RunWhileDispatching (*thread);
+    return thread->Succeeded();
+}
+
+bool VXDPresetFilterManager::ImportProject()
+{
+    platform::FileChooserRequest request;
+    request.kind = platform::FileChooserRequest::Kind::openFile;
+    request.title = importChooserTitle;
+    request.patterns = VXDExportedProject::importFilter;
+    const auto chosen = platform::DialogService::Get().ChooseFile (request);
+    if (! chosen.has_value() || *chosen == juce::File())
+        return false;
+    importer.reset();
+    auto* thread = new VXDPresetImporter (*this, { *chosen }, progressSink);
+    importer.reset (thread);
+    RunWhileDispatching (*thread);
+    return thread->GetImportedCount() > 0;
 }
 
 //==============================================================================

@@ -15,6 +15,7 @@ namespace NORVELL_VEXEL
 {
 class NorvellPreset;
 class NorvellPresetManager;
+class NorvellProgressListener;
 class VXDPreset;
 class VXDPresetChunkInterface;
 
@@ -27,8 +28,8 @@ class VXDPresetChunkInterface;
     preset file, the browser's filter settings; older bodies hold a bare data
     part) and the filter settings as the chunk carries them. Not here yet:
     the criteria and result lists of the browsers, sorting, instrument lists,
-    data loads from other projects, instrument copies, saving, export and
-    import.
+    data loads from other projects, instrument copies, saving, and the
+    threads and dialogs of export and import (the file formats are here).
 
     A host chunk body is read and checked whole before anything changes: a
     body that cannot be read leaves the current project as it was. */
@@ -41,6 +42,9 @@ public:
     static constexpr int maxIdentifierBytes = 4096;
     static constexpr int maxFilterSettings = 1024;
     static constexpr int maxFilterValues = 65536;
+    static constexpr int dispatchSliceMs = 20;
+    static constexpr const char* exportChooserTitle = "Select the output file";
+    static constexpr const char* importChooserTitle = "Select the project to import";
 
     using FilterSetting = std::pair<juce::String, juce::StringArray>;
 
@@ -87,6 +91,30 @@ public:
     /** Reads and checks a body without applying it; false with `error` set. */
     static bool ParseHostChunk (juce::InputStream& stream, ParsedHostChunk& parsed, juce::String& error);
 
+    // Exported projects.
+    /** Writes the current project as an exported project file (the ids name
+        what to export; this manager exports its current project). False,
+        with `error` set, when it cannot. */
+    bool ExportPresets (const std::set<juce::String>& ids, juce::OutputStream& stream, NorvellProgressListener* progress,
+                        VXDPresetChunkInterface* chunk, juce::String* error = nullptr);
+    /** Reads one exported project file into the library, the projects named
+        from `name`; true when it was read to its end marker, then with event
+        5 when a project came in. An import that fails adds nothing. */
+    bool ReadExportedProject (juce::InputStream& stream, const juce::String& name, NorvellProgressListener* progress,
+                              juce::String* error = nullptr);
+    /** Asks for the target file (default: the desktop and the project's
+        shown name) and writes the export there on its own thread while the
+        message thread goes on dispatching; true when it was written. */
+    bool ExportProject();
+    /** Asks for an exported project file and imports it on its own thread
+        while the message thread goes on dispatching; true when it came in. */
+    bool ImportProject();
+    /** Where the export and import threads report their progress (the
+        status display's GUI message); none by default. */
+    void SetProgressSink (NorvellProgressListener* sink) noexcept { progressSink = sink; }
+    /** Set when an import changed the library. */
+    bool IsDirty() const noexcept { return dirty; }
+
     // Filter settings of the browser's columns.
     void SetFilterKey (int column, const juce::String& key);
     void SetFilterValues (int column, const juce::StringArray& values);
@@ -102,6 +130,8 @@ public:
 
 private:
     void PostEvent (int type, int a, int b, NorvellPreset* preset);
+    /** Runs the thread to its end while the message thread dispatches in short slices. */
+    static void RunWhileDispatching (juce::Thread& thread);
     void ReplaceOwnedCurrent (std::unique_ptr<NorvellPreset> copy);
     /** Points at a record owned elsewhere, holding it when it is a shared library record. */
     void HoldCurrent (NorvellPreset* preset);
@@ -115,6 +145,9 @@ private:
     std::unique_ptr<NorvellPreset> chunkPreset;   // the record the last host chunk named
     std::map<int, FilterSetting> filterSettings;
     std::set<NorvellPresetFilterManagerListener*> listeners;
+    bool dirty = false;
+    NorvellProgressListener* progressSink = nullptr;
+    std::unique_ptr<juce::Thread> exporter, importer;
     juce::CriticalSection lock;
 };
 

@@ -2,6 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace NORVELL_VEXEL
 {
 bool ZlibBlock::Deflate (const void* data, size_t size, juce::OutputStream& out)
@@ -22,10 +25,12 @@ ZlibBlock::Result ZlibBlock::Inflate (juce::InputStream& source, juce::MemoryBlo
         return Result::corrupt;
 
     constexpr int inputChunk = 16384;
-    constexpr size_t outputChunk = 65536;
+    constexpr size_t firstOutputBytes = 65536;
     unsigned char input[inputChunk];
-    unsigned char output[outputChunk];
-    juce::MemoryOutputStream inflated;
+    // Inflated straight into the result, its room doubled as it fills: a
+    // whole project's data part grows in a few steps instead of many copies.
+    juce::MemoryBlock inflated (std::min (firstOutputBytes, maxBytes));
+    size_t used = 0;
     bool anyInput = false;
     Result result = Result::truncated;
 
@@ -40,19 +45,42 @@ ZlibBlock::Result ZlibBlock::Inflate (juce::InputStream& source, juce::MemoryBlo
             stream.avail_in = (uInt) got;
         }
 
-        stream.next_out = output;
-        stream.avail_out = (uInt) outputChunk;
-        const int status = inflate (&stream, Z_NO_FLUSH);
-        const size_t produced = outputChunk - stream.avail_out;
-        if (produced > 0)
+        if (used == inflated.getSize())
         {
-            if (inflated.getDataSize() + produced > maxBytes)
+            if (used >= maxBytes)
             {
-                result = Result::tooLarge;
-                break;
+                // Full: one more byte out means the stream is too large.
+                unsigned char probe = 0;
+                stream.next_out = &probe;
+                stream.avail_out = 1;
+                const int status = inflate (&stream, Z_NO_FLUSH);
+                if (stream.avail_out == 0)
+                {
+                    result = Result::tooLarge;
+                    break;
+                }
+                if (status == Z_STREAM_END)
+                {
+                    source.setPosition (source.getPosition() - (juce::int64) stream.avail_in);
+                    result = Result::ok;
+                    break;
+                }
+                if (status != Z_OK && status != Z_BUF_ERROR)
+                {
+                    result = Result::corrupt;
+                    break;
+                }
+                anyInput = true;
+                continue;
             }
-            inflated.write (output, produced);
+            inflated.setSize (std::min (maxBytes, std::max (used * 2, firstOutputBytes)));
         }
+
+        const size_t room = std::min<size_t> (inflated.getSize() - used, std::numeric_limits<uInt>::max());
+        stream.next_out = static_cast<unsigned char*> (inflated.getData()) + used;
+        stream.avail_out = (uInt) room;
+        const int status = inflate (&stream, Z_NO_FLUSH);
+        used += room - stream.avail_out;
 
         if (status == Z_STREAM_END)
         {
@@ -75,7 +103,10 @@ ZlibBlock::Result ZlibBlock::Inflate (juce::InputStream& source, juce::MemoryBlo
     }
     inflateEnd (&stream);
     if (result == Result::ok)
-        out = inflated.getMemoryBlock();
+    {
+        inflated.setSize (used);
+        out.swapWith (inflated);
+    }
     return result;
 }
 

@@ -74,3 +74,39 @@ TEST (ZlibBlockTest, DamagedStreamsAreReportedAndGiveNothing)
         EXPECT_EQ (out.getSize(), 0u) << c.name;
     }
 }
+
+TEST (ZlibBlockTest, TheLimitHoldsExactlyWhateverTheSizeAndTheRoomGrown)
+{
+    // Sizes about the limit, past the first room and past several doublings.
+    struct Case
+    {
+        size_t size;
+        size_t limit;
+        ZlibBlock::Result expected;
+    };
+    const Case cases[] = {
+        { 0, 0, ZlibBlock::Result::ok },           { 1, 0, ZlibBlock::Result::tooLarge },
+        { 999, 1000, ZlibBlock::Result::ok },      { 1000, 1000, ZlibBlock::Result::ok },
+        { 1001, 1000, ZlibBlock::Result::tooLarge }, { 65536, 65536, ZlibBlock::Result::ok },
+        { 65537, 65536, ZlibBlock::Result::tooLarge }, { 1 << 20, 1 << 20, ZlibBlock::Result::ok },
+        { (1 << 20) + 5, 1 << 22, ZlibBlock::Result::ok }, { (1 << 20) + 1, 1 << 20, ZlibBlock::Result::tooLarge },
+    };
+    for (const auto& c : cases)
+    {
+        const juce::MemoryBlock data = Sample (c.size);
+        const juce::MemoryBlock compressed = Deflated (data);
+        juce::MemoryInputStream in (compressed, false);
+        juce::MemoryBlock out;
+        ASSERT_EQ (ZlibBlock::Inflate (in, out, c.limit), c.expected) << c.size << " of " << c.limit;
+        if (c.expected == ZlibBlock::Result::ok)
+        {
+            // Empty blocks are compared by size: the toolkit's compare hands their null data to memcmp.
+            ASSERT_EQ (out.getSize(), data.getSize());
+            if (c.size > 0)
+            {
+                EXPECT_EQ (out, data) << c.size;
+            }
+            EXPECT_EQ (in.getPosition(), (juce::int64) compressed.getSize()) << c.size;
+        }
+    }
+}

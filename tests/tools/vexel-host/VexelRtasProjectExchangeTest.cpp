@@ -1,0 +1,93 @@
+// vexel-host asking the plug-in to export its project and to import exported
+// projects into the library of a fresh data folder: twice under two names, a
+// crafted file whose image name climbs out of the project folder, and a cut
+// file that is refused with the library left as it was.
+
+#include "RtasHostFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+using vexel_test::Field;
+using vexel_test::HostRun;
+namespace fs = std::filesystem;
+
+class VexelRtasProjectExchangeTest : public vexel_test::RtasHostFixture
+{
+protected:
+    /** vexel-host with the data and configuration folders under `root`. */
+    HostRun Run (const fs::path& root, const std::vector<std::string>& lines)
+    {
+        fs::create_directories (root / "data");
+        fs::create_directories (root / "config");
+        std::vector<std::string> args = { "--blocks", "4", "--quiet-controls" };
+        for (const auto& line : lines)
+        {
+            args.push_back ("--at");
+            args.push_back (line);
+        }
+        const std::string environment = "VEXEL_DIALOGS=dismiss VEXEL_DATA_DIR=" + (root / "data").string()
+                                        + " VEXEL_CONFIG_DIR=" + (root / "config").string();
+        auto run = Host (args, VEXEL_HOST_PATH, environment);
+        EXPECT_EQ (run.exitCode, 0) << run.out << run.err;
+        return run;
+    }
+
+    static fs::path User (const fs::path& root) { return root / "data" / "Norvell" / "Vexel" / "Vexel Library" / "User"; }
+
+    static std::string Bytes (const fs::path& file)
+    {
+        std::ifstream in (file, std::ios::binary);
+        return { std::istreambuf_iterator<char> (in), {} };
+    }
+
+    static void Write (const fs::path& file, const std::string& bytes)
+    {
+        std::ofstream out (file, std::ios::binary);
+        out.write (bytes.data(), (std::streamsize) bytes.size());
+    }
+
+    static std::vector<std::string> Results (const HostRun& run)
+    {
+        std::vector<std::string> results;
+        for (const auto& line : run.Lines ("import-project "))
+            results.push_back (Field (line, "result"));
+        return results;
+    }
+};
+} // namespace
+
+TEST_F (VexelRtasProjectExchangeTest, AnExportedProjectImportsIntoAFreshLibraryAndCraftedOnesStayInside)
+{
+    const fs::path exported = folder / "Groove.vxk";
+    const auto out = Run (folder / "first", { "0 export-project " + exported.string() });
+    ASSERT_EQ (out.Lines ("export-project ").size(), 1u) << out.out;
+    EXPECT_EQ (Field (out.Lines ("export-project ")[0], "result"), "1") << out.err;
+    const std::string bytes = Bytes (exported);
+    ASSERT_EQ (bytes.compare (0, 10, std::string ("PFM_start\0", 10)), 0);
+    ASSERT_EQ (bytes.compare (bytes.size() - 8, 8, std::string ("PFM_end\0", 8)), 0);
+
+    // The image section of a crafted file names a place outside the project.
+    const fs::path crafted = folder / "Crafted.vxk";
+    Write (crafted, bytes.substr (0, bytes.size() - 8) + std::string ("AUTHOR_IMAGE_TAG\0\4\0\0\0", 21)
+                        + std::string ("../../../../../evil.png\0EVIL", 28) + std::string ("PFM_end\0", 8));
+    const fs::path cut = folder / "Cut.vxk";
+    Write (cut, bytes.substr (0, bytes.size() / 2));
+
+    const fs::path fresh = folder / "fresh";
+    const auto in = Run (fresh, { "0 import-project " + exported.string(), "0 import-project " + exported.string(),
+                                  "0 import-project " + crafted.string(), "0 import-project " + cut.string() });
+    EXPECT_EQ (Results (in), (std::vector<std::string> { "1", "1", "1", "0" })) << in.out << in.err;
+    EXPECT_TRUE (fs::is_regular_file (User (fresh) / "Groove" / "Groove.dat"));
+    EXPECT_TRUE (fs::is_regular_file (User (fresh) / "Groove_2" / "Groove_2.dat")) << "the second import gets a name of its own";
+    EXPECT_TRUE (fs::is_regular_file (User (fresh) / "Crafted" / "Crafted.dat"));
+    EXPECT_FALSE (fs::exists (User (fresh) / "Cut")) << "a refused import leaves nothing behind";
+    for (const auto& entry : fs::recursive_directory_iterator (folder))
+        EXPECT_NE (entry.path().filename(), "evil.png") << entry.path();
+}
