@@ -3,6 +3,7 @@
 #include "NorvellPresetManager.h"
 #include "NorvellProgressListener.h"
 #include "PresetFileName.h"
+#include "StreamFields.h"
 #include "VXDPreset.h"
 #include "VXDPresetChunkInterface.h"
 #include "VXDPresetChunkManager.h"
@@ -10,7 +11,6 @@
 #include "VXDProjectSamples.h"
 
 #include "VXD/formats/NorvellFindFolder.h"
-#include "platform/folders/StrictUtf8.h"
 #include "platform/temp/OwnedTemporaryFolder.h"
 
 #include <limits>
@@ -28,37 +28,12 @@ void Report (NorvellProgressListener* progress, double fraction)
         progress->SetProgress (fraction);
 }
 
-/** A zero-terminated UTF-8 text of at most maxTextBytes; false when the
-    stream ends first, the text is too long or is not UTF-8. */
 bool ReadText (juce::InputStream& stream, juce::String& text)
 {
-    juce::MemoryOutputStream bytes;
-    for (int i = 0; i <= VXDExportedProject::maxTextBytes; ++i)
-    {
-        char c = 0;
-        if (stream.read (&c, 1) != 1)
-            return false;
-        if (c == 0)
-        {
-            const auto* data = static_cast<const char*> (bytes.getData());
-            if (! platform::StrictUtf8::IsValid (data, bytes.getDataSize()))
-                return false;
-            text = juce::String::fromUTF8 (data, (int) bytes.getDataSize());
-            return true;
-        }
-        bytes.writeByte (c);
-    }
-    return false;
+    return StreamFields::ReadText (stream, text, VXDExportedProject::maxTextBytes);
 }
 
-bool ReadInt32 (juce::InputStream& stream, int32_t& value)
-{
-    char bytes[4];
-    if (stream.read (bytes, 4) != 4)
-        return false;
-    value = (int32_t) juce::ByteOrder::littleEndianInt (bytes);
-    return true;
-}
+using StreamFields::ReadInt32;
 
 /** Whether `size` more bytes can be there: false for a negative size or one
     past the end of a stream whose length is known. */

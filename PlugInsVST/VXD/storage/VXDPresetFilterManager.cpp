@@ -1,5 +1,4 @@
 #include "VXDPresetFilterManager.h"
-#include "platform/folders/StrictUtf8.h"
 
 #include "NorvellPresetManager.h"
 #include "VXDPreset.h"
@@ -7,6 +6,7 @@
 #include "VXDPresetChunkManager.h"
 #include "VXDExportedProject.h"
 #include "PresetFileName.h"
+#include "StreamFields.h"
 #include "VXDPresetExporter.h"
 #include "VXDPresetImporter.h"
 #include "platform/dialogs/DialogService.h"
@@ -30,37 +30,8 @@ struct FilterEventMessage : public juce::Message
     const std::shared_ptr<NorvellPreset> keep;
 };
 
-/** A zero-terminated UTF-8 text of at most `limit` bytes; false when the
-    stream ends first, the text is too long or is not UTF-8. */
-bool ReadText (juce::InputStream& stream, juce::String& text, int limit)
-{
-    juce::MemoryOutputStream bytes;
-    for (int i = 0; i <= limit; ++i)
-    {
-        char c = 0;
-        if (stream.read (&c, 1) != 1)
-            return false;
-        if (c == 0)
-        {
-            const auto* data = static_cast<const char*> (bytes.getData());
-            if (! platform::StrictUtf8::IsValid (data, (size_t) bytes.getDataSize()))
-                return false;
-            text = juce::String::fromUTF8 (data, (int) bytes.getDataSize());
-            return true;
-        }
-        bytes.writeByte (c);
-    }
-    return false;
-}
-
-bool ReadInt32 (juce::InputStream& stream, int32_t& value)
-{
-    char bytes[4];
-    if (stream.read (bytes, 4) != 4)
-        return false;
-    value = (int32_t) juce::ByteOrder::littleEndianInt (bytes);
-    return true;
-}
+using StreamFields::ReadInt32;
+using StreamFields::ReadText;
 } // namespace
 
 VXDPresetFilterManager::VXDPresetFilterManager() = default;
