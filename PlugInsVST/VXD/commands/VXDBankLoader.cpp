@@ -1,11 +1,6 @@
 #include "VXDBankLoader.h"
 
-#include "VXDMemoryBlockAction.h"
 #include "VXDPresetLoadService.h"
-#include "VXDUIEventManager.h"
-
-#include "VXD/formats/PatternStore.h"
-#include "VXD/storage/VXDPresetChunkManager.h"
 
 namespace NORVELL_VEXEL
 {
@@ -21,29 +16,12 @@ VXDBankLoader::VXDBankLoader (VXDUIEventManager& manager, VXDPresetLoadService& 
 
 VXDBankLoader::~VXDBankLoader()
 {
-    // The thread runs this class's work: it must end before the members go.
-    signalThreadShouldExit();
-    notify();
-    waitForThreadToExit (-1);
+    StopLoaderThread();
 }
 
 bool VXDBankLoader::DoWork()
 {
-    bool loaded = false;
-    if (preset != nullptr)
-    {
-        uint8_t* store = eventManager.GetChunkManager().GetPatternReader().GetData();
-        auto snapshot = std::make_unique<VXDMemoryBlockAction> (eventManager, store, PatternStore::byteCount, store,
-                                                                 PatternStore::byteCount, "Load Bank", true);
-        loaded = service.LoadBankData (*preset, sourceBank, destinationBank);
-        if (loaded)
-        {
-            SetAction (std::move (snapshot));
-            ReportProgress (1.0);
-        }
-    }
-    WorkEndsHere();
-    return loaded;
+    return LoadIntoPatternStore ("Load Bank", [this] { return service.LoadBankData (*preset, sourceBank, destinationBank); });
 }
 
 } // namespace NORVELL_VEXEL

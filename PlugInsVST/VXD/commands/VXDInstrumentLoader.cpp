@@ -18,10 +18,7 @@ VXDInstrumentLoader::VXDInstrumentLoader (VXDUIEventManager& manager, VXDPresetL
 
 VXDInstrumentLoader::~VXDInstrumentLoader()
 {
-    // The thread runs this class's work: it must end before the members go.
-    signalThreadShouldExit();
-    notify();
-    waitForThreadToExit (-1);
+    StopLoaderThread();
 }
 
 bool VXDInstrumentLoader::DoWork()

@@ -1,11 +1,6 @@
 #include "VXDPatternLoader.h"
 
-#include "VXDMemoryBlockAction.h"
 #include "VXDPresetLoadService.h"
-#include "VXDUIEventManager.h"
-
-#include "VXD/formats/PatternStore.h"
-#include "VXD/storage/VXDPresetChunkManager.h"
 
 namespace NORVELL_VEXEL
 {
@@ -21,29 +16,14 @@ VXDPatternLoader::VXDPatternLoader (VXDUIEventManager& manager, VXDPresetLoadSer
 
 VXDPatternLoader::~VXDPatternLoader()
 {
-    // The thread runs this class's work: it must end before the members go.
-    signalThreadShouldExit();
-    notify();
-    waitForThreadToExit (-1);
+    StopLoaderThread();
 }
 
 bool VXDPatternLoader::DoWork()
 {
-    bool loaded = false;
-    if (preset != nullptr)
-    {
-        uint8_t* store = eventManager.GetChunkManager().GetPatternReader().GetData();
-        auto snapshot = std::make_unique<VXDMemoryBlockAction> (eventManager, store, PatternStore::byteCount, store,
-                                                                 PatternStore::byteCount, "Load Pattern", true);
-        loaded = service.LoadPatternData (*preset, sourceBank, destinationBank, sourcePattern, destinationPattern);
-        if (loaded)
-        {
-            SetAction (std::move (snapshot));
-            ReportProgress (1.0);
-        }
-    }
-    WorkEndsHere();
-    return loaded;
+    return LoadIntoPatternStore ("Load Pattern", [this] {
+        return service.LoadPatternData (*preset, sourceBank, destinationBank, sourcePattern, destinationPattern);
+    });
 }
 
 } // namespace NORVELL_VEXEL

@@ -3,11 +3,14 @@
 #include "NJGuiMessageType.h"
 #include "NJGuiMessageWithMultipleString.h"
 #include "VXDLoadKitAction.h"
+#include "VXDMemoryBlockAction.h"
 #include "VXDPresetLoadService.h"
 #include "VXDUIEventManager.h"
 #include "VXDUndoableAction.h"
 
+#include "VXD/formats/PatternStore.h"
 #include "VXD/storage/NorvellPreset.h"
+#include "VXD/storage/VXDPresetChunkManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,9 +27,33 @@ VXDPresetLoader::VXDPresetLoader (VXDUIEventManager& manager, VXDPresetLoadServi
 
 VXDPresetLoader::~VXDPresetLoader()
 {
+    StopLoaderThread();
+}
+
+void VXDPresetLoader::StopLoaderThread()
+{
     signalThreadShouldExit();
     notify();
     waitForThreadToExit (-1);
+}
+
+bool VXDPresetLoader::LoadIntoPatternStore (const char* actionName, const std::function<bool()>& read)
+{
+    bool loaded = false;
+    if (preset != nullptr)
+    {
+        uint8_t* store = eventManager.GetChunkManager().GetPatternReader().GetData();
+        auto snapshot = std::make_unique<VXDMemoryBlockAction> (eventManager, store, PatternStore::byteCount, store,
+                                                                 PatternStore::byteCount, actionName, true);
+        loaded = read();
+        if (loaded)
+        {
+            SetAction (std::move (snapshot));
+            ReportProgress (1.0);
+        }
+    }
+    WorkEndsHere();
+    return loaded;
 }
 
 juce::String VXDPresetLoader::GetStatusText() const

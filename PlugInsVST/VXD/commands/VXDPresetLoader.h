@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace NORVELL_VEXEL
@@ -86,6 +87,12 @@ protected:
     void SetAction (std::unique_ptr<VXDUndoableAction> newAction);
     /** The work ended without a send to wait for. */
     void WorkEndsHere() noexcept;
+    /** Ends the loader thread: each loader's destructor calls it first, since
+        the thread runs that loader's work, which must end before its members go. */
+    void StopLoaderThread();
+    /** A bank's or patterns' load: `read` writes the pattern store, kept as
+        one undoable action named `actionName`; false when nothing was loaded. */
+    bool LoadIntoPatternStore (const char* actionName, const std::function<bool()>& read);
 
     VXDUIEventManager& eventManager;
     VXDPresetLoadService& service;
