@@ -99,12 +99,12 @@ void Envelope (TrackProgramBuilder& program, int instance, int decay)
 void DecayKnob (TrackProgramBuilder& program)
 {
     constexpr int knob = 2;
-    constexpr int specification = ModuleInstanceTable::FindInstance (programLevel, ModuleKinds::progSpec, 0);
+    constexpr int programRecord = ModuleInstanceTable::FindInstance (programLevel, ModuleKinds::progSpec, 0);
     constexpr int columns[] = { EnvelopeColumn::decay, EnvelopeColumn::release };
     for (int slot = 0; slot < 2; ++slot)
     {
         const int first = AssignmentSlot::FirstWordOf (knob, slot);
-        auto set = [&] (int word, int value) { program.SetColumn (specification, first + word, value); };
+        auto set = [&] (int word, int value) { program.SetColumn (programRecord, first + word, value); };
         set (AssignmentSlot::type, AssignmentSlot::moduleParameterType);
         set (AssignmentSlot::target, program.GetTrack());
         set (AssignmentSlot::moduleLevel, voiceLevel);

@@ -157,7 +157,8 @@ int64_t VXDProjectPreset::ReadGlobalRecords (juce::InputStream* stream)
     return ParseGlobalRecords (std::span<const uint8_t> (blob.data(), length));
 }
 
-int64_t VXDProjectPreset::ReadPatterns (juce::InputStream* stream)
+template <typename ReadPart>
+int64_t VXDProjectPreset::ReadPatternPart (juce::InputStream* stream, ReadPart&& read)
 {
     std::vector<uint8_t> blob;
     size_t length = 0;
@@ -166,9 +167,16 @@ int64_t VXDProjectPreset::ReadPatterns (juce::InputStream* stream)
         return wrongMagic;
     const std::span<const uint8_t> bytes (blob.data(), length);
     size_t position = ProjectBlob::headBytes;
-    if (! ReadHead (bytes, blobVersion) || ! patternReader->ReadPatternStore (blobVersion, bytes, position))
+    if (! ReadHead (bytes, blobVersion) || ! read (blobVersion, bytes, position))
         return wrongMagic;
     return (int64_t) position;
+}
+
+int64_t VXDProjectPreset::ReadPatterns (juce::InputStream* stream)
+{
+    return ReadPatternPart (stream, [this] (uint8_t version, std::span<const uint8_t> bytes, size_t& position) {
+        return patternReader->ReadPatternStore (version, bytes, position);
+    });
 }
 
 int64_t VXDProjectPreset::ReadBank (juce::InputStream* stream, int sourceBank, int destinationBank)
@@ -176,17 +184,9 @@ int64_t VXDProjectPreset::ReadBank (juce::InputStream* stream, int sourceBank, i
     constexpr int banks = PatternStore::bankCount;
     if (sourceBank < 0 || sourceBank >= banks || destinationBank < 0 || destinationBank >= banks)
         return wrongMagic;
-    std::vector<uint8_t> blob;
-    size_t length = 0;
-    uint8_t blobVersion = 0;
-    if (! LoadBlob (stream, false, blob, length))
-        return wrongMagic;
-    const std::span<const uint8_t> bytes (blob.data(), length);
-    size_t position = ProjectBlob::headBytes;
-    if (! ReadHead (bytes, blobVersion)
-        || ! patternReader->ReadBankFrom (blobVersion, bytes, position, (uint8_t) sourceBank, (uint8_t) destinationBank))
-        return wrongMagic;
-    return (int64_t) position;
+    return ReadPatternPart (stream, [&] (uint8_t version, std::span<const uint8_t> bytes, size_t& position) {
+        return patternReader->ReadBankFrom (version, bytes, position, (uint8_t) sourceBank, (uint8_t) destinationBank);
+    });
 }
 
 int64_t VXDProjectPreset::ReadPattern (juce::InputStream* stream, int sourceBank, int destinationBank, int sourcePattern,
@@ -197,18 +197,10 @@ int64_t VXDProjectPreset::ReadPattern (juce::InputStream* stream, int sourceBank
     if (sourceBank < 0 || sourceBank >= banks || destinationBank < 0 || destinationBank >= banks || sourcePattern < 0
         || sourcePattern >= patterns || destinationPattern < 0 || destinationPattern >= patterns)
         return wrongMagic;
-    std::vector<uint8_t> blob;
-    size_t length = 0;
-    uint8_t blobVersion = 0;
-    if (! LoadBlob (stream, false, blob, length))
-        return wrongMagic;
-    const std::span<const uint8_t> bytes (blob.data(), length);
-    size_t position = ProjectBlob::headBytes;
-    if (! ReadHead (bytes, blobVersion)
-        || ! patternReader->ReadPatternFrom (blobVersion, bytes, position, (uint8_t) sourceBank, (uint8_t) sourcePattern,
-                                             (uint8_t) destinationBank, (uint8_t) destinationPattern))
-        return wrongMagic;
-    return (int64_t) position;
+    return ReadPatternPart (stream, [&] (uint8_t version, std::span<const uint8_t> bytes, size_t& position) {
+        return patternReader->ReadPatternFrom (version, bytes, position, (uint8_t) sourceBank, (uint8_t) sourcePattern,
+                                               (uint8_t) destinationBank, (uint8_t) destinationPattern);
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -101,6 +101,10 @@ private:
     /** The framed blob of a stream, or the default blob without one (built with
         `ownDefaultPatterns` from this preset's own, cleared, pattern store). */
     bool LoadBlob (juce::InputStream* stream, bool ownDefaultPatterns, std::vector<uint8_t>& blob, size_t& length);
+    /** A pattern part of a stream's blob: `read (version, bytes, position)` reads it
+        behind the head; the position after it, or wrongMagic. */
+    template <typename ReadPart>
+    int64_t ReadPatternPart (juce::InputStream* stream, ReadPart&& read);
     /** Magic and version of a blob; false when it is none. */
     static bool ReadHead (std::span<const uint8_t> blob, uint8_t& version) noexcept;
 

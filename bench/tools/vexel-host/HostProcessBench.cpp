@@ -4,6 +4,8 @@
 // with the pools, context switches). One run per figure set; the counters are
 // what ./run bench's table shows.
 
+#include "platform/temp/OwnedTemporaryFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #if defined(VEXEL_HOST_PATH) && defined(VEXEL_RTAS_PATH)
@@ -30,14 +32,14 @@ struct Usage
 /** The usage lines of a run, by point; empty when the run failed. */
 std::map<std::string, Usage> RunHost (int instances, double seconds, std::string& error)
 {
-    char pattern[] = "/tmp/vexel-bench-XXXXXX";
-    const char* made = mkdtemp (pattern);
-    if (made == nullptr)
+    // A folder of this process, removed with it (a killed run's by the next).
+    const platform::OwnedTemporaryFolder owned ("vexel-bench");
+    if (! owned.IsValid())
     {
         error = "no temporary folder";
         return {};
     }
-    const fs::path folder (made);
+    const fs::path& folder = owned.GetPath();
     fs::create_directories (folder / "data");
     fs::create_directories (folder / "config");
     std::ostringstream command;
@@ -72,7 +74,6 @@ std::map<std::string, Usage> RunHost (int instances, double seconds, std::string
         }
         points[point] = usage;
     }
-    fs::remove_all (folder);
     if (status != 0 || points.count ("library-open") == 0 || points.count ("first-block") == 0 || points.count ("last-block") == 0)
     {
         error = "vexel-host did not run to its end";

@@ -8,6 +8,7 @@
 #include "VXD/gui/shell/VXDEditorObjects.h"
 #include "VXD/host/VXDAudioProcessor.h"
 #include "VXD/host/VXDProcessWideObjects.h"
+#include "platform/temp/OwnedTemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -25,8 +26,6 @@ class SettledProcessor
 public:
     SettledProcessor()
     {
-        folder = juce::File::createTempFile ("vexel-bench");
-        folder.createDirectory();
         folder.getChildFile ("data").createDirectory();
         folder.getChildFile ("config").createDirectory();
         setenv ("VEXEL_DATA_DIR", folder.getChildFile ("data").getFullPathName().toRawUTF8(), 1);
@@ -45,7 +44,6 @@ public:
     ~SettledProcessor()
     {
         processor.reset();
-        folder.deleteRecursively();
     }
 
     /** Blocks and message loop, as a host runs them, until the project has reached the engine. */
@@ -63,7 +61,9 @@ public:
     }
 
     juce::ScopedJuceInitialiser_GUI toolkit;
-    juce::File folder;
+    // A folder of this process, removed with it (a killed run's by the next).
+    const platform::OwnedTemporaryFolder owned { "vexel-bench" };
+    const juce::File folder { juce::String (owned.GetPath().string()) };
     std::unique_ptr<VXDAudioProcessor> processor;
     juce::AudioBuffer<float> buffer { 34, 512 };
     bool ready = false;
