@@ -1,6 +1,5 @@
 #include "UIEventManagerRig.h"
 
-#include "VXD/commands/FactoryKitPrograms.h"
 #include "VXD/commands/VXDLoadInstrumentAction.h"
 #include "VXD/commands/VXDLoadKitAction.h"
 #include "VXD/commands/VXDMemoryBlockAction.h"
@@ -222,11 +221,14 @@ TEST_F (SnapshotActionTest, AnInstrumentUndoReloadsOnlyItsTracksAtOnce)
     EXPECT_FALSE (one.undo()) << "the pair is still being sent";
 }
 
-TEST_F (SnapshotActionTest, TheFactoryProgramsComeBackWholeFromAKitSnapshot)
+TEST_F (SnapshotActionTest, TheProjectProgramsComeBackWholeFromAKitSnapshot)
 {
-    FactoryKitPrograms programs (rig.chunks.GetGlobalRecords());
-    rig.events->SetProgramAccess (&programs);
-    rig.events->SetKitSnapshotSource (&programs);
+    // The snapshots take the programs the project stores, the ones edited and played.
+    VXDPresetChunkManager& programs = rig.chunks;
+    rig.events->SetProgramAccess (nullptr);
+    rig.events->SetKitSnapshotSource (nullptr);
+    ASSERT_EQ (rig.events->GetProgramAccess(), &programs);
+    ASSERT_EQ (rig.events->GetKitSnapshotSource(), &programs);
     auto bytesOf = [&] (int track) {
         juce::MemoryOutputStream out;
         programs.WriteTrackProgram (track, out);

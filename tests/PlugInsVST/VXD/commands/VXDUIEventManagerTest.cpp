@@ -1,5 +1,7 @@
 #include "UIEventManagerRig.h"
 
+#include "VXD/commands/StoredTrackProgram.h"
+
 #include "VXD/commands/AudioExportTarget.h"
 #include "VXD/commands/VXDAudioExporter.h"
 
@@ -324,6 +326,10 @@ TEST_F (UIEventManagerTest, ProgramsGoInTheKernelsLoadOrderAndTheProjectsRecords
         return std::make_pair (expected, actual);
     };
 
+    int headerLength = 0;
+    const int16_t* storedHeader = rig.programs.GetRecord (track, 47, headerLength);
+    ASSERT_NE (storedHeader, nullptr);
+    const std::vector<int16_t> headerBefore (storedHeader, storedHeader + headerLength);
     events.SendProgramRecords (track);
     const auto [expected, actual] = expectOrder (track, programOrder, rig.Drain());
     EXPECT_GT (expected.size(), 40u) << "most instances have a load form";
@@ -331,11 +337,13 @@ TEST_F (UIEventManagerTest, ProgramsGoInTheKernelsLoadOrderAndTheProjectsRecords
     EXPECT_NE (std::find (expected.begin(), expected.end(), "100/1/4 replace"), expected.end()) << "sample 4 is in use";
     EXPECT_EQ (std::count_if (actual.begin(), actual.end(), [] (const std::string& s) { return s.rfind ("100/", 0) == 0; }), 2)
         << "samples 0 and 4 go, sample 1023 cannot be named";
-    int length = 0;
-    const int16_t* header = rig.programs.GetRecord (track, 47, length);
-    ASSERT_NE (header, nullptr);
-    EXPECT_EQ (header[25], track + 59);
-    EXPECT_EQ (header[26], track + 59);
+    // The header goes as the pads' playing header (its range the track's pad
+    // note); the program's own stored header is left as it is.
+    EXPECT_EQ (std::vector<int16_t> (storedHeader, storedHeader + headerLength), headerBefore);
+    const std::vector<int16_t> playing = StoredTrackProgram::PlayingHeader (track);
+    ASSERT_GT (playing.size(), 26u);
+    EXPECT_EQ (playing[25], track + 59);
+    EXPECT_EQ (playing[26], track + 59);
 
     events.SendGlobalRecords();
     const auto [globalExpected, globalActual]
