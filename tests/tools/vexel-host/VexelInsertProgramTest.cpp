@@ -2,7 +2,8 @@
 // writes is part of its track's program. Written at the very start, while
 // the instance's first project send is still to come, it holds through that
 // send and is heard; a state saved then and loaded into a new instance plays
-// it again with its knobs; and a knob the host turns later changes the sound.
+// it again with its knobs; and a knob the host turns later changes the sound
+// and is saved with the program.
 
 #include "RtasHostFixture.h"
 
@@ -125,11 +126,21 @@ TEST_F (VexelInsertProgramTest, AnInsertPickedAtTheStartHoldsThroughTheFirstSend
 
 TEST_F (VexelInsertProgramTest, AnInsertKnobTheHostTurnsChangesTheSound)
 {
-    // The crusher at full depth, then (or not) its depth knob turned down by the host's control.
+    // The crusher at full depth, then (or not) its depth knob turned down by the host's control,
+    // from either of the host's threads, once the first send is over.
     const auto untouched = Run (Crusher (15));
     const double untouchedShare = HighShare (untouched, measureFrom, measureTo);
-    auto lines = Crusher (15);
-    lines.push_back ("100 control " + std::to_string (bitDepthKnob + controlOffset) + " " + KnobValue (2, 15) + " main");
-    const auto turned = Run (lines);
-    EXPECT_GT (HighShare (turned, measureFrom, measureTo), 3.0 * untouchedShare);
+    for (const char* thread : { "main", "audio" })
+    {
+        SCOPED_TRACE (thread);
+        auto lines = Crusher (15);
+        lines.push_back (std::to_string (firstHit - 10) + " control " + std::to_string (bitDepthKnob + controlOffset) + " "
+                         + KnobValue (2, 15) + " " + thread);
+        const auto turned = Run (lines, { "--save-state", "turned.bin" });
+        const double turnedShare = HighShare (turned, measureFrom, measureTo);
+        EXPECT_GT (turnedShare, 3.0 * untouchedShare);
+        // The turned knob is the program's: a new instance of the state plays it.
+        const auto restored = Run ({}, { "--load-state", "turned.bin" });
+        EXPECT_NEAR (HighShare (restored, measureFrom, measureTo), turnedShare, 0.1 * turnedShare);
+    }
 }
