@@ -709,8 +709,8 @@ TEST_F (UIEventManagerTest, AnEffectSlotsRecordKeepsItsWordsWhenItsValuesAreStor
 
 TEST_F (UIEventManagerTest, AKindPickedForAnInsertItsTrackKeepsNoRecordOfMakesTheRecord)
 {
-    // The factory kit's programs keep no records of their inserts: picking a
-    // kind makes the slot's record, by a write of the kind id as by the menu.
+    // Programs that keep no records of their inserts: picking a kind makes
+    // the slot's record, by a write of the kind id as by the menu.
     int length = 0;
     ASSERT_EQ (rig.programs.GetRecord (4, 50, length), nullptr);
     rig.mapper.targets[0].kind = ParameterTarget::moduleParameter;
@@ -740,6 +740,31 @@ TEST_F (UIEventManagerTest, AKindPickedForAnInsertItsTrackKeepsNoRecordOfMakesTh
     EXPECT_EQ ((record[11] >> 8) & 0xff, ModuleKinds::analogDualPhaser) << "the menu's pick";
     events.SetEffectType (7, 0, false, false, -1);
     EXPECT_EQ (rig.programs.GetRecord (7, 49, length), nullptr) << "a refresh of a slot without a record makes none";
+}
+
+TEST_F (UIEventManagerTest, AKindPickedForAnInsertTheProjectsProgramDoesNotUseMakesItPresentThere)
+{
+    // The project's own programs hold every insert record, unused ones with a
+    // valid word of -1: a refresh leaves those alone, a pick makes the slot
+    // present in the program the track plays and saves.
+    events.SetProgramAccess (nullptr);
+    ASSERT_EQ (events.GetProgramAccess()->RemoveModule (6, 49), 0);
+    int length = 0;
+    const int16_t* record = rig.chunks.GetModuleRecord (6, 49, length);
+    ASSERT_NE (record, nullptr);
+    ASSERT_EQ (record[3], -1);
+    const float kindBefore = rig.handler.GetValue (P::insertEffect1Kind + 5);
+    rig.Drain();
+    EXPECT_FALSE (events.SetEffectType (6, 0, false, false, -1));
+    EXPECT_EQ (record[3], -1);
+    EXPECT_EQ (rig.handler.GetValue (P::insertEffect1Kind + 5), kindBefore) << "nothing is stored from an unused slot";
+    EXPECT_TRUE (rig.Drain().empty());
+
+    events.SetEffectType (6, 0, false, true, ModuleKinds::analogDualPhaser);
+    EXPECT_NE (record[3], -1);
+    EXPECT_EQ ((record[11] >> 8) & 0xff, ModuleKinds::analogDualPhaser);
+    EXPECT_EQ (rig.handler.GetValue (P::insertEffect1Kind + 5), (float) (ModuleKinds::analogDualPhaser - ModuleKinds::bypass));
+    events.SetProgramAccess (&rig.programs);
 }
 
 TEST_F (UIEventManagerTest, APickedKindGetsItsExtraDefaultsAndARefreshKeepsTheUsersSettingsOfThem)
