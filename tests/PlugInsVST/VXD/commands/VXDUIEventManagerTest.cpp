@@ -1,14 +1,14 @@
 #include "UIEventManagerRig.h"
 
-#include "VXD/commands/StoredTrackProgram.h"
-
 #include "VXD/commands/AudioExportTarget.h"
+#include "VXD/commands/StoredTrackProgram.h"
 #include "VXD/commands/VXDAudioExporter.h"
 
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/EffectSlotRecord.h"
 #include "VXD/modules/ModuleRecordHeader.h"
 #include "VXD/modules/connections/ConnectionWord.h"
+#include "VXD/modules/effects/EffectKnobTable.h"
 #include "VXD/modules/handlers/ModuleParameterHandlers.h"
 #include "VXD/modules/mixers/Mixer20Words.h"
 #include "VXD/parameters/ParameterId.h"
@@ -765,6 +765,37 @@ TEST_F (UIEventManagerTest, AKindPickedForAnInsertTheProjectsProgramDoesNotUseMa
     EXPECT_EQ ((record[11] >> 8) & 0xff, ModuleKinds::analogDualPhaser);
     EXPECT_EQ (rig.handler.GetValue (P::insertEffect1Kind + 5), (float) (ModuleKinds::analogDualPhaser - ModuleKinds::bypass));
     events.SetProgramAccess (&rig.programs);
+}
+
+TEST_F (UIEventManagerTest, BothKnobPagesOfASlotHoldItsBypassAndMixAndTheFullPageSpansTheWord)
+{
+    // The stored knob values are what the kernel is given back after a send:
+    // knobs 10 and 11 of either page are the slot's bypass and mix, and a
+    // full-page knob reads its word over the whole scale, as the mapper writes it.
+    ASSERT_TRUE (rig.programs.Put (4, 49));
+    int length = 0;
+    int16_t* record = rig.programs.GetRecord (4, 49, length);
+    const int mainPage = P::insertEffect1Knob + P::effectKnobCount * 3;
+    const int fullPage = P::insertEffect1SecondPage + 16 * 3;
+    for (const int kind : { (int) ModuleKinds::chorus, (int) ModuleKinds::vocalFilter })
+    {
+        SCOPED_TRACE (kind);
+        ASSERT_TRUE (events.SetEffectType (4, 0, false, true, kind) || ! ModuleParameterHandlers::HasLoadHandler (ModuleKinds::effect));
+        record[EffectSlotRecord::bypassWord] = 1;
+        record[EffectSlotRecord::mixWord] = 12000;
+        events.SetEffectType (4, 0, false, false, -1);
+        for (const int page : { mainPage, fullPage })
+        {
+            EXPECT_EQ (rig.handler.GetValue (page + EffectKnobTable::bypassKnob), 1.0f);
+            EXPECT_FLOAT_EQ (rig.handler.GetValue (page + EffectKnobTable::dryWetKnob), 12000.0f / 16256.0f);
+        }
+        const int column = GetEffectKnobColumn (kind, 0, false);
+        if (column >= 0)
+        {
+            EXPECT_FLOAT_EQ (rig.handler.GetValue (fullPage),
+                             (float) record[column + EffectKnobTable::containerColumnOffset] / (float) EffectKnobTable::fullScale);
+        }
+    }
 }
 
 TEST_F (UIEventManagerTest, APickedKindGetsItsExtraDefaultsAndARefreshKeepsTheUsersSettingsOfThem)
