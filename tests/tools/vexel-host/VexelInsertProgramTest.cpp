@@ -73,8 +73,8 @@ protected:
     {
         // Offline blocks run faster than the message thread sends: pumps in between let the
         // first send (or the state's) end before the hits, however busy the machine.
-        for (int block = 1; block < firstHit; block += 20)
-            lines.push_back (std::to_string (block) + " pump 200");
+        for (int block = 1; block < firstHit; block += 10)
+            lines.push_back (std::to_string (block) + " pump 100");
         lines.push_back (std::to_string (firstHit) + " pad 1 120");
         lines.push_back (std::to_string (secondHit) + " pad 1 120");
         std::vector<std::string> args = { "--block-size", std::to_string (blockFrames), "--seconds", std::to_string (seconds),
