@@ -511,3 +511,33 @@ TEST_F (VXDPresetChunkManagerTest, AProgramSnapshotComesBackWholeAndBadBytesChan
     EXPECT_EQ (chunks.GetTrackProgram (3)->Serialize(), before);
     EXPECT_FALSE (snapshots.ReadTrackProgram (16, in));
 }
+
+TEST_F (VXDPresetChunkManagerTest, TypedTargetsWriteTheSampleInstrumentFieldsOfTheStoredProgram)
+{
+    // What a layer-gain or zone setting resolves to lands in the record the track plays and saves.
+    VXDTrackProgramAccess& access = chunks;
+    ParameterTarget::TypedValueBlock gain;
+    gain.SetFloat (0.25f);
+    ParameterTarget::TypedValueBlock setting;
+    setting.SetInt8 (5);
+    struct Case
+    {
+        int instance;
+        int field;
+        const ParameterTarget::TypedValueBlock& value;
+        double expected;
+    };
+    for (const Case c : { Case { 56 + 2, 10, gain, 0.25 }, Case { 1080, 6, setting, 5.0 } })
+    {
+        SCOPED_TRACE (c.instance);
+        ASSERT_EQ (access.AddModule (7, c.instance), 0);
+        ASSERT_TRUE (access.SetTypedField (7, c.instance, c.field, c.value));
+        double read = -1.0;
+        ASSERT_TRUE (chunks.GetSamples().GetField (6, c.instance, c.field, read));
+        EXPECT_DOUBLE_EQ (read, c.expected);
+    }
+    EXPECT_FALSE (access.SetTypedField (7, 16, 3, setting)) << "an envelope has no typed fields";
+    EXPECT_FALSE (access.SetTypedField (7, 1080, 46, setting)) << "a field the zone does not let be set";
+    EXPECT_FALSE (access.SetTypedField (0, 1080, 6, setting));
+    EXPECT_FALSE (access.SetTypedField (17, 1080, 6, setting));
+}
