@@ -538,6 +538,11 @@ bool VXDUIEventManager::SendStoredRecord (int track, int instance, const int16_t
     // A record chunk names its instance by one byte: a higher number would land on another record.
     if (! IsPresent (record, length) || ModuleInstanceTable::GetNumber (instance) > TrackProgramBuilder::maxChunkNumber)
         return false;
+    // Stored records come from files: one whose header names another instance is not sent as this one.
+    if (ModuleInstanceTable::FindInstance (ModuleRecordHeader::GetLevel (record), ModuleRecordHeader::GetKind (record),
+                                           ModuleRecordHeader::GetInstance (record))
+        != instance)
+        return false;
     const int dspBytes = track == 0 ? 0 : ProgramImage::GetRecordBytes (instance) - ModuleStateWords::headerBytes;
     const std::vector<int16_t> image = TrackProgramBuilder::MakeEngineImage ({ record, (size_t) length }, engineData.sampleRate, dspBytes);
     if (image.empty())

@@ -767,6 +767,25 @@ TEST_F (UIEventManagerTest, AKindPickedForAnInsertTheProjectsProgramDoesNotUseMa
     events.SetProgramAccess (&rig.programs);
 }
 
+TEST_F (UIEventManagerTest, AStoredRecordWhoseHeaderNamesAnotherInstanceIsNotSentAsThisOne)
+{
+    // Oscillator 1's place holding a record that says it is oscillator 2 (a damaged file).
+    ASSERT_TRUE (rig.programs.Put (5, 1));
+    ASSERT_TRUE (rig.programs.Put (5, 2));
+    int length = 0;
+    int16_t* record = rig.programs.GetRecord (5, 1, length);
+    const int16_t* other = rig.programs.GetRecord (5, 2, length);
+    record[1] = other[1];
+    rig.Drain();
+    events.SendProgramRecords (5);
+    int oscillators = 0;
+    for (const Sent& s : rig.Drain())
+        if (s.IsRecordChunk() && s.B1() == 5 && s.B3() == ModuleInstanceTable::GetKind (2) && (s.message.words[2] >> 24) == 0)
+            ++oscillators;
+    EXPECT_EQ (oscillators, ModuleParameterHandlers::HasLoadHandler (ModuleInstanceTable::GetKind (2)) ? 1 : 0)
+        << "only the record at its own place goes";
+}
+
 TEST_F (UIEventManagerTest, BothKnobPagesOfASlotHoldItsBypassAndMixAndTheFullPageSpansTheWord)
 {
     // The stored knob values are what the kernel is given back after a send:
