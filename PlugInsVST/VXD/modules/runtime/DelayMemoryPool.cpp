@@ -31,6 +31,13 @@ int32_t WrapToBlock (int64_t position, int32_t length) noexcept
 
 DelayMemoryPool::DelayMemoryPool() noexcept
 {
+    shortRings.count = regionCount * shortLinesPerRegion;
+    shortRings.frames = shortLineFrames;
+    shortRings.spares = spareShortRings;
+    longRings.count = regionCount * longLinesPerRegion;
+    longRings.frames = longLineFrames;
+    longRings.spares = spareLongRings;
+    static_assert (regionCount * shortLinesPerRegion <= RingSet::words * 64, "a bit for every ring");
     ClearRecords();
 }
 
@@ -48,6 +55,9 @@ void DelayMemoryPool::ClearRecords() noexcept
     std::memset (longPlacesUsed, 0, sizeof (longPlacesUsed));
     std::memset (writeStaging, 0, sizeof (writeStaging));
     std::memset (readStaging, 0, sizeof (readStaging));
+    for (RingSet* rings : { &shortRings, &longRings })
+        for (auto& word : rings->busy)
+            word.store (0, std::memory_order_release);
 }
 
 void DelayMemoryPool::Init (KernelGlobals* kernelGlobals)
@@ -57,12 +67,70 @@ void DelayMemoryPool::Init (KernelGlobals* kernelGlobals)
     suspended = false;
     if (arena == nullptr)
     {
-        // Only regions 0 to 16 are ever addressed, so only those are allocated.
-        arena = platform::MakeAlignedArray<float> ((size_t) regionCount * regionFloats, 64);
+        // Only regions 0 to 16 are ever addressed, so only those are reserved.
+        arena = platform::MakeReservedArray<float> ((size_t) regionCount * regionFloats, 64);
         if (arena == nullptr)
             throw std::bad_alloc();
     }
+    KeepSpareRingsResident();
     initialised = true;
+}
+
+float* DelayMemoryPool::RingAddress (int lineType, int slot) noexcept
+{
+    if (lineType == lineTypeShort)
+        return arena.get() + (size_t) (slot / shortLinesPerRegion) * regionFloats + longLinesPerRegion * longLineFrames
+               + (size_t) (slot % shortLinesPerRegion) * shortLineFrames;
+    return arena.get() + (size_t) (slot / longLinesPerRegion) * regionFloats + (size_t) (slot % longLinesPerRegion) * longLineFrames;
+}
+
+int DelayMemoryPool::PickRing (int lineType, int ownSlot) noexcept
+{
+    RingSet& rings = RingsOf (lineType);
+    auto free = [&] (int slot) { return ! rings.Has (rings.busy, slot); };
+    if (free (ownSlot) && rings.Has (rings.resident, ownSlot))
+        return ownSlot;
+    for (int slot = 0; slot < rings.count; ++slot)
+        if (free (slot) && rings.Has (rings.resident, slot))
+            return slot;
+    // None resident: a region never holds more lines than it has places, so one is free.
+    if (free (ownSlot))
+        return ownSlot;
+    for (int slot = 0; slot < rings.count; ++slot)
+        if (free (slot))
+            return slot;
+    return -1;
+}
+
+void DelayMemoryPool::KeepSpareRingsResident() noexcept
+{
+    if (arena == nullptr)
+        return;
+    for (const int lineType : { lineTypeShort, lineTypeLong })
+    {
+        RingSet& rings = RingsOf (lineType);
+        int spare = 0;
+        for (int slot = 0; slot < rings.count; ++slot)
+            spare += rings.Has (rings.resident, slot) && ! rings.Has (rings.busy, slot) ? 1 : 0;
+        for (int slot = 0; slot < rings.count && spare < rings.spares; ++slot)
+            if (! rings.Has (rings.resident, slot))
+            {
+                platform::AlignedMemory::Prefault (RingAddress (lineType, slot), (size_t) rings.frames * sizeof (float));
+                RingSet::Set (rings.resident, slot, true);
+                spare += rings.Has (rings.busy, slot) ? 0 : 1;
+            }
+    }
+}
+
+int DelayMemoryPool::GetResidentRingCount (int lineType) const noexcept
+{
+    if (lineType != lineTypeShort && lineType != lineTypeLong)
+        return 0;
+    const RingSet& rings = RingsOf (lineType);
+    int count = 0;
+    for (int slot = 0; slot < rings.count; ++slot)
+        count += rings.Has (rings.resident, slot) ? 1 : 0;
+    return count;
 }
 
 void DelayMemoryPool::Raise (int32_t first, int32_t second) noexcept
@@ -103,9 +171,15 @@ int DelayMemoryPool::AllocateLine (int lineType, int region, int fillLength) noe
         Raise (EngineFatalCode::noDelayLine.first, EngineFatalCode::noDelayLine.second);
         return -1;
     }
+    const int ringSlot = PickRing (lineType, region * PlaceCount (lineType) + place);
+    if (ringSlot < 0)
+    {
+        Raise (EngineFatalCode::noDelayLine.first, EngineFatalCode::noDelayLine.second);
+        return -1;
+    }
     used = (uint8_t) (used | (1u << place));
+    RingSet::Set (RingsOf (lineType).busy, ringSlot, true);
 
-    float* regionStart = arena.get() + (size_t) region * regionFloats;
     LineRecord& line = records[index];
     line = LineRecord();
     line.index = (uint8_t) index;
@@ -117,16 +191,9 @@ int DelayMemoryPool::AllocateLine (int lineType, int region, int fillLength) noe
     // A new line's first reads, before any transfer, must not be its last owner's.
     std::fill (std::begin (writeStaging[index]), std::end (writeStaging[index]), 0.0f);
     std::fill (std::begin (readStaging[index]), std::end (readStaging[index]), 0.0f);
-    if (lineType == lineTypeShort)
-    {
-        line.length = shortLineFrames;
-        line.ring = regionStart + longLinesPerRegion * longLineFrames + place * shortLineFrames;
-    }
-    else
-    {
-        line.length = longLineFrames;
-        line.ring = regionStart + place * longLineFrames;
-    }
+    line.length = lineType == lineTypeShort ? shortLineFrames : longLineFrames;
+    line.ringSlot = ringSlot;
+    line.ring = RingAddress (lineType, ringSlot);
     ++lineCounts[lineType][region];
     return index;
 }
@@ -145,8 +212,11 @@ void DelayMemoryPool::ReleaseLine (int index) noexcept
     uint8_t& used = line.type == lineTypeShort ? shortPlacesUsed[line.region] : longPlacesUsed[line.region];
     used = (uint8_t) (used & ~(1u << line.place));
     --lineCounts[line.type][line.region];
+    if (line.ringSlot >= 0)
+        RingSet::Set (RingsOf (line.type).busy, line.ringSlot, false);
 
     line.length = 0;
+    line.ringSlot = -1;
     line.ring = nullptr;
     line.writePosition = 0;
     line.previousWritePosition = 0;
