@@ -10,6 +10,7 @@
 #include "VXD/modules/runtime/ModuleStatePools.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace NORVELL_VEXEL
@@ -309,6 +310,7 @@ int BeatRepeaterModule::Init (ModuleSlot& instance, ModuleInstance* record, int 
     state.rampLength = 1;
     state.storedPosition = 0.0;
     state.slowToggle = state.blendToggle = 0;
+    state.stopped = BeatRepeaterState::StoppedBlock();
     return 0;
 }
 
@@ -359,6 +361,46 @@ void BeatRepeaterModule::RecordNextEvent (BeatRepeaterState& state, int beat, in
             patternIndex = (patternIndex + 1) % std::max (1, state.tables.GetPatternCount());
     }
     RecordEvent (state, state.tables.GetPattern (patternIndex), b, s, t, effect, effectNumber);
+}
+
+void BeatRepeaterModule::PassStoppedBlock (BeatRepeaterState& state, const EffectInputPair& inputs, float* const* out,
+                                           double position, double step, int frameCount) noexcept
+{
+    // Stopped, the block only follows the bar position (for the beat) and passes its input.
+    BeatRepeaterState::StoppedBlock& known = state.stopped;
+    if (known.frames == frameCount && known.position == position && known.step == step
+        && known.startBarPosition == state.previousBarPosition && known.startBeat == state.beat)
+    {
+        state.previousBarPosition = known.endBarPosition;
+        state.beat = known.endBeat;
+    }
+    else
+    {
+        known.frames = frameCount;
+        known.position = position;
+        known.step = step;
+        known.startBarPosition = state.previousBarPosition;
+        known.startBeat = state.beat;
+        for (int i = 0; i < frameCount; ++i)
+        {
+            const float q = BarPosition (position + (double) i * step);
+            const float previousQ = state.previousBarPosition;
+            state.previousBarPosition = q;
+            const int c = RepeatGrid::DetectQuarterCrossing (q, previousQ);
+            if (c >= 0)
+                state.beat = c;
+            else if (state.beat < 0)
+                state.beat = (int) q;
+        }
+        known.endBarPosition = state.previousBarPosition;
+        known.endBeat = state.beat;
+    }
+    if (frameCount > 0)
+        state.readPosition = (float) state.writePosition;
+    const float* in[2] = { inputs.left, inputs.right };
+    for (int ch = 0; ch < 2; ++ch)
+        if (out[ch] != nullptr && out[ch] != in[ch] && frameCount > 0)
+            std::memmove (out[ch], in[ch], (size_t) frameCount * sizeof (float));
 }
 
 void BeatRepeaterModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& inputs, const EffectLevels&,
@@ -414,6 +456,12 @@ void BeatRepeaterModule::ProcessEffect (ModuleSlot& instance, const EffectInputP
     }
     state.fullyBypassed = fullBypass;
 
+    if (! running)
+    {
+        PassStoppedBlock (state, inputs, out, position, step, frameCount);
+        return;
+    }
+
     const RepeatEvent* selected = state.tables.GetEffect (action, effect);
     for (int i = 0; i < frameCount; ++i)
     {
@@ -428,15 +476,6 @@ void BeatRepeaterModule::ProcessEffect (ModuleSlot& instance, const EffectInputP
             state.beat = c;
         else if (state.beat < 0)
             state.beat = (int) q;
-
-        if (! running)
-        {
-            state.readPosition = (float) state.writePosition;
-            for (int ch = 0; ch < 2; ++ch)
-                if (out[ch] != nullptr)
-                    out[ch][i] = in[ch];
-            continue;
-        }
 
         // Capture.
         if (c == 0)

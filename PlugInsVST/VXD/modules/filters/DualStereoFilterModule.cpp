@@ -186,6 +186,7 @@ int DualStereoFilterModule::Init (ModuleSlot& instance, ModuleInstance* record, 
         coefficient = 0.0f;
     for (bool& cleared : state.outputsCleared)
         cleared = false;
+    state.settled = false;
     return 0;
 }
 
@@ -194,6 +195,19 @@ void DualStereoFilterModule::ProcessBlock (ModuleSlot& instance, const DualStere
     DualStereoFilterState& state = StateOf (instance);
     const ModuleStateWords values = ValuesOf (state);
     const float rate = state.globals != nullptr && state.globals->sampleRate > 0.0f ? state.globals->sampleRate : fallbackRate;
+
+    int32_t words[DualStereoFilterState::settingWordCount];
+    for (int unit = 0; unit < unitCount; ++unit)
+    {
+        words[3 * unit] = values.GetInt (PartWord (unit, StereoFilterPartWords::frequency));
+        words[3 * unit + 1] = values.GetInt (PartWord (unit, StereoFilterPartWords::type));
+        words[3 * unit + 2] = values.GetInt (PartWord (unit, StereoFilterPartWords::resonance));
+    }
+    const bool sameSettings = state.settled && state.settledRate == rate
+                           && std::equal (std::begin (words), std::end (words), std::begin (state.settledWords));
+    if (sameSettings && SilenceScan::SilentLanes (input.frames, frameCount) == (1 << laneCount) - 1)
+        return;
+    state.settled = false;
 
     float cutoffTargets[unitCount];
     float resonanceTargets[unitCount];
@@ -243,7 +257,12 @@ void DualStereoFilterModule::ProcessBlock (ModuleSlot& instance, const DualStere
     }
 
     if (! running[0] && ! running[1])
+    {
+        state.settled = true;
+        state.settledRate = rate;
+        std::copy (std::begin (words), std::end (words), std::begin (state.settledWords));
         return;
+    }
     RunUnits (state, input, block, running);
 }
 

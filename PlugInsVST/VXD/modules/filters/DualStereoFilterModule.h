@@ -28,6 +28,13 @@ struct DualStereoFilterState : ModuleSlot
     alignas (16) float outputs[laneCount][frameCount] {};
     /** Per unit: its two output blocks hold zeros from a block at rest (no need to clear them again). */
     bool outputsCleared[unitCount] {};
+    /** Both units ended the last block at rest on silence, their settings made
+        from these words at this rate: another silent block with the same words
+        leaves everything as it is. */
+    static constexpr int settingWordCount = 3 * unitCount;
+    bool settled = false;
+    float settledRate = 0.0f;
+    int32_t settledWords[settingWordCount] {};
 };
 
 /** The track filter of a pair of tracks (kind 5, instances 1153 to 1160): two

@@ -4,6 +4,7 @@
 #include "VXD/modules/runtime/KernelGlobals.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -51,6 +52,7 @@ void DelayMemoryPool::ClearRecords() noexcept
         records[i].index = (uint8_t) i;
     }
     std::memset (lineCounts, 0, sizeof (lineCounts));
+    liveLines = 0;
     std::memset (shortPlacesUsed, 0, sizeof (shortPlacesUsed));
     std::memset (longPlacesUsed, 0, sizeof (longPlacesUsed));
     std::memset (writeStaging, 0, sizeof (writeStaging));
@@ -110,8 +112,10 @@ void DelayMemoryPool::KeepSpareRingsResident() noexcept
     {
         RingSet& rings = RingsOf (lineType);
         int spare = 0;
-        for (int slot = 0; slot < rings.count; ++slot)
-            spare += rings.Has (rings.resident, slot) && ! rings.Has (rings.busy, slot) ? 1 : 0;
+        for (int w = 0; w < RingSet::words; ++w)
+            spare += std::popcount (rings.resident[w].load (std::memory_order_acquire) & ~rings.busy[w].load (std::memory_order_acquire));
+        if (spare >= rings.spares)
+            continue;
         for (int slot = 0; slot < rings.count && spare < rings.spares; ++slot)
             if (! rings.Has (rings.resident, slot))
             {
@@ -195,6 +199,7 @@ int DelayMemoryPool::AllocateLine (int lineType, int region, int fillLength) noe
     line.ringSlot = ringSlot;
     line.ring = RingAddress (lineType, ringSlot);
     ++lineCounts[lineType][region];
+    ++liveLines;
     return index;
 }
 
@@ -212,6 +217,7 @@ void DelayMemoryPool::ReleaseLine (int index) noexcept
     uint8_t& used = line.type == lineTypeShort ? shortPlacesUsed[line.region] : longPlacesUsed[line.region];
     used = (uint8_t) (used & ~(1u << line.place));
     --lineCounts[line.type][line.region];
+    --liveLines;
     if (line.ringSlot >= 0)
         RingSet::Set (RingsOf (line.type).busy, line.ringSlot, false);
 
@@ -273,7 +279,7 @@ int DelayMemoryPool::GetLineCount (int lineType, int region) const noexcept
 
 void DelayMemoryPool::Transfer() noexcept
 {
-    if (! initialised || suspended)
+    if (! initialised || suspended || liveLines == 0)
         return;
     for (int index = 0; index < recordCount; ++index)
         if (records[index].length > 0 && records[index].ring != nullptr)

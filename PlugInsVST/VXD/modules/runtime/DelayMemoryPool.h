@@ -157,6 +157,7 @@ private:
     bool initialised = false;
     bool suspended = false;
     int32_t lineCounts[4][regionCount] {};
+    int liveLines = 0;
     uint8_t shortPlacesUsed[regionCount] {};
     uint8_t longPlacesUsed[regionCount] {};
     LineRecord records[recordCount];

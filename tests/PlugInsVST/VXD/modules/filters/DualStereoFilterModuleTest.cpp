@@ -302,7 +302,9 @@ TEST (DualStereoFilterModule, ASettingMadeOverSilenceIsThereFromTheFirstSound)
     // A unit at rest glides nowhere: set while it gets silence, its first sound
     // is the same to the bit as a unit that started with the setting.
     struct Case { float fromFrequency, fromResonance, toFrequency, toResonance; };
-    for (const Case& c : { Case { 0.2f, 0.0f, 0.8f, 0.6f }, Case { 1.0f, 0.9f, 0.3f, 0.1f } })
+    // Each word alone too: a unit settled on silence keeps none of its old settings.
+    for (const Case& c : { Case { 0.2f, 0.0f, 0.8f, 0.6f }, Case { 1.0f, 0.9f, 0.3f, 0.1f }, Case { 0.5f, 0.1f, 0.5f, 0.8f },
+                           Case { 0.5f, 0.4f, 0.7f, 0.4f } })
     {
         SCOPED_TRACE (testing::Message() << c.fromFrequency << " to " << c.toFrequency);
         DualRig changed, fresh;
