@@ -60,6 +60,8 @@ public:
 
     /** Filters one block of the four lanes into the four output blocks. */
     static void ProcessBlock (ModuleSlot& instance, const DualStereoFilterInput& input) noexcept;
+    /** ProcessBlock for `count` filters (null entries skipped), each on its own input. */
+    static void ProcessBlocks (ModuleSlot* const* instances, const DualStereoFilterInput* inputs, int count) noexcept;
 
     /** The output blocks of unit 0 or 1; the shared silence for any other unit. */
     static UnitBuffers GetUnitBuffers (const ModuleSlot& instance, int unit) noexcept;
