@@ -112,8 +112,23 @@ void DelayMemoryPool::KeepSpareRingsResident() noexcept
     {
         RingSet& rings = RingsOf (lineType);
         int spare = 0;
+        bool takenUnmade = false;
         for (int w = 0; w < RingSet::words; ++w)
-            spare += std::popcount (rings.resident[w].load (std::memory_order_acquire) & ~rings.busy[w].load (std::memory_order_acquire));
+        {
+            const uint64_t resident = rings.resident[w].load (std::memory_order_acquire);
+            const uint64_t busy = rings.busy[w].load (std::memory_order_acquire);
+            spare += std::popcount (resident & ~busy);
+            takenUnmade = takenUnmade || (busy & ~resident) != 0;
+        }
+        // A burst of new lines past the spares took rings not yet resident: they are
+        // made so now, before the lines' writes reach their later pages.
+        if (takenUnmade)
+            for (int slot = 0; slot < rings.count; ++slot)
+                if (rings.Has (rings.busy, slot) && ! rings.Has (rings.resident, slot))
+                {
+                    platform::AlignedMemory::Prefault (RingAddress (lineType, slot), (size_t) rings.frames * sizeof (float));
+                    RingSet::Set (rings.resident, slot, true);
+                }
         if (spare >= rings.spares)
             continue;
         for (int slot = 0; slot < rings.count && spare < rings.spares; ++slot)

@@ -90,8 +90,9 @@ public:
     /** The per-block transfer step, at the very end of every block. */
     void Transfer() noexcept;
 
-    /** Off the audio thread: makes rings resident until the free resident ones
-        of each type are at least the spares. Safe while the audio thread runs. */
+    /** Off the audio thread: makes resident the rings lines have taken before
+        they were (more new lines than spares), then more until the free resident
+        ones of each type are at least the spares. Safe while the audio thread runs. */
     void KeepSpareRingsResident() noexcept;
     /** Rings of a type made resident so far. */
     int GetResidentRingCount (int lineType) const noexcept;

@@ -263,3 +263,29 @@ TEST_F (DelayMemoryPoolTest, NewLinesWriteIntoResidentRingsAndTheSparesAreMadeAg
     }
     EXPECT_FALSE (errors.IsStopped());
 }
+
+TEST_F (DelayMemoryPoolTest, LinesTakenPastTheSparesAreMadeResidentByTheNextUpkeep)
+{
+    using vexel_test::PagesOf;
+    using vexel_test::ResidentPages;
+    // More long lines at once than there are spares: the rings past the spares
+    // are not resident when taken, and are after the upkeep, with new spares.
+    // (The last regions: their own rings come after rings nobody has taken.)
+    std::vector<int> lines;
+    for (const int region : { DelayMemoryPool::regionCount - 2, DelayMemoryPool::regionCount - 1 })
+        for (int k = 0; k < DelayMemoryPool::longLinesPerRegion; ++k)
+            lines.push_back (pool->AllocateLine (DelayMemoryPool::lineTypeLong, region, 0));
+    const size_t ringBytes = (size_t) DelayMemoryPool::longLineFrames * sizeof (float);
+    const long before = ResidentPages (pool->GetRing (lines.back()), ringBytes);
+    if (before < 0)
+        GTEST_SKIP() << "the system does not tell which pages are resident";
+    EXPECT_EQ (before, 0) << "a ring past the spares is taken before it is resident";
+
+    pool->KeepSpareRingsResident();
+    for (const int line : lines)
+    {
+        ASSERT_GE (line, 0);
+        EXPECT_EQ (ResidentPages (pool->GetRing (line), ringBytes), vexel_test::SpannedPages (pool->GetRing (line), ringBytes)) << "line " << line;
+    }
+    EXPECT_EQ (pool->GetResidentRingCount (DelayMemoryPool::lineTypeLong), (int) lines.size() + DelayMemoryPool::spareLongRings);
+}
