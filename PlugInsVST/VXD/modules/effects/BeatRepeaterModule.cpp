@@ -10,6 +10,7 @@
 #include "VXD/modules/runtime/ModuleStatePools.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <cmath>
 
@@ -41,6 +42,14 @@ float Fraction (double x) noexcept { return (float) (x - std::floor (x)); }
 /** The place of a transport position in its 4-beat bar, in beats [0, 4). */
 float BarPosition (double x) noexcept
 {
+    // It runs every sample: below 2^52 beats the floors are taken in integers,
+    // to the same values (the beat in its bar is the whole beat's two low bits).
+    if (std::fabs (x) < 0x1p52)
+    {
+        const auto truncated = (int64_t) x;
+        const int64_t beat = (double) truncated > x ? truncated - 1 : truncated;
+        return (float) (x - (double) beat + (double) (beat & 3));
+    }
     const double whole = std::floor (x);
     const double beatInBar = whole - 4.0 * std::floor (whole / 4.0);
     return (float) (x - whole + beatInBar);
