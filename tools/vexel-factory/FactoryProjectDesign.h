@@ -36,8 +36,8 @@ struct FactoryProjectDesign
         const FactorySampleSynth::Recipe* sample = nullptr;
         FactorySampleVoice sampleVoice;
         float pan = 0.5f;          // 0 left, 1 right
-        float volume = 0.7f;
-        float send1 = 0.0f;        // into return 1
+        float volume = 0.78947f;   // the channel level's value (0 dB; the law is 114 x - 90 dB)
+        float send1 = 0.0f;        // into return 1, the same law
         float send2 = 0.0f;        // into return 2
         int chokeGroup = 0;        // 0 none, 1 to 16
         Effect inserts[2];
@@ -68,7 +68,7 @@ struct FactoryProjectDesign
     std::vector<int> song;
     Effect masterEffects[2];
     Effect returnEffects[2];
-    float returnVolume = 0.7f;
+    float returnVolume = 0.78947f;
 };
 
 /** The four projects of the factory library. */

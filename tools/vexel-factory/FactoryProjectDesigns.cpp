@@ -2,6 +2,7 @@
 
 #include "VXD/modules/ModuleKind.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vexel_tools
@@ -88,8 +89,14 @@ FactoryVoice MetalDrum (std::initializer_list<float> semitones, float decay, int
     return voice;
 }
 
-Track Synth (Role role, const char* name, const char* drum, FactoryVoice voice, float pan, float volume, float send1 = 0.0f,
-             float send2 = 0.0f)
+/** No send. */
+constexpr float off = -200.0f;
+
+/** A mixer level's value for a level in dB (the channel and send laws: 114 x - 90 dB). */
+float Level (float db) { return db <= -90.0f ? 0.0f : std::min (1.0f, (db + 90.0f) / 114.0f); }
+
+Track Synth (Role role, const char* name, const char* drum, FactoryVoice voice, float pan, float volumeDb, float send1Db = off,
+             float send2Db = off)
 {
     Track track;
     track.role = role;
@@ -97,14 +104,14 @@ Track Synth (Role role, const char* name, const char* drum, FactoryVoice voice, 
     track.drum = drum;
     track.voice = voice;
     track.pan = pan;
-    track.volume = volume;
-    track.send1 = send1;
-    track.send2 = send2;
+    track.volume = Level (volumeDb);
+    track.send1 = Level (send1Db);
+    track.send2 = Level (send2Db);
     return track;
 }
 
 Track Sampled (Role role, const char* name, const char* drum, const FactorySampleSynth::Recipe& recipe, float decay,
-               float cutoffHz, float pan, float volume, float send1 = 0.0f, float send2 = 0.0f, float gainDb = 6.0f)
+               float cutoffHz, float pan, float volumeDb, float send1Db = off, float send2Db = off, float gainDb = 16.0f)
 {
     Track track;
     track.role = role;
@@ -115,9 +122,9 @@ Track Sampled (Role role, const char* name, const char* drum, const FactorySampl
     track.sampleVoice.cutoffHz = cutoffHz;
     track.sampleVoice.gainDb = gainDb;
     track.pan = pan;
-    track.volume = volume;
-    track.send1 = send1;
-    track.send2 = send2;
+    track.volume = Level (volumeDb);
+    track.send1 = Level (send1Db);
+    track.send2 = Level (send2Db);
     return track;
 }
 
@@ -250,39 +257,39 @@ Design AnalogHeat()
     FactoryVoice kick = Drum (Tone (sine, -28.6f, 6500, 0.5f, 7.5f), {}, 10.0f);
     FactoryVoice snare = Drum (Tone (triangle, -6.5f, 1200, 0.3f, 2.0f, 0.55f), {}, 8.0f);
     Noise (snare, white, 3.5f, 1.0f, FactoryVoice::highPass, 1800.0f);
-    FactoryVoice clap = NoiseDrum (white, 2.8f, FactoryVoice::bandPass, 1100.0f, 0.35f, 12.0f);
+    FactoryVoice clap = NoiseDrum (white, 2.8f, FactoryVoice::bandPass, 1100.0f, 0.35f, 17.0f);
     FactoryVoice closed = MetalDrum ({ classicMetal[0], classicMetal[1], classicMetal[2], classicMetal[3], classicMetal[4] }, 0.6f,
-                                    FactoryVoice::highPass, 7500.0f, 0.2f, 14.0f);
+                                    FactoryVoice::highPass, 7500.0f, 0.2f, 19.0f);
     Noise (closed, white, 0.5f, 0.4f, FactoryVoice::highPass, 7500.0f, 0.2f);
     FactoryVoice open = closed;
     open.metalDecay = 5.5f;
     open.noiseDecay = 5.0f;
-    open.gainDb = 11.0f;
-    FactoryVoice rim = Drum (Tone (triangle, 32.0f, 0, 0.5f, 0.3f), Tone (triangle, 19.0f, 0, 0.5f, 0.4f, 0.6f), 6.0f);
+    open.gainDb = 17.0f;
+    FactoryVoice rim = Drum (Tone (triangle, 32.0f, 0, 0.5f, 0.3f), Tone (triangle, 19.0f, 0, 0.5f, 0.4f, 0.6f), 1.0f);
     FactoryVoice cowbell = MetalDrum ({ 12.56f, 19.36f }, 2.6f, FactoryVoice::bandPass, 1500.0f, 0.25f, 9.0f);
     FactoryVoice clave = Drum (Tone (sine, 39.0f, 0, 0.5f, 0.9f), {}, 4.0f);
     FactoryVoice cymbal = MetalDrum ({ classicMetal[0], classicMetal[1], classicMetal[2], classicMetal[3], classicMetal[4] }, 9.0f,
                                      FactoryVoice::highPass, 5000.0f, 0.15f, 10.0f);
     Noise (cymbal, white, 8.5f, 0.6f, FactoryVoice::highPass, 5000.0f, 0.15f);
-    FactoryVoice maracas = NoiseDrum (white, 0.35f, FactoryVoice::highPass, 9000.0f, 0.1f, 12.0f);
+    FactoryVoice maracas = NoiseDrum (white, 0.35f, FactoryVoice::highPass, 9000.0f, 0.1f, 28.0f);
     FactoryVoice sub = Drum (Tone (sine, -31.0f, 3000, 0.8f, 10.0f), {}, 8.0f);
 
-    d.tracks[0] = Synth (Role::kick, "Boom Kick", "Bass Drum", kick, 0.5f, 0.78f);
-    d.tracks[1] = Synth (Role::snare, "Hot Snare", "Snare Drum", snare, 0.47f, 0.68f, 0.25f);
-    d.tracks[2] = Synth (Role::clap, "Room Clap", "Clap", clap, 0.56f, 0.6f, 0.35f);
-    d.tracks[3] = Synth (Role::closedHat, "Closed Hat", "Closed Hi-Hat", closed, 0.64f, 0.5f);
-    d.tracks[4] = Synth (Role::openHat, "Open Hat", "Open Hi-Hat", open, 0.66f, 0.45f, 0.1f);
-    d.tracks[5] = Synth (Role::tom, "Low Tom", "Low-Tom", Drum (Tone (sine, -18.5f, 2500, 1.0f, 4.5f)), 0.3f, 0.62f, 0.2f);
-    d.tracks[6] = Synth (Role::tom, "Mid Tom", "Mid-Tom", Drum (Tone (sine, -13.5f, 2500, 1.0f, 4.0f)), 0.45f, 0.6f, 0.2f);
-    d.tracks[7] = Synth (Role::tom, "High Tom", "Hi-Tom", Drum (Tone (sine, -8.5f, 2500, 1.0f, 3.6f)), 0.6f, 0.58f, 0.2f);
-    d.tracks[8] = Synth (Role::percussion, "Rimshot", "Rimshot", rim, 0.38f, 0.5f, 0.15f);
-    d.tracks[9] = Synth (Role::percussion, "Cowbell", "Perc", cowbell, 0.72f, 0.42f, 0.0f, 0.2f);
-    d.tracks[10] = Synth (Role::percussion, "Clave", "Perc", clave, 0.28f, 0.45f, 0.1f);
-    d.tracks[11] = Synth (Role::cymbal, "Crash", "Crash", cymbal, 0.35f, 0.4f, 0.2f);
-    d.tracks[12] = Synth (Role::percussion, "Low Conga", "Perc", Drum (Tone (sine, -3.0f, 800, 0.6f, 2.8f)), 0.25f, 0.5f, 0.15f);
-    d.tracks[13] = Synth (Role::percussion, "High Conga", "Perc", Drum (Tone (sine, 4.0f, 800, 0.6f, 2.4f)), 0.75f, 0.5f, 0.15f);
-    d.tracks[14] = Synth (Role::percussion, "Maracas", "Perc", maracas, 0.8f, 0.4f);
-    d.tracks[15] = Synth (Role::bass, "Sub Boom", "Fx", sub, 0.5f, 0.6f);
+    d.tracks[0] = Synth (Role::kick, "Boom Kick", "Bass Drum", kick, 0.50f, 0.0f);
+    d.tracks[1] = Synth (Role::snare, "Hot Snare", "Snare Drum", snare, 0.48f, -2.0f, -20.0f);
+    d.tracks[2] = Synth (Role::clap, "Room Clap", "Clap", clap, 0.53f, -3.0f, -16.0f);
+    d.tracks[3] = Synth (Role::closedHat, "Closed Hat", "Closed Hi-Hat", closed, 0.58f, -4.0f);
+    d.tracks[4] = Synth (Role::openHat, "Open Hat", "Open Hi-Hat", open, 0.59f, -6.0f, -26.0f);
+    d.tracks[5] = Synth (Role::tom, "Low Tom", "Low-Tom", Drum (Tone (sine, -18.5f, 2500, 1.0f, 4.5f)), 0.39f, -3.0f, -22.0f);
+    d.tracks[6] = Synth (Role::tom, "Mid Tom", "Mid-Tom", Drum (Tone (sine, -13.5f, 2500, 1.0f, 4.0f)), 0.47f, -3.0f, -22.0f);
+    d.tracks[7] = Synth (Role::tom, "High Tom", "Hi-Tom", Drum (Tone (sine, -8.5f, 2500, 1.0f, 3.6f)), 0.56f, -3.0f, -22.0f);
+    d.tracks[8] = Synth (Role::percussion, "Rimshot", "Rimshot", rim, 0.43f, -4.0f, -24.0f);
+    d.tracks[9] = Synth (Role::percussion, "Cowbell", "Perc", cowbell, 0.62f, -6.0f, off, -22.0f);
+    d.tracks[10] = Synth (Role::percussion, "Clave", "Perc", clave, 0.38f, -6.0f, -26.0f);
+    d.tracks[11] = Synth (Role::cymbal, "Crash", "Crash", cymbal, 0.42f, -6.0f, -22.0f);
+    d.tracks[12] = Synth (Role::percussion, "Low Conga", "Perc", Drum (Tone (sine, -3.0f, 800, 0.6f, 2.8f)), 0.36f, -4.0f, -24.0f);
+    d.tracks[13] = Synth (Role::percussion, "High Conga", "Perc", Drum (Tone (sine, 4.0f, 800, 0.6f, 2.4f)), 0.64f, -4.0f, -24.0f);
+    d.tracks[14] = Synth (Role::percussion, "Maracas", "Perc", maracas, 0.67f, -6.0f);
+    d.tracks[15] = Synth (Role::bass, "Sub Boom", "Fx", sub, 0.50f, -3.0f);
     d.tracks[3].chokeGroup = d.tracks[4].chokeGroup = 1;
     Insert (d.tracks[0], 0, K::compressor);
     Insert (d.tracks[1], 0, K::compressor);
@@ -336,36 +343,36 @@ Design NeonCircuit()
     FactoryVoice snare = Drum (Tone (triangle, -3.0f, 2000, 0.3f, 1.8f, 0.5f), {}, 9.0f);
     Noise (snare, white, 3.0f, 1.0f, FactoryVoice::bandPass, 3000.0f, 0.2f);
     FactoryVoice clap = NoiseDrum (white, 3.0f, FactoryVoice::bandPass, 1500.0f, 0.45f, 13.0f);
-    FactoryVoice closed = NoiseDrum (white, 0.5f, FactoryVoice::highPass, 9000.0f, 0.2f, 13.0f);
-    FactoryVoice open = NoiseDrum (white, 5.0f, FactoryVoice::highPass, 8500.0f, 0.2f, 11.0f);
+    FactoryVoice closed = NoiseDrum (white, 0.5f, FactoryVoice::highPass, 9000.0f, 0.2f, 24.0f);
+    FactoryVoice open = NoiseDrum (white, 5.0f, FactoryVoice::highPass, 8500.0f, 0.2f, 22.0f);
     FactoryVoice ride = MetalDrum ({ 24.0f, 27.1f, 30.3f, 33.6f, 36.1f }, 8.0f, FactoryVoice::highPass, 6000.0f, 0.2f, 9.0f);
     FactoryVoice zap = Drum (Tone (sine, 12.0f, 16000, 1.5f, 2.0f), {}, 4.0f);
-    FactoryVoice stab = Drum (Tone (saw, -24.0f, 0, 0.5f, 3.0f, 0.5f), Tone (saw, -23.85f, 0, 0.5f, 3.0f, 0.5f), 0.0f);
+    FactoryVoice stab = Drum (Tone (saw, -24.0f, 0, 0.5f, 3.0f, 0.5f), Tone (saw, -23.85f, 0, 0.5f, 3.0f, 0.5f), 6.0f);
     FactoryVoice bell = Drum (Tone (sine, 24.0f, 0, 0.5f, 6.0f), Tone (sine, 31.3f, 0, 0.5f, 4.0f, 0.6f), 2.0f);
     FactoryVoice crash = MetalDrum ({ 20.1f, 23.4f, 26.0f, 29.7f, 31.2f }, 11.0f, FactoryVoice::highPass, 5000.0f, 0.15f, 9.0f);
     Noise (crash, white, 10.5f, 0.8f, FactoryVoice::highPass, 5000.0f, 0.15f);
-    FactoryVoice shaker = NoiseDrum (pink, 0.8f, FactoryVoice::bandPass, 6000.0f, 0.2f, 14.0f);
-    FactoryVoice blip = Drum (Tone (pulse, 19.0f, 0, 0.5f, 0.5f), {}, -2.0f);
+    FactoryVoice shaker = NoiseDrum (white, 0.8f, FactoryVoice::bandPass, 6000.0f, 0.2f, 20.0f);
+    FactoryVoice blip = Drum (Tone (pulse, 19.0f, 0, 0.5f, 0.5f), {}, 6.0f);
     FactoryVoice sweep = NoiseDrum (white, 8.0f, FactoryVoice::lowPass, 2000.0f, 0.5f, 10.0f);
     sweep.velocityToCutoff = 0.6f;
     FactoryVoice sub = Drum (Tone (sine, -31.0f, 3000, 0.6f, 8.0f), {}, 8.0f);
 
-    d.tracks[0] = Synth (Role::kick, "Punch Kick", "Bass Drum", kick, 0.5f, 0.8f);
-    d.tracks[1] = Synth (Role::snare, "Neon Snare", "Snare Drum", snare, 0.5f, 0.66f, 0.3f);
-    d.tracks[2] = Synth (Role::clap, "Wide Clap", "Clap", clap, 0.5f, 0.62f, 0.4f, 0.15f);
-    d.tracks[3] = Synth (Role::closedHat, "Tick Hat", "Closed Hi-Hat", closed, 0.6f, 0.48f);
-    d.tracks[4] = Synth (Role::openHat, "Air Hat", "Open Hi-Hat", open, 0.62f, 0.44f, 0.1f);
-    d.tracks[5] = Synth (Role::cymbal, "Ride", "Ride", ride, 0.7f, 0.4f, 0.1f);
-    d.tracks[6] = Synth (Role::effect, "Zap", "Fx", zap, 0.3f, 0.4f, 0.0f, 0.35f);
-    d.tracks[7] = Synth (Role::bass, "Bass Stab", "Synth", stab, 0.5f, 0.5f);
-    d.tracks[8] = Synth (Role::percussion, "Glass Bell", "Perc", bell, 0.65f, 0.38f, 0.2f, 0.3f);
-    d.tracks[9] = Synth (Role::tom, "Synth Tom Low", "Low-Tom", Drum (Tone (triangle, -12.0f, 4000, 0.8f, 3.5f)), 0.35f, 0.55f, 0.2f);
-    d.tracks[10] = Synth (Role::tom, "Synth Tom High", "Hi-Tom", Drum (Tone (triangle, -5.0f, 4000, 0.8f, 3.0f)), 0.65f, 0.55f, 0.2f);
-    d.tracks[11] = Synth (Role::cymbal, "Crash", "Crash", crash, 0.4f, 0.38f, 0.2f);
-    d.tracks[12] = Synth (Role::percussion, "Shaker", "Perc", shaker, 0.25f, 0.42f);
-    d.tracks[13] = Synth (Role::percussion, "Blip", "Perc", blip, 0.78f, 0.35f, 0.0f, 0.3f);
-    d.tracks[14] = Synth (Role::effect, "Noise Sweep", "Fx", sweep, 0.5f, 0.36f, 0.3f);
-    d.tracks[15] = Synth (Role::bass, "Sub Kick", "Bass Drum", sub, 0.5f, 0.55f);
+    d.tracks[0] = Synth (Role::kick, "Punch Kick", "Bass Drum", kick, 0.50f, 0.0f);
+    d.tracks[1] = Synth (Role::snare, "Neon Snare", "Snare Drum", snare, 0.50f, -2.0f, -18.0f);
+    d.tracks[2] = Synth (Role::clap, "Wide Clap", "Clap", clap, 0.50f, -2.0f, -14.0f, -24.0f);
+    d.tracks[3] = Synth (Role::closedHat, "Tick Hat", "Closed Hi-Hat", closed, 0.55f, -5.0f);
+    d.tracks[4] = Synth (Role::openHat, "Air Hat", "Open Hi-Hat", open, 0.57f, -6.0f, -26.0f);
+    d.tracks[5] = Synth (Role::cymbal, "Ride", "Ride", ride, 0.61f, -6.0f, -26.0f);
+    d.tracks[6] = Synth (Role::effect, "Zap", "Fx", zap, 0.39f, -6.0f, off, -16.0f);
+    d.tracks[7] = Synth (Role::bass, "Bass Stab", "Synth", stab, 0.50f, -4.0f);
+    d.tracks[8] = Synth (Role::percussion, "Glass Bell", "Perc", bell, 0.58f, -6.0f, -22.0f, -18.0f);
+    d.tracks[9] = Synth (Role::tom, "Synth Tom Low", "Low-Tom", Drum (Tone (triangle, -12.0f, 4000, 0.8f, 3.5f)), 0.42f, -4.0f, -22.0f);
+    d.tracks[10] = Synth (Role::tom, "Synth Tom High", "Hi-Tom", Drum (Tone (triangle, -5.0f, 4000, 0.8f, 3.0f)), 0.58f, -4.0f, -22.0f);
+    d.tracks[11] = Synth (Role::cymbal, "Crash", "Crash", crash, 0.45f, -6.0f, -22.0f);
+    d.tracks[12] = Synth (Role::percussion, "Shaker", "Perc", shaker, 0.36f, -6.0f);
+    d.tracks[13] = Synth (Role::percussion, "Blip", "Perc", blip, 0.65f, -7.0f, off, -18.0f);
+    d.tracks[14] = Synth (Role::effect, "Noise Sweep", "Fx", sweep, 0.50f, -6.0f, -18.0f);
+    d.tracks[15] = Synth (Role::bass, "Sub Kick", "Bass Drum", sub, 0.50f, -4.0f);
     d.tracks[3].chokeGroup = d.tracks[4].chokeGroup = 1;
     Insert (d.tracks[0], 0, K::compressor);
     Insert (d.tracks[3], 0, K::bitCrusher, 0.35f);
@@ -431,29 +438,29 @@ Design HandDrums()
     FactoryVoice agogoLow = Drum (Tone (sine, 21.0f, 0, 0.5f, 2.8f), Tone (sine, 25.2f, 0, 0.5f, 2.2f, 0.4f), 3.0f);
     FactoryVoice claves = Drum (Tone (sine, 39.0f, 0, 0.5f, 0.7f), {}, 4.0f);
     FactoryVoice woodblock = Drum (Tone (triangle, 29.0f, 0, 0.5f, 0.4f), Tone (sine, 34.5f, 0, 0.5f, 0.35f, 0.5f), 5.0f);
-    FactoryVoice shaker = NoiseDrum (white, 0.9f, FactoryVoice::highPass, 6000.0f, 0.1f, 13.0f);
+    FactoryVoice shaker = NoiseDrum (white, 0.9f, FactoryVoice::highPass, 6000.0f, 0.1f, 19.0f);
     shaker.velocityToCutoff = 0.4f;
     FactoryVoice guiro = NoiseDrum (white, 1.5f, FactoryVoice::bandPass, 3000.0f, 0.5f, 13.0f);
-    FactoryVoice cabasa = NoiseDrum (white, 0.6f, FactoryVoice::highPass, 9500.0f, 0.1f, 13.0f);
+    FactoryVoice cabasa = NoiseDrum (white, 0.6f, FactoryVoice::highPass, 9500.0f, 0.1f, 24.0f);
     FactoryVoice djembe = Drum (Tone (sine, -14.0f, 2000, 0.6f, 3.0f), {}, 9.0f);
     Noise (djembe, pink, 0.6f, 0.3f, FactoryVoice::lowPass, 900.0f);
 
-    d.tracks[0] = Synth (Role::kick, "Surdo", "Bass Drum", surdo, 0.5f, 0.75f, 0.15f);
-    d.tracks[1] = Synth (Role::percussion, "Conga Open", "Perc", congaOpen, 0.62f, 0.6f, 0.2f);
-    d.tracks[2] = Synth (Role::snare, "Conga Slap", "Perc", congaSlap, 0.6f, 0.6f, 0.25f);
-    d.tracks[3] = Synth (Role::percussion, "Tumba", "Low-Tom", tumba, 0.7f, 0.6f, 0.2f);
-    d.tracks[4] = Synth (Role::percussion, "Bongo High", "Hi-Tom", bongoHigh, 0.3f, 0.52f, 0.2f);
-    d.tracks[5] = Synth (Role::percussion, "Bongo Low", "Mid-Tom", bongoLow, 0.36f, 0.55f, 0.2f);
-    d.tracks[6] = Synth (Role::snare, "Timbale", "Snare Drum", timbale, 0.42f, 0.5f, 0.3f);
-    d.tracks[7] = Synth (Role::closedHat, "Cowbell", "Perc", cowbell, 0.8f, 0.38f, 0.1f);
-    d.tracks[8] = Synth (Role::percussion, "Agogo High", "Perc", agogoHigh, 0.22f, 0.36f, 0.25f);
-    d.tracks[9] = Synth (Role::percussion, "Agogo Low", "Perc", agogoLow, 0.28f, 0.36f, 0.25f);
-    d.tracks[10] = Synth (Role::percussion, "Claves", "Perc", claves, 0.75f, 0.42f, 0.2f);
-    d.tracks[11] = Synth (Role::percussion, "Woodblock", "Perc", woodblock, 0.65f, 0.42f, 0.15f);
-    d.tracks[12] = Synth (Role::closedHat, "Shaker", "Perc", shaker, 0.2f, 0.45f);
-    d.tracks[13] = Synth (Role::percussion, "Guiro", "Perc", guiro, 0.85f, 0.38f, 0.1f);
-    d.tracks[14] = Synth (Role::cymbal, "Cabasa", "Perc", cabasa, 0.15f, 0.4f);
-    d.tracks[15] = Synth (Role::bass, "Djembe Bass", "Bass Drum", djembe, 0.45f, 0.62f, 0.15f);
+    d.tracks[0] = Synth (Role::kick, "Surdo", "Bass Drum", surdo, 0.50f, -1.0f, -24.0f);
+    d.tracks[1] = Synth (Role::percussion, "Conga Open", "Perc", congaOpen, 0.57f, -3.0f, -22.0f);
+    d.tracks[2] = Synth (Role::snare, "Conga Slap", "Perc", congaSlap, 0.55f, -3.0f, -20.0f);
+    d.tracks[3] = Synth (Role::percussion, "Tumba", "Low-Tom", tumba, 0.61f, -3.0f, -22.0f);
+    d.tracks[4] = Synth (Role::percussion, "Bongo High", "Hi-Tom", bongoHigh, 0.39f, -4.0f, -22.0f);
+    d.tracks[5] = Synth (Role::percussion, "Bongo Low", "Mid-Tom", bongoLow, 0.42f, -4.0f, -22.0f);
+    d.tracks[6] = Synth (Role::snare, "Timbale", "Snare Drum", timbale, 0.46f, -4.0f, -18.0f);
+    d.tracks[7] = Synth (Role::closedHat, "Cowbell", "Perc", cowbell, 0.67f, -6.0f, -26.0f);
+    d.tracks[8] = Synth (Role::percussion, "Agogo High", "Perc", agogoHigh, 0.35f, -6.0f, -20.0f);
+    d.tracks[9] = Synth (Role::percussion, "Agogo Low", "Perc", agogoLow, 0.38f, -6.0f, -20.0f);
+    d.tracks[10] = Synth (Role::percussion, "Claves", "Perc", claves, 0.64f, -6.0f, -22.0f);
+    d.tracks[11] = Synth (Role::percussion, "Woodblock", "Perc", woodblock, 0.58f, -6.0f, -24.0f);
+    d.tracks[12] = Synth (Role::closedHat, "Shaker", "Perc", shaker, 0.33f, -6.0f);
+    d.tracks[13] = Synth (Role::percussion, "Guiro", "Perc", guiro, 0.69f, -6.0f, -26.0f);
+    d.tracks[14] = Synth (Role::cymbal, "Cabasa", "Perc", cabasa, 0.31f, -6.0f);
+    d.tracks[15] = Synth (Role::bass, "Djembe Bass", "Bass Drum", djembe, 0.47f, -2.0f, -24.0f);
     Insert (d.tracks[0], 0, K::compressor);
     Insert (d.tracks[2], 0, K::paramEq);
     d.returnEffects[0] = { K::reverb2, 1.0f };
@@ -584,22 +591,22 @@ Design TapeSamples()
     d.swingRange = 1;
 
     const auto& s = TapeRecipes();
-    d.tracks[0] = Sampled (Role::kick, "Dusty Kick", "Bass Drum", s[0], 8.0f, 6000.0f, 0.5f, 0.8f);
-    d.tracks[1] = Sampled (Role::snare, "Boom Snare", "Snare Drum", s[1], 7.0f, 9000.0f, 0.48f, 0.66f, 0.25f);
-    d.tracks[2] = Sampled (Role::clap, "Crunch Clap", "Clap", s[2], 7.0f, 8000.0f, 0.55f, 0.58f, 0.3f);
-    d.tracks[3] = Sampled (Role::closedHat, "Tape Hat", "Closed Hi-Hat", s[3], 4.0f, 14000.0f, 0.62f, 0.5f);
-    d.tracks[4] = Sampled (Role::openHat, "Tape Open Hat", "Open Hi-Hat", s[4], 8.0f, 14000.0f, 0.64f, 0.45f, 0.1f);
-    d.tracks[5] = Sampled (Role::percussion, "Side Stick", "Rimshot", s[5], 5.0f, 12000.0f, 0.4f, 0.5f, 0.2f);
-    d.tracks[6] = Sampled (Role::percussion, "Finger Snap", "Perc", s[6], 5.0f, 12000.0f, 0.66f, 0.48f, 0.3f);
-    d.tracks[7] = Sampled (Role::tom, "Low Tom", "Low-Tom", s[7], 8.0f, 5000.0f, 0.32f, 0.6f, 0.2f);
-    d.tracks[8] = Sampled (Role::tom, "High Tom", "Hi-Tom", s[8], 8.0f, 6000.0f, 0.62f, 0.58f, 0.2f);
-    d.tracks[9] = Sampled (Role::cymbal, "Ride Bell", "Ride", s[9], 10.0f, 15000.0f, 0.72f, 0.38f, 0.15f);
-    d.tracks[10] = Sampled (Role::cymbal, "Crash", "Crash", s[10], 11.0f, 15000.0f, 0.3f, 0.38f, 0.2f);
-    d.tracks[11] = Sampled (Role::percussion, "Tambourine", "Perc", s[11], 7.0f, 15000.0f, 0.78f, 0.4f);
-    d.tracks[12] = Sampled (Role::closedHat, "Shaker", "Perc", s[12], 5.0f, 15000.0f, 0.22f, 0.4f);
-    d.tracks[13] = Sampled (Role::percussion, "Rim Knock", "Perc", s[13], 5.0f, 9000.0f, 0.35f, 0.45f, 0.1f, 0.2f);
-    d.tracks[14] = Sampled (Role::effect, "Reverse Cymbal", "Fx", s[14], 10.0f, 15000.0f, 0.5f, 0.34f, 0.3f);
-    d.tracks[15] = Sampled (Role::bass, "Sub Drop", "Fx", s[15], 11.0f, 3000.0f, 0.5f, 0.58f);
+    d.tracks[0] = Sampled (Role::kick, "Dusty Kick", "Bass Drum", s[0], 8.0f, 6000.0f, 0.50f, 0.0f);
+    d.tracks[1] = Sampled (Role::snare, "Boom Snare", "Snare Drum", s[1], 7.0f, 9000.0f, 0.49f, -2.0f, -20.0f);
+    d.tracks[2] = Sampled (Role::clap, "Crunch Clap", "Clap", s[2], 7.0f, 8000.0f, 0.53f, -4.0f, -18.0f);
+    d.tracks[3] = Sampled (Role::closedHat, "Tape Hat", "Closed Hi-Hat", s[3], 4.0f, 14000.0f, 0.57f, -4.0f, off, off, 22.0f);
+    d.tracks[4] = Sampled (Role::openHat, "Tape Open Hat", "Open Hi-Hat", s[4], 8.0f, 14000.0f, 0.58f, -6.0f, -26.0f, off, 22.0f);
+    d.tracks[5] = Sampled (Role::percussion, "Side Stick", "Rimshot", s[5], 5.0f, 12000.0f, 0.45f, -4.0f, -22.0f);
+    d.tracks[6] = Sampled (Role::percussion, "Finger Snap", "Perc", s[6], 5.0f, 12000.0f, 0.59f, -5.0f, -18.0f);
+    d.tracks[7] = Sampled (Role::tom, "Low Tom", "Low-Tom", s[7], 8.0f, 5000.0f, 0.40f, -3.0f, -22.0f);
+    d.tracks[8] = Sampled (Role::tom, "High Tom", "Hi-Tom", s[8], 8.0f, 6000.0f, 0.57f, -4.0f, -22.0f);
+    d.tracks[9] = Sampled (Role::cymbal, "Ride Bell", "Ride", s[9], 10.0f, 15000.0f, 0.62f, -6.0f, -24.0f);
+    d.tracks[10] = Sampled (Role::cymbal, "Crash", "Crash", s[10], 11.0f, 15000.0f, 0.39f, -6.0f, -22.0f);
+    d.tracks[11] = Sampled (Role::percussion, "Tambourine", "Perc", s[11], 7.0f, 15000.0f, 0.65f, -6.0f, off, off, 24.0f);
+    d.tracks[12] = Sampled (Role::closedHat, "Shaker", "Perc", s[12], 5.0f, 15000.0f, 0.35f, -6.0f);
+    d.tracks[13] = Sampled (Role::percussion, "Rim Knock", "Perc", s[13], 5.0f, 9000.0f, 0.42f, -6.0f, -26.0f, -22.0f);
+    d.tracks[14] = Sampled (Role::effect, "Reverse Cymbal", "Fx", s[14], 10.0f, 15000.0f, 0.50f, -7.0f, -18.0f);
+    d.tracks[15] = Sampled (Role::bass, "Sub Drop", "Fx", s[15], 11.0f, 3000.0f, 0.50f, -4.0f);
     d.tracks[3].chokeGroup = d.tracks[4].chokeGroup = 1;
     Insert (d.tracks[0], 0, K::compressor);
     Insert (d.tracks[1], 0, K::mdaDegrade, 0.5f);

@@ -143,7 +143,8 @@ int FactoryVoice::CutoffWord (float hz) noexcept
 
 void FactoryVoice::PitchWords (float semitones, int& range, int& coarse, int& fine) noexcept
 {
-    range = std::clamp ((int) std::lround (semitones / 12.0f), -3, 3);
+    // Three octaves down is the oscillator's low-frequency range: two at most.
+    range = std::clamp ((int) std::lround (semitones / 12.0f), -2, 3);
     const float rest = semitones - 12.0f * (float) range;
     const int step = std::clamp ((int) std::lround (rest), -24, 24);
     coarse = (step + 24) * full / 48 + 1;
@@ -252,10 +253,11 @@ TrackProgramBuilder FactoryVoice::Build (int track) const
             program.SetColumn (stereoFilter, StereoFilterColumn::type, filter);
             program.Connect (noiseMetalMixer, 0, stereoFilter, N::StereoFilterModule::leftInput);
             program.Connect (noiseMetalMixer, 0, stereoFilter, N::StereoFilterModule::rightInput);
-            // A harder hit opens the filter.
+            // A harder hit opens the filter: a low-pass or band-pass rises, a high-pass falls.
             if (velocityToCutoff > 0.0f)
                 program.Connect (keyboard, N::KeyboardState::velocityPort, stereoFilter, N::StereoFilterModule::cutoffInput,
-                                 Word (velocityToCutoff), TrackProgramBuilder::withoutBase);
+                                 Word (velocityToCutoff),
+                                 filter == highPass ? TrackProgramBuilder::inverted : TrackProgramBuilder::withoutBase);
             program.Connect (stereoFilter, 0, outputMixer, noiseMetalChannel);
         }
     }

@@ -51,7 +51,7 @@ struct FactoryVoice
     int filter = noFilter;
     float cutoffHz = 8000.0f;
     float resonance = 0.15f;       // 0 to 1
-    float velocityToCutoff = 0.25f;
+    float velocityToCutoff = 0.1f;
     float velocityToDecay = 0.4f;
     float gainDb = 9.0f;           // output gain at velocity 127
 
