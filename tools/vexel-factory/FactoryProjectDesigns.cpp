@@ -208,7 +208,10 @@ void Grooves (Design& design, const Rows& main, const Rows& variation, const Row
         else if (Is (design, t, { Role::snare, Role::clap }) && ! main[u].empty())
             half[u] = "........X.......";
 
-        if (Is (design, t, { Role::percussion, Role::tom, Role::cymbal, Role::closedHat, Role::effect }))
+        // The breakdown keeps the hats and the percussion of both grooves, the toms and effects softer.
+        if (Is (design, t, { Role::percussion, Role::closedHat, Role::openHat }))
+            breakdown[u] = Merge (main[u], variation[u], n);
+        else if (Is (design, t, { Role::tom, Role::cymbal, Role::effect }))
             breakdown[u] = Softer (Merge (main[u], variation[u], n));
 
         if (Is (design, t, { Role::snare }) && build[u].empty() && ! main[u].empty())
@@ -451,7 +454,7 @@ Design HandDrums()
     d.tracks[3] = Synth (Role::percussion, "Tumba", "Low-Tom", tumba, 0.61f, -3.0f, -22.0f);
     d.tracks[4] = Synth (Role::percussion, "Bongo High", "Hi-Tom", bongoHigh, 0.39f, -4.0f, -22.0f);
     d.tracks[5] = Synth (Role::percussion, "Bongo Low", "Mid-Tom", bongoLow, 0.42f, -4.0f, -22.0f);
-    d.tracks[6] = Synth (Role::snare, "Timbale", "Snare Drum", timbale, 0.46f, -4.0f, -18.0f);
+    d.tracks[6] = Synth (Role::snare, "Timbale", "Snare Drum", timbale, 0.46f, -8.0f, -18.0f);
     d.tracks[7] = Synth (Role::closedHat, "Cowbell", "Perc", cowbell, 0.67f, -6.0f, -26.0f);
     d.tracks[8] = Synth (Role::percussion, "Agogo High", "Perc", agogoHigh, 0.35f, -6.0f, -20.0f);
     d.tracks[9] = Synth (Role::percussion, "Agogo Low", "Perc", agogoLow, 0.38f, -6.0f, -20.0f);
