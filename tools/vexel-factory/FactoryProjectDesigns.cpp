@@ -180,7 +180,7 @@ Design::Pattern Make (int bank, int pattern, const Rows& rows)
 /** Banks A to D from a main groove, its variation and a fill: A the three
     and a break, B busier hats, ratchets and a half-time feel, C a breakdown
     and a snare build, D an intro and the last hit; then the song that plays
-    them in order. */
+    them (but the intro and the break, which are there to be played live). */
 void Grooves (Design& design, const Rows& main, const Rows& variation, const Rows& fill)
 {
     constexpr int n = 16;
@@ -242,7 +242,8 @@ void Grooves (Design& design, const Rows& main, const Rows& variation, const Row
         Make (3, 0, intro), Make (3, 1, ending),
     };
     constexpr int A = 0, B = 16, C = 32, D = 48;
-    design.song = { D, D, A, A + 1, A, A + 2, B, B + 1, B, A + 2, C, C + 1, A, A + 1, B + 2, A + 2, A, D + 1 };
+    // The sequencer plays the current pattern (A1 in a project just loaded) before the chain: the song starts there too.
+    design.song = { A, A + 1, A, A + 2, B, B + 1, B, A + 2, C, C + 1, A, A + 1, B + 2, A + 2, A, D + 1 };
 }
 
 //==============================================================================

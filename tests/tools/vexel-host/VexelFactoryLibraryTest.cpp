@@ -2,7 +2,7 @@
 // its factory library there, and each factory project, loaded by name
 // through its preset manager, plays: its drums sound, a panned one leans to
 // its side, a soft hit is quieter than a hard one, and its song runs on the
-// grid of the project's tempo. A file of the user's at a factory place is kept.
+// grid of the tempo to its closing hit. A file of the user's at a factory place is kept.
 
 #include "RtasHostFixture.h"
 
@@ -91,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P (Projects, VexelFactoryLibraryTest, ::testing::ValuesIn
 
 TEST_F (VexelFactoryLibraryTest, TheSongOfAProjectRunsOnTheGridOfItsTempo)
 {
-    // Song mode, the host's transport and its tempo set to the project's 96 BPM.
-    const HostRun run = Host ({ "--settle", "4000", "--seconds", "8", "--output-dir", "out", "--quiet-controls", "--project",
-                                "Analog Heat", "--at", "0 parameter 3016 1", "--at", "0 parameter 3017 1", "--at", "0 tempo 96",
+    // Song mode, the host's transport and its tempo: 160 BPM, so the song's 16 entries pass in 25 seconds.
+    const HostRun run = Host ({ "--settle", "4000", "--seconds", "27", "--output-dir", "out", "--quiet-controls", "--project",
+                                "Analog Heat", "--at", "0 parameter 3016 1", "--at", "0 parameter 3017 1", "--at", "0 tempo 160",
                                 "--at", "0 parameter 3144 1", "--at", "0 play" });
     ASSERT_EQ (run.exitCode, 0) << run.err;
     const juce::AudioBuffer<float> audio = ReadWav ("out/slot1-main.wav");
@@ -116,25 +116,23 @@ TEST_F (VexelFactoryLibraryTest, TheSongOfAProjectRunsOnTheGridOfItsTempo)
         }
     }
     ASSERT_GE (onsets.size(), 12u);
-    // Every hit lands on a sixteenth of 96 BPM, or after one by the swing.
-    const double step = 60.0 / 96.0 / 4.0;
-    int onGrid = 0;
-    for (const double t : onsets)
-    {
-        const double k = std::floor (t / step + 0.05);
-        const double late = t - k * step;
-        EXPECT_TRUE (late < 0.006 || (late < 0.5 * step && (int) k % 2 == 1)) << "an onset at " << t << " s";
-        onGrid += late < 0.006 ? 1 : 0;
-    }
-    EXPECT_GT (onGrid, (int) onsets.size() / 2);
-    // The chain moves on: its second bar is the intro (kick and soft hats), its
-    // third the groove, with the snare on the second beat.
-    const int bar = (int) (16 * step * rate), beat = (int) (4 * step * rate);
-    const auto secondBeat = [&] (int index) {
-        return Decibels (std::max (Peak (audio, 0, index * bar + beat, index * bar + 2 * beat - beat / 2),
-                                   Peak (audio, 1, index * bar + beat, index * bar + 2 * beat - beat / 2)));
-    };
-    EXPECT_GT (secondBeat (2), secondBeat (1) + 10.0);
+    // Most hits land on a sixteenth; the others are the swung sixteenths, the
+    // ratchets' repeats and the pushed hits.
+    const double step = 60.0 / 160.0 / 4.0;
+    const auto onGrid = std::count_if (onsets.begin(), onsets.end(), [step] (double t) {
+        return std::abs (t - std::round (t / step) * step) < 0.006;
+    });
+    EXPECT_GT (onGrid, (long) onsets.size() * 3 / 5);
+    // The chain runs to its last entry, the closing hit, whose bar is far
+    // quieter than the grooves' (a pattern looping outside song mode has none).
+    const int bar = (int) (16 * step * rate);
+    std::vector<double> levels;
+    for (int start = 0; start + bar <= audio.getNumSamples(); start += bar)
+        levels.push_back (Decibels (0.5 * (audio.getRMSLevel (0, start, bar) + audio.getRMSLevel (1, start, bar))));
+    ASSERT_GE (levels.size(), 17u);
+    std::vector<double> sorted = levels;
+    std::sort (sorted.begin(), sorted.end());
+    EXPECT_LT (sorted.front(), sorted[sorted.size() / 2] - 8.0);
 }
 
 TEST_F (VexelFactoryLibraryTest, AFileOfTheUsersAtAFactoryPlaceIsKept)
