@@ -11,8 +11,9 @@ namespace vexel_tools
     up to five rectangle waves at fixed, clashing pitches (the metallic part of
     hats, cymbals and cowbells). The noise and the metal pass the voice's
     stereo filter; the tones do not. The velocity sets the level (about 24 dB
-    from softest to hardest), opens the filter and lengthens the sweep and the
-    decays, so a hard hit is louder, brighter and longer. The voice leaves
+    from softest to hardest), opens the filter (a low-pass or band-pass rises, a
+    high-pass falls) and lengthens the sweep and the decays, so a hard hit is
+    louder, fuller and longer. The voice leaves
     through the two amplifiers, panned hard left and right, whose levels the
     track's pan sets.
 

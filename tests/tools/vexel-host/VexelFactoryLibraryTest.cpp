@@ -2,7 +2,8 @@
 // its factory library there, and each factory project, loaded by name
 // through its preset manager, plays: its drums sound, a panned one leans to
 // its side, a soft hit is quieter than a hard one, and its song runs on the
-// grid of the tempo to its closing hit. A file of the user's at a factory place is kept.
+// grid of the tempo to its closing hit; host notes 36 to 51 play its pads. A
+// file of the user's at a factory place is kept.
 
 #include "RtasHostFixture.h"
 
@@ -133,6 +134,40 @@ TEST_F (VexelFactoryLibraryTest, TheSongOfAProjectRunsOnTheGridOfItsTempo)
     std::vector<double> sorted = levels;
     std::sort (sorted.begin(), sorted.end());
     EXPECT_LT (sorted.front(), sorted[sorted.size() / 2] - 8.0);
+}
+
+TEST_F (VexelFactoryLibraryTest, HostNotes36To51PlayTheSixteenPadsOfAFactoryProject)
+{
+    // A note every quarter of a second from a quarter second in, 36 to 51, on the drum channel.
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
+    for (int pad = 0; pad < 16; ++pad)
+    {
+        track.addEvent (juce::MidiMessage::noteOn (10, 36 + pad, (juce::uint8) 110), 240.0 * (pad + 1));
+        track.addEvent (juce::MidiMessage::noteOff (10, 36 + pad), 240.0 * (pad + 1) + 120);
+    }
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (480);
+    file.addTrack (track);
+    {
+        juce::FileOutputStream stream (juce::File ((folder / "pads.mid").string()));
+        ASSERT_TRUE (file.writeTo (stream));
+    }
+    const HostRun run = Host ({ "--settle", "4000", "--seconds", "4.5", "--output-dir", "out", "--quiet-controls", "--project",
+                                "Hand Drums", "--midi-file", "pads.mid" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const juce::AudioBuffer<float> audio = ReadWav ("out/slot1-main.wav");
+    ASSERT_EQ (audio.getNumChannels(), 2);
+    int heard = 0;
+    for (int pad = 0; pad < 16; ++pad)
+    {
+        const int at = (int) ((pad + 1) * 0.25 * rate);
+        const double before = std::max (Peak (audio, 0, at - 512, at - 32), Peak (audio, 1, at - 512, at - 32));
+        const double after = std::max (Peak (audio, 0, at - 32, at + 2048), Peak (audio, 1, at - 32, at + 2048));
+        EXPECT_TRUE (after > 0.01 && after > 1.8 * before) << "pad " << pad + 1 << ": " << before << " then " << after;
+        heard += after > 0.01 && after > 1.8 * before ? 1 : 0;
+    }
+    EXPECT_EQ (heard, 16);
 }
 
 TEST_F (VexelFactoryLibraryTest, AFileOfTheUsersAtAFactoryPlaceIsKept)
