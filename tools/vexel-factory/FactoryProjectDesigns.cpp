@@ -261,7 +261,9 @@ Design AnalogHeat()
     FactoryVoice kick = Drum (Tone (sine, -28.6f, 6500, 0.5f, 7.5f), {}, 10.0f);
     FactoryVoice snare = Drum (Tone (triangle, -6.5f, 1200, 0.3f, 2.0f, 0.55f), {}, 8.0f);
     Noise (snare, white, 3.5f, 1.0f, FactoryVoice::highPass, 1800.0f);
-    FactoryVoice clap = NoiseDrum (white, 2.8f, FactoryVoice::bandPass, 1100.0f, 0.35f, 17.0f);
+    FactoryVoice clap = NoiseDrum (white, 2.8f, FactoryVoice::bandPass, 1100.0f, 0.35f, 14.0f);
+    clap.bursts = 3;
+    clap.burstGapMs = 10.0f;
     FactoryVoice closed = MetalDrum ({ classicMetal[0], classicMetal[1], classicMetal[2], classicMetal[3], classicMetal[4] }, 0.6f,
                                     FactoryVoice::highPass, 7500.0f, 0.2f, 19.0f);
     Noise (closed, white, 0.5f, 0.4f, FactoryVoice::highPass, 7500.0f, 0.2f);
@@ -346,7 +348,9 @@ Design NeonCircuit()
     Noise (kick, white, 0.2f, 0.3f, FactoryVoice::highPass, 4000.0f);
     FactoryVoice snare = Drum (Tone (triangle, -3.0f, 2000, 0.3f, 1.8f, 0.5f), {}, 9.0f);
     Noise (snare, white, 3.0f, 1.0f, FactoryVoice::bandPass, 3000.0f, 0.2f);
-    FactoryVoice clap = NoiseDrum (white, 3.0f, FactoryVoice::bandPass, 1500.0f, 0.45f, 13.0f);
+    FactoryVoice clap = NoiseDrum (white, 3.0f, FactoryVoice::bandPass, 1500.0f, 0.45f, 10.0f);
+    clap.bursts = 3;
+    clap.burstGapMs = 12.0f;
     FactoryVoice closed = NoiseDrum (white, 0.5f, FactoryVoice::highPass, 9000.0f, 0.2f, 24.0f);
     FactoryVoice open = NoiseDrum (white, 5.0f, FactoryVoice::highPass, 8500.0f, 0.2f, 22.0f);
     FactoryVoice ride = MetalDrum ({ 24.0f, 27.1f, 30.3f, 33.6f, 36.1f }, 8.0f, FactoryVoice::highPass, 6000.0f, 0.2f, 9.0f);

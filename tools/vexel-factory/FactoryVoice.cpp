@@ -1,5 +1,6 @@
 #include "FactoryVoice.h"
 
+#include "VXD/modules/curves/ParameterCurves.h"
 #include "VXD/modules/filters/FilterCutoffLaws.h"
 #include "VXD/modules/filters/StereoFilterModule.h"
 #include "VXD/modules/voice/EnvelopeModule.h"
@@ -35,6 +36,9 @@ constexpr int metalMixer = 25;
 constexpr int noiseMetalMixer = 26;
 constexpr int stereoFilter = 40;
 constexpr int noiseMetalChannel = 2;
+// A clap's strikes: the metal bank's oscillators playing noise, under envelopes no clap uses otherwise.
+constexpr int burstEnvelopes[FactoryVoice::maxBursts] = { 17, 19, 15 };
+constexpr int firstBurstChannel = 2; // of the noise and metal mixer
 
 // Stored record columns.
 namespace KeyboardColumn { constexpr int pivot = 10; }
@@ -53,8 +57,11 @@ namespace EnvelopeColumn
     constexpr int decay = 9;
     constexpr int release = 10;
     constexpr int sustain = 11;
+    constexpr int delay = 17;
     constexpr int noSustain = 18;
 }
+/** The envelope's delay column spans 1.5 s along the geometric curve. */
+constexpr float delayScaleMs = 1500.0f;
 namespace VcaColumn { constexpr int pan = 7; constexpr int level = 8; constexpr int outputGain = 9; }
 namespace StereoFilterColumn { constexpr int frequency = 7; constexpr int resonance = 8; constexpr int type = 9; }
 namespace HeaderColumn
@@ -91,9 +98,11 @@ float VelocityTopGainDb()
 int Word (float x) { return std::clamp ((int) std::lround (x * (float) full), 0, full); }
 int TimeWord (float point) { return std::clamp ((int) (point * (float) full / 14.0f), 0, full); }
 
-void Envelope (TrackProgramBuilder& program, int instance, float decay)
+void Envelope (TrackProgramBuilder& program, int instance, float decay, float delayMs = 0.0f)
 {
     program.SetColumn (instance, EnvelopeColumn::mode, 0);
+    if (delayMs > 0.0f)
+        program.SetColumn (instance, EnvelopeColumn::delay, Word (N::InverseCurveGeometric15 (delayMs / delayScaleMs)));
     program.SetColumn (instance, EnvelopeColumn::attack, 0);
     program.SetColumn (instance, EnvelopeColumn::decay, TimeWord (decay));
     program.SetColumn (instance, EnvelopeColumn::release, TimeWord (decay));
@@ -217,10 +226,21 @@ TrackProgramBuilder FactoryVoice::Build (int track) const
     const int metal = std::clamp (metalCount, 0, maxMetal);
     if (noise || metal > 0)
     {
+        const int strikes = metal == 0 && ! sweeps && noise ? std::clamp (bursts, 0, maxBursts) : 0;
+        for (int b = 0; b < strikes; ++b)
+        {
+            const int oscillator = firstMetalOscillator + b;
+            Oscillator (program, oscillator, noiseWave, 0.0f, false);
+            // A strike is over in about 8 ms.
+            Envelope (program, burstEnvelopes[b], 0.11f, (float) b * burstGapMs);
+            program.Connect (burstEnvelopes[b], 0, oscillator, N::OscillatorModule::amplitudeInput);
+            program.SetColumn (noiseMetalMixer, MiniMixerColumn::firstGain + firstBurstChannel + b, Word (noiseLevel));
+            program.Connect (oscillator, 0, noiseMetalMixer, firstBurstChannel + b);
+        }
         if (noise)
         {
             Oscillator (program, noiseOscillator, noiseWave, 0.0f, false);
-            Envelope (program, noiseEnvelope, noiseDecay);
+            Envelope (program, noiseEnvelope, noiseDecay, (float) strikes * burstGapMs);
             program.Connect (noiseEnvelope, 0, noiseOscillator, N::OscillatorModule::amplitudeInput);
             VelocityToDecay (program, noiseEnvelope, velocityToDecay);
             program.SetColumn (noiseMetalMixer, MiniMixerColumn::firstGain, Word (noiseLevel));

@@ -40,11 +40,17 @@ struct FactoryVoice
     };
 
     static constexpr int maxMetal = 5;
+    static constexpr int maxBursts = 3;
 
     Tone tones[2];
     int noiseWave = -1;            // white (4) or pink (10) noise, -1: none
     float noiseDecay = 2.0f;
     float noiseLevel = 1.0f;
+    /** A clap: the noise strikes this many times more (0 to 3), `burstGapMs`
+        apart, before it rings out. Only for a drum without metal and without a
+        pitch sweep, whose envelopes the strikes take. */
+    int bursts = 0;
+    float burstGapMs = 11.0f;
     int metalCount = 0;
     float metalSemitones[maxMetal] {};
     float metalDecay = 2.0f;
