@@ -265,12 +265,12 @@ Design AnalogHeat()
     clap.bursts = 3;
     clap.burstGapMs = 10.0f;
     FactoryVoice closed = MetalDrum ({ classicMetal[0], classicMetal[1], classicMetal[2], classicMetal[3], classicMetal[4] }, 0.6f,
-                                    FactoryVoice::highPass, 7500.0f, 0.2f, 19.0f);
-    Noise (closed, white, 0.5f, 0.4f, FactoryVoice::highPass, 7500.0f, 0.2f);
+                                    FactoryVoice::highPass, 9500.0f, 0.25f, 21.0f);
+    Noise (closed, white, 0.5f, 0.4f, FactoryVoice::highPass, 9500.0f, 0.25f);
     FactoryVoice open = closed;
     open.metalDecay = 5.5f;
     open.noiseDecay = 5.0f;
-    open.gainDb = 17.0f;
+    open.gainDb = 19.0f;
     FactoryVoice rim = Drum (Tone (triangle, 32.0f, 0, 0.5f, 0.3f), Tone (triangle, 19.0f, 0, 0.5f, 0.4f, 0.6f), 1.0f);
     FactoryVoice cowbell = MetalDrum ({ 12.56f, 19.36f }, 2.6f, FactoryVoice::bandPass, 1500.0f, 0.25f, 9.0f);
     FactoryVoice clave = Drum (Tone (sine, 39.0f, 0, 0.5f, 0.9f), {}, 4.0f);
