@@ -58,7 +58,7 @@ struct FactoryProjectDesign
     const char* name = "";
     const char* id = "";
     const char* style = "";
-    const char* characteristics[3] {};
+    const char* characteristic = "";  // one of the library's "Characteristics"
     float bpm = 120.0f;
     float swing = 0.0f;            // the shuffle amount 0 to 1
     int swingRange = 1;            // 0 eighths, 1 sixteenths, 2 thirty-seconds

@@ -253,7 +253,7 @@ Design AnalogHeat()
     d.name = "Analog Heat";
     d.id = "F_Analog_Heat";
     d.style = "Hip-Hop";
-    d.characteristics[0] = "Funky";
+    d.characteristic = "Funky";
     d.bpm = 96.0f;
     d.swing = 0.35f;
     d.swingRange = 1;
@@ -339,7 +339,7 @@ Design NeonCircuit()
     d.name = "Neon Circuit";
     d.id = "F_Neon_Circuit";
     d.style = "EDM";
-    d.characteristics[0] = "Digital";
+    d.characteristic = "Digital";
     d.bpm = 126.0f;
     d.swing = 0.1f;
     d.swingRange = 1;
@@ -425,7 +425,7 @@ Design HandDrums()
     d.name = "Hand Drums";
     d.id = "F_Hand_Drums";
     d.style = "World";
-    d.characteristics[0] = "Ensemble";
+    d.characteristic = "Ensemble";
     d.bpm = 104.0f;
     d.swing = 0.22f;
     d.swingRange = 1;
@@ -593,7 +593,7 @@ Design TapeSamples()
     d.name = "Tape Samples";
     d.id = "F_Tape_Samples";
     d.style = "Lo-Fi";
-    d.characteristics[0] = "Dark";
+    d.characteristic = "Dark";
     d.bpm = 88.0f;
     d.swing = 0.5f;
     d.swingRange = 1;

@@ -244,9 +244,7 @@ bool FactoryProjectWriter::Write (const FactoryProjectDesign& design, const juce
     preset.SetAttribute (A::bankKey, N::NorvellPreset::factoryValue, false);
     preset.SetAttribute (A::libraryTagKey, A::factoryTag, false);
     preset.SetAttribute (A::styleKey, design.style, false);
-    for (const char* characteristic : design.characteristics)
-        if (characteristic != nullptr)
-            preset.SetAttribute (A::characteristicsKey, characteristic, false);
+    preset.SetAttribute (A::characteristicsKey, design.characteristic, false);
     preset.SetAttribute (N::VXDProjectAttributes::projectBpmKey, juce::String (design.bpm, 1), false);
     preset.SetAttribute (A::kitNameKey, design.name, false);
     for (int t = 0; t < FactoryProjectDesign::trackCount; ++t)
