@@ -18,6 +18,7 @@
 #include "platform/folders/AtomicFileWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <span>
 
@@ -32,6 +33,9 @@ constexpr int firstInsertEffect = 49;
 constexpr int firstGlobalEffect = 1164; // master 1, master 2, return 1, return 2
 constexpr int effectKindBase = N::ModuleKinds::bypass;
 constexpr int knobFullScale = N::EffectKnobTable::fullScale;
+// The kernel settings record carries the project's tempo (the tempo value x full scale).
+constexpr int kernelSettingsInstance = 1171;
+constexpr int tempoColumn = 4;
 
 /** The value of a slot's knob at which it writes the word the record holds
     (half a step in, so the knob's truncation gives the word itself). */
@@ -230,8 +234,12 @@ bool FactoryProjectWriter::Write (const FactoryProjectDesign& design, const juce
     values.SetValue (P::channelVolume + P::trackCount + 1, design.returnVolume);
     values.SetValue (P::shuffleAmount, design.swing);
     values.SetValue (P::swingRange, (float) design.swingRange);
-    values.SetValue (P::tempo, N::ParameterIdTable::BpmToValue (design.bpm));
-    values.SetValue (P::spareTempo, N::ParameterIdTable::BpmToValue (design.bpm));
+    // The tempo is no stored parameter: the engine takes it from the project's record.
+    const float tempo = N::ParameterIdTable::BpmToValue (design.bpm);
+    values.SetValue (P::tempo, tempo);
+    values.SetValue (P::spareTempo, tempo);
+    chunks->GetProjectPreset().SetStoredRecordWord (kernelSettingsInstance, tempoColumn,
+                                                    (int) std::lround (tempo * (float) knobFullScale));
 
     if (! WritePatterns (design, chunks->GetPatternReader().GetPatternStore(), values, error))
         return false;
