@@ -158,3 +158,31 @@ TEST_F (VexelGlobalEffectStateTest, AReturnAndAMasterEffectPickedAndTurnedSoundT
     EXPECT_LT (Decibels (Rms (plain, tailFrom, end)), playedTail - 20.0);
     EXPECT_LT (HighShare (plain, playFrom, end), playedShare / 3.0);
 }
+
+TEST_F (VexelGlobalEffectStateTest, AFactoryProjectPlaysTheReturnEffectsItsFileHolds)
+{
+    // "Analog Heat" holds a plate reverb on return 1, to which its snare (track 2) sends.
+    // The snare hit once, as the project holds it and with both returns emptied by host writes.
+    auto hit = [&] (bool emptied) {
+        std::vector<std::string> args = { "--settle", "4000", "--block-size", std::to_string (blockFrames), "--seconds", "3",
+                                          "--output-dir", "out", "--quiet-controls", "--project", "Analog Heat",
+                                          "--at", "86 pad 2 127" };
+        if (emptied)
+            for (const int id : { P::returnEffect1Kind, P::returnEffect2Kind })
+                args.insert (args.end(), { "--at", "0 parameter " + std::to_string (id) + " 0" });
+        std::filesystem::remove_all (folder / "out");
+        const auto run = Host (args, VEXEL_HOST_PATH, "VEXEL_DIALOGS=dismiss");
+        EXPECT_EQ (run.exitCode, 0) << run.err;
+        EXPECT_NE (run.out.find ("load-project slot=1 name=\"Analog Heat\" result=1"), std::string::npos) << run.out;
+        return ReadWav ("out/slot1-main.wav");
+    };
+    const auto held = hit (false);
+    const auto emptied = hit (true);
+    const int from = playFrom, to = held.getNumSamples();
+    const int tail = playFrom + (int) (0.8 * rate);
+    ASSERT_GT (to, tail + rate / 4);
+    ASSERT_GT (Decibels (emptied.getMagnitude (from, tail - from)), -40.0) << "the snare is heard";
+    EXPECT_GT (Decibels (Rms (held, tail, to)), Decibels (Rms (emptied, tail, to)) + 10.0)
+        << "the project's room rings on after its snare " << Decibels (Rms (held, tail, to)) << " against "
+        << Decibels (Rms (emptied, tail, to));
+}
