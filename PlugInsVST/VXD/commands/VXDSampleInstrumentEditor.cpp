@@ -683,8 +683,9 @@ bool VXDSampleInstrumentEditor::SetSampleInstrumentItemField (int level, SampleI
     switch (level)
     {
         case groupLevel:
-            // The matrix position x and y.
-            return IsGroup (item.group) && field >= 0 && field <= 1 && StoreAndSendField (track, item.group, K::sampleZoneGroup, field + 1, value);
+            // The matrix position x and y, each 0 to 1.
+            return IsGroup (item.group) && field >= 0 && field <= 1
+                   && StoreAndSendField (track, item.group, K::sampleZoneGroup, field + 1, std::isfinite (value) ? std::clamp (value, 0.0, 1.0) : 0.0);
         case zoneLevel:
             DumpSamplePaths (track);
             // Lowest and highest note and velocity, the selection mode and the matrix sizes.

@@ -65,7 +65,7 @@ class VXDSampleInstrumentEditor;
 
     Loads of projects, kits, patterns and banks run on a loader thread, one at
     a time. Not here yet: the instrument loaders, the saver, the undo and redo
-    reload threads and the browser window, sample editing and previews of files, the audio export and the
+    reload threads and the browser window, the audio export and the
     controller wheel's forwarding to the browser. */
 class VXDUIEventManager : public ParameterReaderInterface,
                           public NorvellPresetFilterManagerListener,

@@ -310,6 +310,13 @@ TEST_F (SampleInstrumentEditorTest, WhenNoGroupOrZoneIsLeftAWarningSaysSoAndNoth
     ASSERT_EQ (dialogs.messageBoxes.size(), 2u);
     EXPECT_EQ (dialogs.messageBoxes[1].message, "No More Available Sample Zone");
     EXPECT_EQ (Word16 (3, Editor::firstGroup, 40), -1);
+
+    for (int instance = Editor::firstSample; instance <= Editor::lastSample; ++instance)
+        MarkTaken (3, instance);
+    EXPECT_EQ (editor().AddSample (Wav ("one.wav"), 3, Editor::firstZone, 0, true), -1);
+    ASSERT_EQ (dialogs.messageBoxes.size(), 3u);
+    EXPECT_EQ (dialogs.messageBoxes[2].message, "Too Many Samples");
+    EXPECT_EQ (Word16 (3, Editor::firstZone, 44), -1);
 }
 
 TEST_F (SampleInstrumentEditorTest, RemovingAZoneMovesTheLaterOnesDownAndRemovingAGroupTakesEverythingBelowIt)
@@ -378,6 +385,7 @@ TEST_F (SampleInstrumentEditorTest, ItemFieldsAreStoredWithinWhatTheyHoldAndSent
     const Case cases[] = {
         { "group matrix x", Editor::groupLevel, 0, 0.75, 0, f32, 0.75, 1 },
         { "group matrix y", Editor::groupLevel, 1, 0.25, 4, f32, 0.25, 2 },
+        { "group matrix x, limited", Editor::groupLevel, 0, 7.0, 0, f32, 1.0, 1 },
         { "zone lowest note", Editor::zoneLevel, 0, 36, 0, u8, 36, 2 },
         { "zone highest note, limited", Editor::zoneLevel, 1, 300, 1, u8, 255, 3 },
         { "zone selection mode", Editor::zoneLevel, 4, 5, 4, u8, 5, 6 },
