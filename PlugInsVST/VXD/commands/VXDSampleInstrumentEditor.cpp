@@ -861,7 +861,14 @@ bool VXDSampleInstrumentEditor::LoadPreviewedSample (const juce::File& file)
     auto& pending = pendingSamplePaths[(size_t) track][(size_t) layer];
     // The layer's own file is kept once, however many files are previewed over it.
     if (! pending.has_value())
-        pending = GetLayerSampleFile (track, layer);
+    {
+        // A sample whose file is not known here could not be put back: it is not previewed over.
+        const uint8_t* zoneBytes = ItemBytes (track + 1, firstZone, NeededBytes (firstZone));
+        const juce::File own = GetLayerSampleFile (track, layer);
+        if (zoneBytes != nullptr && ReadSlot (zoneBytes, layer) >= 0 && own == juce::File())
+            return false;
+        pending = own;
+    }
     eventManager.ReleasePadNote (track, 1);
     const bool resetType = eventManager.MakeSampleType (track);
     SetLayerSample (track, layer, sampleGenerator, file, resetType, true);

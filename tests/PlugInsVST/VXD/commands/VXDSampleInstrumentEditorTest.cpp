@@ -533,6 +533,18 @@ TEST_F (SampleInstrumentEditorTest, APreviewStandsInForTheSelectedLayerUntilTheP
 
     EXPECT_FALSE (editor().LoadPreviewedSample (folder.getChildFile ("notes.txt"))) << "only sample files are previewed";
 
+    // A layer playing a sample whose file is unknown here (it could not be put back) is not previewed over.
+    rig.events->SetParameter (ParameterIds::selectedLayer, 5.0f, false, true, false, false, false, false, false);
+    MarkTaken (10, Editor::lastSample);
+    int length = 0;
+    auto* zone = reinterpret_cast<uint8_t*> (rig.programs.GetRecord (10, Editor::firstZone, length));
+    const int16_t unknown = Editor::lastSample - Editor::firstSample;
+    std::memcpy (zone + Editor::zoneFirstSlotByte + 2 * 5, &unknown, 2);
+    EXPECT_FALSE (editor().LoadPreviewedSample (second));
+    EXPECT_EQ (Word16 (10, Editor::firstZone, 44 + 2 * 5), unknown);
+    EXPECT_TRUE (Taken (10, Editor::lastSample));
+    EXPECT_FALSE (editor().HasPendingSample (9, 5));
+
     editor().ReloadPendingSamples();
     EXPECT_EQ (editor().GetLayerSampleFile (3, 2), own) << "the layer's own file is back, not the first preview";
     EXPECT_EQ (editor().GetLayerSampleFile (9, 0), juce::File()) << "an empty layer is empty again";
