@@ -698,3 +698,40 @@ TEST_F (SampleInstrumentEditorTest, TheSampleTypeResetSetsTheTracksKnobsAndNames
     EXPECT_EQ (editor().GetLayerSampleFile (8, 0), wav);
     rig.current.SetCurrentPreset (nullptr);
 }
+
+TEST_F (SampleInstrumentEditorTest, DamagedRecordsAreRefusedAndNumbersOutOfRangeAreSkipped)
+{
+    SampleInstrumentItem item;
+    item.track = 11;
+    item.group = Editor::firstGroup + 2;
+    // A group record too short for its zone slots, and one of another kind where a zone should be.
+    MarkTaken (12, item.group);
+    rig.programs.records[{ 12, item.group }].resize (20);
+    EXPECT_EQ (editor().AddSampleInstrumentItem (Editor::groupLevel, item, 0), -1);
+    editor().RemoveSampleInstrumentItem (Editor::groupLevel, item);
+    EXPECT_FALSE (Taken (12, item.group)) << "a short record is still given back";
+    const int oddZone = Editor::firstZone + 9;
+    MarkTaken (12, oddZone);
+    rig.programs.records[{ 12, oddZone }][1] = (int16_t) (uint16_t) (100 | ModuleRecordHeader::presentBit);
+    EXPECT_EQ (editor().AddSample (Wav ("odd.wav"), 12, oddZone, 0, true), -1);
+    EXPECT_FALSE (HasSample (12, Editor::firstSample));
+
+    // Slots that name numbers past their kinds' instances are skipped on removal.
+    item.group = Editor::firstGroup + 3;
+    MarkTaken (12, item.group);
+    MarkTaken (12, Editor::firstZone + 4);
+    const int keptSample = editor().AddSample (Wav ("kept.wav"), 12, Editor::firstZone, 0, true);
+    ASSERT_GE (keptSample, 0);
+    int length = 0;
+    auto* group = reinterpret_cast<uint8_t*> (rig.programs.GetRecord (12, item.group, length));
+    const int16_t groupSlots[] = { 700, -300, 4, 32767 };
+    std::memcpy (group + Editor::groupFirstSlotByte, groupSlots, sizeof (groupSlots));
+    auto* zone = reinterpret_cast<uint8_t*> (rig.programs.GetRecord (12, Editor::firstZone + 4, length));
+    const int16_t zoneSlots[] = { 5000, -2, 1024 };
+    std::memcpy (zone + Editor::zoneFirstSlotByte, zoneSlots, sizeof (zoneSlots));
+    editor().RemoveSampleInstrumentItem (Editor::groupLevel, item);
+    EXPECT_FALSE (Taken (12, Editor::firstZone + 4));
+    EXPECT_FALSE (Taken (12, item.group));
+    EXPECT_TRUE (Taken (12, keptSample)) << "no sample outside the group is touched";
+    EXPECT_TRUE (Taken (12, Editor::firstZone));
+}
