@@ -362,6 +362,10 @@ int VXDSampleInstrumentEditor::AddSample (const juce::File& file, int track, int
     samplePaths[track][instance] = file;
     eventManager.ResendModuleRecord (track, instance);
 
+    // A sample the slot held is replaced (once the new one could be opened):
+    // it would otherwise stay taken with nothing naming it.
+    if (const uint8_t* held = ItemBytes (track, zone, NeededBytes (zone)); held != nullptr && ReadSlot (held, slot) >= 0)
+        RemoveSample (track, zone, firstSample + ReadSlot (held, slot), slot, false);
     uint8_t* zoneBytes = ItemBytes (track, zone, NeededBytes (zone));
     if (zoneBytes == nullptr)
         return instance;
@@ -396,22 +400,22 @@ void VXDSampleInstrumentEditor::RemoveSample (int track, int zone, int sampleIns
 {
     if (! IsTrack (track) || ! IsZone (zone) || slot < 0 || slot >= zoneSlotCount || ! IsSample (sampleInstance))
         return;
-    if (uint8_t* zoneBytes = ItemBytes (track, zone, NeededBytes (zone)))
-    {
-        // The slot named may not be the sample's: only the slot that holds it is emptied.
-        const int16_t number = (int16_t) (sampleInstance - firstSample);
-        int holder = ReadSlot (zoneBytes, slot) == number ? slot : -1;
-        for (int s = 0; s < zoneSlotCount && holder < 0; ++s)
-            if (ReadSlot (zoneBytes, s) == number)
-                holder = s;
-        if (holder >= 0)
-        {
-            WriteSlot (zoneBytes, holder, -1);
-            if (spread)
-                Spread (track, zone, SampleCount (track, zone));
-            eventManager.ResendModuleRecord (track, zone);
-        }
-    }
+    uint8_t* zoneBytes = ItemBytes (track, zone, NeededBytes (zone));
+    if (zoneBytes == nullptr)
+        return;
+    // The slot named may not be the sample's: only the slot that holds it is
+    // emptied, and a sample the zone does not hold stays (another zone plays it).
+    const int16_t number = (int16_t) (sampleInstance - firstSample);
+    int holder = ReadSlot (zoneBytes, slot) == number ? slot : -1;
+    for (int s = 0; s < zoneSlotCount && holder < 0; ++s)
+        if (ReadSlot (zoneBytes, s) == number)
+            holder = s;
+    if (holder < 0)
+        return;
+    WriteSlot (zoneBytes, holder, -1);
+    if (spread)
+        Spread (track, zone, SampleCount (track, zone));
+    eventManager.ResendModuleRecord (track, zone);
     ReleaseSample (track, sampleInstance);
     std::printf ("AFTER REMOVE SAMPLE\n");
     DumpSamplePaths (track);
@@ -634,19 +638,18 @@ void VXDSampleInstrumentEditor::RemoveSampleInstrumentItem (int level, const Sam
             std::printf ("VXDUIEventManager::RemoveSampleInstrumentItem -> REMOVE ZONE\n");
             if (! IsTrackIndex (item.track) || ! IsGroup (item.group) || ! IsZone (item.zone))
                 return;
-            if (uint8_t* group = ItemBytes (track, item.group, NeededBytes (item.group)))
-            {
-                uint8_t* slots = group + groupFirstSlotByte;
-                for (int slot = 0; slot < groupZoneSlots; ++slot)
-                    if (ReadWord (slots + 2 * slot) == item.zone - firstZone)
-                    {
-                        std::memmove (slots + 2 * slot, slots + 2 * (slot + 1), (size_t) (2 * (groupZoneSlots - 1 - slot)));
-                        WriteWord (slots + 2 * (groupZoneSlots - 1), -1);
-                        eventManager.ResendModuleRecord (track, item.group);
-                        break;
-                    }
-            }
-            ClearZoneAndSamples (track, item.zone);
+            // Only a zone of the item's group goes: another group would still name it.
+            uint8_t* group = IsTaken (track, item.group) ? ItemBytes (track, item.group, NeededBytes (item.group)) : nullptr;
+            uint8_t* slots = group != nullptr ? group + groupFirstSlotByte : nullptr;
+            for (int slot = 0; slots != nullptr && slot < groupZoneSlots; ++slot)
+                if (ReadWord (slots + 2 * slot) == item.zone - firstZone)
+                {
+                    std::memmove (slots + 2 * slot, slots + 2 * (slot + 1), (size_t) (2 * (groupZoneSlots - 1 - slot)));
+                    WriteWord (slots + 2 * (groupZoneSlots - 1), -1);
+                    eventManager.ResendModuleRecord (track, item.group);
+                    ClearZoneAndSamples (track, item.zone);
+                    return;
+                }
             return;
         }
         case sampleLevel:

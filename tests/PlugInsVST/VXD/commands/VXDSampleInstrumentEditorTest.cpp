@@ -735,3 +735,72 @@ TEST_F (SampleInstrumentEditorTest, DamagedRecordsAreRefusedAndNumbersOutOfRange
     EXPECT_TRUE (Taken (12, keptSample)) << "no sample outside the group is touched";
     EXPECT_TRUE (Taken (12, Editor::firstZone));
 }
+
+TEST_F (SampleInstrumentEditorTest, AnyRunOfEditsLeavesEveryNameInTheTreePointingAtATakenItemAndEveryTakenSampleNamedOnce)
+{
+    // Edits in a fixed pseudo-random order, with indices inside and outside their ranges.
+    juce::Random random (2512);
+    const juce::File wav = Wav ("any.wav");
+    auto pick = [&] (int low, int high) { return low + random.nextInt (high - low + 1); };
+    constexpr int track = 6;
+    int everTaken[3] {}; // samples, zones, groups seen taken at the checks
+    for (int step = 0; step < 1500; ++step)
+    {
+        SampleInstrumentItem item;
+        item.track = step % 97 == 0 ? pick (-2, 17) : track - 1;
+        item.group = pick (Editor::firstGroup - 1, Editor::instrument);
+        item.zone = pick (Editor::firstZone - 1, Editor::firstZone + 8);
+        item.sample = pick (Editor::firstSample - 1, Editor::firstSample + 40);
+        item.childNumber = pick (-1, 8);
+        switch (random.nextInt (7))
+        {
+            case 0: editor().AddSampleInstrumentItem (pick (0, 5), item, pick (-1, 9)); break;
+            case 1:
+            case 2: editor().AddSample (wav, track, item.zone, pick (-1, 8), random.nextBool()); break;
+            case 3: editor().RemoveSample (track, item.zone, item.sample, pick (-1, 8), random.nextBool()); break;
+            case 4: editor().RemoveSampleInstrumentItem (pick (0, 5), item); break;
+            case 5: editor().SetSampleInstrumentItemField (pick (0, 5), item, pick (-1, 11), pick (-300, 300) / 3.0); break;
+            default: editor().SetLayerSample (track - 1, pick (0, 5), 3, random.nextBool() ? wav : juce::File(), false, true); break;
+        }
+        if (step % 50 != 49)
+            continue;
+        SCOPED_TRACE ("after step " + std::to_string (step));
+        for (int instance = Editor::firstSample; instance <= Editor::instrument; ++instance)
+            if (Taken (track, instance))
+                ++everTaken[instance < Editor::firstZone ? 0 : instance < Editor::firstGroup ? 1 : 2];
+        std::map<int, int> named;
+        for (int zone = Editor::firstZone; zone <= Editor::lastZone; ++zone)
+            for (int slot = 0; Taken (track, zone) && slot < Editor::zoneSlotCount; ++slot)
+            {
+                const int number = Word16 (track, zone, 44 + 2 * slot);
+                if (number < 0)
+                    continue;
+                ++named[Editor::firstSample + number];
+                EXPECT_TRUE (Taken (track, Editor::firstSample + number)) << "zone " << zone << " slot " << slot;
+            }
+        for (int sample = Editor::firstSample; sample <= Editor::lastSample; ++sample)
+            if (Taken (track, sample))
+            {
+                EXPECT_EQ (named[sample], 1) << "sample " << sample;
+                EXPECT_NE (editor().GetSampleFile (track, sample), juce::File()) << "sample " << sample;
+            }
+            else
+            {
+                EXPECT_EQ (editor().GetSampleFile (track, sample), juce::File()) << "sample " << sample;
+            }
+        for (int group = Editor::firstGroup; group <= Editor::lastGroup; ++group)
+            for (int slot = 0; Taken (track, group) && slot < Editor::groupZoneSlots; ++slot)
+            {
+                const int number = Word16 (track, group, 40 + 2 * slot);
+                if (number >= 0)
+                {
+                    EXPECT_TRUE (Taken (track, Editor::firstZone + number)) << "group " << group << " slot " << slot;
+                }
+            }
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GT (everTaken[0], 30) << "the run built trees to check";
+    EXPECT_GT (everTaken[1], 30);
+    EXPECT_GT (everTaken[2], 10);
+}

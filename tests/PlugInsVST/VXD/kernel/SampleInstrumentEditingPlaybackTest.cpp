@@ -183,13 +183,18 @@ TEST (SampleInstrumentEditingPlayback, DroppedFilesPlayByVelocityAtTheirOwnPitch
     }
     EXPECT_GT (peaks[2], 0.05f);
 
-    // Half the gain on the top layer halves what it plays.
+    // Half the gain on the top layer halves what it plays: the one field the
+    // editor sends reaches the kernel's record of the sample.
     SampleInstrumentItem item;
     item.track = 0;
     item.sample = Editor::firstSample + 2;
+    track.editing.Drain();
     ASSERT_TRUE (track.Edit().SetSampleInstrumentItemField (Editor::sampleLevel, item, 10, 0.5));
-    ASSERT_TRUE (track.Send());
+    const std::vector<Sent> sent = track.editing.Drain();
+    ASSERT_EQ (sent.size(), 1u);
+    ASSERT_TRUE (track.playing.kernel->GetProxy().PostPreparedCommand (sent[0].message));
     EXPECT_NEAR (Peak (track.Hit (127)) / peaks[2], 0.5f, 0.03f);
+    EXPECT_NEAR (Peak (track.Hit (83)) / peaks[1], 1.0f, 0.03f) << "the other layers keep theirs";
 }
 
 TEST (SampleInstrumentEditingPlayback, AZoneAddedToTheGroupPlaysTheNotesTheFirstZoneNoLongerTakes)
