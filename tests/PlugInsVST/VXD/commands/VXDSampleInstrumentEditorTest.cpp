@@ -612,6 +612,10 @@ TEST_F (SampleInstrumentEditorTest, TheAmplifierEnvelopeIsFittedToEndWhereTheSam
         const int16_t* decay = Target (fresh.programs, 3, 2, 0);
         EXPECT_EQ (decay[A::start], 81);
         EXPECT_NEAR (EnvelopeMs (decay[A::end]), c.fittedMs, c.fittedMs * 0.005 + 1.0);
+        if (c.ms >= 13800.0f)
+        {
+            EXPECT_EQ (decay[A::end], 16256);
+        }
         const int16_t* release = Target (fresh.programs, 3, 2, 1);
         EXPECT_EQ (release[A::start], 162);
         EXPECT_NEAR (release[A::end], std::min (1.5 * decay[A::end], 16256.0), 1.5);
