@@ -3,6 +3,8 @@
 #include "SampleEditorListener.h"
 #include "VXDSampleLayerEditor.h"
 
+#include "VXD/modules/samples/SampleInstrumentLayout.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -39,15 +41,15 @@ class VXDUIEventManager;
 class VXDSampleInstrumentEditor : public VXDSampleLayerEditor, public SampleEditorListener
 {
 public:
-    static constexpr int firstSample = 56;
-    static constexpr int lastSample = 1079;
-    static constexpr int firstZone = 1080;
-    static constexpr int lastZone = 1143;
-    static constexpr int firstGroup = 1144;
-    static constexpr int lastGroup = 1151;
-    static constexpr int instrument = 1152;
-    static constexpr int groupZoneSlots = 64;
-    static constexpr int instrumentGroupSlots = 8;
+    static constexpr int firstSample = SampleInstrumentLayout::firstSampleInstance;
+    static constexpr int lastSample = firstSample + SampleInstrumentLayout::sampleCount - 1;
+    static constexpr int firstZone = SampleInstrumentLayout::firstZoneInstance;
+    static constexpr int lastZone = firstZone + SampleInstrumentLayout::zoneCount - 1;
+    static constexpr int firstGroup = SampleInstrumentLayout::firstGroupInstance;
+    static constexpr int lastGroup = firstGroup + SampleInstrumentLayout::groupCount - 1;
+    static constexpr int instrument = SampleInstrumentLayout::instrumentInstance;
+    static constexpr int groupZoneSlots = SampleInstrumentLayout::groupZoneSlots;
+    static constexpr int instrumentGroupSlots = SampleInstrumentLayout::instrumentGroupSlots;
     // Item levels of the editor window.
     static constexpr int instrumentLevel = 1;
     static constexpr int groupLevel = 2;
@@ -76,7 +78,7 @@ public:
     static constexpr int zoneFirstBoundaryByte = recordHeaderBytes + 8;
     static constexpr int zoneBoundaryBytes = 35; // 32 boundaries, a 16-bit entry, one more byte
     static constexpr int zoneFirstSlotByte = recordHeaderBytes + 44;
-    static constexpr int zoneSlotCount = 36;
+    static constexpr int zoneSlotCount = SampleInstrumentLayout::zoneSampleSlots;
     static constexpr int groupFirstSlotByte = recordHeaderBytes + 40;
     static constexpr int instrumentFirstSlotByte = recordHeaderBytes;
 
