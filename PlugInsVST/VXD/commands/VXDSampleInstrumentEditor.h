@@ -86,10 +86,14 @@ public:
 
     /** Track 1 to 16: a new sample of `file` in slot `slot` of `zone`; with
         `spread` the zone's velocity range is split evenly among the track's
-        samples. The sample instance, or -1 (none free, no such zone or slot,
-        or a file that cannot be opened: then no instance stays taken). */
+        samples; a sample the slot held is replaced. The sample instance, or
+        -1 (none free, no such zone or slot, or a file that cannot be opened:
+        then no instance stays taken and the slot keeps what it held). The
+        first zone is made with a track's first sample; other zones must be there. */
     int AddSample (const juce::File& file, int track, int zone, int slot, bool spread);
-    /** Empties slot `slot` of `zone` and frees its sample and stream object. */
+    /** Empties the slot of `zone` that holds the sample (`slot` first) and
+        frees the sample and its stream object; nothing when the zone does not
+        hold it. */
     void RemoveSample (int track, int zone, int sampleInstance, int slot, bool spread);
     void RemoveLayerSample (int track, int layer, bool spread) { RemoveSample (track + 1, firstZone, firstSample + layer, layer, spread); }
     /** The sample plays `file` from now on, opened for the engine's rate; false,
