@@ -192,7 +192,18 @@ TEST_F (SampleInstrumentEditorTest, ASampleThatCannotBeOpenedLeavesNoInstanceTak
         EXPECT_EQ (Slot (3, 0), -1);
     }
     // The instance is free for the next sample.
-    EXPECT_EQ (editor.AddSample (Wav ("good.wav"), 3, Editor::firstZone, 0, true), Editor::firstSample);
+    const juce::File good = Wav ("good.wav");
+    EXPECT_EQ (editor.AddSample (good, 3, Editor::firstZone, 0, true), Editor::firstSample);
+
+    // A file that cannot be opened leaves the slot's sample where it was; one that can replaces it.
+    EXPECT_EQ (editor.AddSample (text, 3, Editor::firstZone, 0, true), -1);
+    EXPECT_EQ (Slot (3, 0), 0);
+    EXPECT_EQ (editor.GetSampleFile (3, Editor::firstSample), good);
+    const juce::File better = Wav ("better.wav");
+    EXPECT_EQ (editor.AddSample (better, 3, Editor::firstZone, 0, true), Editor::firstSample + 1);
+    EXPECT_EQ (Slot (3, 0), 1);
+    EXPECT_FALSE (HasSample (3, Editor::firstSample)) << "the replaced sample is given back";
+    EXPECT_EQ (editor.GetLayerSampleFile (2, 0), better);
     EXPECT_EQ (editor.AddSample (Wav ("x.wav"), 0, Editor::firstZone, 0, true), -1);
     EXPECT_EQ (editor.AddSample (Wav ("y.wav"), 3, Editor::firstZone, Editor::zoneSlotCount, true), -1);
 }
