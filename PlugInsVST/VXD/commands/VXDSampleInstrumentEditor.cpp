@@ -205,7 +205,7 @@ void VXDSampleInstrumentEditor::ClearItem (int track, int instance)
     record[1] = (int16_t) (uint16_t) ((uint16_t) record[1] | ModuleRecordHeader::presentBit);
     if (IsSample (instance) && length * 2 >= sampleHandleByte + 2)
         std::memcpy (reinterpret_cast<uint8_t*> (record) + sampleHandleByte, &noStreamHandle, sizeof (noStreamHandle));
-    eventManager.ResendModuleRecord (track, instance);
+    ResendItem (track, instance);
     programs->RemoveModule (track, instance);
 }
 
@@ -248,6 +248,14 @@ void VXDSampleInstrumentEditor::DropTrackSamples (int track)
             StreamingService::StreamReleaseSampleObject (eventManager.GetStreamClient(), handle);
     }
     samplePaths[track].clear();
+}
+
+void VXDSampleInstrumentEditor::ResendItem (int track, int instance)
+{
+    // A record chunk names its instance in one byte, so samples from number
+    // 256 on go as their whole payload field, which names the full instance.
+    if (! eventManager.ResendModuleRecord (track, instance) && IsSample (instance) && IsTaken (track, instance))
+        SendField (track, instance, 0);
 }
 
 void VXDSampleInstrumentEditor::Warn (const juce::String& message)
@@ -359,7 +367,7 @@ int VXDSampleInstrumentEditor::AddSample (const juce::File& file, int track, int
         std::fclose (opened); // the server took nothing; the project send opens it again
     std::memcpy (sample + sampleHandleByte, &handle, sizeof (handle));
     samplePaths[track][instance] = file;
-    eventManager.ResendModuleRecord (track, instance);
+    ResendItem (track, instance);
 
     // A sample the slot held is replaced (once the new one could be opened):
     // it would otherwise stay taken with nothing naming it.
@@ -371,7 +379,7 @@ int VXDSampleInstrumentEditor::AddSample (const juce::File& file, int track, int
     WriteSlot (zoneBytes, slot, (int16_t) (instance - firstSample));
     if (spread)
         Spread (track, zone, (int) samplePaths[track].size());
-    eventManager.ResendModuleRecord (track, zone);
+    ResendItem (track, zone);
     return instance;
 }
 
@@ -414,7 +422,7 @@ void VXDSampleInstrumentEditor::RemoveSample (int track, int zone, int sampleIns
     WriteSlot (zoneBytes, holder, -1);
     if (spread)
         Spread (track, zone, SampleCount (track, zone));
-    eventManager.ResendModuleRecord (track, zone);
+    ResendItem (track, zone);
     ReleaseSample (track, sampleInstance);
     std::printf ("AFTER REMOVE SAMPLE\n");
     DumpSamplePaths (track);
@@ -570,7 +578,7 @@ int VXDSampleInstrumentEditor::AddSampleInstrumentItem (int level, const SampleI
                 return -1;
             }
             WriteWord (parent + instrumentFirstSlotByte + 2 * slot, (int16_t) (group - firstGroup));
-            eventManager.ResendModuleRecord (track, group);
+            ResendItem (track, group);
             SendField (track, instrument, SampleTypedFields::instrumentFirstGroupSlotField + slot);
             return group;
         }
@@ -588,7 +596,7 @@ int VXDSampleInstrumentEditor::AddSampleInstrumentItem (int level, const SampleI
                 return -1;
             }
             WriteWord (parent + groupFirstSlotByte + 2 * slot, (int16_t) (zone - firstZone));
-            eventManager.ResendModuleRecord (track, zone);
+            ResendItem (track, zone);
             SendField (track, item.group, SampleTypedFields::groupFirstZoneSlotField + slot);
             return zone;
         }
@@ -645,7 +653,7 @@ void VXDSampleInstrumentEditor::RemoveSampleInstrumentItem (int level, const Sam
                 {
                     std::memmove (slots + 2 * slot, slots + 2 * (slot + 1), (size_t) (2 * (groupZoneSlots - 1 - slot)));
                     WriteWord (slots + 2 * (groupZoneSlots - 1), -1);
-                    eventManager.ResendModuleRecord (track, item.group);
+                    ResendItem (track, item.group);
                     ClearZoneAndSamples (track, item.zone);
                     return;
                 }

@@ -162,6 +162,8 @@ private:
     bool StoreAndSendField (int track, int instance, int kind, int field, double value);
     /** Sends a field's bytes as the record holds them. */
     void SendField (int track, int instance, int field);
+    /** The item's record sent again whole. */
+    void ResendItem (int track, int instance);
     void Warn (const juce::String& message);
     void DumpSamplePaths (int track) const;
     int SampleCount (int track, int zone);

@@ -519,6 +519,31 @@ TEST_F (SampleInstrumentEditorTest, ANewSampleStartsAtItsOwnPitchForwardWholeAtU
     EXPECT_GE (chunks, 2) << "the sample's record and the zone's";
 }
 
+TEST_F (SampleInstrumentEditorTest, ASampleFromNumber256OnIsSentAsItsWholePayloadField)
+{
+    for (int instance = Editor::firstSample; instance < Editor::firstSample + 256; ++instance)
+        MarkTaken (8, instance);
+    rig.Drain();
+    const int sample = editor().AddSample (Wav ("late.wav"), 8, Editor::firstZone, 3, false);
+    ASSERT_EQ (sample, Editor::firstSample + 256);
+    bool payloadSent = false;
+    int chunks = 0;
+    for (const Sent& s : rig.Drain())
+    {
+        chunks += s.IsRecordChunk() ? 1 : 0;
+        if (s.Opcode() == KernelOpcode::Long (KernelOpcode::typedValue) && (int) (s.message.words[2] & 0xffff) == sample
+            && (s.message.words[2] >> 16) == 0)
+        {
+            payloadSent = true;
+            float gain = 0.0f;
+            std::memcpy (&gain, reinterpret_cast<const uint8_t*> (&s.message.words[3]) + 40, 4);
+            EXPECT_FLOAT_EQ (gain, 1.0f);
+        }
+    }
+    EXPECT_TRUE (payloadSent);
+    EXPECT_EQ (chunks, 1) << "the zone's record";
+}
+
 TEST_F (SampleInstrumentEditorTest, APreviewStandsInForTheSelectedLayerUntilThePendingSamplesAreReloaded)
 {
     rig.events->SetParameter (ParameterIds::selectedDrum, 3.0f / 15.0f, false, true, false, false, false, false, false);

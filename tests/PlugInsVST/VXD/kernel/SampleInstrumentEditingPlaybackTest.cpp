@@ -229,3 +229,32 @@ TEST (SampleInstrumentEditingPlayback, AZoneAddedToTheGroupPlaysTheNotesTheFirst
     ASSERT_TRUE (track.Send());
     EXPECT_EQ (Peak (track.Hit (100)), 0.0f);
 }
+
+TEST (SampleInstrumentEditingPlayback, ASampleAddedAndRemovedLiveIsHeardAndThenNoLonger)
+{
+    EditedSampleTrack track;
+    ASSERT_TRUE (track.Send());
+    EXPECT_EQ (Peak (track.Hit (100)), 0.0f) << "nothing in the zone yet";
+
+    // What the editor sends goes to the kernel as it is, with no new program.
+    auto forward = [&track] {
+        for (const Sent& s : track.editing.Drain())
+        {
+            ASSERT_TRUE (track.playing.kernel->GetProxy().PostPreparedCommand (s.message));
+        }
+        track.playing.RunBlock(); // the kernel takes them at its next block
+    };
+    const int freeBefore = track.server.server->GetFreeBlockCount();
+    track.editing.Drain();
+    const int sample = track.Edit().AddSample (SineWav ("live.wav", 551.25), 1, Editor::firstZone, 0, false);
+    ASSERT_EQ (sample, Editor::firstSample);
+    ASSERT_TRUE (track.AwaitObjects (freeBefore, 1));
+    forward();
+    const std::vector<float> hit = track.Hit (100);
+    EXPECT_GT (Peak (hit), 0.05f);
+    EXPECT_NEAR (Frequency (hit, 44100.0), 551.25, 3.0);
+
+    track.Edit().RemoveSample (1, Editor::firstZone, sample, 0, false);
+    forward();
+    EXPECT_EQ (Peak (track.Hit (100)), 0.0f);
+}
