@@ -18,7 +18,6 @@ namespace NORVELL_VEXEL
 class AudioExportTarget;
 class AudioKernelProxy;
 class ConnectionManager;
-class FactoryKitPrograms;
 class TrackProgramSource;
 class NorvellMidiManager;
 class ParameterMapperInterface;
@@ -342,10 +341,11 @@ public:
         renders through the processor only while an editor is attached. */
     void SetEditor (VXDEditorLink* editor) noexcept;
     VXDGuiMessageRelay& GetGuiMessageRelay() noexcept { return relay; }
-    /** The project's programs (by default the factory kit's, kept here). */
+    /** The programs edited and sent (null: the chunk manager's, the project's own). */
     void SetProgramAccess (VXDTrackProgramAccess* access) noexcept;
     VXDTrackProgramAccess* GetProgramAccess() const noexcept { return programs; }
-    void SetKitSnapshotSource (VXDKitSnapshotSource* source) noexcept { kitSnapshots = source; }
+    /** What the undo snapshots take and restore (null: the chunk manager). */
+    void SetKitSnapshotSource (VXDKitSnapshotSource* source) noexcept;
     VXDKitSnapshotSource* GetKitSnapshotSource() const noexcept { return kitSnapshots; }
     void SetSampleLayerEditor (VXDSampleLayerEditor* editor) noexcept { sampleLayerEditor = editor; }
     VXDSampleLayerEditor* GetSampleLayerEditor() const noexcept { return sampleLayerEditor; }
@@ -390,8 +390,8 @@ public:
     bool MakeSampleType (int track);
     VXDSampleInstrumentEditor& GetSampleInstrumentEditor() noexcept { return *sampleEditor; }
 
-    /** Programs that take the place of the factory kit's on the tracks the
-        source has one for, from the next project send on (none: the kit). */
+    /** Programs that become the project's own on the tracks the source has
+        one for, at every send of such a track (none: the project's as they are). */
     void SetTrackProgramSource (TrackProgramSource* source) noexcept { programSource = source; }
 
     // NorvellPresetFilterManagerListener.
@@ -418,6 +418,9 @@ private:
     int FindConnection (int track, uint32_t connectionWord) const;
     int16_t* EffectRecord (int track, int slot, int& lengthWords, int& instance) const;
     bool SendRecord (int track, int instance, bool flag);
+    bool SendStoredRecord (int track, int instance, const int16_t* record, int length, bool flag);
+    /** The pads' program header with the track's note range. */
+    bool SendPlayingHeader (int track);
     bool SendWordsOf (int track, int instance, int column, int rawValue);
     void SetTrackParameter (int id, float value);
     void MarkLoaderSendsDone() noexcept;
@@ -443,7 +446,6 @@ private:
     KernelCommandOutbox outbox;
     VXDGuiMessageRelay relay;
     std::unique_ptr<ThreadInbox> inbox;
-    std::unique_ptr<FactoryKitPrograms> factoryPrograms;
     VXDTrackProgramAccess* programs = nullptr;
     VXDKitSnapshotSource* kitSnapshots = nullptr;
     VXDSampleLayerEditor* sampleLayerEditor = nullptr;
