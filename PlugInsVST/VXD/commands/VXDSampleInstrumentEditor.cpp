@@ -10,6 +10,10 @@
 #include "VXD/modules/samples/SampleTypedFields.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/AssignmentSlot.h"
+#include "VXD/storage/NorvellPreset.h"
+#include "VXD/storage/PresetFileName.h"
+#include "VXD/storage/VXDPresetChunkManager.h"
+#include "VXD/storage/VXDPresetFilterManager.h"
 #include "VXD/storage/VXDTrackProgramAccess.h"
 #include "VXD/streaming/ResampledSampleCopy.h"
 #include "VXD/streaming/SampleFileFormat.h"
@@ -217,7 +221,8 @@ void VXDSampleInstrumentEditor::ReleaseSample (int track, int sampleInstance)
     if (const uint8_t* sample = ItemBytes (track, sampleInstance, sampleHandleByte + 2))
         std::memcpy (&handle, sample + sampleHandleByte, sizeof (handle));
     ClearItem (track, sampleInstance);
-    samplePaths[track].erase (sampleInstance);
+    if (IsTrack (track))
+        Paths (track).erase (sampleInstance);
     if (handle != noStreamHandle)
         StreamingService::StreamReleaseSampleObject (eventManager.GetStreamClient(), handle);
 }
@@ -239,7 +244,9 @@ void VXDSampleInstrumentEditor::ClearZoneAndSamples (int track, int zone)
 void VXDSampleInstrumentEditor::DropTrackSamples (int track)
 {
     // The program that held them is replaced: their stream objects go with it.
-    for (const auto& [instance, file] : samplePaths[track])
+    if (! IsTrack (track))
+        return;
+    for (const auto& [instance, entry] : Paths (track))
     {
         uint16_t handle = noStreamHandle;
         if (const uint8_t* sample = ItemBytes (track, instance, sampleHandleByte + 2))
@@ -247,7 +254,31 @@ void VXDSampleInstrumentEditor::DropTrackSamples (int track)
         if (handle != noStreamHandle)
             StreamingService::StreamReleaseSampleObject (eventManager.GetStreamClient(), handle);
     }
-    samplePaths[track].clear();
+    Paths (track).clear();
+}
+
+SamplePathMap& VXDSampleInstrumentEditor::Paths (int track) const
+{
+    return eventManager.GetChunkManager().GetSamples().GetTrackSampleMap (track);
+}
+
+void VXDSampleInstrumentEditor::SetPath (int track, int sampleInstance, const juce::File& file, uint16_t handle, bool withFlags)
+{
+    SamplePathEntry entry;
+    entry.handle = handle != noStreamHandle ? handle : -1; // none yet: the next project send opens it
+    entry.path = file.getFullPathName();
+    entry.exists = true;
+    if (withFlags)
+    {
+        // Stored relative when it lies in the project's folder; marked factory content inside a "Factory" folder.
+        NorvellPreset* project = eventManager.GetCurrentProject().GetCurrentPreset();
+        entry.relative = project != nullptr && project->GetFile() != juce::File()
+                         && PresetFileName::IsInside (file, project->GetFile().getParentDirectory());
+        juce::File folder = file.getParentDirectory();
+        for (int level = 0; level < 10 && ! entry.factory && folder != folder.getParentDirectory(); ++level, folder = folder.getParentDirectory())
+            entry.factory = folder.getFileName() == NorvellPreset::factoryValue;
+    }
+    Paths (track)[sampleInstance] = entry;
 }
 
 void VXDSampleInstrumentEditor::ResendItem (int track, int instance)
@@ -270,12 +301,7 @@ void VXDSampleInstrumentEditor::Warn (const juce::String& message)
 
 void VXDSampleInstrumentEditor::DumpSamplePaths (int track) const
 {
-    const auto found = samplePaths.find (track);
-    if (found == samplePaths.end())
-        return;
-    int counter = 0;
-    for (const auto& [instance, file] : found->second)
-        std::printf ("[%02d] id %d path \"%s\"\n", counter++, instance, file.getFullPathName().toRawUTF8());
+    eventManager.GetChunkManager().GetSamples().DumpSamplePaths (track);
 }
 
 //==============================================================================
@@ -366,7 +392,7 @@ int VXDSampleInstrumentEditor::AddSample (const juce::File& file, int track, int
     if (handle == noStreamHandle)
         std::fclose (opened); // the server took nothing; the project send opens it again
     std::memcpy (sample + sampleHandleByte, &handle, sizeof (handle));
-    samplePaths[track][instance] = file;
+    SetPath (track, instance, file, handle, true);
     ResendItem (track, instance);
 
     // A sample the slot held is replaced (once the new one could be opened):
@@ -378,7 +404,7 @@ int VXDSampleInstrumentEditor::AddSample (const juce::File& file, int track, int
         return instance;
     WriteSlot (zoneBytes, slot, (int16_t) (instance - firstSample));
     if (spread)
-        Spread (track, zone, (int) samplePaths[track].size());
+        Spread (track, zone, (int) Paths (track).size());
     ResendItem (track, zone);
     return instance;
 }
@@ -431,7 +457,7 @@ void VXDSampleInstrumentEditor::RemoveSample (int track, int zone, int sampleIns
 bool VXDSampleInstrumentEditor::ChangeSampleFile (int track, int sampleInstance, const juce::File& file)
 {
     const uint8_t* sample = ItemBytes (track, sampleInstance, NeededBytes (sampleInstance));
-    if (sample == nullptr || ! IsSample (sampleInstance) || samplePaths[track].count (sampleInstance) == 0)
+    if (sample == nullptr || ! IsSample (sampleInstance) || ! IsTaken (track, sampleInstance))
         return false;
     StreamingService::SampleFileFormat format;
     std::FILE* opened = OpenForEngine (file, format);
@@ -450,17 +476,22 @@ bool VXDSampleInstrumentEditor::ChangeSampleFile (int track, int sampleInstance,
     }
     if (handle == noStreamHandle)
         std::fclose (opened);
-    samplePaths[track][sampleInstance] = file;
+    SetPath (track, sampleInstance, file, handle, false);
     return true;
 }
 
 juce::File VXDSampleInstrumentEditor::GetSampleFile (int track, int sampleInstance) const
 {
-    const auto t = samplePaths.find (track);
-    if (t == samplePaths.end())
+    if (! IsTrack (track))
         return {};
-    const auto found = t->second.find (sampleInstance);
-    return found != t->second.end() ? found->second : juce::File();
+    const SamplePathMap& paths = Paths (track);
+    const auto found = paths.find (sampleInstance);
+    if (found == paths.end() || found->second.path.isEmpty())
+        return {};
+    // Paths read from a project may be relative to its folder.
+    const juce::String& path = found->second.path;
+    return juce::File::isAbsolutePath (path) ? juce::File (path)
+                                             : eventManager.GetChunkManager().GetSamples().GetTrackProjectFolder (track).getChildFile (path);
 }
 
 juce::File VXDSampleInstrumentEditor::GetLayerSampleFile (int track, int layer)
@@ -758,8 +789,9 @@ void VXDSampleInstrumentEditor::FitEnvelopesToSampleLength (int track)
         return;
     double longest = -1.0;
     int position = -1, measured = 0;
-    for (const auto& [instance, file] : samplePaths[track + 1])
+    for (const auto& [instance, entry] : Paths (track + 1))
     {
+        const juce::File file = GetSampleFile (track + 1, instance);
         const double ms = file.existsAsFile() ? MeasureMs (file) : -1.0;
         if (ms < 0.0)
             continue;

@@ -4,6 +4,7 @@
 #include "VXDSampleLayerEditor.h"
 
 #include "VXD/modules/samples/SampleInstrumentLayout.h"
+#include "VXD/storage/SamplePathMap.h"
 
 #include <juce_core/juce_core.h>
 
@@ -166,14 +167,16 @@ private:
     void ResendItem (int track, int instance);
     void Warn (const juce::String& message);
     void DumpSamplePaths (int track) const;
+    /** The active sample map of track 1 to 16's program: sample instance -> its file. */
+    SamplePathMap& Paths (int track) const;
+    /** A sample's map entry; `withFlags` says whether it lies in the project's folder or in factory content. */
+    void SetPath (int track, int sampleInstance, const juce::File& file, uint16_t handle, bool withFlags);
     int SampleCount (int track, int zone);
     void Spread (int track, int zone, int sampleCount);
     /** Opens `file` for the engine's rate; null when it cannot be. */
     std::FILE* OpenForEngine (const juce::File& file, StreamingService::SampleFileFormat& format);
 
     VXDUIEventManager& eventManager;
-    /** Per track 1 to 16: sample instance -> the file it plays. */
-    std::map<int, std::map<int, juce::File>> samplePaths;
     /** Per track 0 to 15 and layer: the file a preview stands in for (none: no preview). */
     std::array<std::array<std::optional<juce::File>, layerCount>, trackCount> pendingSamplePaths;
 };

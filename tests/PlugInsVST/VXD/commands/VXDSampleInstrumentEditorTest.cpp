@@ -844,3 +844,55 @@ TEST_F (SampleInstrumentEditorTest, AnyRunOfEditsLeavesEveryNameInTheTreePointin
     EXPECT_GT (everTaken[1], 30);
     EXPECT_GT (everTaken[2], 10);
 }
+
+TEST_F (SampleInstrumentEditorTest, AnAddedSampleIsInItsProgramsSampleMapAndSoInTheSavedDataPart)
+{
+    // The project's own programs, as the plug-in edits them.
+    rig.events->SetProgramAccess (&rig.chunks);
+    auto project = std::make_shared<VXDPreset> (nullptr, folder.getChildFile ("Library"));
+    rig.current.SetCurrentPreset (project.get());
+    const juce::File projectFolder = project->GetFile().getParentDirectory();
+    ASSERT_TRUE (projectFolder.createDirectory());
+    const juce::File factoryFolder = folder.getChildFile ("Library").getChildFile ("Factory").getChildFile ("Kicks");
+    ASSERT_TRUE (factoryFolder.createDirectory());
+
+    struct Case { const char* what; juce::File file; bool relative, factory; };
+    const juce::File inProject = projectFolder.getChildFile ("mine.wav"), inFactory = factoryFolder.getChildFile ("kick.wav");
+    ASSERT_TRUE (Wav ("mine.wav").copyFileTo (inProject));
+    ASSERT_TRUE (Wav ("kick.wav").copyFileTo (inFactory));
+    const Case cases[] = {
+        { "elsewhere", Wav ("elsewhere.wav"), false, false },
+        { "in the project's folder", inProject, true, false },
+        { "in factory content", inFactory, false, true },
+    };
+    for (int layer = 0; layer < 3; ++layer)
+    {
+        const Case& c = cases[layer];
+        SCOPED_TRACE (c.what);
+        const int sample = editor().AddSample (c.file, 4, Editor::firstZone, layer, true);
+        ASSERT_GE (sample, 0);
+        const SamplePathMap& map = rig.chunks.GetSamples().GetTrackSampleMap (4);
+        ASSERT_EQ (map.count (sample), 1u);
+        EXPECT_EQ (map.at (sample).path, c.file.getFullPathName());
+        EXPECT_EQ (map.at (sample).relative, c.relative);
+        EXPECT_EQ (map.at (sample).factory, c.factory);
+        EXPECT_EQ (editor().GetLayerSampleFile (3, layer), c.file);
+    }
+
+    juce::MemoryOutputStream saved;
+    ASSERT_TRUE (rig.chunks.WriteDataPart (saved, project.get()));
+    VXDPresetChunkManager::ParsedDataPart parsed;
+    juce::String error;
+    ASSERT_TRUE (VXDPresetChunkManager::ParseDataPart (saved.getData(), saved.getDataSize(), parsed, error)) << error;
+    ASSERT_TRUE (parsed.hasSamplePaths);
+    const auto& entries = parsed.samplePaths[3].entries;
+    ASSERT_EQ (entries.size(), 3u);
+    EXPECT_TRUE (entries[0].path.endsWith ("elsewhere.wav"));
+    EXPECT_TRUE (entries[1].relative);
+    EXPECT_TRUE (entries[2].factory);
+
+    // A removed sample leaves the map.
+    editor().RemoveLayerSample (3, 1, true);
+    EXPECT_EQ (rig.chunks.GetSamples().GetTrackSampleMap (4).size(), 2u);
+    rig.current.SetCurrentPreset (nullptr);
+}

@@ -10,7 +10,7 @@
 #include "tests/support/ScriptedDialogService.h"
 #include "tests/support/TestFolder.h"
 
-#include "VXD/commands/FactoryKitPrograms.h"
+#include "VXD/commands/StoredTrackProgram.h"
 #include "VXD/commands/VXDSampleInstrumentEditor.h"
 #include "VXD/streaming/StreamFacade.h"
 #include "VXD/streaming/StreamServer.h"
@@ -95,15 +95,16 @@ float Peak (const std::vector<float>& samples)
     return peak;
 }
 
-/** The editing side (an event manager over the track programs) and a kernel that plays what it edits. */
+/** The editing side (an event manager over the project's programs) and a kernel that plays what it edits. */
 class EditedSampleTrack
 {
 public:
-    EditedSampleTrack() : programs (editing.chunks.GetGlobalRecords())
+    EditedSampleTrack()
     {
         // Track 1 starts as a sample player whose one zone takes every note and velocity, with no sample yet.
-        programs.ReplaceProgram (1, SampleTrackPrograms::StreamedSample (1, Editor::noStreamHandle, 0.0f, 1));
-        editing.events->SetProgramAccess (&programs);
+        StoredTrackProgram::Store (SampleTrackPrograms::StreamedSample (1, Editor::noStreamHandle, 0.0f, 1),
+                                   *editing.chunks.GetTrackProgram (1));
+        editing.events->SetProgramAccess (&editing.chunks);
         Edit().RemoveSample (1, Editor::firstZone, Editor::firstSample, 0, false);
         playing.kernel->GetEngineData().streamClient = editing.events->GetStreamClient();
     }
@@ -122,16 +123,8 @@ public:
         return false;
     }
 
-    /** The kernel takes track 1's program as the editor left it (a snapshot of it). */
-    bool Send()
-    {
-        juce::MemoryOutputStream out;
-        FactoryKitPrograms copy (editing.chunks.GetGlobalRecords());
-        if (! programs.WriteTrackProgram (0, out))
-            return false;
-        juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
-        return copy.ReadTrackProgram (0, in) && playing.Load (std::move (*copy.GetProgram (1)));
-    }
+    /** The kernel takes track 1's program as the editor left it. */
+    bool Send() { return playing.Load (StoredTrackProgram::ToBuilder (*editing.chunks.GetTrackProgram (1), 1)); }
 
     /** The left main output of a pad hit at `velocity`, 100 blocks long. */
     std::vector<float> Hit (int velocity)
@@ -152,7 +145,6 @@ public:
     ScriptedDialogService dialogs;
     platform::ScopedDialogService quiet { dialogs };
     UIEventManagerRig editing;
-    FactoryKitPrograms programs;
     DrumKernelRig playing { 44100.0, {}, false };
 };
 } // namespace
