@@ -68,17 +68,19 @@ protected:
     }
     bool HasSample (int track, int instance) { return rig.programs.records.count ({ track, instance }) != 0; }
 
+    /** The programs the editor edits now (the fake ones unless a test gives it the project's). */
+    VXDTrackProgramAccess& Programs() { return *rig.events->GetProgramAccess(); }
     /** A payload byte (after the 8-byte header) of a stored record; -1000 when there is no such record. */
     int Byte (int track, int instance, int offset)
     {
         int length = 0;
-        const auto* record = reinterpret_cast<const uint8_t*> (rig.programs.GetRecord (track, instance, length));
+        const auto* record = reinterpret_cast<const uint8_t*> (Programs().GetRecord (track, instance, length));
         return record != nullptr ? record[Editor::recordHeaderBytes + offset] : -1000;
     }
     int Word16 (int track, int instance, int offset)
     {
         int length = 0;
-        const auto* record = reinterpret_cast<const uint8_t*> (rig.programs.GetRecord (track, instance, length));
+        const auto* record = reinterpret_cast<const uint8_t*> (Programs().GetRecord (track, instance, length));
         if (record == nullptr)
             return -1000;
         int16_t value;
@@ -88,7 +90,7 @@ protected:
     float Float (int track, int instance, int offset)
     {
         int length = 0;
-        const auto* record = reinterpret_cast<const uint8_t*> (rig.programs.GetRecord (track, instance, length));
+        const auto* record = reinterpret_cast<const uint8_t*> (Programs().GetRecord (track, instance, length));
         float value = -1000.0f;
         if (record != nullptr)
             std::memcpy (&value, record + Editor::recordHeaderBytes + offset, 4);
@@ -98,7 +100,7 @@ protected:
     bool Taken (int track, int instance)
     {
         int length = 0;
-        const int16_t* record = rig.programs.GetRecord (track, instance, length);
+        const int16_t* record = Programs().GetRecord (track, instance, length);
         return record != nullptr && ModuleRecordHeader::IsValid (record);
     }
     void MarkTaken (int track, int instance)
@@ -895,4 +897,30 @@ TEST_F (SampleInstrumentEditorTest, AnAddedSampleIsInItsProgramsSampleMapAndSoIn
     editor().RemoveLayerSample (3, 1, true);
     EXPECT_EQ (rig.chunks.GetSamples().GetTrackSampleMap (4).size(), 2u);
     rig.current.SetCurrentPreset (nullptr);
+}
+
+TEST_F (SampleInstrumentEditorTest, AFileLoadedIntoAnotherTypesTrackMakesTheProjectsProgramASampleInstrumentThatHoldsIt)
+{
+    rig.events->SetProgramAccess (&rig.chunks);
+    rig.events->SetParameter (ParameterIds::selectedDrum, 5.0f / 15.0f, false, true, false, false, false, false, false);
+    rig.events->SetParameter (ParameterIds::selectedLayer, 1.0f, false, true, false, false, false, false, false);
+    rig.events->SetParameter (ParameterIds::generatorCode + 5, 1.0f, false, true, false, false, false, false, false);
+    const juce::File wav = Wav ("snare.wav");
+    ASSERT_TRUE (rig.events->LoadFile (wav));
+    EXPECT_EQ (rig.events->GetParameter (ParameterIds::generatorCode + 5), 3.0f);
+
+    int length = 0;
+    const int16_t* player = rig.chunks.GetRecord (6, 45, length);
+    ASSERT_NE (player, nullptr);
+    EXPECT_GE (player[3], 0) << "the sample template's player is there";
+    const int sample = Word16 (6, Editor::firstZone, 44 + 2);
+    ASSERT_GE (sample, 0);
+    EXPECT_TRUE (Taken (6, Editor::firstSample + sample));
+    EXPECT_EQ (editor().GetLayerSampleFile (5, 1), wav);
+    EXPECT_EQ (rig.chunks.GetSamples().GetTrackSampleMap (6).count (Editor::firstSample + sample), 1u);
+
+    // Undo empties the layer again.
+    rig.host.Undo();
+    EXPECT_EQ (editor().GetLayerSampleFile (5, 1), juce::File());
+    EXPECT_EQ (Word16 (6, Editor::firstZone, 44 + 2), -1);
 }
