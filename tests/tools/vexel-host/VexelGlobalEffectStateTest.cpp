@@ -85,13 +85,15 @@ class VexelGlobalEffectStateTest : public vexel_test::RtasHostFixture
 {
 protected:
     /** The groove once, with `slots` picked by host writes (none when `slots` is null), the main pair. */
-    juce::AudioBuffer<float> Render (const Slots* slots, const std::vector<std::string>& extra = {})
+    juce::AudioBuffer<float> Render (const Slots* slots, const std::vector<std::string>& extra = {},
+                                     const std::vector<std::string>& atEnd = {}, const std::string& dataFolder = {})
     {
         std::vector<std::string> lines = { "0 parameter 3016 1", "0 parameter 3017 1", "0 tempo 120" };
         if (slots != nullptr)
             Pick (lines, *slots);
         lines.push_back (std::to_string (playBlock) + " play");
         lines.push_back (std::to_string (stopBlock) + " stop");
+        lines.insert (lines.end(), atEnd.begin(), atEnd.end());
         std::vector<std::string> args = { "--settle", "4000", "--block-size", std::to_string (blockFrames), "--seconds",
                                           std::to_string (seconds), "--output-dir", "out", "--quiet-controls" };
         args.insert (args.end(), extra.begin(), extra.end());
@@ -101,9 +103,20 @@ protected:
             args.push_back (line);
         }
         std::filesystem::remove_all (folder / "out");
-        const auto run = Host (args, VEXEL_HOST_PATH, "VEXEL_DIALOGS=dismiss");
+        std::string environment = "VEXEL_DIALOGS=dismiss";
+        if (! dataFolder.empty())
+        {
+            std::filesystem::create_directories (folder / dataFolder / "data");
+            std::filesystem::create_directories (folder / dataFolder / "config");
+            environment += " VEXEL_DATA_DIR=" + vexel_test::Quote ((folder / dataFolder / "data").string())
+                           + " VEXEL_CONFIG_DIR=" + vexel_test::Quote ((folder / dataFolder / "config").string());
+        }
+        const auto run = Host (args, VEXEL_HOST_PATH, environment);
         EXPECT_EQ (run.exitCode, 0) << run.err;
         EXPECT_FALSE (run.Line ("settled").empty()) << run.out << run.err;
+        for (const std::string command : { "export-project ", "import-project ", "load-project " })
+            for (const auto& line : run.Lines (command))
+                EXPECT_EQ (vexel_test::Field (line, "result"), "1") << line;
         for (const auto& line : run.Lines ("parameter "))
             EXPECT_EQ (vexel_test::Field (line, "result"), "1") << line;
         return ReadWav ("out/slot1-main.wav");
@@ -185,4 +198,29 @@ TEST_F (VexelGlobalEffectStateTest, AFactoryProjectPlaysTheReturnEffectsItsFileH
     EXPECT_GT (Decibels (Rms (held, tail, to)), Decibels (Rms (emptied, tail, to)) + 10.0)
         << "the project's room rings on after its snare " << Decibels (Rms (held, tail, to)) << " against "
         << Decibels (Rms (emptied, tail, to));
+}
+
+TEST_F (VexelGlobalEffectStateTest, AReturnAndAMasterEffectPickedHoldThroughAnExportedProjectLoadedInAnotherLibrary)
+{
+    // The project is exported after the groove, imported into the library of
+    // another data folder and loaded there by its name in a new instance.
+    const Slots picked { K::plateReverb, 0.7, K::bitCrusher, 2 };
+    const std::string file = (folder / "Room.vxk").string();
+    const auto played = Render (&picked, {}, { std::to_string (stopBlock + 10) + " export-project " + file });
+    const int end = played.getNumSamples();
+    ASSERT_GT (end, tailFrom + rate / 4);
+    const double playedTail = Decibels (Rms (played, tailFrom, end));
+    const double playedShare = HighShare (played, playFrom, end);
+    ASSERT_GT (playedTail, -60.0) << "the room rings on after the groove";
+
+    Render (nullptr, {}, { "0 import-project " + file }, "other");
+    const auto loaded = Render (nullptr, { "--project", "Room" }, {}, "other");
+    EXPECT_NEAR (Decibels (Rms (loaded, playFrom, end)), Decibels (Rms (played, playFrom, end)), 1.0);
+    EXPECT_NEAR (Decibels (Rms (loaded, tailFrom, end)), playedTail, 8.0) << "the room is the project's";
+    EXPECT_NEAR (HighShare (loaded, playFrom, end), playedShare, 0.25 * playedShare) << "the crusher is the project's";
+
+    // A fresh library's own default project has neither.
+    const auto fresh = Render (nullptr, {}, {}, "fresh");
+    EXPECT_LT (Decibels (Rms (fresh, tailFrom, end)), playedTail - 20.0);
+    EXPECT_GT (HighShare (fresh, playFrom, end), 3.0 * playedShare);
 }
