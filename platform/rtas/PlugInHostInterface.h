@@ -236,8 +236,12 @@ enum
                                      UTF-8 path packed 4 bytes a word, low byte first, zero-terminated:
                                      the plug-in's own audio export; 1 written, 0 failed */
     kPlugInTestExportProject = 5, /* the packed path: the current project exported there; 1 written, 0 failed */
-    kPlugInTestImportProject = 6  /* the packed path: that exported project imported into the library;
+    kPlugInTestImportProject = 6, /* the packed path: that exported project imported into the library;
                                      1 imported, 0 refused (the library left as it was) */
+    kPlugInTestSaveProject = 7,   /* a name packed as a path is (none: the current project's own): the current
+                                     project saved, under that name as a new user project; 1 saved, 0 failed */
+    kPlugInTestLoadProject = 8    /* a library project's id or name packed as a path is: that project loaded
+                                     as the current one (its send follows in the next blocks); 1 read, 0 failed */
 };
 
 /** Everything a host calls after the entry points. Calls other than

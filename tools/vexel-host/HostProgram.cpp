@@ -733,6 +733,19 @@ void HostRun::RunMainEvents (int64_t block)
                               << " file=" << path << " result=" << result << std::endl;
                     break;
                 }
+                case C::saveProject:
+                case C::loadProject:
+                {
+                    // The name goes packed as a path does, zero-terminated.
+                    std::vector<int32_t> words ((size_t) 1 + event.text.size() / 4 + 1, 0);
+                    words[0] = event.command == C::saveProject ? kPlugInTestSaveProject : kPlugInTestLoadProject;
+                    for (size_t i = 0; i < event.text.size(); ++i)
+                        words[1 + i / 4] |= (int32_t) ((uint32_t) (uint8_t) event.text[i] << (8 * (i % 4)));
+                    const auto result = R().TestCommand (slot->process, words.data(), (int32_t) words.size());
+                    std::cout << (event.command == C::saveProject ? "save-project" : "load-project") << " slot=" << n
+                              << " name=\"" << event.text << "\" result=" << result << std::endl;
+                    break;
+                }
                 case C::saveState: SaveState (*slot, event.text); break;
                 case C::loadState: LoadState (*slot, event.text); break;
                 case C::openView:

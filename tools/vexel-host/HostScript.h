@@ -40,7 +40,9 @@ struct ScriptEvent
         parameter,
         exportAudio,
         exportProject,
-        importProject
+        importProject,
+        saveProject,
+        loadProject
     };
 
     int64_t block = 0;

@@ -5,7 +5,9 @@
 #include "VXDInstrumentLoader.h"
 #include "VXDPatternLoader.h"
 #include "VXDPresetLoader.h"
+#include "VXDPresetSaver.h"
 #include "VXDSampleInstrumentEditor.h"
+#include "VXDUndoRedoPresetLoader.h"
 #include "VXDSampleLoadAction.h"
 
 #include "FactoryKitPrograms.h"
@@ -235,7 +237,8 @@ VXDUIEventManager::VXDUIEventManager (VXDUIEventHost& owner, AudioKernelProxy& p
       parameterHandler (handler), engineData (data), outbox (proxy.GetQueueB(), maxWaitingCommands),
       inbox (std::make_unique<ThreadInbox> (*this)),
       factoryPrograms (std::make_unique<FactoryKitPrograms> (chunks.GetGlobalRecords())),
-      filterManagerLoads (std::make_unique<VXDFilterManagerLoadService> (project, chunks, &chunks.GetPatternReader()))
+      filterManagerLoads (std::make_unique<VXDFilterManagerLoadService> (project, chunks, &chunks.GetPatternReader(), &chunks.GetSamples(),
+                                                                         &handler.GetStore()))
 {
     loads = filterManagerLoads.get();
     sampleEditor = std::make_unique<VXDSampleInstrumentEditor> (*this);
@@ -883,7 +886,10 @@ bool VXDUIEventManager::StartInstrumentLoader (int presetIndex, int trackA, int 
 {
     if (loadBusy > 0 || trackA < 0 || trackA >= trackCount || trackB < 0 || trackB >= trackCount)
         return false;
-    if (mode == VXDInstrumentLoader::loadMode && loads->FindPreset (&libraryContext, presetIndex) == nullptr)
+    // The preview copy is the current project's own; other presets come from the library's list.
+    const bool fromPreview = mode == VXDInstrumentLoader::loadMode && presetIndex == VXDPresetLoadService::previewCopyIndex;
+    VXDPresetFilterManager* const source = fromPreview ? &currentProject : &libraryContext;
+    if (mode == VXDInstrumentLoader::loadMode && loads->FindPreset (source, presetIndex) == nullptr)
         return false;
     if (mode != VXDInstrumentLoader::loadMode && trackA == trackB)
         return false;
@@ -892,9 +898,54 @@ bool VXDUIEventManager::StartInstrumentLoader (int presetIndex, int trackA, int 
     loadBusy = 1;
     ClearPendingLoad();
     loaderCompletion = completion;
-    StartLoader (std::make_unique<VXDInstrumentLoader> (*this, *loads, &libraryContext, presetIndex, trackA, trackB, mode, false),
+    restoringPreview = fromPreview;
+    const int generator = (int) GetParameter (P::generatorCode + trackA);
+    StartLoader (std::make_unique<VXDInstrumentLoader> (*this, *loads, source, presetIndex, trackA, trackB, mode, false, generator),
                  &libraryContext);
     return true;
+}
+
+bool VXDUIEventManager::MoveInstrument (int from, int to)
+{
+    PendingLoad completion;
+    completion.kind = PendingLoad::twoTracks;
+    completion.trackA = from;
+    completion.trackB = to;
+    completion.swap = 0;
+    return StartInstrumentLoader (VXDPresetLoadService::currentPresetIndex, from, to, VXDInstrumentLoader::moveMode, completion);
+}
+
+bool VXDUIEventManager::SavePreset (NorvellPreset* preset, bool copySamples, bool saveAsNew)
+{
+    if (loadBusy > 0 || preset == nullptr)
+        return false;
+    loadBusy = 1;
+    ClearPendingLoad();
+    StartLoader (std::make_unique<VXDPresetSaver> (*this, *loads, preset, copySamples, saveAsNew), &currentProject);
+    return true;
+}
+
+bool VXDUIEventManager::IsLoaderRunning() const noexcept
+{
+    // A loader whose work has returned only waits for its sends: those over, it may be stopped.
+    return loaderThread != nullptr && loaderThread->isThreadRunning() && ! loaderThread->HasWorkReturned();
+}
+
+bool VXDUIEventManager::WaitAndRestoreInstrument()
+{
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    // The kernel's answers arrive through the message loop; a kernel that
+    // never answers must not hold the caller for ever.
+    for (int step = 0; loadBusy > 0 && step < maxRestoreWaitSteps; ++step)
+    {
+        if (messages != nullptr && messages->isThisTheMessageThread())
+            messages->runDispatchLoopUntil (loaderWaitMs);
+        else
+            juce::Thread::sleep (loaderWaitMs);
+    }
+    if (loadBusy > 0 || currentProject.GetPreviewCopy() == nullptr || browserInstrument < 0 || browserInstrument >= trackCount)
+        return false;
+    return LoadInstrument (VXDPresetLoadService::previewCopyIndex, browserInstrument, browserInstrument);
 }
 
 bool VXDUIEventManager::LoadInstrument (int presetIndex, int fromTrack, int toTrack)
@@ -1035,7 +1086,7 @@ bool VXDUIEventManager::PerformUndoableAction (std::unique_ptr<VXDUndoableAction
 
 bool VXDUIEventManager::RequestUndoRedoReload (int trackA, int trackB)
 {
-    if (loadBusy > 0)
+    if (loadBusy > 0 || IsLoaderRunning())
         return false;
     const bool project = trackA < 0 || trackA >= trackCount;
     const bool pair = ! project && trackB >= 0 && trackB < trackCount && trackB != trackA;
@@ -1048,6 +1099,10 @@ bool VXDUIEventManager::RequestUndoRedoReload (int trackA, int trackB)
         pending.trackB = pair ? trackB : trackA;
         pending.fromLibrary = 1; // the track comes from the current project itself
     }
+    // Its thread holds the manager busy until the sends that follow have ended.
+    const PendingLoad reload = pending;
+    StartLoader (std::make_unique<VXDUndoRedoPresetLoader> (*this, *loads), &currentProject);
+    pending = reload;
     FinishPendingLoad();
     relay.RefreshCurrentPreset (project ? -1 : trackA);
     if (pair)
@@ -1406,6 +1461,12 @@ void VXDUIEventManager::HandleFilterManagerEvent (int type, int a, int b, Norvel
 {
     if (type == instrumentsChanged)
     {
+        // The track has been read back from the preview copy: the copy's work is done.
+        if (restoringPreview)
+        {
+            restoringPreview = false;
+            currentProject.DeletePreviewCopy();
+        }
         if (loaderCompletion.kind != PendingLoad::none && pending.kind == PendingLoad::none)
         {
             pending = loaderCompletion;

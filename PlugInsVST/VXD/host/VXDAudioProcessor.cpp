@@ -23,6 +23,7 @@
 #include "VXD/commands/StoredTrackProgram.h"
 #include "VXD/commands/VXDAudioExporter.h"
 #include "VXD/commands/VXDKernelEventDispatcher.h"
+#include "VXD/commands/VXDPresetLoader.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/commands/VXDUndoableAction.h"
 #include "VXD/modules/effects/EffectKnobTable.h"
@@ -576,6 +577,27 @@ void VXDAudioProcessor::ClearHostNotificationPending (int id)
     parameterSetter->ClearHostNotificationPending (id);
 }
 
+void VXDAudioProcessor::BeginParameterGesture (int id)
+{
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    if (id >= 0 && id < hostParameterCount)
+        beginParameterChangeGesture (id);
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+}
+
+void VXDAudioProcessor::EndParameterGesture (int id)
+{
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    if (id >= 0 && id < hostParameterCount)
+        endParameterChangeGesture (id);
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+}
+
+void VXDAudioProcessor::ClearPendingGesture (int id) noexcept
+{
+    parameterSetter->ClearHostNotificationPending (id);
+}
+
 void VXDAudioProcessor::NotifyHostParameterChanged (int id, float value)
 {
     if (id >= 0 && id < hostParameterCount)
@@ -871,6 +893,17 @@ int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
                           << " failed: " << error << std::endl;
             return done ? 1 : 0;
         }
+        case testSaveProject:
+        case testLoadProject:
+        {
+            std::string text;
+            if (! UnpackPath (words + 1, count - 1, text) || ! juce::CharPointer_UTF8::isValidString (text.c_str(), (int) text.size())
+                || eventManager == nullptr || filterManager0 == nullptr || presetManager == nullptr)
+                return -1;
+            const juce::String name = juce::String::fromUTF8 (text.c_str(), (int) text.size()).trim();
+            const bool started = words[0] == testSaveProject ? StartProjectSave (name) : StartProjectLoad (name);
+            return started && AwaitLoaderWork() ? 1 : 0;
+        }
         case testSendsPending:
             // Without an audio path the kernel never runs, so nothing sent to
             // it is ever taken: such an instance has nothing left to send.
@@ -878,6 +911,44 @@ int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
         default:
             return -1;
     }
+}
+
+bool VXDAudioProcessor::StartProjectSave (const juce::String& name)
+{
+    NorvellPreset* current = filterManager0->GetCurrentPreset();
+    if (current == nullptr)
+        return false;
+    if (name.isEmpty())
+        return filterManager0->SaveProjectAsUser (current, eventManager.get());
+    return filterManager0->SaveProjectAs (current, name, eventManager.get());
+}
+
+bool VXDAudioProcessor::StartProjectLoad (const juce::String& name)
+{
+    NorvellPreset* preset = filterManager1->FindPresetByIdOrName (name);
+    const int index = filterManager1->IndexOfPreset (preset);
+    return index >= 0 && eventManager->LoadPreset (1, index, filterManager1.get(), false);
+}
+
+bool VXDAudioProcessor::AwaitLoaderWork()
+{
+    // Only the loader's own work is waited for: the sends that follow need
+    // the engine's blocks, which the host renders after this call.
+    VXDPresetLoader* loader = eventManager->GetLoaderThread();
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    for (int waited = 0; loader != nullptr && ! loader->HasWorkReturned() && waited < maxLoaderWaitMs; waited += loaderWaitSliceMs)
+    {
+        if (messages != nullptr && messages->isThisTheMessageThread())
+            messages->runDispatchLoopUntil (loaderWaitSliceMs);
+        else
+            juce::Thread::sleep (loaderWaitSliceMs);
+    }
+    const bool done = loader != nullptr && loader->HasWorkReturned() && loader->WorkSucceeded();
+    if (messages != nullptr && messages->isThisTheMessageThread())
+        messages->runDispatchLoopUntil (loaderWaitSliceMs); // the loader's reports and the new project's event
+    currentPreset = filterManager0->GetCurrentPreset();
+    RefreshPresetTexts();
+    return done;
 }
 
 int VXDAudioProcessor::PopTestEvent (uint32_t* words, int capacity)

@@ -265,6 +265,11 @@ public:
     bool PerformUndoableAction (std::unique_ptr<VXDUndoableAction> action) override;
     const uint8_t* GetPatternInfoSnapshot() const noexcept override;
     bool IsUndoableParameterId (int id) const noexcept override { return IsUndoableParameter (id); }
+    /** Host ids (0 to 768) only; message thread. */
+    void BeginParameterGesture (int id) override;
+    void EndParameterGesture (int id) override;
+    bool IsGesturePending (int id) const noexcept override { return IsHostNotificationPending (id); }
+    void ClearPendingGesture (int id) noexcept override;
     /** Message thread: the current preset's identifier as a stream text
         (UTF-8, null-terminated) into the block; the block is left empty when
         there is no current preset. */
@@ -336,6 +341,12 @@ private:
     void RefreshPresetTexts();
     void CopyPresetText (int which, char* buffer, int* length) const noexcept;
     bool ReadStateBody (const void* data, size_t size, juce::String& error);
+    // The host stand-in's project saves and loads: started, then their loader's work awaited.
+    static constexpr int maxLoaderWaitMs = 60000;
+    static constexpr int loaderWaitSliceMs = 20;
+    bool StartProjectSave (const juce::String& name);
+    bool StartProjectLoad (const juce::String& name);
+    bool AwaitLoaderWork();
 
     // Per-instance objects, in their order of creation.
     bool editorOpen = false;

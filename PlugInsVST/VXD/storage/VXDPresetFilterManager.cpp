@@ -2,6 +2,7 @@
 
 #include "NorvellPresetManager.h"
 #include "VXDPreset.h"
+#include "VXDPresetAttributes.h"
 #include "VXDPresetChunkInterface.h"
 #include "VXDPresetChunkManager.h"
 #include "VXDExportedProject.h"
@@ -9,9 +10,15 @@
 #include "StreamFields.h"
 #include "VXDPresetExporter.h"
 #include "VXDPresetImporter.h"
+#include "VXDPresetManager.h"
+#include "VXDPresetSaveHost.h"
+#include "VXD/formats/NorvellFindFolder.h"
+#include "VXD/formats/PatternStore.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/folders/PropertiesXml.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace NORVELL_VEXEL
@@ -32,6 +39,9 @@ struct FilterEventMessage : public juce::Message
 
 using StreamFields::ReadInt32;
 using StreamFields::ReadText;
+
+constexpr const char* seqEmptyKey = "SEQ_EMPTY";
+constexpr int onlyWithStepsMode = 4;
 } // namespace
 
 VXDPresetFilterManager::VXDPresetFilterManager() = default;
@@ -40,6 +50,7 @@ VXDPresetFilterManager::~VXDPresetFilterManager()
 {
     if (presetManager != nullptr)
         presetManager->RemoveListener (this);
+    DeletePreviewCopy();
 }
 
 void VXDPresetFilterManager::Init (VXDPresetChunkInterface* chunk, NorvellPresetManager* manager, int managerKind, NorvellPreset* preset)
@@ -69,6 +80,311 @@ void VXDPresetFilterManager::HoldCurrent (NorvellPreset* preset)
 NorvellPreset* VXDPresetFilterManager::FindPreset (const juce::String& id)
 {
     return presetManager != nullptr ? presetManager->GetPresetById (id, chunkInterface) : nullptr;
+}
+
+NorvellPreset* VXDPresetFilterManager::FindPresetByIdOrName (const juce::String& text)
+{
+    if (presetManager == nullptr || text.isEmpty())
+        return nullptr;
+    if (NorvellPreset* byId = presetManager->FindInLibrary (text))
+        return byId;
+    for (const auto& id : presetManager->GetIds())
+        if (NorvellPreset* record = presetManager->FindInLibrary (id); record != nullptr && record->GetName().equalsIgnoreCase (text))
+            return record;
+    return nullptr;
+}
+
+//==============================================================================
+void VXDPresetFilterManager::SetCriterion (const juce::String& key, const juce::String& value, bool add)
+{
+    if (add)
+    {
+        criteria.emplace (key, value);
+    }
+    else
+    {
+        auto [first, last] = criteria.equal_range (key);
+        while (first != last)
+            first = value.isEmpty() || first->second == value ? criteria.erase (first) : std::next (first);
+    }
+    hasCriteria = true;
+    dirty = true;
+}
+
+bool VXDPresetFilterManager::HasCriterion (const juce::String& key, const juce::String& value) const
+{
+    for (auto [first, last] = criteria.equal_range (key); first != last; ++first)
+        if (first->second == value)
+            return true;
+    return false;
+}
+
+void VXDPresetFilterManager::ClearCriteria (bool notify)
+{
+    criteria.clear();
+    hasCriteria = false;
+    dirty = true;
+    if (notify)
+        PostEvent (NorvellPresetFilterManagerListener::criteriaChanged, 0, 0, nullptr);
+}
+
+bool VXDPresetFilterManager::HasResultsWithValue (const juce::String& key, const juce::String& value)
+{
+    if (! hasCriteria)
+        return true;
+    if (dirty || ! listBuilt)
+        ApplyFilter();
+    NorvellPresetManager::IdSet matching;
+    if (presetManager != nullptr)
+        presetManager->CollectIds (key, value, matching);
+    return std::any_of (matching.begin(), matching.end(), [this] (const juce::String& id) { return resultIds.count (id) != 0; });
+}
+
+void VXDPresetFilterManager::SetSortKey (const juce::String& key, int order)
+{
+    sortKey = key;
+    sortOrder = order;
+    dirty = true;
+    PostEvent (NorvellPresetFilterManagerListener::sortKeySet, order, 0, nullptr);
+}
+
+void VXDPresetFilterManager::GetSortKey (juce::String& key, int& order) const
+{
+    key = sortKey;
+    order = sortOrder;
+}
+
+void VXDPresetFilterManager::SetViewMode (int mode)
+{
+    viewMode = mode;
+    dirty = true;
+}
+
+std::set<juce::String> VXDPresetFilterManager::SelectIds()
+{
+    const std::set<juce::String>& all = presetManager->GetIds();
+    std::set<juce::String> running = all, united;
+    bool any = false;
+    juce::StringArray keys;
+    presetManager->ListKeys (keys);
+    for (const auto& key : keys)
+    {
+        const auto [first, last] = criteria.equal_range (key);
+        if (first == last)
+            continue;
+        any = true;
+        NorvellPresetManager::IdSet matches;
+        for (auto it = first; it != last; ++it)
+            presetManager->CollectIds (key, it->second, matches);
+        if (presetManager->IsUnionKey (key))
+        {
+            united.insert (matches.begin(), matches.end());
+        }
+        else
+        {
+            std::set<juce::String> kept;
+            std::set_intersection (running.begin(), running.end(), matches.begin(), matches.end(), std::inserter (kept, kept.end()));
+            running = std::move (kept);
+        }
+    }
+    if (! any)
+        return all;
+    if (united.empty())
+        return running;
+    std::set<juce::String> both;
+    std::set_intersection (united.begin(), united.end(), running.begin(), running.end(), std::inserter (both, both.end()));
+    return both;
+}
+
+void VXDPresetFilterManager::ApplyFilter()
+{
+    const juce::ScopedLock scope (lock);
+    results.clear();
+    dirty = false;
+    listBuilt = true;
+    if (presetManager == nullptr)
+        return;
+    presetManager->RebuildIndexIfDirty();
+    NorvellPreset* defaultProject = presetManager->GetDefaultPreset (chunkInterface);
+    if (hasCriteria)
+        resultIds = SelectIds();
+    // Without criteria the default project is not listed; criteria may list it.
+    for (const auto& id : hasCriteria ? resultIds : presetManager->GetIds())
+    {
+        NorvellPreset* record = presetManager->FindInLibrary (id);
+        if (record == nullptr || (! hasCriteria && record == defaultProject))
+            continue;
+        if (viewMode == onlyWithStepsMode && record->GetAttribute (seqEmptyKey).getIntValue() != 0)
+            continue;
+        if (auto held = record->Share())
+            results.push_back (std::move (held));
+    }
+    SortResults();
+}
+
+void VXDPresetFilterManager::SortResults()
+{
+    const juce::String key = sortKey;
+    const bool ascending = sortOrder >= 1;
+    std::sort (results.begin(), results.end(), [&key, ascending] (const auto& a, const auto& b) {
+        const juce::String va = key.isEmpty() ? juce::String() : a->GetAttribute (key).toLowerCase();
+        const juce::String vb = key.isEmpty() ? juce::String() : b->GetAttribute (key).toLowerCase();
+        if (va == vb)
+            return a->GetName().compareIgnoreCase (b->GetName()) < 0;
+        return ascending ? va < vb : vb < va;
+    });
+}
+
+int VXDPresetFilterManager::GetResultCount()
+{
+    if (dirty || ! listBuilt)
+        ApplyFilter();
+    return (int) results.size();
+}
+
+void VXDPresetFilterManager::GetResultNames (juce::StringArray& names)
+{
+    if (dirty || ! listBuilt)
+        ApplyFilter();
+    names.clear();
+    for (const auto& record : results)
+    {
+        const bool modifiedCurrent = currentPreset != nullptr && currentPreset->GetId() == record->GetId() && currentPreset->IsModified();
+        names.add (modifiedCurrent ? record->GetName() + "*" : record->GetName());
+    }
+}
+
+NorvellPreset* VXDPresetFilterManager::GetResult (int index)
+{
+    if (index == -1)
+        return previewCopy.get();
+    if (dirty || ! listBuilt)
+        ApplyFilter();
+    return index >= 0 && index < (int) results.size() ? results[(size_t) index].get() : nullptr;
+}
+
+int VXDPresetFilterManager::IndexOfPreset (const NorvellPreset* preset)
+{
+    if (preset == nullptr)
+        return -1;
+    if (dirty || ! listBuilt)
+        ApplyFilter();
+    for (size_t i = 0; i < results.size(); ++i)
+        if (results[i]->GetId() == preset->GetId())
+            return (int) i;
+    return -1;
+}
+
+//==============================================================================
+bool VXDPresetFilterManager::CreatePreviewCopy()
+{
+    if (previewCopy != nullptr)
+        return true;
+    NorvellPreset* current = GetCurrentPreset();
+    if (current == nullptr)
+        return false;
+    const juce::File temporary = NorvellFindFolder::GetInstance() != nullptr ? NorvellFindFolder::GetInstance()->GetTempFolder()
+                                                                             : juce::File::getSpecialLocation (juce::File::tempDirectory);
+    // The copy holds the instance as it is now, not the project's last saved file.
+    auto copy = current->MakeUserCopy (temporary, current->GetName() + "_preview");
+    if (copy == nullptr || ! copy->SaveAs (chunkInterface, copy->GetFile()))
+    {
+        if (copy != nullptr)
+            copy->DeleteFile();
+        return false;
+    }
+    copy->ForgetOwner(); // not a library record: the library hears nothing of it
+    previewCopy = std::move (copy);
+    return true;
+}
+
+void VXDPresetFilterManager::DeletePreviewCopy()
+{
+    if (previewCopy == nullptr)
+        return;
+    const juce::File folder = previewCopy->GetFolder();
+    previewCopy->DeleteFile();
+    // The copy's own folder in the temporary folder goes with it once empty.
+    if (folder.isDirectory() && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
+        folder.deleteFile();
+    previewCopy.reset();
+}
+
+//==============================================================================
+bool VXDPresetFilterManager::RewriteHeader (NorvellPreset* preset)
+{
+    if (preset == nullptr)
+        return false;
+    if (auto* chunks = dynamic_cast<VXDPresetChunkManager*> (chunkInterface))
+        preset->SetAttribute (seqEmptyKey, chunks->GetPatternReader().GetPatternStore().IsEmpty() ? "1" : "0", true);
+    return presetManager != nullptr ? presetManager->RewritePresetHeader (preset) : preset->RewriteHeader();
+}
+
+bool VXDPresetFilterManager::SavePreset (NorvellPreset* preset, bool notify)
+{
+    if (preset == nullptr)
+        return false;
+    const bool saved = presetManager != nullptr ? presetManager->SavePreset (chunkInterface, preset, notify) : preset->Save (chunkInterface, notify);
+    dirty = true;
+    if (saved && preset == currentPreset && presetManager != nullptr)
+        if (NorvellPreset* record = presetManager->FindInLibrary (preset->GetId()); record != nullptr && record != preset)
+            record->UpdateFrom (*preset);
+    return saved;
+}
+
+bool VXDPresetFilterManager::StartSave (VXDPresetSaveHost* saveHost, NorvellPreset* preset, bool copySamples)
+{
+    return saveHost != nullptr && preset != nullptr && saveHost->SavePreset (preset, copySamples, preset != GetCurrentPreset());
+}
+
+bool VXDPresetFilterManager::SaveProjectAsUser (NorvellPreset* preset, VXDPresetSaveHost* saveHost)
+{
+    if (preset == nullptr || saveHost == nullptr)
+        return false;
+    if (preset->IsUser())
+        return StartSave (saveHost, preset, true);
+    // A factory project is never written over: a user copy of it is saved.
+    return SaveProjectAs (preset, preset->GetName(), saveHost);
+}
+
+bool VXDPresetFilterManager::SaveProjectAs (NorvellPreset* preset, const juce::String& name, VXDPresetSaveHost* saveHost)
+{
+    if (preset == nullptr || saveHost == nullptr || presetManager == nullptr)
+        return false;
+    const auto copy = presetManager->AddPresetCopy (chunkInterface, *preset, false, presetManager->UniqueName (name));
+    if (copy == nullptr)
+        return false;
+    if (StartSave (saveHost, copy.get(), true))
+        return true;
+    // Refused (a load is under way): the copy made for it goes again, with
+    // the folder made for it when nothing else is left there.
+    const juce::File folder = copy->GetFolder();
+    const juce::String image = copy->GetAttribute (VXDPresetAttributes::authorImageKey);
+    presetManager->DeletePreset (copy.get(), false);
+    if (image.isNotEmpty() && PresetFileName::IsPlain (image))
+        folder.getChildFile (image).deleteFile();
+    if (folder.isDirectory() && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
+        folder.deleteFile();
+    return false;
+}
+
+juce::File VXDPresetFilterManager::CopySampleToPresetFolder (const NorvellPreset& preset, const juce::File& file, int track, int layer)
+{
+    if (! file.existsAsFile() || track < 0 || layer < 0 || ! PresetFileName::IsPlain (file.getFileName()))
+        return {};
+    const juce::File target = preset.GetFolder()
+                                  .getChildFile ("Audio")
+                                  .getChildFile ("Drum" + juce::String (track + 1))
+                                  .getChildFile ("Layer" + juce::String (layer + 1))
+                                  .getChildFile (file.getFileName());
+    if (target == file)
+        return target;
+    if (! target.getParentDirectory().createDirectory())
+        return {};
+    juce::TemporaryFile temporary (target);
+    if (! file.copyFileTo (temporary.getFile()) || ! temporary.overwriteTargetFileWithTemporary())
+        return {};
+    return target;
 }
 
 NorvellPreset* VXDPresetFilterManager::GetCurrentPreset()
@@ -357,12 +673,27 @@ void VXDPresetFilterManager::SetFilterKey (int column, const juce::String& key)
 void VXDPresetFilterManager::SetFilterValues (int column, const juce::StringArray& values)
 {
     filterSettings[column].second = values;
+    // The columns' settings make the criteria, in column order.
+    ClearCriteria (false);
+    for (const auto& [id, setting] : filterSettings)
+    {
+        if (setting.first.isEmpty())
+            continue;
+        if (setting.second.isEmpty())
+            SetCriterion (setting.first, {}, false);
+        for (const auto& value : setting.second)
+            SetCriterion (setting.first, value, true);
+    }
     PostEvent (NorvellPresetFilterManagerListener::criteriaChanged, column, 0, nullptr);
 }
 
 //==============================================================================
 void VXDPresetFilterManager::HandlePresetManagerEvent (int type, int a, int b, NorvellPreset* preset)
 {
+    if (type == NorvellPresetManagerListener::modified)
+        dirty = true;
+    if (type == NorvellPresetManagerListener::libraryChanged)
+        ApplyFilter();
     PostEvent (type, a, b, preset);
 }
 

@@ -71,6 +71,24 @@ struct FakeLoads : VXDPresetLoadService
         return succeed;
     }
 
+    bool MoveInstrument (int a, int b, int generator) override
+    {
+        calls.push_back ("move " + std::to_string (a) + " " + std::to_string (b) + " " + std::to_string (generator));
+        if (succeed)
+            currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::instrumentsChanged, a, b, &preset);
+        return succeed;
+    }
+    bool PrepareSave (NorvellPreset&, bool copySamples, bool tag) override
+    {
+        calls.push_back (std::string ("prepare") + (copySamples ? " samples" : "") + (tag ? " tagged" : ""));
+        return succeed;
+    }
+    bool WriteProject (NorvellPreset&, bool notify) override
+    {
+        calls.push_back (notify ? "write notified" : "write");
+        return succeed;
+    }
+
     bool Report (const std::string& call)
     {
         calls.push_back (call);
