@@ -925,12 +925,6 @@ bool VXDUIEventManager::SavePreset (NorvellPreset* preset, bool copySamples, boo
     return true;
 }
 
-bool VXDUIEventManager::IsLoaderRunning() const noexcept
-{
-    // A loader whose work has returned only waits for its sends: those over, it may be stopped.
-    return loaderThread != nullptr && loaderThread->isThreadRunning() && ! loaderThread->HasWorkReturned();
-}
-
 bool VXDUIEventManager::WaitAndRestoreInstrument()
 {
     auto* messages = juce::MessageManager::getInstanceWithoutCreating();
@@ -1086,7 +1080,9 @@ bool VXDUIEventManager::PerformUndoableAction (std::unique_ptr<VXDUndoableAction
 
 bool VXDUIEventManager::RequestUndoRedoReload (int trackA, int trackB)
 {
-    if (loadBusy > 0 || IsLoaderRunning())
+    // Every loader whose work is under way holds the manager busy; one that
+    // only waits for its ended sends is stopped by the next start.
+    if (loadBusy > 0)
         return false;
     const bool project = trackA < 0 || trackA >= trackCount;
     const bool pair = ! project && trackB >= 0 && trackB < trackCount && trackB != trackA;

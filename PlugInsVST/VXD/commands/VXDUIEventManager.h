@@ -217,8 +217,7 @@ public:
     bool PerformUndoableAction (std::unique_ptr<VXDUndoableAction> action);
     /** The kernel takes what an undo or redo wrote back: every track (trackA
         -1), one track or two (0 to 15), waited for by a loader thread of its
-        own. Refused (false) while a load or a send is under way or a loader
-        thread's work runs. */
+        own. Refused (false) while a load, a save or a send is under way. */
     bool RequestUndoRedoReload (int trackA, int trackB = -1);
     /** True while a load or a track send is under way: one at a time. */
     bool IsLoadBusy() const noexcept { return loadBusy > 0; }
@@ -425,8 +424,6 @@ private:
     void StartLoader (std::unique_ptr<VXDPresetLoader> loader, VXDPresetFilterManager* filterManager);
     /** Starts an instrument loader whose report of the changed tracks completes `completion`. */
     bool StartInstrumentLoader (int presetIndex, int trackA, int trackB, int mode, const PendingLoad& completion);
-    /** A loader thread's purpose work is under way. */
-    bool IsLoaderRunning() const noexcept;
     /** Runs `loader` and waits for it on this thread; whether its work loaded anything. */
     bool RunAwaitedLoader (std::unique_ptr<VXDPresetLoader> loader);
 
