@@ -187,8 +187,14 @@ std::set<juce::String> VXDPresetFilterManager::SelectIds()
             running = std::move (kept);
         }
     }
+    // Criteria without a value select everything there is, the default project too.
     if (! any)
-        return all;
+    {
+        std::set<juce::String> everything = all;
+        if (NorvellPreset* defaultProject = presetManager->GetDefaultPreset (chunkInterface))
+            everything.insert (defaultProject->GetId());
+        return everything;
+    }
     if (united.empty())
         return running;
     std::set<juce::String> both;
@@ -211,7 +217,7 @@ void VXDPresetFilterManager::ApplyFilter()
     // Without criteria the default project is not listed; criteria may list it.
     for (const auto& id : hasCriteria ? resultIds : presetManager->GetIds())
     {
-        NorvellPreset* record = presetManager->FindInLibrary (id);
+        NorvellPreset* record = defaultProject != nullptr && id == defaultProject->GetId() ? defaultProject : presetManager->FindInLibrary (id);
         if (record == nullptr || (! hasCriteria && record == defaultProject))
             continue;
         if (viewMode == onlyWithStepsMode && record->GetAttribute (seqEmptyKey).getIntValue() != 0)
@@ -281,10 +287,10 @@ bool VXDPresetFilterManager::CreatePreviewCopy()
     if (previewCopy != nullptr)
         return true;
     NorvellPreset* current = GetCurrentPreset();
-    if (current == nullptr)
+    // Only the process's own temporary folder takes it.
+    if (current == nullptr || NorvellFindFolder::GetInstance() == nullptr)
         return false;
-    const juce::File temporary = NorvellFindFolder::GetInstance() != nullptr ? NorvellFindFolder::GetInstance()->GetTempFolder()
-                                                                             : juce::File::getSpecialLocation (juce::File::tempDirectory);
+    const juce::File temporary = NorvellFindFolder::GetInstance()->GetTempFolder();
     // The copy holds the instance as it is now, not the project's last saved file.
     auto copy = current->MakeUserCopy (temporary, current->GetName() + "_preview");
     if (copy == nullptr || ! copy->SaveAs (chunkInterface, copy->GetFile()))

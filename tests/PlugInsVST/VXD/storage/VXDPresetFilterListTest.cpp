@@ -1,0 +1,257 @@
+// The filter manager's list of library projects (criteria, sorting, the
+// view that hides empty projects), its preview copy of the current project,
+// and what it decides when the current project is saved.
+
+#include "StorageTestFolder.h"
+
+#include "VXD/formats/NorvellFindFolder.h"
+#include "VXD/formats/PatternStore.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/storage/VXDParameterHandler.h"
+#include "VXD/storage/VXDPreset.h"
+#include "VXD/storage/VXDPresetChunkManager.h"
+#include "VXD/storage/VXDPresetFilterManager.h"
+#include "VXD/storage/VXDPresetManager.h"
+#include "VXD/storage/VXDPresetSaveHost.h"
+
+#include "platform/folders/RegistryKey.h"
+
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace NORVELL_VEXEL;
+using namespace vexel_test;
+namespace P = ParameterIds;
+
+namespace
+{
+struct Project
+{
+    const char* id;
+    const char* name;
+    const char* style;
+    const char* character;
+    const char* bank;
+};
+
+/** Four projects with styles, characteristics and banks, in a library of the test's own. */
+class VXDPresetFilterListTest : public ::testing::Test
+{
+protected:
+    VXDPresetFilterListTest()
+    {
+        library = folders.Get ("Library");
+        platform::RegistryKey (NorvellFindFolder::registryKeyPath).SetStringValue ("LIB_PATH", library.getFullPathName());
+        for (const Project& p : { Project { "U_a", "Alpha", "Dubstep", "Dark", "Club" }, Project { "U_b", "beta", "EDM", "Dark", "Home" },
+                                  Project { "U_c", "Gamma", "EDM", "Bright", "Home" }, Project { "U_d", "delta", "House", "Dark", "Club" } })
+        {
+            VXDPreset project (nullptr, library);
+            project.SetId (p.id);
+            project.Rename (p.name);
+            project.SetAttribute ("Style", p.style, false);
+            project.SetAttribute ("Characteristics", p.character, false);
+            project.SetAttribute ("Bank", p.bank, false);
+            project.SaveAs (nullptr, library.getChildFile ("User").getChildFile (p.name).getChildFile (juce::String (p.name) + ".dat"));
+        }
+        NorvellFindFolder::CreateInstance();
+        VXDPresetManager::CreateInstance();
+        manager = std::make_unique<VXDPresetFilterManager>();
+        manager->Init (&chunks, VXDPresetManager::GetInstance(), 0, nullptr);
+    }
+
+    ~VXDPresetFilterListTest() override
+    {
+        manager.reset();
+        VXDPresetManager::DeleteInstance();
+        NorvellFindFolder::DeleteInstance();
+    }
+
+    std::vector<std::string> Names()
+    {
+        juce::StringArray names;
+        manager->GetResultNames (names);
+        std::vector<std::string> out;
+        for (const auto& name : names)
+            out.push_back (name.toStdString());
+        return out;
+    }
+
+    juce::ScopedJuceInitialiser_GUI toolkit;
+    ScopedTestFolders folders;
+    juce::File library;
+    VXDParameterHandler handler { 1, folders.Get ("plugin.prefs") };
+    VXDPresetChunkManager chunks { handler };
+    std::unique_ptr<VXDPresetFilterManager> manager;
+};
+
+/** A save host that notes what it was asked and takes or refuses it. */
+struct FakeSaveHost : VXDPresetSaveHost
+{
+    bool SavePreset (NorvellPreset* preset, bool copySamples, bool saveAsNew) override
+    {
+        saves.push_back (preset->GetName().toStdString() + (copySamples ? " samples" : "") + (saveAsNew ? " new" : ""));
+        return accept;
+    }
+    std::vector<std::string> saves;
+    bool accept = true;
+};
+} // namespace
+
+TEST_F (VXDPresetFilterListTest, CriteriaSelectAndSortTheProjectsOfTheLibrary)
+{
+    using List = std::vector<std::string>;
+    EXPECT_EQ (Names(), (List { "Alpha", "beta", "delta", "Gamma" })) << "no criteria: the library without the default project";
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> criteria;
+        List expected;
+    };
+    const Case cases[] = {
+        { "values of a key are alternatives, keys must all hold", { { "Style", "Dubstep" }, { "Style", "EDM" }, { "Characteristics", "Dark" } },
+          { "Alpha", "beta" } },
+        { "a united key narrows to its alternatives", { { "Style", "EDM" }, { "Bank", "Home" }, { "Style", "House" } },
+          { "beta", "Gamma" } },
+        { "a united key that matches nothing is ignored", { { "Style", "EDM" }, { "Bank", "Nowhere" } }, { "beta", "Gamma" } },
+        { "a value nobody has empties the list", { { "Characteristics", "Wet" } }, {} },
+    };
+    for (const Case& c : cases)
+    {
+        manager->ClearCriteria (false);
+        for (const auto& [key, value] : c.criteria)
+            manager->SetCriterion (key, value, true);
+        EXPECT_EQ (Names(), c.expected) << c.what;
+    }
+    manager->ClearCriteria (false);
+    manager->SetCriterion ("Characteristics", "Bright", true);
+    EXPECT_TRUE (manager->HasResultsWithValue ("Style", "EDM"));
+    EXPECT_FALSE (manager->HasResultsWithValue ("Style", "House"));
+
+    // Removing every value of a key keeps a criterion without values: the whole library, the default included.
+    manager->ClearCriteria (false);
+    manager->SetCriterion ("Style", "", false);
+    EXPECT_EQ (manager->GetResultCount(), 5);
+    EXPECT_GE (manager->IndexOfPreset (manager->GetCurrentPreset()), 0) << "the default project is listed";
+
+    manager->ClearCriteria (false);
+    manager->SetSortKey ("Style", 0);
+    EXPECT_EQ (Names(), (List { "delta", "beta", "Gamma", "Alpha" })) << "by style, descending; equal styles by name";
+    manager->SetSortKey ("", 0);
+    EXPECT_EQ (Names(), (List { "Alpha", "beta", "delta", "Gamma" })) << "no key: by name, whatever the order";
+
+    // The columns' settings make the criteria.
+    manager->SetFilterKey (1, "Characteristics");
+    manager->SetFilterValues (1, { "Bright" });
+    EXPECT_EQ (Names(), (List { "Gamma" }));
+    manager->SetFilterValues (1, {});
+    EXPECT_EQ (manager->GetResultCount(), 5);
+}
+
+TEST_F (VXDPresetFilterListTest, TheListFindsByIdOrNameMarksTheModifiedCurrentOneAndHidesEmptyProjectsInItsView)
+{
+    NorvellPreset* gamma = manager->FindPresetByIdOrName ("GAMMA");
+    ASSERT_NE (gamma, nullptr);
+    EXPECT_EQ (gamma->GetId(), "U_c");
+    EXPECT_EQ (manager->FindPresetByIdOrName ("U_b")->GetName(), "beta");
+    EXPECT_EQ (manager->FindPresetByIdOrName ("Omega"), nullptr);
+    EXPECT_EQ (manager->FindPresetByIdOrName (""), nullptr);
+
+    const int index = manager->IndexOfPreset (gamma);
+    ASSERT_EQ (index, 3);
+    EXPECT_EQ (manager->GetResult (index), gamma);
+    EXPECT_EQ (manager->GetResult (4), nullptr);
+    EXPECT_EQ (manager->GetResult (-2), nullptr);
+
+    manager->MakeCurrentPreset (gamma);
+    manager->GetCurrentPreset()->SetModified (true);
+    juce::StringArray names;
+    manager->GetResultNames (names);
+    EXPECT_EQ (names[3], "Gamma*");
+
+    gamma->SetAttribute ("SEQ_EMPTY", "1", false);
+    manager->SetViewMode (4);
+    EXPECT_EQ (manager->GetResultCount(), 3) << "a project without steps is hidden";
+    EXPECT_EQ (manager->IndexOfPreset (gamma), -1);
+}
+
+TEST_F (VXDPresetFilterListTest, ThePreviewCopyHoldsTheInstanceAsItIsAndGoesWithItsFile)
+{
+    EXPECT_EQ (manager->GetResult (-1), nullptr) << "none yet";
+    manager->MakeCurrentPreset (manager->FindPresetByIdOrName ("Alpha"));
+    handler.SetValue (P::channelVolume + 3, 0.42f);
+    ASSERT_TRUE (manager->CreatePreviewCopy());
+    NorvellPreset* copy = manager->GetResult (-1);
+    ASSERT_NE (copy, nullptr);
+    EXPECT_EQ (copy->GetName(), "Alpha_preview");
+    EXPECT_TRUE (copy->GetFile().isAChildOf (NorvellFindFolder::GetInstance()->GetTempFolder()));
+    EXPECT_EQ (VXDPresetManager::GetInstance()->FindInLibrary (copy->GetId()), nullptr) << "not a library project";
+    EXPECT_TRUE (manager->CreatePreviewCopy());
+    EXPECT_EQ (manager->GetResult (-1), copy) << "made once";
+
+    handler.SetValue (P::channelVolume + 3, 0.0f);
+    ASSERT_TRUE (copy->ReadFile (&chunks));
+    EXPECT_EQ (handler.GetValue (P::channelVolume + 3), 0.42f) << "the copy holds what the instance held";
+
+    const juce::File file = copy->GetFile();
+    manager->DeletePreviewCopy();
+    EXPECT_EQ (manager->GetResult (-1), nullptr);
+    EXPECT_FALSE (file.exists());
+    EXPECT_FALSE (file.getParentDirectory().exists());
+}
+
+TEST_F (VXDPresetFilterListTest, SavesKeepUserProjectsInPlaceAndCopyFactoryOnesAndARefusedSaveLeavesNoCopy)
+{
+    FakeSaveHost host;
+    NorvellPreset* alpha = manager->FindPresetByIdOrName ("Alpha");
+    manager->MakeCurrentPreset (alpha);
+    NorvellPreset* current = manager->GetCurrentPreset();
+    ASSERT_TRUE (manager->SaveProjectAsUser (current, &host));
+    ASSERT_TRUE (manager->SaveProjectAsUser (alpha, &host));
+
+    // The default project is factory content: a user copy of it is saved as a new project.
+    manager->MakeCurrentPreset (VXDPresetManager::GetInstance()->GetDefaultPreset (&chunks));
+    const int before = VXDPresetManager::GetInstance()->GetPresetCount();
+    ASSERT_TRUE (manager->SaveProjectAsUser (manager->GetCurrentPreset(), &host));
+    EXPECT_EQ (VXDPresetManager::GetInstance()->GetPresetCount(), before + 1);
+    EXPECT_EQ (host.saves, (std::vector<std::string> { "Alpha samples", "Alpha samples new", "New Project samples new" }));
+    const juce::File copied = library.getChildFile ("User").getChildFile ("New Project").getChildFile ("New Project.dat");
+    EXPECT_TRUE (copied.existsAsFile());
+
+    host.accept = false;
+    EXPECT_FALSE (manager->SaveProjectAs (manager->GetCurrentPreset(), "Refused", &host));
+    EXPECT_EQ (VXDPresetManager::GetInstance()->GetPresetCount(), before + 1) << "the copy made for it went again";
+    EXPECT_FALSE (library.getChildFile ("User").getChildFile ("Refused").exists());
+    EXPECT_FALSE (manager->SaveProjectAsUser (nullptr, &host));
+    EXPECT_FALSE (manager->SaveProjectAsUser (alpha, nullptr));
+}
+
+TEST_F (VXDPresetFilterListTest, ASavedHeaderSaysWhetherThePatternsHoldStepsAndSamplesAreCopiedIntoTheProject)
+{
+    manager->MakeCurrentPreset (manager->FindPresetByIdOrName ("delta"));
+    NorvellPreset* current = manager->GetCurrentPreset();
+    ASSERT_TRUE (manager->SavePreset (current, false));
+    ASSERT_TRUE (manager->RewriteHeader (current));
+    EXPECT_EQ (current->GetAttribute ("SEQ_EMPTY"), "1");
+    chunks.GetPatternReader().GetPatternStore().GetStep (1, 2, 3, 4).velocity = 90;
+    ASSERT_TRUE (manager->RewriteHeader (current));
+    EXPECT_EQ (current->GetAttribute ("SEQ_EMPTY"), "0");
+    ASSERT_TRUE (current->ReadHeader());
+    EXPECT_EQ (current->GetAttribute ("SEQ_EMPTY"), "0") << "written into the file";
+
+    const juce::File sample = folders.Get ("elsewhere").getChildFile ("kick.wav");
+    ASSERT_TRUE (sample.getParentDirectory().createDirectory());
+    ASSERT_TRUE (sample.replaceWithText ("RIFF sample bytes"));
+    const juce::File copy = manager->CopySampleToPresetFolder (*current, sample, 2, 1);
+    EXPECT_EQ (copy, current->GetFolder().getChildFile ("Audio/Drum3/Layer2/kick.wav"));
+    EXPECT_EQ (copy.loadFileAsString(), "RIFF sample bytes");
+    ASSERT_TRUE (sample.replaceWithText ("newer bytes"));
+    EXPECT_EQ (manager->CopySampleToPresetFolder (*current, sample, 2, 1), copy) << "an older copy is replaced";
+    EXPECT_EQ (copy.loadFileAsString(), "newer bytes");
+    EXPECT_EQ (manager->CopySampleToPresetFolder (*current, folders.Get ("missing.wav"), 2, 1), juce::File());
+}
