@@ -258,9 +258,8 @@ void VXDKernelEventDispatcher::ShowMidiBytes (uint32_t header)
     // Only a channel message with its data bytes is shown; anything else is not the kernel's.
     if (status < 0x80 || status >= 0xf0 || first > 0x7f || second > 0x7f)
         return;
-    const juce::MidiMessage message (status, first, second, 0.0);
-    processor.GetMidiManager().NotifyActivity();
-    processor.GetMidiManager().HandleMidiMessage (message);
+    // The manager's handling of a message tells its activity listeners once.
+    processor.GetMidiManager().HandleMidiMessage (juce::MidiMessage (status, first, second, 0.0));
 }
 
 void VXDKernelEventDispatcher::Touch (int id, float value, float releaseMarker, bool openGesture)
