@@ -930,7 +930,7 @@ bool VXDUIEventManager::WaitAndRestoreInstrument()
     auto* messages = juce::MessageManager::getInstanceWithoutCreating();
     // The kernel's answers arrive through the message loop; a kernel that
     // never answers must not hold the caller for ever.
-    for (int step = 0; loadBusy > 0 && step < maxRestoreWaitSteps; ++step)
+    for (int step = 0; loadBusy > 0 && step < restoreWaitSteps; ++step)
     {
         if (messages != nullptr && messages->isThisTheMessageThread())
             messages->runDispatchLoopUntil (loaderWaitMs);

@@ -267,6 +267,8 @@ public:
         nothing was restored. */
     bool WaitAndRestoreInstrument();
     static constexpr int maxRestoreWaitSteps = 100;
+    /** How many 100 ms steps the restore waits at most (tests shorten it). */
+    void SetRestoreWaitSteps (int steps) noexcept { restoreWaitSteps = steps; }
     /** The track whose instrument browsing replaces (0 to 15, -1 none). */
     void SetBrowserInstrument (int track) noexcept { browserInstrument = track; }
     int GetBrowserInstrument() const noexcept { return browserInstrument; }
@@ -469,6 +471,7 @@ private:
     /** What the running loader's report of a changed track completes. */
     PendingLoad loaderCompletion;
     int browserInstrument = -1;
+    int restoreWaitSteps = maxRestoreWaitSteps;
     /** The running instrument load takes the track back from the preview copy, which goes once it is read. */
     bool restoringPreview = false;
     std::unique_ptr<VXDSampleInstrumentEditor> sampleEditor;
