@@ -174,6 +174,8 @@ VXDAudioProcessor::~VXDAudioProcessor()
     commandSender.reset();
     parameterHandler.reset();
     eventDispatcher.reset();
+    if (filterManager0 != nullptr && projectWatcher != nullptr)
+        filterManager0->RemoveListener (projectWatcher.get());
     filterManager0.reset();
     filterManager1.reset();
 
@@ -215,6 +217,10 @@ bool VXDAudioProcessor::Initialise()
     filterManager0->Init (chunkManager.get(), presetManager, 0, nullptr);
     filterManager1 = std::make_unique<VXDPresetFilterManager>();
     filterManager1->Init (chunkManager.get(), presetManager, 1, nullptr);
+    // Whatever makes another project current (a load, a save as a new
+    // project, a state), the controller's screen shows its name.
+    projectWatcher = std::make_unique<CurrentProjectWatcher> (*this);
+    filterManager0->AddListener (projectWatcher.get());
 
     // 9 to 12.
     commandSender = std::make_unique<UIToUICmdSender>();
@@ -275,7 +281,6 @@ void VXDAudioProcessor::SelectStartPreset()
     {
         NorvellPreset* preset = presetManager != nullptr ? presetManager->GetPreferedPreset (chunkManager.get()) : nullptr;
         filterManager0->MakeCurrentPreset (preset);
-        currentPreset = filterManager0->GetCurrentPreset();
         RefreshPresetTexts();
     }
 }
@@ -342,7 +347,6 @@ bool VXDAudioProcessor::RestorePresetFromState (const juce::MemoryBlock& block)
     if (preset == nullptr)
         return false;
     filterManager0->MakeCurrentPreset (preset);
-    currentPreset = filterManager0->GetCurrentPreset();
     RefreshPresetTexts();
     return true;
 }
@@ -427,11 +431,22 @@ void VXDAudioProcessor::MarkScreenTextTime() noexcept
         editState->MarkScreenTextTime();
 }
 
+NorvellPreset* VXDAudioProcessor::GetCurrentPreset() const noexcept
+{
+    return filterManager0 != nullptr ? filterManager0->GetCurrentPreset() : nullptr;
+}
+
+void VXDAudioProcessor::CurrentProjectWatcher::HandleFilterManagerEvent (int type, int, int, NorvellPreset*)
+{
+    if (type == NorvellPresetFilterManagerListener::currentProjectReplaced)
+        processor.RefreshPresetTexts();
+}
+
 void VXDAudioProcessor::RefreshPresetTexts()
 {
     const int next = 1 - publishedPresetTexts.load();
     juce::String display, name;
-    if (const NorvellPreset* preset = currentPreset)
+    if (const NorvellPreset* preset = GetCurrentPreset())
     {
         name = preset->GetName();
         display = name;
@@ -946,7 +961,6 @@ bool VXDAudioProcessor::AwaitLoaderWork()
     const bool done = loader != nullptr && loader->HasWorkReturned() && loader->WorkSucceeded();
     if (messages != nullptr && messages->isThisTheMessageThread())
         messages->runDispatchLoopUntil (loaderWaitSliceMs); // the loader's reports and the new project's event
-    currentPreset = filterManager0->GetCurrentPreset();
     RefreshPresetTexts();
     return done;
 }
@@ -1441,7 +1455,6 @@ void VXDAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
                       error.toRawUTF8(), how.toRawUTF8());
         return;
     }
-    currentPreset = filterManager0->GetCurrentPreset();
     RefreshPresetTexts();
     lastStateLoadTime = juce::Time::getCurrentTime();
     lastStateTaken = true;
