@@ -261,6 +261,8 @@ public:
     bool MoveInstrument (int from, int to);
     /** VXDPresetSaveHost: the saver thread; refused (false) while busy. */
     bool SavePreset (NorvellPreset* preset, bool copySamples, bool saveAsNew) override;
+    float GetSetting (int id) override { return GetParameter (id); }
+    void StoreSetting (int id, float value) override { SetParameter (id, value, false, true, false, false, false, true, true); }
     /** Pumps the message loop in 100 ms steps while a load is under way (at
         most `maxRestoreWaitSteps`), then, when the current project has a
         preview copy, loads the browsed-over track back from it. False when

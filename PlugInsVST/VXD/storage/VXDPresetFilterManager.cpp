@@ -13,6 +13,8 @@
 #include "VXDPresetManager.h"
 #include "VXDPresetSaveHost.h"
 #include "VXD/formats/NorvellFindFolder.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXDProjectSamples.h"
 #include "VXD/formats/PatternStore.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "platform/dialogs/DialogService.h"
@@ -336,6 +338,42 @@ bool VXDPresetFilterManager::SavePreset (NorvellPreset* preset, bool notify)
         if (NorvellPreset* record = presetManager->FindInLibrary (preset->GetId()); record != nullptr && record != preset)
             record->UpdateFrom (*preset);
     return saved;
+}
+
+bool VXDPresetFilterManager::SaveWithSamplePrompt (VXDPresetSaveHost* saveHost, NorvellPreset* preset)
+{
+    if (saveHost == nullptr || preset == nullptr)
+        return false;
+    constexpr int never = 0, always = 1, ask = 2;
+    bool hasSamples = false;
+    if (auto* chunks = dynamic_cast<VXDPresetChunkManager*> (chunkInterface))
+        for (int track = 1; track <= VXDPreset::trackCount && ! hasSamples; ++track)
+            hasSamples = ! chunks->GetSamples().GetTrackSampleMap (track).empty();
+    bool copySamples = false;
+    const int setting = (int) saveHost->GetSetting (ParameterIds::saveSamplesSetting);
+    if (hasSamples && setting == always)
+    {
+        copySamples = true;
+    }
+    else if (hasSamples && setting == ask)
+    {
+        juce::ToggleButton dontAsk (dontAskText);
+        dontAsk.setSize (100, 20);
+        platform::MessageBoxRequest request;
+        request.title = saveCopyTitle;
+        request.message = saveCopyMessage;
+        request.buttons = { { "Yes", 1 }, { "No", 0 } };
+        request.extraComponent = &dontAsk;
+        copySamples = platform::DialogService::Get().ShowMessageBox (request) == 1;
+        if (dontAsk.getToggleState())
+            saveHost->StoreSetting (ParameterIds::saveSamplesSetting, copySamples ? (float) always : (float) never);
+    }
+    return saveHost->SavePreset (preset, copySamples, preset != GetCurrentPreset());
+}
+
+bool VXDPresetFilterManager::SaveCurrentProject (VXDPresetSaveHost* saveHost)
+{
+    return SaveWithSamplePrompt (saveHost, GetCurrentPreset());
 }
 
 bool VXDPresetFilterManager::StartSave (VXDPresetSaveHost* saveHost, NorvellPreset* preset, bool copySamples)

@@ -132,6 +132,15 @@ public:
         its own under User, saved as a new project from the instance. A save
         that cannot start leaves no copy behind. */
     bool SaveProjectAs (NorvellPreset* preset, const juce::String& name, VXDPresetSaveHost* saveHost);
+    /** Saves the preset, its samples copied along as the save-samples setting
+        says (never, always, or asked, the answer kept when the user asks not
+        to be asked again); without samples in the project none are copied. */
+    bool SaveWithSamplePrompt (VXDPresetSaveHost* saveHost, NorvellPreset* preset);
+    /** SaveWithSamplePrompt of the current project. */
+    bool SaveCurrentProject (VXDPresetSaveHost* saveHost);
+    static constexpr const char* saveCopyTitle = "Save a copy?";
+    static constexpr const char* saveCopyMessage = "Do you want to save a copy of the audio samples with the project?";
+    static constexpr const char* dontAskText = "Don't ask me again";
     /** The saver thread for the preset (a new project when it is not the current one). */
     bool StartSave (VXDPresetSaveHost* saveHost, NorvellPreset* preset, bool copySamples);
     /** Copies a sample file into <project folder>/Audio/Drum<track+1>/Layer<layer+1>

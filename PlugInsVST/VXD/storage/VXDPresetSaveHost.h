@@ -15,6 +15,10 @@ public:
         when asked; as a new current project when `saveAsNew`). False, nothing
         started, while a load or a save is under way. */
     virtual bool SavePreset (NorvellPreset* preset, bool copySamples, bool saveAsNew) = 0;
+    /** A setting of the instance (a parameter's stored value). */
+    virtual float GetSetting (int id) = 0;
+    /** Stores a setting, without sending it to the engine. */
+    virtual void StoreSetting (int id, float value) = 0;
 };
 
 } // namespace NORVELL_VEXEL

@@ -16,11 +16,14 @@
 #include "VXD/storage/VXDPresetSaveHost.h"
 
 #include "platform/folders/RegistryKey.h"
+#include "tests/support/ScriptedDialogService.h"
+#include "VXD/storage/VXDProjectSamples.h"
 
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -97,8 +100,23 @@ struct FakeSaveHost : VXDPresetSaveHost
         saves.push_back (preset->GetName().toStdString() + (copySamples ? " samples" : "") + (saveAsNew ? " new" : ""));
         return accept;
     }
+    float GetSetting (int id) override { return settings[id]; }
+    void StoreSetting (int id, float value) override { settings[id] = value; }
     std::vector<std::string> saves;
+    std::map<int, float> settings;
     bool accept = true;
+};
+
+/** Answers the save prompt and ticks its "don't ask" toggle as told. */
+struct PromptAnswers : ScriptedDialogService
+{
+    int ShowMessageBox (const platform::MessageBoxRequest& request) override
+    {
+        if (auto* toggle = dynamic_cast<juce::ToggleButton*> (request.extraComponent))
+            toggle->setToggleState (tick, juce::dontSendNotification);
+        return ScriptedDialogService::ShowMessageBox (request);
+    }
+    bool tick = false;
 };
 } // namespace
 
@@ -254,4 +272,49 @@ TEST_F (VXDPresetFilterListTest, ASavedHeaderSaysWhetherThePatternsHoldStepsAndS
     EXPECT_EQ (manager->CopySampleToPresetFolder (*current, sample, 2, 1), copy) << "an older copy is replaced";
     EXPECT_EQ (copy.loadFileAsString(), "newer bytes");
     EXPECT_EQ (manager->CopySampleToPresetFolder (*current, folders.Get ("missing.wav"), 2, 1), juce::File());
+}
+
+TEST_F (VXDPresetFilterListTest, TheSaveSamplesSettingDecidesWhetherSamplesAreCopiedAndAnAnswerCanBeKept)
+{
+    manager->MakeCurrentPreset (manager->FindPresetByIdOrName ("Alpha"));
+    PromptAnswers dialogs;
+    platform::ScopedDialogService scope (dialogs);
+    FakeSaveHost host;
+    struct Case
+    {
+        const char* what;
+        bool samples;
+        int setting, answer;
+        bool tick;
+        const char* saved;
+        int asked;
+        float storedAfter;
+    };
+    const Case cases[] = {
+        { "no samples: never copied, never asked", false, 2, 1, false, "Alpha", 0, 2.0f },
+        { "never", true, 0, 1, false, "Alpha", 0, 0.0f },
+        { "always", true, 1, 0, false, "Alpha samples", 0, 1.0f },
+        { "asked: yes", true, 2, 1, false, "Alpha samples", 1, 2.0f },
+        { "asked: no, and kept", true, 2, 0, true, "Alpha", 1, 0.0f },
+        { "asked: yes, and kept", true, 2, 1, true, "Alpha samples", 1, 1.0f },
+    };
+    for (const Case& c : cases)
+    {
+        chunks.GetSamples().GetTrackSampleMap (4).clear();
+        if (c.samples)
+            chunks.GetSamples().GetTrackSampleMap (4)[60].path = "/somewhere/snare.wav";
+        host.saves.clear();
+        host.settings[P::saveSamplesSetting] = (float) c.setting;
+        dialogs.messageBoxes.clear();
+        dialogs.messageBoxAnswers = { c.answer };
+        dialogs.tick = c.tick;
+        ASSERT_TRUE (manager->SaveCurrentProject (&host)) << c.what;
+        EXPECT_EQ (host.saves, (std::vector<std::string> { c.saved })) << c.what;
+        EXPECT_EQ ((int) dialogs.messageBoxes.size(), c.asked) << c.what;
+        EXPECT_EQ (host.settings[P::saveSamplesSetting], c.storedAfter) << c.what;
+    }
+    ASSERT_FALSE (dialogs.messageBoxes.empty());
+    EXPECT_EQ (dialogs.messageBoxes[0].title, "Save a copy?");
+    EXPECT_EQ (dialogs.messageBoxes[0].buttons.size(), 2u);
+    EXPECT_FALSE (manager->SaveCurrentProject (nullptr));
 }
