@@ -134,7 +134,7 @@ bool VXDPresetFilterManager::HasResultsWithValue (const juce::String& key, const
 {
     if (! hasCriteria)
         return true;
-    if (dirty || ! listBuilt)
+    if (NeedsFilter())
         ApplyFilter();
     NorvellPresetManager::IdSet matching;
     if (presetManager != nullptr)
@@ -208,10 +208,16 @@ void VXDPresetFilterManager::ApplyFilter()
 {
     const juce::ScopedLock scope (lock);
     results.clear();
+    instrumentResults.clear();
     dirty = false;
     listBuilt = true;
     if (presetManager == nullptr)
         return;
+    if (IsInstrumentMode())
+    {
+        ApplyInstrumentFilter();
+        return;
+    }
     presetManager->RebuildIndexIfDirty();
     NorvellPreset* defaultProject = presetManager->GetDefaultPreset (chunkInterface);
     if (hasCriteria)
@@ -243,18 +249,130 @@ void VXDPresetFilterManager::SortResults()
     });
 }
 
+bool VXDPresetFilterManager::IsInstrumentMode() const
+{
+    return std::any_of (filterSettings.begin(), filterSettings.end(),
+                        [] (const auto& entry) { return entry.second.first == VXDProjectAttributes::drumKey; });
+}
+
+void VXDPresetFilterManager::ApplyInstrumentFilter()
+{
+    auto* projects = dynamic_cast<VXDPresetManager*> (presetManager);
+    if (projects == nullptr)
+        return;
+    projects->RebuildIndex();
+    using Instruments = VXDPresetManager::InstrumentSet;
+    Instruments all;
+    for (const auto& id : projects->GetIds())
+        for (int track = 0; track < VXDPreset::trackCount; ++track)
+            all.insert ({ id, track });
+
+    // The projects' rule over (project, track) pairs.
+    Instruments running = all, united;
+    bool any = false;
+    juce::StringArray keys;
+    projects->ListKeys (keys);
+    for (const auto& key : keys)
+    {
+        const auto [first, last] = criteria.equal_range (key);
+        if (first == last)
+            continue;
+        any = true;
+        Instruments matches;
+        for (auto it = first; it != last; ++it)
+            projects->CollectInstruments (key, it->second, matches);
+        if (projects->IsUnionKey (key))
+        {
+            united.insert (matches.begin(), matches.end());
+        }
+        else
+        {
+            Instruments kept;
+            std::set_intersection (running.begin(), running.end(), matches.begin(), matches.end(), std::inserter (kept, kept.end()));
+            running = std::move (kept);
+        }
+    }
+    Instruments selected = ! hasCriteria || ! any ? all : running;
+    if (hasCriteria && any && ! united.empty())
+    {
+        Instruments both;
+        std::set_intersection (united.begin(), united.end(), running.begin(), running.end(), std::inserter (both, both.end()));
+        selected = std::move (both);
+    }
+    for (const auto& [id, track] : selected)
+        if (NorvellPreset* record = projects->FindInLibrary (id))
+            if (auto held = record->Share())
+                instrumentResults.emplace_back (std::move (held), track);
+    SortInstrumentResults();
+}
+
+void VXDPresetFilterManager::SortInstrumentResults()
+{
+    const bool ascending = sortOrder >= 1;
+    auto value = [] (const NorvellPreset& preset, int track) {
+        const auto* project = dynamic_cast<const VXDPreset*> (&preset);
+        return project != nullptr ? project->GetTrackAttribute (track, VXDPresetAttributes::drumNameKey).toLowerCase().trimStart()
+                                  : juce::String();
+    };
+    std::sort (instrumentResults.begin(), instrumentResults.end(), [&] (const auto& a, const auto& b) {
+        const juce::String va = value (*a.first, a.second), vb = value (*b.first, b.second);
+        if (va == vb)
+        {
+            const int byName = a.first->GetName().compareIgnoreCase (b.first->GetName());
+            return byName != 0 ? byName < 0 : a.second < b.second;
+        }
+        return ascending ? va < vb : vb < va;
+    });
+}
+
+int VXDPresetFilterManager::IndexOfInstrument (const NorvellPreset* preset, int track)
+{
+    if (! IsInstrumentMode())
+        return IndexOfPreset (preset);
+    if (preset == nullptr || track < 0)
+        return -1;
+    if (NeedsFilter())
+        ApplyFilter();
+    for (size_t i = 0; i < instrumentResults.size(); ++i)
+        if (instrumentResults[i].first->GetId() == preset->GetId() && instrumentResults[i].second == track)
+            return (int) i;
+    return -1;
+}
+
+int VXDPresetFilterManager::GetResultTrack (int index)
+{
+    if (! IsInstrumentMode())
+        return -1;
+    if (NeedsFilter())
+        ApplyFilter();
+    return index >= 0 && index < (int) instrumentResults.size() ? instrumentResults[(size_t) index].second : -1;
+}
+
 int VXDPresetFilterManager::GetResultCount()
 {
-    if (dirty || ! listBuilt)
+    if (NeedsFilter())
         ApplyFilter();
-    return (int) results.size();
+    return IsInstrumentMode() ? (int) instrumentResults.size() : (int) results.size();
 }
 
 void VXDPresetFilterManager::GetResultNames (juce::StringArray& names)
 {
-    if (dirty || ! listBuilt)
+    if (NeedsFilter())
         ApplyFilter();
     names.clear();
+    if (IsInstrumentMode())
+    {
+        NorvellPreset* defaultProject = presetManager != nullptr ? presetManager->GetDefaultPreset (chunkInterface) : nullptr;
+        for (const auto& [record, track] : instrumentResults)
+        {
+            const auto* project = dynamic_cast<const VXDPreset*> (record.get());
+            if (project == nullptr || record.get() == defaultProject)
+                continue;
+            const juce::String instrument = VXDPresetAttributes::GetTrackInstrumentName (*project, track);
+            names.add (instrument.startsWith (project->GetName()) ? instrument : instrument + " (" + project->GetName() + ")");
+        }
+        return;
+    }
     for (const auto& record : results)
     {
         const bool modifiedCurrent = currentPreset != nullptr && currentPreset->GetId() == record->GetId() && currentPreset->IsModified();
@@ -266,8 +384,10 @@ NorvellPreset* VXDPresetFilterManager::GetResult (int index)
 {
     if (index == -1)
         return previewCopy.get();
-    if (dirty || ! listBuilt)
+    if (NeedsFilter())
         ApplyFilter();
+    if (IsInstrumentMode())
+        return index >= 0 && index < (int) instrumentResults.size() ? instrumentResults[(size_t) index].first.get() : nullptr;
     return index >= 0 && index < (int) results.size() ? results[(size_t) index].get() : nullptr;
 }
 
@@ -275,7 +395,7 @@ int VXDPresetFilterManager::IndexOfPreset (const NorvellPreset* preset)
 {
     if (preset == nullptr)
         return -1;
-    if (dirty || ! listBuilt)
+    if (NeedsFilter())
         ApplyFilter();
     for (size_t i = 0; i < results.size(); ++i)
         if (results[i]->GetId() == preset->GetId())
@@ -711,6 +831,7 @@ bool VXDPresetFilterManager::ReadHostChunk (juce::InputStream& stream, juce::Str
 void VXDPresetFilterManager::SetFilterKey (int column, const juce::String& key)
 {
     filterSettings[column].first = key;
+    dirty = true; // the key may turn the list into one of instruments, or back
     PostEvent (NorvellPresetFilterManagerListener::filterKeySet, column, 0, nullptr);
 }
 

@@ -31,7 +31,10 @@ class VXDPresetSaveHost;
     current project, the host chunk body (version 4: the project's
     identifier, the project's preset file, the browser's filter settings;
     older bodies hold a bare data part) and the filter settings as the chunk
-    carries them. Not here yet: the lists of single instruments.
+    carries them. While a filter column's key is "Drum" the list holds single
+    instruments, (project, track) pairs, filtered the same way and sorted by
+    their instrument names. Not here yet: the instrument views' own lists
+    (by the selected track's drum kind and generator).
 
     The filtered list holds the library's records it lists, so a rescan
     never leaves it pointing at a freed one.
@@ -108,6 +111,12 @@ public:
     NorvellPreset* GetResult (int index);
     /** The position of the first listed project with the preset's id; -1 when none. */
     int IndexOfPreset (const NorvellPreset* preset);
+    /** Whether the list holds instruments (a filter column's key is "Drum"). */
+    bool IsInstrumentMode() const;
+    /** In instrument mode the position of the project's track; otherwise IndexOfPreset. */
+    int IndexOfInstrument (const NorvellPreset* preset, int track);
+    /** In instrument mode the track (0 to 15) of the listed instrument; otherwise -1. */
+    int GetResultTrack (int index);
 
     // The preview copy: the current project as it is now, saved in the
     // temporary folder, from which a browsed-over instrument is restored.
@@ -208,6 +217,9 @@ private:
     /** Points at a record owned elsewhere, holding it when it is a shared library record. */
     void HoldCurrent (NorvellPreset* preset);
     void SortResults();
+    void ApplyInstrumentFilter();
+    void SortInstrumentResults();
+    bool NeedsFilter() const noexcept { return dirty || ! listBuilt; }
     /** The ids the criteria select, as the library's index gives them. */
     std::set<juce::String> SelectIds();
 
@@ -226,6 +238,7 @@ private:
     bool hasCriteria = false;
     std::set<juce::String> resultIds;
     std::vector<std::shared_ptr<NorvellPreset>> results;
+    std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>> instrumentResults;
     juce::String sortKey;
     int sortOrder = 1;
     int viewMode = 0;

@@ -318,3 +318,47 @@ TEST_F (VXDPresetFilterListTest, TheSaveSamplesSettingDecidesWhetherSamplesAreCo
     EXPECT_EQ (dialogs.messageBoxes[0].buttons.size(), 2u);
     EXPECT_FALSE (manager->SaveCurrentProject (nullptr));
 }
+
+TEST_F (VXDPresetFilterListTest, ADrumColumnListsSingleInstrumentsByTheirNames)
+{
+    auto* presets = VXDPresetManager::GetInstance();
+    auto track = [&] (const char* id, int t, const char* drum, const char* name) {
+        auto* project = dynamic_cast<VXDPreset*> (presets->FindInLibrary (id));
+        ASSERT_NE (project, nullptr);
+        project->SetTrackAttribute (t, "Drum", drum, true);
+        project->SetTrackAttribute (t, "Drum_name", name, true);
+    };
+    track ("U_a", 3, "Clap", "Zap Clap");
+    track ("U_c", 5, "Clap", "Gamma Clap");
+    track ("U_d", 0, "Bass Drum", "Boom");
+
+    EXPECT_FALSE (manager->IsInstrumentMode());
+    manager->SetFilterKey (0, "Drum");
+    EXPECT_TRUE (manager->IsInstrumentMode());
+    EXPECT_EQ (manager->GetResultCount(), 4 * 16) << "no values: every instrument of the library";
+
+    manager->SetFilterValues (0, { "Clap" });
+    juce::StringArray names;
+    manager->GetResultNames (names);
+    EXPECT_EQ (names, juce::StringArray ({ "Gamma Clap", "Zap Clap (Alpha)" })) << "by instrument name; the project named when the name lacks it";
+    EXPECT_EQ (manager->GetResult (0), presets->FindInLibrary ("U_c"));
+    EXPECT_EQ (manager->GetResultTrack (1), 3);
+    EXPECT_EQ (manager->GetResultTrack (2), -1);
+    EXPECT_EQ (manager->IndexOfInstrument (presets->FindInLibrary ("U_a"), 3), 1);
+    EXPECT_EQ (manager->IndexOfInstrument (presets->FindInLibrary ("U_a"), 4), -1);
+    EXPECT_EQ (manager->IndexOfInstrument (nullptr, 3), -1);
+
+    manager->SetFilterValues (0, { "Clap", "Bass Drum" });
+    manager->SetSortKey ("", 0);
+    EXPECT_EQ (manager->GetResultCount(), 3);
+    EXPECT_EQ (manager->GetResultTrack (0), 3) << "descending: Zap, Gamma, Boom";
+    EXPECT_EQ (manager->GetResultTrack (2), 0);
+    EXPECT_EQ (manager->GetResult (0), presets->FindInLibrary ("U_a"));
+
+    // Back to projects once no column filters by drum.
+    manager->SetFilterKey (0, "Style");
+    manager->SetFilterValues (0, {});
+    EXPECT_FALSE (manager->IsInstrumentMode());
+    EXPECT_EQ (manager->GetResultTrack (0), -1);
+    EXPECT_EQ (manager->GetResultCount(), 5);
+}
