@@ -255,11 +255,113 @@ bool VXDPresetFilterManager::IsInstrumentMode() const
                         [] (const auto& entry) { return entry.second.first == VXDProjectAttributes::drumKey; });
 }
 
+void VXDPresetFilterManager::SetInstrumentTrack (int track)
+{
+    instrumentTrack = juce::jlimit (0, VXDPreset::trackCount - 1, track);
+    dirty = true;
+}
+
+void VXDPresetFilterManager::SetDrumFilter (int drumKind)
+{
+    drumFilter = drumKind;
+    dirty = true;
+}
+
+void VXDPresetFilterManager::SetGeneratorFilter (int generator)
+{
+    generatorFilter = generator;
+    dirty = true;
+}
+
+namespace
+{
+constexpr int firstDrumKind = 1, lastDrumKind = 18, percKind = 13, fxKind = 15;
+const char* const generatorNames[] = { VXDProjectAttributes::analogGenerator, VXDProjectAttributes::physicalModelGenerator,
+                                       VXDProjectAttributes::sampleGenerator };
+bool IsKnownGenerator (const juce::String& name)
+{
+    return std::any_of (std::begin (generatorNames), std::end (generatorNames), [&name] (const char* known) { return name == known; });
+}
+} // namespace
+
+void VXDPresetFilterManager::BuildTrackInstrumentList()
+{
+    for (const auto& id : presetManager->GetIds())
+        if (auto* project = dynamic_cast<VXDPreset*> (presetManager->FindInLibrary (id)))
+            for (int track = 0; track < VXDPreset::trackCount; ++track)
+            {
+                const int drum = VXDPresetAttributes::DrumIndexOfAttribute (project->GetTrackAttribute (track, VXDProjectAttributes::drumKey));
+                if (drum >= firstDrumKind && drum <= lastDrumKind
+                    && IsKnownGenerator (project->GetTrackAttribute (track, VXDProjectAttributes::generatorKey)))
+                    if (auto held = project->Share())
+                        instrumentResults.emplace_back (std::move (held), track);
+            }
+}
+
+std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>> VXDPresetFilterManager::CollectDrumKind (int drumKind, bool withGenerator)
+{
+    std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>> found;
+    const bool takesNext = drumKind == percKind || drumKind == fxKind;
+    const juce::String generator = withGenerator && generatorFilter >= 1 && generatorFilter <= 3 ? generatorNames[generatorFilter - 1] : "";
+    for (const auto& id : presetManager->GetIds())
+        if (auto* project = dynamic_cast<VXDPreset*> (presetManager->FindInLibrary (id)))
+            for (int track = 0; track < VXDPreset::trackCount; ++track)
+            {
+                const int drum = VXDPresetAttributes::DrumIndexOfAttribute (project->GetTrackAttribute (track, VXDProjectAttributes::drumKey));
+                if (drum != drumKind && ! (takesNext && drum == drumKind + 1))
+                    continue;
+                if (generator.isNotEmpty() && project->GetTrackAttribute (track, VXDProjectAttributes::generatorKey) != generator)
+                    continue;
+                if (auto held = project->Share())
+                    found.emplace_back (std::move (held), track);
+            }
+    std::swap (found, instrumentResults);
+    const int order = sortOrder;
+    sortOrder = 1; // this list is always by ascending name
+    SortInstrumentResults();
+    sortOrder = order;
+    std::swap (found, instrumentResults);
+    return found;
+}
+
+void VXDPresetFilterManager::BuildDrumKindInstrumentList()
+{
+    int drum = drumFilter;
+    if (drum < 1)
+    {
+        const auto* project = dynamic_cast<const VXDPreset*> (GetCurrentPreset());
+        drum = project != nullptr ? VXDPresetAttributes::DrumIndexOfAttribute (project->GetTrackAttribute (instrumentTrack, VXDProjectAttributes::drumKey))
+                                  : 0;
+    }
+    instrumentResults = CollectDrumKind (drum, true);
+    if (drumFilter >= 1)
+        return;
+    // Then every other kind; the kinds that come with Perc and Fx are not listed twice.
+    for (int other = firstDrumKind; other <= lastDrumKind; ++other)
+    {
+        if (other == drum || other == percKind + 1 || other == fxKind + 1)
+            continue;
+        auto more = CollectDrumKind (other, true);
+        instrumentResults.insert (instrumentResults.end(), more.begin(), more.end());
+    }
+}
+
 void VXDPresetFilterManager::ApplyInstrumentFilter()
 {
     auto* projects = dynamic_cast<VXDPresetManager*> (presetManager);
     if (projects == nullptr)
         return;
+    projects->RebuildIndexIfDirty();
+    if (kind == 2)
+    {
+        BuildTrackInstrumentList();
+        return;
+    }
+    if (kind == 3)
+    {
+        BuildDrumKindInstrumentList();
+        return;
+    }
     projects->RebuildIndex();
     using Instruments = VXDPresetManager::InstrumentSet;
     Instruments all;

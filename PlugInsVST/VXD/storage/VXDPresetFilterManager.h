@@ -33,8 +33,9 @@ class VXDPresetSaveHost;
     older bodies hold a bare data part) and the filter settings as the chunk
     carries them. While a filter column's key is "Drum" the list holds single
     instruments, (project, track) pairs, filtered the same way and sorted by
-    their instrument names. Not here yet: the instrument views' own lists
-    (by the selected track's drum kind and generator).
+    their instrument names; a manager of kind 2 lists every instrument of a
+    known drum kind and generator instead, and one of kind 3 those of one
+    drum kind (by default the chosen track's) first, then the other kinds.
 
     The filtered list holds the library's records it lists, so a rescan
     never leaves it pointing at a freed one.
@@ -117,6 +118,12 @@ public:
     int IndexOfInstrument (const NorvellPreset* preset, int track);
     /** In instrument mode the track (0 to 15) of the listed instrument; otherwise -1. */
     int GetResultTrack (int index);
+    // What a kind-3 list starts from: the drum kind (below 1: the one of the
+    // track's instrument in the current project) and the generator (1
+    // "Analog", 2 "Physical Model", 3 "Sample"; below 1: any).
+    void SetInstrumentTrack (int track);
+    void SetDrumFilter (int drumKind);
+    void SetGeneratorFilter (int generator);
 
     // The preview copy: the current project as it is now, saved in the
     // temporary folder, from which a browsed-over instrument is restored.
@@ -218,6 +225,11 @@ private:
     void HoldCurrent (NorvellPreset* preset);
     void SortResults();
     void ApplyInstrumentFilter();
+    void BuildTrackInstrumentList();
+    void BuildDrumKindInstrumentList();
+    /** The library's instruments of the drum kind (with the next one for Perc
+        and Fx) and of the generator filter, sorted by instrument name. */
+    std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>> CollectDrumKind (int drumKind, bool withGeneratorFilter);
     void SortInstrumentResults();
     bool NeedsFilter() const noexcept { return dirty || ! listBuilt; }
     /** The ids the criteria select, as the library's index gives them. */
@@ -242,6 +254,9 @@ private:
     juce::String sortKey;
     int sortOrder = 1;
     int viewMode = 0;
+    int instrumentTrack = 0;
+    int drumFilter = 0;
+    int generatorFilter = -1;
     std::shared_ptr<NorvellPreset> previewCopy;
     NorvellProgressListener* progressSink = nullptr;
     std::unique_ptr<juce::Thread> exporter, importer;

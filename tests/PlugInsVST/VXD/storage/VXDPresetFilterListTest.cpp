@@ -362,3 +362,57 @@ TEST_F (VXDPresetFilterListTest, ADrumColumnListsSingleInstrumentsByTheirNames)
     EXPECT_EQ (manager->GetResultTrack (0), -1);
     EXPECT_EQ (manager->GetResultCount(), 5);
 }
+
+TEST_F (VXDPresetFilterListTest, TheInstrumentViewsListByDrumKindPercAndFxTakingTheKindAfterThem)
+{
+    auto* presets = VXDPresetManager::GetInstance();
+    auto* alpha = dynamic_cast<VXDPreset*> (presets->FindInLibrary ("U_a"));
+    auto* beta = dynamic_cast<VXDPreset*> (presets->FindInLibrary ("U_b"));
+    ASSERT_TRUE (alpha != nullptr && beta != nullptr);
+    // Alpha's tracks hold drum kinds 1 to 16 by number, beta's first one 17, the others 18 ("Synth", or
+    // no kind at all); alpha's are sample instruments but one.
+    for (int t = 0; t < 16; ++t)
+    {
+        alpha->SetTrackAttribute (t, "Drum", juce::String (t + 1), true);
+        alpha->SetTrackAttribute (t, "Drum_name", "A" + juce::String (t + 1).paddedLeft ('0', 2), true);
+        alpha->SetTrackAttribute (t, "Generator", t == 4 ? "Analog" : "Sample", true);
+    }
+    beta->SetTrackAttribute (0, "Drum", "17", true);
+    beta->SetTrackAttribute (0, "Generator", "Sample", true);
+    beta->SetTrackAttribute (1, "Drum", "Synth", true);
+    beta->SetTrackAttribute (1, "Generator", "Sample", true);
+    alpha->SetTrackAttribute (12, "Drum_name", "Z perc", true); // sorted within its kind by name
+
+    VXDPresetFilterManager view;
+    view.Init (&chunks, presets, 3, alpha);
+    view.SetFilterKey (0, "Drum");
+    view.SetInstrumentTrack (12); // Perc
+    // Each instrument as project (alpha 0, beta 100, gamma 200, delta 300) plus track.
+    std::vector<int> tracks;
+    for (int i = 0; i < view.GetResultCount(); ++i)
+        tracks.push_back ((int) juce::String ("abcd").indexOf (view.GetResult (i)->GetId().getLastCharacters (1)) * 100 + view.GetResultTrack (i));
+    std::vector<int> expected { 13, 12, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 100 };
+    // Kind 18: beta's others, then the projects whose tracks name no kind, by project name (beta, delta, Gamma).
+    for (int t = 1; t < 16; ++t)
+        expected.push_back (100 + t);
+    for (const int project : { 300, 200 })
+        for (int t = 0; t < 16; ++t)
+            expected.push_back (project + t);
+    EXPECT_EQ (tracks, expected) << "Perc with the kind after it, then the others in kind order, Fx with its next";
+
+    // A fixed drum kind and a generator list only those.
+    view.SetDrumFilter (5);
+    view.SetGeneratorFilter (1);
+    EXPECT_EQ (view.GetResultCount(), 1);
+    EXPECT_EQ (view.GetResultTrack (0), 4);
+    view.SetGeneratorFilter (3);
+    EXPECT_EQ (view.GetResultCount(), 0);
+
+    // The track view's list: every instrument of a known kind and generator, in project and track order.
+    VXDPresetFilterManager trackView;
+    trackView.Init (&chunks, presets, 2, alpha);
+    trackView.SetFilterKey (0, "Drum");
+    EXPECT_EQ (trackView.GetResultCount(), 18);
+    EXPECT_EQ (trackView.GetResult (0), alpha);
+    EXPECT_EQ (trackView.GetResultTrack (17), 1);
+}
