@@ -55,4 +55,10 @@ bool VXDInstrumentLoader::DoWork()
     return true;
 }
 
+void VXDInstrumentLoader::OnFinished()
+{
+    if (preview)
+        eventManager.PreviewLoadedInstrument (trackB);
+}
+
 } // namespace NORVELL_VEXEL

@@ -30,12 +30,14 @@ public:
 
 protected:
     bool DoWork() override;
+    /** A previewed load plays the loaded track. */
+    void OnFinished() override;
 
 private:
     const uint8_t trackA;
     const uint8_t trackB;
     const uint8_t mode;
-    [[maybe_unused]] const bool preview;
+    const bool preview;
     const int generatorKind;
 };
 

@@ -202,6 +202,10 @@ public:
     struct LoaderWorkEndedMessage : juce::Message
     {
     };
+    struct PreviewMessage : juce::Message
+    {
+        int track = -1;
+    };
 
     void handleMessage (const juce::Message& message) override
     {
@@ -211,6 +215,8 @@ public:
             manager.SendLoadFinished (f->kind);
         else if (dynamic_cast<const LoaderWorkEndedMessage*> (&message) != nullptr)
             manager.LoaderWorkEnded();
+        else if (const auto* p = dynamic_cast<const PreviewMessage*> (&message))
+            manager.PreviewLoadedInstrument (p->track);
     }
 
 private:
@@ -771,6 +777,7 @@ void VXDUIEventManager::PreviewInstrumentNote (bool on, int source, int velocity
         velocity = (int) std::lround (GetParameter (P::secondPreviewVelocity) * 127.0f);
     TriggerPad (track, velocity);
     previewTrack = track;
+    previewReleaseValue = 1;
     startTimer (previewNoteTimer, previewNoteMs);
 }
 
@@ -882,13 +889,14 @@ bool VXDUIEventManager::LoadPreset (int kind, int presetIndex, VXDPresetFilterMa
     return true;
 }
 
-bool VXDUIEventManager::StartInstrumentLoader (int presetIndex, int trackA, int trackB, int mode, const PendingLoad& completion)
+bool VXDUIEventManager::StartInstrumentLoader (int presetIndex, int trackA, int trackB, int mode, const PendingLoad& completion,
+                                               VXDPresetFilterManager* listSource, bool preview)
 {
     if (loadBusy > 0 || trackA < 0 || trackA >= trackCount || trackB < 0 || trackB >= trackCount)
         return false;
     // The preview copy is the current project's own; other presets come from the library's list.
     const bool fromPreview = mode == VXDInstrumentLoader::loadMode && presetIndex == VXDPresetLoadService::previewCopyIndex;
-    VXDPresetFilterManager* const source = fromPreview ? &currentProject : &libraryContext;
+    VXDPresetFilterManager* const source = fromPreview ? &currentProject : listSource != nullptr ? listSource : &libraryContext;
     if (mode == VXDInstrumentLoader::loadMode && loads->FindPreset (source, presetIndex) == nullptr)
         return false;
     if (mode != VXDInstrumentLoader::loadMode && trackA == trackB)
@@ -900,9 +908,53 @@ bool VXDUIEventManager::StartInstrumentLoader (int presetIndex, int trackA, int 
     loaderCompletion = completion;
     restoringPreview = fromPreview;
     const int generator = (int) GetParameter (P::generatorCode + trackA);
-    StartLoader (std::make_unique<VXDInstrumentLoader> (*this, *loads, source, presetIndex, trackA, trackB, mode, false, generator),
+    StartLoader (std::make_unique<VXDInstrumentLoader> (*this, *loads, source, presetIndex, trackA, trackB, mode, preview, generator),
                  &libraryContext);
     return true;
+}
+
+bool VXDUIEventManager::LoadInstrumentFromLibrary (int item, int toTrack, VXDPresetFilterManager* filterManager, bool preview)
+{
+    VXDPresetFilterManager* const source = filterManager != nullptr ? filterManager : &libraryContext;
+    // The list names the instrument's track in its project; a list of projects names none.
+    const int fromTrack = source->GetResultTrack (item);
+    if (fromTrack < 0)
+        return false;
+    PendingLoad completion;
+    completion.kind = PendingLoad::oneTrack;
+    completion.presetIndex = item;
+    completion.trackA = fromTrack;
+    completion.trackB = toTrack;
+    completion.fromLibrary = 0;
+    return StartInstrumentLoader (item, fromTrack, toTrack, VXDInstrumentLoader::loadMode, completion, source, preview);
+}
+
+bool VXDUIEventManager::LoadInstrumentIntoCurrentSlot (int item)
+{
+    const int track = std::clamp ((int) std::lround (GetParameter (P::selectedDrum) * 15.0f), 0, trackCount - 1);
+    if (loadBusy > 0)
+        return false;
+    browserItem = item;
+    browserInstrument = track;
+    currentProject.CreatePreviewCopy();
+    return LoadInstrumentFromLibrary (item, track, nullptr, GetParameter (P::instrumentAutoPreview) != 0.0f);
+}
+
+void VXDUIEventManager::PreviewLoadedInstrument (int track)
+{
+    if (! IsMessageThread())
+    {
+        auto* message = new ThreadInbox::PreviewMessage();
+        message->track = track;
+        inbox->postMessage (message);
+        return;
+    }
+    if (track < 0 || track >= trackCount)
+        return;
+    TriggerPad (track, (int) std::lround (GetParameter (P::previewVelocity) * 127.0f));
+    previewTrack = track;
+    previewReleaseValue = 0;
+    startTimer (previewNoteTimer, previewNoteMs);
 }
 
 bool VXDUIEventManager::MoveInstrument (int from, int to)
@@ -1434,7 +1486,7 @@ void VXDUIEventManager::OnTimer (int timerId)
             break;
         case previewNoteTimer:
             if (previewTrack >= 0)
-                ReleasePadNote (previewTrack, 1);
+                ReleasePadNote (previewTrack, previewReleaseValue);
             previewTrack = -1;
             break;
         case padNoteTimer:

@@ -252,6 +252,16 @@ public:
         library context into track `toTrack` of the current project on a
         loader thread; refused (false) as LoadPreset is. */
     bool LoadInstrument (int presetIndex, int fromTrack, int toTrack);
+    /** The listed instrument `item` of `filterManager` (none: the library
+        context), which must list instruments, into track `toTrack`; with
+        `preview` the track plays a note once it is in. Refused (false) as
+        LoadPreset is. */
+    bool LoadInstrumentFromLibrary (int item, int toTrack, VXDPresetFilterManager* filterManager, bool preview);
+    /** The same into the selected track, the current project's preview copy
+        made first so that the browsed-over instrument can be restored. */
+    bool LoadInstrumentIntoCurrentSlot (int item);
+    /** Any thread: the loaded track plays a short note at the preview velocity. */
+    void PreviewLoadedInstrument (int track);
     /** Within the current project (tracks 0 to 15): track `from` over track
         `to`, or two tracks exchanged; refused (false) as LoadPreset is. */
     bool CopyInstrument (int from, int to);
@@ -427,7 +437,8 @@ private:
     /** Starts `loader` in the place of the last one. */
     void StartLoader (std::unique_ptr<VXDPresetLoader> loader, VXDPresetFilterManager* filterManager);
     /** Starts an instrument loader whose report of the changed tracks completes `completion`. */
-    bool StartInstrumentLoader (int presetIndex, int trackA, int trackB, int mode, const PendingLoad& completion);
+    bool StartInstrumentLoader (int presetIndex, int trackA, int trackB, int mode, const PendingLoad& completion,
+                                VXDPresetFilterManager* source = nullptr, bool preview = false);
     /** Runs `loader` and waits for it on this thread; whether its work loaded anything. */
     bool RunAwaitedLoader (std::unique_ptr<VXDPresetLoader> loader);
 
@@ -473,6 +484,9 @@ private:
     /** What the running loader's report of a changed track completes. */
     PendingLoad loaderCompletion;
     int browserInstrument = -1;
+    int browserItem = -1;
+    /** What the running preview note's end sends (a previewed note 1, a loaded instrument's 0). */
+    int previewReleaseValue = 1;
     int restoreWaitSteps = maxRestoreWaitSteps;
     /** The running instrument load takes the track back from the preview copy, which goes once it is read. */
     bool restoringPreview = false;

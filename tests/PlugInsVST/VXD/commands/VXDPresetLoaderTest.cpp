@@ -1,4 +1,5 @@
 #include "UIEventManagerRig.h"
+#include "tests/PlugInsVST/VXD/storage/StorageTestFolder.h"
 
 #include "VXD/commands/NJGuiMessageType.h"
 #include "VXD/commands/NJGuiMessageWithMultipleString.h"
@@ -11,6 +12,8 @@
 #include "VXD/commands/VXDKernelEventDispatcher.h"
 #include "VXD/storage/NorvellPreset.h"
 #include "VXD/storage/VXDPreset.h"
+#include "VXD/storage/VXDPresetManager.h"
+#include "platform/folders/RegistryKey.h"
 #include "VXD/storage/VXDProjectSamples.h"
 #include "VXD/storage/NorvellPresetFilterManagerListener.h"
 
@@ -601,4 +604,70 @@ TEST (FilterManagerLoadServiceTest, ASaveCopiesOutsideSamplesIntoTheProjectAndTh
     EXPECT_EQ (project.GetAttribute ("SEQ_EMPTY"), "1");
     rig.events->StopRunningLoader();
     rig.current.SetCurrentPreset (nullptr);
+}
+
+TEST (LibraryInstrumentLoadTest, AListedInstrumentLoadsIntoTheSelectedTrackAfterThePreviewCopyAndPlaysWhenAskedTo)
+{
+    ScopedTestFolders folders;
+    const juce::File library = folders.Get ("Library");
+    platform::RegistryKey (NorvellFindFolder::registryKeyPath).SetStringValue ("LIB_PATH", library.getFullPathName());
+    {
+        VXDPreset kit (nullptr, library);
+        kit.SetId ("U_kit");
+        kit.Rename ("Kit");
+        kit.SetTrackAttribute (6, "Drum", "Clap", false);
+        ASSERT_TRUE (kit.SaveAs (nullptr, library.getChildFile ("User").getChildFile ("Kit").getChildFile ("Kit.dat")));
+    }
+    NorvellFindFolder::CreateInstance();
+    VXDPresetManager::CreateInstance();
+    {
+        UIEventManagerRig rig;
+        FakeLoads loads { rig.current };
+        rig.events->SetLoadService (&loads);
+        rig.library.Init (&rig.chunks, VXDPresetManager::GetInstance(), 1, nullptr);
+        rig.library.SetFilterKey (0, "Drum");
+        rig.library.SetFilterValues (0, { "Clap" });
+        NorvellPreset project (nullptr, "Project", folders.Get ("current.vxp"));
+        ASSERT_TRUE (project.SaveAs (&rig.chunks, project.GetFile()));
+        rig.current.SetCurrentPreset (&project);
+        rig.KernelSettles();
+
+        EXPECT_FALSE (rig.events->LoadInstrumentFromLibrary (1, 2, nullptr, false)) << "no such item in the list";
+        auto set = [&] (int id, float value) { rig.events->SetParameter (id, value, false, true, false, false, false, false, false); };
+        set (ParameterIds::selectedDrum, 2.0f / 15.0f);
+        set (ParameterIds::instrumentAutoPreview, 1.0f);
+        set (ParameterIds::previewVelocity, 0.5f);
+        ASSERT_TRUE (rig.events->LoadInstrumentIntoCurrentSlot (0));
+        EXPECT_NE (rig.current.GetPreviewCopy(), nullptr) << "made before the track is replaced";
+        EXPECT_EQ (rig.events->GetBrowserInstrument(), 2);
+
+        ASSERT_TRUE (PumpUntil ([&] { return rig.events->GetSendState() == VXDUIEventManager::sendingTrack; }));
+        rig.Drain();
+        rig.events->OnTracksReady (1u << 2);
+        EXPECT_EQ (UIEventManagerRig::Releases (rig.Drain()), (std::vector<int> { 3 }));
+        auto padNotes = [&] {
+            std::vector<std::string> notes;
+            for (const Sent& s : rig.Drain())
+                if (s.Opcode() == 83 && (s.B1() == DrumMachineCommand::padNoteOn || s.B1() == DrumMachineCommand::padNoteOff))
+                    notes.push_back ((s.B1() == DrumMachineCommand::padNoteOn ? "on " : "off ") + std::to_string (s.B2()) + " "
+                                     + std::to_string (s.B3()));
+            return notes;
+        };
+        std::vector<std::string> heard;
+        ASSERT_TRUE (PumpUntil ([&] {
+            const auto more = padNotes();
+            heard.insert (heard.end(), more.begin(), more.end());
+            return ! heard.empty();
+        }));
+        EXPECT_EQ (loads.calls, (std::vector<std::string> { "instrument 6 2" })) << "the listed track of its project";
+        EXPECT_EQ (heard, (std::vector<std::string> { "on 62 64" }));
+        rig.events->OnTimer (VXDUIEventManager::previewNoteTimer);
+        EXPECT_EQ (padNotes(), (std::vector<std::string> { "off 62 0" }));
+        rig.events->StopRunningLoader();
+        rig.current.DeletePreviewCopy();
+        rig.current.SetCurrentPreset (nullptr);
+        rig.library.SetCurrentPreset (nullptr);
+    }
+    VXDPresetManager::DeleteInstance();
+    NorvellFindFolder::DeleteInstance();
 }
