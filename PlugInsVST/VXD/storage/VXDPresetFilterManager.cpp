@@ -21,6 +21,7 @@
 #include "platform/folders/PropertiesXml.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace NORVELL_VEXEL
@@ -162,46 +163,64 @@ void VXDPresetFilterManager::SetViewMode (int mode)
     dirty = true;
 }
 
-std::set<juce::String> VXDPresetFilterManager::SelectIds()
+namespace
 {
-    const std::set<juce::String>& all = presetManager->GetIds();
-    std::set<juce::String> running = all, united;
+/** The criteria's rule over any kind of item (projects, or instruments):
+    values of one key are alternatives, different keys must all hold, keys
+    the registry unites give one shared set of alternatives, ignored when it
+    matches nothing. `collect` (key, value, items) adds the items that have
+    it. Nothing (an empty optional) when no key has a value. */
+template <typename Set, typename Collect>
+std::optional<Set> SelectByCriteria (const Set& all, const std::multimap<juce::String, juce::String>& criteria,
+                                     const NorvellPresetManager& manager, Collect&& collect)
+{
+    Set running = all, united;
     bool any = false;
     juce::StringArray keys;
-    presetManager->ListKeys (keys);
+    manager.ListKeys (keys);
     for (const auto& key : keys)
     {
         const auto [first, last] = criteria.equal_range (key);
         if (first == last)
             continue;
         any = true;
-        NorvellPresetManager::IdSet matches;
+        Set matches;
         for (auto it = first; it != last; ++it)
-            presetManager->CollectIds (key, it->second, matches);
-        if (presetManager->IsUnionKey (key))
+            collect (key, it->second, matches);
+        if (manager.IsUnionKey (key))
         {
             united.insert (matches.begin(), matches.end());
         }
         else
         {
-            std::set<juce::String> kept;
+            Set kept;
             std::set_intersection (running.begin(), running.end(), matches.begin(), matches.end(), std::inserter (kept, kept.end()));
             running = std::move (kept);
         }
     }
-    // Criteria without a value select everything there is, the default project too.
     if (! any)
-    {
-        std::set<juce::String> everything = all;
-        if (NorvellPreset* defaultProject = presetManager->GetDefaultPreset (chunkInterface))
-            everything.insert (defaultProject->GetId());
-        return everything;
-    }
+        return std::nullopt;
     if (united.empty())
         return running;
-    std::set<juce::String> both;
+    Set both;
     std::set_intersection (united.begin(), united.end(), running.begin(), running.end(), std::inserter (both, both.end()));
     return both;
+}
+} // namespace
+
+std::set<juce::String> VXDPresetFilterManager::SelectIds()
+{
+    const std::set<juce::String>& all = presetManager->GetIds();
+    auto selected = SelectByCriteria (all, criteria, *presetManager, [this] (const juce::String& key, const juce::String& value, auto& ids) {
+        presetManager->CollectIds (key, value, ids);
+    });
+    if (selected.has_value())
+        return *selected;
+    // Criteria without a value select everything there is, the default project too.
+    std::set<juce::String> everything = all;
+    if (NorvellPreset* defaultProject = presetManager->GetDefaultPreset (chunkInterface))
+        everything.insert (defaultProject->GetId());
+    return everything;
 }
 
 void VXDPresetFilterManager::ApplyFilter()
@@ -315,12 +334,7 @@ std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>> VXDPresetFilterManag
                 if (auto held = project->Share())
                     found.emplace_back (std::move (held), track);
             }
-    std::swap (found, instrumentResults);
-    const int order = sortOrder;
-    sortOrder = 1; // this list is always by ascending name
-    SortInstrumentResults();
-    sortOrder = order;
-    std::swap (found, instrumentResults);
+    SortInstruments (found, true); // these lists are always by ascending name
     return found;
 }
 
@@ -370,53 +384,27 @@ void VXDPresetFilterManager::ApplyInstrumentFilter()
             all.insert ({ id, track });
 
     // The projects' rule over (project, track) pairs.
-    Instruments running = all, united;
-    bool any = false;
-    juce::StringArray keys;
-    projects->ListKeys (keys);
-    for (const auto& key : keys)
-    {
-        const auto [first, last] = criteria.equal_range (key);
-        if (first == last)
-            continue;
-        any = true;
-        Instruments matches;
-        for (auto it = first; it != last; ++it)
-            projects->CollectInstruments (key, it->second, matches);
-        if (projects->IsUnionKey (key))
-        {
-            united.insert (matches.begin(), matches.end());
-        }
-        else
-        {
-            Instruments kept;
-            std::set_intersection (running.begin(), running.end(), matches.begin(), matches.end(), std::inserter (kept, kept.end()));
-            running = std::move (kept);
-        }
-    }
-    Instruments selected = ! hasCriteria || ! any ? all : running;
-    if (hasCriteria && any && ! united.empty())
-    {
-        Instruments both;
-        std::set_intersection (united.begin(), united.end(), running.begin(), running.end(), std::inserter (both, both.end()));
-        selected = std::move (both);
-    }
+    Instruments selected = all;
+    if (hasCriteria)
+        if (auto chosen = SelectByCriteria (all, criteria, *projects, [projects] (const juce::String& key, const juce::String& value, auto& found) {
+                projects->CollectInstruments (key, value, found);
+            }))
+            selected = std::move (*chosen);
     for (const auto& [id, track] : selected)
         if (NorvellPreset* record = projects->FindInLibrary (id))
             if (auto held = record->Share())
                 instrumentResults.emplace_back (std::move (held), track);
-    SortInstrumentResults();
+    SortInstruments (instrumentResults, sortOrder >= 1);
 }
 
-void VXDPresetFilterManager::SortInstrumentResults()
+void VXDPresetFilterManager::SortInstruments (std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>>& instruments, bool ascending)
 {
-    const bool ascending = sortOrder >= 1;
     auto value = [] (const NorvellPreset& preset, int track) {
         const auto* project = dynamic_cast<const VXDPreset*> (&preset);
         return project != nullptr ? project->GetTrackAttribute (track, VXDPresetAttributes::drumNameKey).toLowerCase().trimStart()
                                   : juce::String();
     };
-    std::sort (instrumentResults.begin(), instrumentResults.end(), [&] (const auto& a, const auto& b) {
+    std::sort (instruments.begin(), instruments.end(), [&] (const auto& a, const auto& b) {
         const juce::String va = value (*a.first, a.second), vb = value (*b.first, b.second);
         if (va == vb)
         {

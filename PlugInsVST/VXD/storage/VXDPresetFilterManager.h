@@ -230,7 +230,8 @@ private:
     /** The library's instruments of the drum kind (with the next one for Perc
         and Fx) and of the generator filter, sorted by instrument name. */
     std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>> CollectDrumKind (int drumKind, bool withGeneratorFilter);
-    void SortInstrumentResults();
+    /** By instrument name ("Drum_name"), then project name, then track. */
+    static void SortInstruments (std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>>& instruments, bool ascending);
     bool NeedsFilter() const noexcept { return dirty || ! listBuilt; }
     /** The ids the criteria select, as the library's index gives them. */
     std::set<juce::String> SelectIds();
