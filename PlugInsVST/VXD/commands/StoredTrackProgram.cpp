@@ -83,6 +83,20 @@ TrackProgramBuilder StoredTrackProgram::ToBuilder (const VXDProgramPreset& progr
     return builder;
 }
 
+std::vector<int16_t> StoredTrackProgram::PlayingHeader (int track)
+{
+    TrackProgramBuilder builder (track);
+    DrumVoiceRecipes::PlayingHeader (builder);
+    std::vector<int16_t> header = *builder.FindRecord (TrackProgramBuilder::programHeaderInstance);
+    const int note = TrackProgramBuilder::firstPadNote + builder.GetTrack() - 1;
+    if ((int) header.size() > TrackProgramBuilder::highNoteColumn)
+    {
+        header[TrackProgramBuilder::lowNoteColumn] = (int16_t) note;
+        header[TrackProgramBuilder::highNoteColumn] = (int16_t) note;
+    }
+    return header;
+}
+
 void StoredTrackProgram::Store (const TrackProgramBuilder& builder, VXDProgramPreset& program)
 {
     program.Reset (false);

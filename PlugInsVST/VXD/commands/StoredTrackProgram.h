@@ -20,6 +20,11 @@ public:
         the header is the pads' playing header with the note range of the track's pad. */
     static TrackProgramBuilder ToBuilder (const VXDProgramPreset& program, int track);
 
+    /** The program header every track plays with, whatever header its
+        program stores: the pads' playing header with track 1 to 16's pad
+        note as its note range. */
+    static std::vector<int16_t> PlayingHeader (int track);
+
     /** The program becomes the builder's: every other record back to its
         default, the builder's records over them, its connections; then it
         is what a read of its own blob makes of it, as after a save and a load. */

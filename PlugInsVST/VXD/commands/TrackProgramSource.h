@@ -6,10 +6,11 @@
 
 namespace NORVELL_VEXEL
 {
-/** Where a track's program comes from when the GUI event manager sends a
-    project to the kernel, ahead of the factory kit: a source gives the
-    program of the tracks it has one for and nothing for the others. The
-    sample rate is the engine's at the time of the send. Message thread. */
+/** Programs made at send time (a test plug-in's, built for the engine's
+    rate): when the GUI event manager sends a track the source has a program
+    for, that program becomes the project's stored program of the track and
+    is sent; the others are sent as the project holds them. The sample rate
+    is the engine's at the time of the send. Message thread. */
 class TrackProgramSource
 {
 public:

@@ -10,8 +10,8 @@
 #include "VXDUndoRedoPresetLoader.h"
 #include "VXDSampleLoadAction.h"
 
-#include "FactoryKitPrograms.h"
 #include "NJGuiMessageType.h"
+#include "StoredTrackProgram.h"
 #include "TrackProgramBuilder.h"
 #include "TrackProgramSource.h"
 #include "VXDUIEventHost.h"
@@ -242,15 +242,15 @@ VXDUIEventManager::VXDUIEventManager (VXDUIEventHost& owner, AudioKernelProxy& p
       currentProject (project), libraryContext (library), commandSender (sender), midiManager (midi),
       parameterHandler (handler), engineData (data), outbox (proxy.GetQueueB(), maxWaitingCommands),
       inbox (std::make_unique<ThreadInbox> (*this)),
-      factoryPrograms (std::make_unique<FactoryKitPrograms> (chunks.GetGlobalRecords())),
       filterManagerLoads (std::make_unique<VXDFilterManagerLoadService> (project, chunks, &chunks.GetPatternReader(), &chunks.GetSamples(),
                                                                          &handler.GetStore()))
 {
     loads = filterManagerLoads.get();
     sampleEditor = std::make_unique<VXDSampleInstrumentEditor> (*this);
     sampleLayerEditor = sampleEditor.get();
-    programs = factoryPrograms.get();
-    kitSnapshots = factoryPrograms.get();
+    // The project's own programs: what is edited here is what plays and what is saved.
+    programs = &chunkManager;
+    kitSnapshots = &chunkManager;
     kernelProxy.SetQueueBSink (&outbox);
     currentProject.AddListener (this);
     parameterHandler.SetFilterManager (&currentProject);
@@ -307,7 +307,12 @@ VXDUIEventManager::~VXDUIEventManager()
 
 void VXDUIEventManager::SetProgramAccess (VXDTrackProgramAccess* access) noexcept
 {
-    programs = access != nullptr ? access : factoryPrograms.get();
+    programs = access != nullptr ? access : &chunkManager;
+}
+
+void VXDUIEventManager::SetKitSnapshotSource (VXDKitSnapshotSource* source) noexcept
+{
+    kitSnapshots = source != nullptr ? source : &chunkManager;
 }
 
 //==============================================================================
@@ -394,14 +399,15 @@ void VXDUIEventManager::ChangeEffectKind (int track, int instance, int kind)
     const int slot = instance - (track == 0 ? firstGlobalEffect : firstInsertEffect);
     int length = 0, slotInstance = -1;
     const int16_t* record = EffectRecord (track, slot, length, slotInstance);
-    if (slotInstance == instance && (record == nullptr || ModuleRecordHeader::GetKind (record + EffectSlotRecord::nestedFirstWord) != kind))
+    if (slotInstance == instance
+        && (! IsPresent (record, length) || ModuleRecordHeader::GetKind (record + EffectSlotRecord::nestedFirstWord) != kind))
         SetEffectType (track, slot, false, true, kind);
 }
 
 bool VXDUIEventManager::MakeInsertRecord (int track, int slot, int kind)
 {
-    // A track program keeps no record of an insert it has never used (the
-    // factory kit's have none): picking a kind the track offers makes one.
+    // A track program does not use an insert it has never used (the factory
+    // kit's use none): picking a kind the track offers makes it present.
     if (! IsTrack (track) || slot < 0 || slot >= insertEffectSlots || IsEffectTypeUnavailableForSlot (kind, track - 1))
         return false;
     return programs->AddModule (track, firstInsertEffect + slot) == 0;
@@ -517,12 +523,34 @@ bool VXDUIEventManager::SetEffectParameter (int track, int slot, int column, int
     return SetModuleParameter (track, instance, column, rawValue, true);
 }
 
+bool VXDUIEventManager::SendPlayingHeader (int track)
+{
+    // Every track plays with the pads' header, its range the track's pad
+    // note, whatever header the program stores (a read keeps none): a
+    // program sounds the same whether it was just made or saved and loaded.
+    int length = 0;
+    if (programs->GetRecord (track, TrackProgramBuilder::programHeaderInstance, length) == nullptr)
+        return false;
+    const std::vector<int16_t> header = StoredTrackProgram::PlayingHeader (track);
+    return SendStoredRecord (track, TrackProgramBuilder::programHeaderInstance, header.data(), (int) header.size(), true);
+}
+
 bool VXDUIEventManager::SendRecord (int track, int instance, bool flag)
 {
     int length = 0;
-    int16_t* record = programs->GetRecord (track, instance, length);
+    const int16_t* record = programs->GetRecord (track, instance, length);
+    return SendStoredRecord (track, instance, record, length, flag);
+}
+
+bool VXDUIEventManager::SendStoredRecord (int track, int instance, const int16_t* record, int length, bool flag)
+{
     // A record chunk names its instance by one byte: a higher number would land on another record.
     if (! IsPresent (record, length) || ModuleInstanceTable::GetNumber (instance) > TrackProgramBuilder::maxChunkNumber)
+        return false;
+    // Stored records come from files: one whose header names another instance is not sent as this one.
+    if (ModuleInstanceTable::FindInstance (ModuleRecordHeader::GetLevel (record), ModuleRecordHeader::GetKind (record),
+                                           ModuleRecordHeader::GetInstance (record))
+        != instance)
         return false;
     const int dspBytes = track == 0 ? 0 : ProgramImage::GetRecordBytes (instance) - ModuleStateWords::headerBytes;
     const std::vector<int16_t> image = TrackProgramBuilder::MakeEngineImage ({ record, (size_t) length }, engineData.sampleRate, dspBytes);
@@ -536,9 +564,11 @@ bool VXDUIEventManager::SetEffectType (int track, int slot, bool blockFlag, bool
 {
     int length = 0, instance = -1;
     int16_t* record = EffectRecord (track, slot, length, instance);
-    if (record == nullptr && resetRecord && MakeInsertRecord (track, slot, kind))
+    // A slot the program does not use keeps its stored values and sends
+    // nothing on a refresh; picking a kind makes it present.
+    if (! IsPresent (record, length) && resetRecord && MakeInsertRecord (track, slot, kind))
         record = EffectRecord (track, slot, length, instance);
-    if (record == nullptr)
+    if (! IsPresent (record, length))
         return false;
     const int16_t* nested = record + EffectSlotRecord::nestedFirstWord;
     if (resetRecord)
@@ -561,19 +591,31 @@ bool VXDUIEventManager::SetEffectType (int track, int slot, bool blockFlag, bool
     StoreRecordValue (ids.kind, (float) (effectKind - K::bypass));
     auto knobValue = [&] (int knob, bool mainPage) {
         const int column = GetEffectKnobColumn (effectKind, knob, mainPage);
-        const int max = GetEffectKnobMax (effectKind, knob);
+        // The full page's knobs span the whole word, as the mapper reads them back.
+        const int max = mainPage ? GetEffectKnobMax (effectKind, knob) : EffectKnobTable::fullScale;
         if (column < 0 || max <= 0 || column + EffectKnobTable::containerColumnOffset >= length)
             return 0.0f;
         return (float) record[column + EffectKnobTable::containerColumnOffset] / (float) max;
     };
+    // Knobs 10 and 11 of either page are the slot's bypass and mix: a page
+    // that stored 0 there would switch the slot to dry when its values are
+    // played back into the kernel.
+    const float bypass = record[EffectSlotRecord::bypassWord] != 0 ? 1.0f : 0.0f;
+    const float mix = (float) record[EffectSlotRecord::mixWord] / (float) fullAmount;
     const int mainCount = std::min (GetEffectKnobCount (effectKind, true), mainPageKnobs);
     for (int knob = 0; knob < mainPageKnobs; ++knob)
         StoreRecordValue (ids.mainKnobs + knob, knob < mainCount ? knobValue (knob, true) : 0.0f);
-    StoreRecordValue (ids.mainKnobs + EffectKnobTable::bypassKnob, record[EffectSlotRecord::bypassWord] != 0 ? 1.0f : 0.0f);
-    StoreRecordValue (ids.mainKnobs + EffectKnobTable::dryWetKnob, (float) record[EffectSlotRecord::mixWord] / (float) fullAmount);
+    StoreRecordValue (ids.mainKnobs + EffectKnobTable::bypassKnob, bypass);
+    StoreRecordValue (ids.mainKnobs + EffectKnobTable::dryWetKnob, mix);
     const int fullCount = std::min (GetEffectKnobCount (effectKind, false), fullPageKnobs);
     for (int knob = 0; knob < fullPageKnobs; ++knob)
-        StoreRecordValue (ids.fullKnobs + knob, knob < fullCount ? knobValue (knob, false) : 0.0f);
+    {
+        const float value = knob == EffectKnobTable::bypassKnob   ? bypass
+                            : knob == EffectKnobTable::dryWetKnob ? mix
+                            : knob < fullCount                    ? knobValue (knob, false)
+                                                                  : 0.0f;
+        StoreRecordValue (ids.fullKnobs + knob, value);
+    }
     return SendRecord (track, instance, blockFlag);
 }
 
@@ -1365,10 +1407,11 @@ bool VXDUIEventManager::SendTrackRecords (int track)
     if (! IsTrack (track))
         return false;
     trackReady[track - 1] = false;
-    // A program a source gives for the track takes the factory kit's place.
+    // A program a source gives for the track becomes the project's own.
     if (programSource != nullptr)
         if (std::optional<TrackProgramBuilder> program = programSource->GetTrackProgram (track, engineData.sampleRate))
-            factoryPrograms->ReplaceProgram (track, std::move (*program));
+            if (VXDProgramPreset* stored = chunkManager.GetTrackProgram (track))
+                StoredTrackProgram::Store (*program, *stored);
     programs->ReleaseTrackSamples (track);
     programs->LoadTrackSamples (track);
     SendProgramRecords (track);
@@ -1394,14 +1437,8 @@ void VXDUIEventManager::SendProgramRecords (int track)
             }
             if (instance == TrackProgramBuilder::programHeaderInstance)
             {
-                // The header names the track's pad note as its range.
-                int length = 0;
-                if (int16_t* header = programs->GetRecord (track, instance, length);
-                    header != nullptr && length > TrackProgramBuilder::highNoteColumn)
-                {
-                    header[TrackProgramBuilder::lowNoteColumn] = (int16_t) (track + padNoteBase - 1);
-                    header[TrackProgramBuilder::highNoteColumn] = (int16_t) (track + padNoteBase - 1);
-                }
+                SendPlayingHeader (track);
+                continue;
             }
             SendRecord (track, instance, true);
         }

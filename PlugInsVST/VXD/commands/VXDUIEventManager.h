@@ -19,7 +19,6 @@ namespace NORVELL_VEXEL
 class AudioExportTarget;
 class AudioKernelProxy;
 class ConnectionManager;
-class FactoryKitPrograms;
 class TrackProgramSource;
 class NorvellMidiManager;
 class ParameterMapperInterface;
@@ -364,10 +363,11 @@ public:
         renders through the processor only while an editor is attached. */
     void SetEditor (VXDEditorLink* editor) noexcept;
     VXDGuiMessageRelay& GetGuiMessageRelay() noexcept { return relay; }
-    /** The project's programs (by default the factory kit's, kept here). */
+    /** The programs edited and sent (null: the chunk manager's, the project's own). */
     void SetProgramAccess (VXDTrackProgramAccess* access) noexcept;
     VXDTrackProgramAccess* GetProgramAccess() const noexcept { return programs; }
-    void SetKitSnapshotSource (VXDKitSnapshotSource* source) noexcept { kitSnapshots = source; }
+    /** What the undo snapshots take and restore (null: the chunk manager). */
+    void SetKitSnapshotSource (VXDKitSnapshotSource* source) noexcept;
     VXDKitSnapshotSource* GetKitSnapshotSource() const noexcept { return kitSnapshots; }
     void SetSampleLayerEditor (VXDSampleLayerEditor* editor) noexcept { sampleLayerEditor = editor; }
     VXDSampleLayerEditor* GetSampleLayerEditor() const noexcept { return sampleLayerEditor; }
@@ -402,8 +402,8 @@ public:
     bool LoadFile (const juce::File& file);
     VXDSampleInstrumentEditor& GetSampleInstrumentEditor() noexcept { return *sampleEditor; }
 
-    /** Programs that take the place of the factory kit's on the tracks the
-        source has one for, from the next project send on (none: the kit). */
+    /** Programs that become the project's own on the tracks the source has
+        one for, at every send of such a track (none: the project's as they are). */
     void SetTrackProgramSource (TrackProgramSource* source) noexcept { programSource = source; }
 
     // NorvellPresetFilterManagerListener.
@@ -431,6 +431,9 @@ private:
     int FindEnvelopeFeedingAmplifier (int track) const;
     int16_t* EffectRecord (int track, int slot, int& lengthWords, int& instance) const;
     bool SendRecord (int track, int instance, bool flag);
+    bool SendStoredRecord (int track, int instance, const int16_t* record, int length, bool flag);
+    /** The pads' program header with the track's note range. */
+    bool SendPlayingHeader (int track);
     bool SendWordsOf (int track, int instance, int column, int rawValue);
     void SetTrackParameter (int id, float value);
     void MarkLoaderSendsDone() noexcept;
@@ -457,7 +460,6 @@ private:
     KernelCommandOutbox outbox;
     VXDGuiMessageRelay relay;
     std::unique_ptr<ThreadInbox> inbox;
-    std::unique_ptr<FactoryKitPrograms> factoryPrograms;
     VXDTrackProgramAccess* programs = nullptr;
     VXDKitSnapshotSource* kitSnapshots = nullptr;
     VXDSampleLayerEditor* sampleLayerEditor = nullptr;

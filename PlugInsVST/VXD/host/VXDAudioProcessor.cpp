@@ -18,7 +18,6 @@
 #include "controller/VXDMidiClockInManager.h"
 #include "controller/VXDMidiInputs.h"
 #include "controller/VXDTimer.h"
-#include "VXD/commands/ChunkProgramSource.h"
 #include "VXD/commands/FactoryKit.h"
 #include "VXD/commands/StoredTrackProgram.h"
 #include "VXD/commands/VXDAudioExporter.h"
@@ -167,7 +166,6 @@ VXDAudioProcessor::~VXDAudioProcessor()
     hwMessageManager.reset();
     parameterMapper.reset();
     eventManager.reset();
-    programSource.reset();
     if (kernel != nullptr)
         kernel->SetParameterReader (nullptr);
     chunkManager.reset();
@@ -229,9 +227,6 @@ bool VXDAudioProcessor::Initialise()
                                                         *parameterHandler, *engineData);
     eventManager->SetAudioExportTarget (this);
     parameterMapper->SetChunkManager (chunkManager.get());
-    // The kernel plays the programs the project holds.
-    programSource = std::make_unique<ChunkProgramSource> (*chunkManager);
-    eventManager->SetTrackProgramSource (programSource.get());
     eventDispatcher = std::make_unique<VXDKernelEventDispatcher> (kernel->GetProxy(), *commandSender, *eventManager, *this);
     patternReader = &chunkManager->GetPatternReader();
 

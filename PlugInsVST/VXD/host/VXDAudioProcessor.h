@@ -30,7 +30,6 @@
 
 namespace NORVELL_VEXEL
 {
-class ChunkProgramSource;
 class TrackProgramBuilder;
 class UIToUICmdSender;
 class VXDControlEventHandler;
@@ -365,7 +364,6 @@ private:
     // Per-instance objects, in their order of creation.
     bool editorOpen = false;
     std::unique_ptr<VXDUIEventManager> eventManager;
-    std::unique_ptr<ChunkProgramSource> programSource;
     VXDPresetManager* presetManager = nullptr;
     std::unique_ptr<VXDPresetFilterManager> filterManager0;
     std::unique_ptr<VXDPresetFilterManager> filterManager1;

@@ -6,11 +6,14 @@
 #include "ProjectBlob.h"
 #include "VXDParameterHandler.h"
 #include "VXDPreset.h"
+#include "VariantValue.h"
 
 #include "VXD/modules/ModuleInstanceTable.h"
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/ModuleKindTable.h"
+#include "VXD/modules/ModuleRecordDefaults.h"
 #include "VXD/modules/ModuleRecordHeader.h"
+#include "VXD/modules/connections/ConnectionWord.h"
 #include "VXD/parameters/ParameterIdTable.h"
 #include "VXD/parameters/ParameterReaderInterface.h"
 #include "platform/folders/StrictXmlReader.h"
@@ -20,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace NORVELL_VEXEL
@@ -31,8 +35,9 @@ namespace K = ModuleKinds;
 constexpr int firstGlobalInstance = VXDProjectPreset::firstInstance;
 constexpr int lastGlobalInstance = VXDProjectPreset::lastInstance;
 constexpr int lastProgramInstance = VXDProgramPreset::lastInstance;
-/** The first of a program's two insert effect slots. */
-constexpr int firstInsertInstance = 49;
+/** The valid word of a short-header record; -1 there marks an instance the program does not use. */
+constexpr int validWord = 3;
+constexpr int notPresent = -1;
 
 /** The parameters that belong to one track, by the first id of their group
     and the ids a track takes in it (1, 6 or 12). */
@@ -614,13 +619,6 @@ int16_t* VXDPresetChunkManager::GetModuleRecord (int track, int instance, int& l
 
 const int16_t* VXDPresetChunkManager::GetModuleRecord (int track, int instance, int& lengthWords) const
 {
-    // The mapper writes a track's insert effects through the programs the
-    // editing side holds, not through the stored ones.
-    if (track >= 1 && (instance == firstInsertInstance || instance == firstInsertInstance + 1))
-    {
-        lengthWords = 0;
-        return nullptr;
-    }
     // The project's effects change kind in the global records the editing
     // side edits and sends; their knobs must map onto the kinds held there.
     if (track == 0)
@@ -729,6 +727,215 @@ juce::String VXDPresetChunkManager::GetDrumClassName (int index)
 {
     static constexpr const char* names[drumClassCount] = { "Empty", "Bass Drum", "Snare Drum", "Hi Hat" };
     return index >= 0 && index < drumClassCount ? juce::String (names[index]) : juce::String();
+}
+
+//==============================================================================
+int16_t* VXDPresetChunkManager::GetRecord (int track, int instance, int& lengthWords)
+{
+    lengthWords = 0;
+    // The editing commands send the global records they edit (see GetGlobalRecords).
+    if (track == 0)
+        return globalRecords.GetForEdit (instance, lengthWords);
+    return GetModuleRecord (track, instance, lengthWords);
+}
+
+ConnectionManager* VXDPresetChunkManager::GetConnections (int track)
+{
+    return GetTrackConnectionManager (track);
+}
+
+int VXDPresetChunkManager::AddModule (int track, int instance)
+{
+    VXDProgramPreset* program = GetTrackProgram (track);
+    int length = 0;
+    int16_t* record = program != nullptr ? program->GetRecord (instance, length) : nullptr;
+    if (record == nullptr || length < ModuleRecordHeader::shortHeaderWords)
+        return -1;
+    const bool isLong = ModuleRecordHeader::IsLong (record);
+    if (isLong ? ModuleRecordHeader::IsValid (record) : length > validWord && record[validWord] != notPresent)
+        return 0;
+    if (instance <= VXDProgramPreset::lastVoiceInstance)
+        return program->AddModule (instance, 0, -1, -1);
+    if (ModuleRecordDefaults::WriteForInstance (instance, { record, (size_t) length }) <= 0)
+        return -1;
+    if (ModuleRecordHeader::IsLong (record))
+        record[1] = (int16_t) ((uint16_t) record[1] | ModuleRecordHeader::presentBit);
+    else if (length > validWord)
+        record[validWord] = 0;
+    return 0;
+}
+
+int VXDPresetChunkManager::RemoveModule (int track, int instance)
+{
+    VXDProgramPreset* program = GetTrackProgram (track);
+    int length = 0;
+    int16_t* record = program != nullptr ? program->GetRecord (instance, length) : nullptr;
+    if (record == nullptr || length < ModuleRecordHeader::shortHeaderWords)
+        return -1;
+    if (instance <= VXDProgramPreset::lastVoiceInstance)
+        return program->RemoveModule (instance);
+    // Program-level and sample records are not among the counted modules.
+    if (ModuleRecordHeader::IsLong (record))
+        record[1] = (int16_t) ((uint16_t) record[1] & ~ModuleRecordHeader::presentBit);
+    else if (length > validWord)
+        record[validWord] = notPresent;
+    program->GetConnectionManager().RemoveConnectionsOfModule (instance);
+    return 0;
+}
+
+int VXDPresetChunkManager::AddConnection (int track, int source, int output, int destination, int input, int amount)
+{
+    VXDProgramPreset* program = GetTrackProgram (track);
+    return program != nullptr ? program->AddConnection (source, output, destination, input, amount) : -1;
+}
+
+int VXDPresetChunkManager::RemoveConnection (int track, int source, int output, int destination, int input)
+{
+    VXDProgramPreset* program = GetTrackProgram (track);
+    return program != nullptr ? program->RemoveConnection (source, output, destination, input) : -1;
+}
+
+bool VXDPresetChunkManager::SetTypedField (int track, int instance, int field, const ParameterTarget::TypedValueBlock& value)
+{
+    if (GetTrackProgram (track) == nullptr)
+        return false;
+    VariantValue typed;
+    if (value.type == ParameterTarget::typedFloat)
+    {
+        float number = 0.0f;
+        std::memcpy (&number, value.value, sizeof (number));
+        typed = VariantValue::FromFloat (number);
+    }
+    else
+    {
+        typed = VariantValue::FromInt64 ((int8_t) value.value[0]);
+    }
+    switch (ModuleInstanceTable::GetKind (instance))
+    {
+        case K::sampleZoneGroup: return samples.SetZoneGroupField (track - 1, instance, field, typed) == 0;
+        case K::sampleZone: return samples.SetSampleZoneField (track - 1, instance, field, typed) == 0;
+        case K::sample: return samples.SetSampleField (track - 1, instance, field, typed) == 0;
+        default: return false;
+    }
+}
+
+void VXDPresetChunkManager::UpdateAssignmentsOfInstance (int track, int instance)
+{
+    VXDProgramPreset* program = GetTrackProgram (track);
+    if (program == nullptr)
+        return;
+    for (int parameter = 0; parameter < AssignmentSlot::parameterCount; ++parameter)
+        for (int slot = 0; slot < AssignmentSlot::slotsPerParameter; ++slot)
+            if (const int16_t* s = program->SlotWords (parameter, slot);
+                s != nullptr && s[AssignmentSlot::type] == AssignmentSlot::moduleParameterType
+                && ModuleInstanceTable::FindInstance (s[AssignmentSlot::moduleLevel], s[AssignmentSlot::moduleKind],
+                                                      s[AssignmentSlot::moduleInstance])
+                       == instance)
+                program->UpdateAssignmentValue (parameter, slot);
+}
+
+void VXDPresetChunkManager::UpdateAssignmentsOfConnection (int track, uint32_t connectionWord)
+{
+    VXDProgramPreset* program = GetTrackProgram (track);
+    if (program == nullptr)
+        return;
+    const int source = ConnectionWord::GetSourceInstance (connectionWord);
+    const int destination = ConnectionWord::GetDestinationInstance (connectionWord);
+    for (int parameter = 0; parameter < AssignmentSlot::parameterCount; ++parameter)
+        for (int slot = 0; slot < AssignmentSlot::slotsPerParameter; ++slot)
+            if (const int16_t* s = program->SlotWords (parameter, slot);
+                s != nullptr && s[AssignmentSlot::type] == AssignmentSlot::connectionAmountType
+                && ModuleInstanceTable::FindInstance (s[AssignmentSlot::moduleLevel], s[AssignmentSlot::moduleKind],
+                                                      s[AssignmentSlot::moduleInstance])
+                       == source
+                && ModuleInstanceTable::FindInstance (s[AssignmentSlot::destinationLevel], s[AssignmentSlot::destinationKind],
+                                                      s[AssignmentSlot::destinationInstance])
+                       == destination)
+                program->UpdateAssignmentValue (parameter, slot);
+}
+
+bool VXDPresetChunkManager::ResetToGenerator (int track, int generator)
+{
+    return ResetTrack (generator, track - 1);
+}
+
+//==============================================================================
+bool VXDPresetChunkManager::WriteGlobalRecords (juce::OutputStream& stream)
+{
+    bool written = true;
+    for (int instance = VXDGlobalModuleRecords::firstInstance; instance <= VXDGlobalModuleRecords::lastInstance; ++instance)
+    {
+        int length = 0;
+        const int16_t* record = globalRecords.Get (instance, length);
+        written = stream.writeInt (length) && written;
+        if (length > 0)
+            written = stream.write (record, (size_t) length * sizeof (int16_t)) && written;
+    }
+    return written;
+}
+
+bool VXDPresetChunkManager::ReadGlobalRecords (juce::InputStream& stream)
+{
+    // Read and checked whole first: the records keep their lengths.
+    std::vector<std::vector<int16_t>> read;
+    for (int instance = VXDGlobalModuleRecords::firstInstance; instance <= VXDGlobalModuleRecords::lastInstance; ++instance)
+    {
+        int length = 0;
+        globalRecords.Get (instance, length);
+        // Snapshot streams (decompressors) may not know their length: the read says what came.
+        char lengthBytes[4];
+        if (stream.read (lengthBytes, 4) != 4 || (int) juce::ByteOrder::littleEndianInt (lengthBytes) != length
+            || length > maxSnapshotRecordWords)
+            return false;
+        std::vector<int16_t> words ((size_t) length);
+        const auto bytes = (int) (words.size() * sizeof (int16_t));
+        if (bytes > 0 && stream.read (words.data(), bytes) != bytes)
+            return false;
+        read.push_back (std::move (words));
+    }
+    for (int instance = VXDGlobalModuleRecords::firstInstance; instance <= VXDGlobalModuleRecords::lastInstance; ++instance)
+    {
+        int length = 0;
+        int16_t* record = globalRecords.GetForEdit (instance, length);
+        if (length > 0)
+            std::memcpy (record, read[(size_t) (instance - VXDGlobalModuleRecords::firstInstance)].data(),
+                         (size_t) length * sizeof (int16_t));
+    }
+    return true;
+}
+
+bool VXDPresetChunkManager::WriteTrackProgram (int track, juce::OutputStream& stream)
+{
+    VXDProgramPreset* program = GetProgramAt (track);
+    return program != nullptr && program->Write (stream) == 0;
+}
+
+bool VXDPresetChunkManager::ReadTrackProgram (int track, juce::InputStream& stream)
+{
+    VXDProgramPreset* program = GetProgramAt (track);
+    if (program == nullptr)
+        return false;
+    // Read whole and tried on a scratch program first, so that bytes that do
+    // not read leave the track's program as it was.
+    juce::MemoryBlock bytes;
+    stream.readIntoMemoryBlock (bytes);
+    auto scratch = std::make_unique<VXDProgramPreset> (track + 1);
+    juce::MemoryInputStream trial (bytes, false);
+    if (scratch->Read (&trial) != 0)
+        return false;
+    juce::MemoryInputStream in (bytes, false);
+    return program->Read (&in) == 0;
+}
+
+bool VXDPresetChunkManager::WriteSamplePaths (int track, juce::OutputStream& stream)
+{
+    return track >= 0 && track < programCount && samples.WriteSamplePaths (stream, samples.GetTrackProjectFolder (track + 1)) == 0;
+}
+
+bool VXDPresetChunkManager::ReadSamplePaths (int track, juce::InputStream& stream)
+{
+    return track >= 0 && track < programCount
+           && samples.ReadSamplePaths (stream, track, track, samples.GetTrackProjectFolder (track + 1)) == 0;
 }
 
 } // namespace NORVELL_VEXEL

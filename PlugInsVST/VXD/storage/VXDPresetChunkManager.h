@@ -4,10 +4,12 @@
 #include "NorvellPreset.h"
 #include "SamplePathList.h"
 #include "VXDGlobalModuleRecords.h"
+#include "VXDKitSnapshotSource.h"
 #include "VXDPresetChunkInterface.h"
 #include "VXDProgramPreset.h"
 #include "VXDProjectPreset.h"
 #include "VXDProjectSamples.h"
+#include "VXDTrackProgramAccess.h"
 
 #include "VXD/parameters/ParameterId.h"
 #include "VXDParameterMapperSource.h"
@@ -46,8 +48,17 @@ class VXDParameterHandler;
     instance as it was). A stored length of 0 stands for the built-in
     default project or program. Message thread and loader threads; the
     mapper's record accessors also run on the audio thread, where they read
-    the stored records as they stand. */
-class VXDPresetChunkManager : public VXDPresetChunkInterface, public VXDParameterMapperSource
+    the stored records as they stand.
+
+    Its sixteen programs are the only ones the instance has: the editing
+    commands edit them in place (VXDTrackProgramAccess), the sends play them,
+    the undo snapshots take and restore them (VXDKitSnapshotSource), and the
+    data part, the host state and the project files store them, so an edit
+    holds through a send, a save and a reload. */
+class VXDPresetChunkManager : public VXDPresetChunkInterface,
+                              public VXDParameterMapperSource,
+                              public VXDTrackProgramAccess,
+                              public VXDKitSnapshotSource
 {
 public:
     static constexpr int dataPartVersion = 6;
@@ -114,8 +125,8 @@ public:
     VXDPatternRecallInfoReader& GetPatternReader() noexcept { return project->GetPatternReader(); }
     VXDProjectSamples& GetSamples() noexcept { return samples; }
     DataPartUpgrade& GetUpgrade() noexcept { return upgrade; }
-    /** The global records the editing side's factory kit programs snapshot
-        (kept beside the project's own until the two are one). */
+    /** The global records the editing commands edit and send, and the
+        snapshots take (kept beside the project blob's own until the two are one). */
     VXDGlobalModuleRecords& GetGlobalRecords() noexcept { return globalRecords; }
 
     /** The stored record of (track, instance): track 0 the project's global
@@ -150,6 +161,35 @@ public:
     const int16_t* GetModuleRecord (int track, int instance, int& lengthWords) const override;
     float GetAssignmentValue (int track, int knob, int entry) const override;
     const PatternInfoReader* GetPatternReader() const override { return &project->GetPatternReader(); }
+
+    // VXDTrackProgramAccess: tracks 1 to 16 the programs, 0 the global records.
+    int16_t* GetRecord (int track, int instance, int& lengthWords) override;
+    ConnectionManager* GetConnections (int track) override;
+    /** A voice module (0 to 45) counts against the program's twenty; the
+        program-level and sample-instrument records do not. A present
+        instance keeps its values. */
+    int AddModule (int track, int instance) override;
+    int RemoveModule (int track, int instance) override;
+    int AddConnection (int track, int source, int output, int destination, int input, int amount) override;
+    int RemoveConnection (int track, int source, int output, int destination, int input) override;
+    /** The fields of zone groups, zones and samples; false for other kinds. */
+    bool SetTypedField (int track, int instance, int field, const ParameterTarget::TypedValueBlock& value) override;
+    void UpdateAssignmentsOfInstance (int track, int instance) override;
+    void UpdateAssignmentsOfConnection (int track, uint32_t connectionWord) override;
+    bool ResetToGenerator (int track, int generator) override;
+    void ReleaseTrackSamples (int track) override { samples.ReleaseTrackSamples (track); }
+    void LoadTrackSamples (int track) override { samples.LoadTrackSamples (track); }
+
+    // VXDKitSnapshotSource (tracks 0 to 15): the global records, a program's
+    // blob and the sample-path list, as they are stored.
+    /** Bounds of a global-records snapshot read back. */
+    static constexpr int maxSnapshotRecordWords = 4096;
+    bool WriteGlobalRecords (juce::OutputStream& stream) override;
+    bool ReadGlobalRecords (juce::InputStream& stream) override;
+    bool WriteTrackProgram (int track, juce::OutputStream& stream) override;
+    bool ReadTrackProgram (int track, juce::InputStream& stream) override;
+    bool WriteSamplePaths (int track, juce::OutputStream& stream) override;
+    bool ReadSamplePaths (int track, juce::InputStream& stream) override;
 
     /** The instance's stream server client, set by the GUI event manager. */
     void SetStreamClient (int client) noexcept { samples.SetStreamClient (client); }

@@ -566,16 +566,17 @@ TEST_F (VexelRtasHostTest, EveryHostParameterHasTheNameItsIdGives)
     expected[767] = "Next Pattern";
     expected[768] = "Next Bank";
 
-    // The kinds are written once the start's project send has ended: a program
-    // the send brings in replaces the one an earlier edit changed.
-    std::vector<std::string> args = { "--settle", "4000", "--blocks", "4", "--quiet-controls", "--control-name-length", "127" };
+    // The kinds are written at block 0, before the instance's first project
+    // send, and listed once the run has gone on well past it: the send plays
+    // the programs the edits changed, so the kinds hold.
+    std::vector<std::string> args = { "--blocks", "300", "--quiet-controls", "--control-name-length", "127" };
     for (const Slot& s : chosen)
-        for (const std::string& line : { "1 parameter " + std::to_string (s.kindParameter) + " " + std::to_string (s.effect->kind - 22) })
+        for (const std::string& line : { "0 parameter " + std::to_string (s.kindParameter) + " " + std::to_string (s.effect->kind - 22) })
         {
             args.push_back ("--at");
             args.push_back (line);
         }
-    args.insert (args.end(), { "--at", "3 controls" });
+    args.insert (args.end(), { "--at", "1 pump 300", "--at", "100 pump 300", "--at", "299 controls" });
     const auto run = Host (args);
     ASSERT_EQ (run.exitCode, 0) << run.err;
     const auto names = ControlFields (run, 0, "name");

@@ -1,6 +1,5 @@
 #include "UIEventManagerRig.h"
 
-#include "VXD/commands/FactoryKitPrograms.h"
 #include "VXD/commands/VXDLoadInstrumentAction.h"
 #include "VXD/commands/VXDLoadKitAction.h"
 #include "VXD/commands/VXDMemoryBlockAction.h"
@@ -12,7 +11,11 @@
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/VXDKitSnapshotSource.h"
+#include "VXD/modules/EffectSlotRecord.h"
+#include "VXD/modules/ModuleKind.h"
+#include "VXD/modules/ModuleRecordHeader.h"
 #include "VXD/storage/VXDPreset.h"
+#include "VXD/storage/VXDProgramPreset.h"
 
 #include "tests/support/ScriptedDialogService.h"
 
@@ -222,11 +225,14 @@ TEST_F (SnapshotActionTest, AnInstrumentUndoReloadsOnlyItsTracksAtOnce)
     EXPECT_FALSE (one.undo()) << "the pair is still being sent";
 }
 
-TEST_F (SnapshotActionTest, TheFactoryProgramsComeBackWholeFromAKitSnapshot)
+TEST_F (SnapshotActionTest, TheProjectProgramsComeBackWholeFromAKitSnapshot)
 {
-    FactoryKitPrograms programs (rig.chunks.GetGlobalRecords());
-    rig.events->SetProgramAccess (&programs);
-    rig.events->SetKitSnapshotSource (&programs);
+    // The snapshots take the programs the project stores, the ones edited and played.
+    VXDPresetChunkManager& programs = rig.chunks;
+    rig.events->SetProgramAccess (nullptr);
+    rig.events->SetKitSnapshotSource (nullptr);
+    ASSERT_EQ (rig.events->GetProgramAccess(), &programs);
+    ASSERT_EQ (rig.events->GetKitSnapshotSource(), &programs);
     auto bytesOf = [&] (int track) {
         juce::MemoryOutputStream out;
         programs.WriteTrackProgram (track, out);
@@ -406,4 +412,45 @@ TEST_F (SnapshotActionTest, ASampleLoadIsItsOwnFirstPerformAndItsUndoPutsBackWha
     EXPECT_EQ (unload.GetOldFile(), snare);
     rig.events->SetEditor (nullptr);
     rig.events->SetSampleLayerEditor (nullptr);
+}
+
+TEST_F (SnapshotActionTest, AProgramEditIsUndoneAfterTheProjectWasSentAndTheUndoneProgramIsWhatPlays)
+{
+    // The project's own programs: the edit, the send, the snapshot and the undo all meet the one program.
+    rig.events->SetProgramAccess (nullptr);
+    rig.events->SetKitSnapshotSource (nullptr);
+    VXDProgramPreset& program = *rig.chunks.GetTrackProgram (3);
+    const std::vector<uint8_t> before = program.Serialize();
+    int length = 0;
+    const int16_t* insert = program.GetRecord (49, length);
+    ASSERT_NE (insert, nullptr);
+    const int kindBefore = ModuleRecordHeader::GetKind (insert + EffectSlotRecord::nestedFirstWord);
+    ASSERT_NE (kindBefore, 23);
+
+    VXDLoadInstrumentAction<0> action (*rig.events, 2);
+    ASSERT_TRUE (rig.events->SetEffectType (3, 0, false, true, 23)) << "the bit crusher on track 3's first insert";
+    ASSERT_GE (rig.events->AddConnection (3, 1, 0, 10, 0), 0);
+    const std::vector<uint8_t> edited = program.Serialize();
+    ASSERT_NE (edited, before);
+
+    // A whole-project send plays the edited program and leaves it as it is.
+    ASSERT_TRUE (rig.events->ReloadProject());
+    KernelTakesTheReload();
+    EXPECT_EQ (program.Serialize(), edited);
+
+    ASSERT_TRUE (action.perform());
+    ASSERT_TRUE (action.undo());
+    EXPECT_EQ (program.Serialize(), before);
+    EXPECT_EQ (ModuleRecordHeader::GetKind (insert + EffectSlotRecord::nestedFirstWord), kindBefore);
+    // The track's reload sends the program as it was.
+    rig.Drain();
+    rig.events->OnTracksReady (1u << 2);
+    bool trackSent = false;
+    for (const Sent& s : rig.Drain())
+        trackSent = trackSent || (s.IsRecordChunk() && s.B1() == 3);
+    EXPECT_TRUE (trackSent);
+    rig.KernelSettles();
+    ASSERT_TRUE (PumpUntil ([&] { return ! rig.events->IsSendPending(); }));
+    ASSERT_TRUE (action.perform());
+    EXPECT_EQ (program.Serialize(), edited) << "the redo brings the edit back";
 }

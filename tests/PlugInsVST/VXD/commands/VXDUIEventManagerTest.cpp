@@ -1,12 +1,14 @@
 #include "UIEventManagerRig.h"
 
 #include "VXD/commands/AudioExportTarget.h"
+#include "VXD/commands/StoredTrackProgram.h"
 #include "VXD/commands/VXDAudioExporter.h"
 
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/EffectSlotRecord.h"
 #include "VXD/modules/ModuleRecordHeader.h"
 #include "VXD/modules/connections/ConnectionWord.h"
+#include "VXD/modules/effects/EffectKnobTable.h"
 #include "VXD/modules/handlers/ModuleParameterHandlers.h"
 #include "VXD/modules/mixers/Mixer20Words.h"
 #include "VXD/parameters/ParameterId.h"
@@ -324,6 +326,10 @@ TEST_F (UIEventManagerTest, ProgramsGoInTheKernelsLoadOrderAndTheProjectsRecords
         return std::make_pair (expected, actual);
     };
 
+    int headerLength = 0;
+    const int16_t* storedHeader = rig.programs.GetRecord (track, 47, headerLength);
+    ASSERT_NE (storedHeader, nullptr);
+    const std::vector<int16_t> headerBefore (storedHeader, storedHeader + headerLength);
     events.SendProgramRecords (track);
     const auto [expected, actual] = expectOrder (track, programOrder, rig.Drain());
     EXPECT_GT (expected.size(), 40u) << "most instances have a load form";
@@ -331,11 +337,13 @@ TEST_F (UIEventManagerTest, ProgramsGoInTheKernelsLoadOrderAndTheProjectsRecords
     EXPECT_NE (std::find (expected.begin(), expected.end(), "100/1/4 replace"), expected.end()) << "sample 4 is in use";
     EXPECT_EQ (std::count_if (actual.begin(), actual.end(), [] (const std::string& s) { return s.rfind ("100/", 0) == 0; }), 2)
         << "samples 0 and 4 go, sample 1023 cannot be named";
-    int length = 0;
-    const int16_t* header = rig.programs.GetRecord (track, 47, length);
-    ASSERT_NE (header, nullptr);
-    EXPECT_EQ (header[25], track + 59);
-    EXPECT_EQ (header[26], track + 59);
+    // The header goes as the pads' playing header (its range the track's pad
+    // note); the program's own stored header is left as it is.
+    EXPECT_EQ (std::vector<int16_t> (storedHeader, storedHeader + headerLength), headerBefore);
+    const std::vector<int16_t> playing = StoredTrackProgram::PlayingHeader (track);
+    ASSERT_GT (playing.size(), 26u);
+    EXPECT_EQ (playing[25], track + 59);
+    EXPECT_EQ (playing[26], track + 59);
 
     events.SendGlobalRecords();
     const auto [globalExpected, globalActual]
@@ -701,8 +709,8 @@ TEST_F (UIEventManagerTest, AnEffectSlotsRecordKeepsItsWordsWhenItsValuesAreStor
 
 TEST_F (UIEventManagerTest, AKindPickedForAnInsertItsTrackKeepsNoRecordOfMakesTheRecord)
 {
-    // The factory kit's programs keep no records of their inserts: picking a
-    // kind makes the slot's record, by a write of the kind id as by the menu.
+    // Programs that keep no records of their inserts: picking a kind makes
+    // the slot's record, by a write of the kind id as by the menu.
     int length = 0;
     ASSERT_EQ (rig.programs.GetRecord (4, 50, length), nullptr);
     rig.mapper.targets[0].kind = ParameterTarget::moduleParameter;
@@ -732,6 +740,81 @@ TEST_F (UIEventManagerTest, AKindPickedForAnInsertItsTrackKeepsNoRecordOfMakesTh
     EXPECT_EQ ((record[11] >> 8) & 0xff, ModuleKinds::analogDualPhaser) << "the menu's pick";
     events.SetEffectType (7, 0, false, false, -1);
     EXPECT_EQ (rig.programs.GetRecord (7, 49, length), nullptr) << "a refresh of a slot without a record makes none";
+}
+
+TEST_F (UIEventManagerTest, AKindPickedForAnInsertTheProjectsProgramDoesNotUseMakesItPresentThere)
+{
+    // The project's own programs hold every insert record, unused ones with a
+    // valid word of -1: a refresh leaves those alone, a pick makes the slot
+    // present in the program the track plays and saves.
+    events.SetProgramAccess (nullptr);
+    ASSERT_EQ (events.GetProgramAccess()->RemoveModule (6, 49), 0);
+    int length = 0;
+    const int16_t* record = rig.chunks.GetModuleRecord (6, 49, length);
+    ASSERT_NE (record, nullptr);
+    ASSERT_EQ (record[3], -1);
+    const float kindBefore = rig.handler.GetValue (P::insertEffect1Kind + 5);
+    rig.Drain();
+    EXPECT_FALSE (events.SetEffectType (6, 0, false, false, -1));
+    EXPECT_EQ (record[3], -1);
+    EXPECT_EQ (rig.handler.GetValue (P::insertEffect1Kind + 5), kindBefore) << "nothing is stored from an unused slot";
+    EXPECT_TRUE (rig.Drain().empty());
+
+    events.SetEffectType (6, 0, false, true, ModuleKinds::analogDualPhaser);
+    EXPECT_NE (record[3], -1);
+    EXPECT_EQ ((record[11] >> 8) & 0xff, ModuleKinds::analogDualPhaser);
+    EXPECT_EQ (rig.handler.GetValue (P::insertEffect1Kind + 5), (float) (ModuleKinds::analogDualPhaser - ModuleKinds::bypass));
+    events.SetProgramAccess (&rig.programs);
+}
+
+TEST_F (UIEventManagerTest, AStoredRecordWhoseHeaderNamesAnotherInstanceIsNotSentAsThisOne)
+{
+    // Oscillator 1's place holding a record that says it is oscillator 2 (a damaged file).
+    ASSERT_TRUE (rig.programs.Put (5, 1));
+    ASSERT_TRUE (rig.programs.Put (5, 2));
+    int length = 0;
+    int16_t* record = rig.programs.GetRecord (5, 1, length);
+    const int16_t* other = rig.programs.GetRecord (5, 2, length);
+    record[1] = other[1];
+    rig.Drain();
+    events.SendProgramRecords (5);
+    int oscillators = 0;
+    for (const Sent& s : rig.Drain())
+        if (s.IsRecordChunk() && s.B1() == 5 && s.B3() == ModuleInstanceTable::GetKind (2) && (s.message.words[2] >> 24) == 0)
+            ++oscillators;
+    EXPECT_EQ (oscillators, ModuleParameterHandlers::HasLoadHandler (ModuleInstanceTable::GetKind (2)) ? 1 : 0)
+        << "only the record at its own place goes";
+}
+
+TEST_F (UIEventManagerTest, BothKnobPagesOfASlotHoldItsBypassAndMixAndTheFullPageSpansTheWord)
+{
+    // The stored knob values are what the kernel is given back after a send:
+    // knobs 10 and 11 of either page are the slot's bypass and mix, and a
+    // full-page knob reads its word over the whole scale, as the mapper writes it.
+    ASSERT_TRUE (rig.programs.Put (4, 49));
+    int length = 0;
+    int16_t* record = rig.programs.GetRecord (4, 49, length);
+    const int mainPage = P::insertEffect1Knob + P::effectKnobCount * 3;
+    const int fullPage = P::insertEffect1SecondPage + 16 * 3;
+    for (const int kind : { (int) ModuleKinds::chorus, (int) ModuleKinds::vocalFilter })
+    {
+        SCOPED_TRACE (kind);
+        ASSERT_TRUE (events.SetEffectType (4, 0, false, true, kind) || ! ModuleParameterHandlers::HasLoadHandler (ModuleKinds::effect));
+        record[EffectSlotRecord::bypassWord] = 1;
+        record[EffectSlotRecord::mixWord] = 12000;
+        events.SetEffectType (4, 0, false, false, -1);
+        for (const int page : { mainPage, fullPage })
+        {
+            EXPECT_EQ (rig.handler.GetValue (page + EffectKnobTable::bypassKnob), 1.0f);
+            EXPECT_FLOAT_EQ (rig.handler.GetValue (page + EffectKnobTable::dryWetKnob), 12000.0f / 16256.0f);
+        }
+        const int column = GetEffectKnobColumn (kind, 0, false);
+        if (column >= 0)
+        {
+            EXPECT_FLOAT_EQ (rig.handler.GetValue (fullPage),
+                             (float) record[column + EffectKnobTable::containerColumnOffset] / (float) EffectKnobTable::fullScale);
+        }
+    }
 }
 
 TEST_F (UIEventManagerTest, APickedKindGetsItsExtraDefaultsAndARefreshKeepsTheUsersSettingsOfThem)

@@ -4,6 +4,8 @@
 #include "VXD/storage/VXDPreset.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/modules/ModuleRecordHeader.h"
+#include "VXD/modules/connections/ConnectionManager.h"
 
 #include <gtest/gtest.h>
 
@@ -421,4 +423,121 @@ TEST_F (VXDPresetChunkManagerTest, TheMapperResolvesTheProjectsEffectsOnTheRecor
     int seen = 0;
     EXPECT_EQ (mapperView.GetModuleRecord (0, 1166, seen), edited);
     EXPECT_EQ (seen, length);
+}
+
+TEST_F (VXDPresetChunkManagerTest, TheMapperSeesATracksInsertsInThePlayedProgram)
+{
+    // An insert knob resolves on the slot the track plays (its kind in the
+    // record), so a write from the host or the editor reaches it.
+    const VXDParameterMapperSource& mapperView = chunks;
+    for (const int track : { 1, 9, 16 })
+        for (const int instance : { 49, 50 })
+        {
+            int length = 0, seen = 0;
+            const int16_t* stored = chunks.GetModuleRecord (track, instance, length);
+            ASSERT_NE (stored, nullptr);
+            EXPECT_EQ (mapperView.GetModuleRecord (track, instance, seen), stored) << track << " " << instance;
+            EXPECT_EQ (seen, length);
+        }
+}
+
+TEST_F (VXDPresetChunkManagerTest, EditsThroughTheProgramAccessLandInTheStoredProgramAndItsDataPart)
+{
+    VXDTrackProgramAccess& access = chunks;
+    VXDProgramPreset& program = *chunks.GetTrackProgram (4);
+    int length = 0;
+    ASSERT_EQ (access.GetRecord (4, 49, length), program.GetRecord (49, length)) << "one record, not a copy";
+
+    // Program-level and sample records do not count against the twenty voice modules.
+    struct Case
+    {
+        int instance;
+        bool voiceModule;
+    };
+    for (const Case c : { Case { 49, false }, Case { 50, false }, Case { 56, false }, Case { 1080, false }, Case { 16, true } })
+    {
+        SCOPED_TRACE (c.instance);
+        ASSERT_EQ (access.AddModule (4, c.instance), 0);
+        const int16_t* record = access.GetRecord (4, c.instance, length);
+        ASSERT_NE (record, nullptr);
+        EXPECT_TRUE (ModuleRecordHeader::IsLong (record) ? ModuleRecordHeader::IsValid (record) : record[3] != -1);
+        EXPECT_EQ (access.AddModule (4, c.instance), 0) << "a present instance stays as it is";
+    }
+    const int modules = program.CountModules();
+    ASSERT_EQ (access.RemoveModule (4, 50), 0);
+    EXPECT_EQ (access.GetRecord (4, 50, length)[3], -1);
+    EXPECT_EQ (program.CountModules(), modules);
+    EXPECT_EQ (access.AddModule (0, 49), -1);
+    EXPECT_EQ (access.AddModule (17, 49), -1);
+
+    // A column written through the access is in the saved data part.
+    access.GetRecord (4, 49, length)[20] = 1234;
+    const int connection = access.AddConnection (4, 1, 0, 10, 0, 9000);
+    ASSERT_GE (connection, 0);
+    const juce::MemoryBlock part = DataPart();
+    OtherInstance other (folders);
+    juce::MemoryInputStream in (part, false);
+    ASSERT_TRUE (other.chunks.ReadDataPart (&in, nullptr));
+    VXDTrackProgramAccess& read = other.chunks;
+    EXPECT_EQ (read.GetRecord (4, 49, length)[20], 1234);
+    EXPECT_GE (read.GetConnections (4)->IndexOfEndpoints (1, 0, 0, 10, 0), 0);
+}
+
+TEST_F (VXDPresetChunkManagerTest, AProgramSnapshotComesBackWholeAndBadBytesChangeNothing)
+{
+    VXDKitSnapshotSource& snapshots = chunks;
+    VXDTrackProgramAccess& access = chunks;
+    juce::MemoryOutputStream taken;
+    ASSERT_TRUE (snapshots.WriteTrackProgram (2, taken));
+    const std::vector<uint8_t> before = chunks.GetTrackProgram (3)->Serialize();
+    ASSERT_EQ (access.AddModule (3, 49), 0);
+    ASSERT_GE (access.AddConnection (3, 1, 0, 10, 0, 9000), 0);
+    const std::vector<uint8_t> edited = chunks.GetTrackProgram (3)->Serialize();
+    ASSERT_NE (edited, before);
+
+    // Cut short, a wrong magic, nothing at all: the program stays the edited one.
+    const auto* bytes = static_cast<const uint8_t*> (taken.getData());
+    std::vector<uint8_t> wrongMagic (bytes, bytes + taken.getDataSize());
+    wrongMagic[5] ^= 0xff;
+    const std::vector<std::vector<uint8_t>> bad = { std::vector<uint8_t> (bytes, bytes + taken.getDataSize() / 2), wrongMagic, {} };
+    for (const auto& b : bad)
+    {
+        juce::MemoryInputStream in (b.data(), b.size(), false);
+        EXPECT_FALSE (snapshots.ReadTrackProgram (2, in));
+        EXPECT_EQ (chunks.GetTrackProgram (3)->Serialize(), edited);
+    }
+    juce::MemoryInputStream in (taken.getData(), taken.getDataSize(), false);
+    ASSERT_TRUE (snapshots.ReadTrackProgram (2, in));
+    EXPECT_EQ (chunks.GetTrackProgram (3)->Serialize(), before);
+    EXPECT_FALSE (snapshots.ReadTrackProgram (16, in));
+}
+
+TEST_F (VXDPresetChunkManagerTest, TypedTargetsWriteTheSampleInstrumentFieldsOfTheStoredProgram)
+{
+    // What a layer-gain or zone setting resolves to lands in the record the track plays and saves.
+    VXDTrackProgramAccess& access = chunks;
+    ParameterTarget::TypedValueBlock gain;
+    gain.SetFloat (0.25f);
+    ParameterTarget::TypedValueBlock setting;
+    setting.SetInt8 (5);
+    struct Case
+    {
+        int instance;
+        int field;
+        const ParameterTarget::TypedValueBlock& value;
+        double expected;
+    };
+    for (const Case c : { Case { 56 + 2, 10, gain, 0.25 }, Case { 1080, 6, setting, 5.0 } })
+    {
+        SCOPED_TRACE (c.instance);
+        ASSERT_EQ (access.AddModule (7, c.instance), 0);
+        ASSERT_TRUE (access.SetTypedField (7, c.instance, c.field, c.value));
+        double read = -1.0;
+        ASSERT_TRUE (chunks.GetSamples().GetField (6, c.instance, c.field, read));
+        EXPECT_DOUBLE_EQ (read, c.expected);
+    }
+    EXPECT_FALSE (access.SetTypedField (7, 16, 3, setting)) << "an envelope has no typed fields";
+    EXPECT_FALSE (access.SetTypedField (7, 1080, 46, setting)) << "a field the zone does not let be set";
+    EXPECT_FALSE (access.SetTypedField (0, 1080, 6, setting));
+    EXPECT_FALSE (access.SetTypedField (17, 1080, 6, setting));
 }

@@ -20,6 +20,7 @@
 using namespace NORVELL_VEXEL;
 using vexel_test::MakeShortRecord;
 using vexel_test::StateImage;
+using namespace vexel_test::laws;
 
 namespace
 {
@@ -28,39 +29,21 @@ constexpr double fs = 44100.0;
 constexpr double pi = 3.14159265358979323846;
 const ModuleHandlerContext context = ModuleHandlerContext::ForRate ((float) fs);
 
-constexpr int reverb2 = 10, crusher = 23, chorus = 24, delay = 28, reverb = 29, plate = 30, distortion = 32, paramEq = 34,
-              phaser = 40, compressor = 63, degrade = 88, flanger = 89, panner = 90, subBass = 91, limiter = 92,
-              kestrel = 94, dubDelay = 95, detune = 96, leslie = 97, vocal = 98, graphEq = 99, container = 49;
+namespace K = ModuleKinds;
+constexpr int reverb2 = K::reverb2, crusher = K::bitCrusher, chorus = K::chorus, delay = K::delay, reverb = K::reverb,
+              plate = K::plateReverb, distortion = K::distortion, paramEq = K::paramEq, phaser = K::analogDualPhaser,
+              compressor = K::compressor, degrade = K::mdaDegrade, flanger = K::mdaFlanger, panner = K::mdaRoundPanner,
+              subBass = K::mdaSubBass, limiter = K::mdaLimiter, kestrel = K::kestrelModularChorus,
+              dubDelay = K::mdaDubDelay, detune = K::mdaDetune, leslie = K::mdaLeslie, vocal = K::vocalFilter,
+              graphEq = K::paramEq10, container = K::effect;
 const std::vector<int> effectKinds { reverb2, crusher, chorus, delay, reverb, plate, distortion, paramEq, phaser, compressor,
                                      degrade, flanger, panner, subBass, limiter, kestrel, dubDelay, detune, leslie, vocal,
                                      graphEq };
 
-double X (int raw) { return raw / 16256.0; }
-
-double Lerp (const std::vector<double>& table, double x)
-{
-    if (x >= 1.0)
-        return table.back();
-    if (! (x >= 0.0))
-        return table.front();
-    const double t = x * (double) (table.size() - 1);
-    const size_t i = std::min ((size_t) t, table.size() - 2);
-    return table[i] + (table[i + 1] - table[i]) * (t - (double) i);
-}
-
-double MixerDb (double x) { return x < 0.05 ? 400 * x - 100 : x < 0.5 ? 151.11111 * x - 87.55556 : 48 * x - 36; }
 double Gain (double db) { return std::pow (10.0, db / 20.0); }
 double EqDb (int raw) { return X (raw) < 0.5 ? 40 * X (raw) - 20 : (X (raw) - 0.5) * 20; }
 double Trunc (double v) { return (double) (long long) v; }
 
-struct W
-{
-    int word;
-    double value;
-    bool integer;
-};
-W F (int word, double value) { return { word, value, false }; }
-W I (int word, long long value) { return { word, (double) value, true }; }
 
 struct SetCase
 {

@@ -3,6 +3,7 @@
 #include "VXD/modules/ModuleRecordHeader.h"
 #include "VXD/modules/handlers/ModuleStateWords.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -62,5 +63,38 @@ inline std::vector<int16_t> MakeLongRecord (int kind, int number, int payloadByt
     NORVELL_VEXEL::ModuleRecordHeader::WriteLong (record.data(), 1, 1, kind, number, present, 8 + payloadBytes);
     return record;
 }
+
+
+/** The laws' shared pieces, worked out in double precision independently of the code under test. */
+namespace laws
+{
+    /** A stored 14-bit column value as the 0..1 position of its knob. */
+    inline double X (int raw) { return raw / 16256.0; }
+
+    /** Piecewise-linear reading of an evenly spaced table at 0..1; outside (or NaN) gives the nearer end. */
+    inline double Lerp (const std::vector<double>& table, double x)
+    {
+        if (x >= 1.0)
+            return table.back();
+        if (! (x >= 0.0))
+            return table.front();
+        const double t = x * (double) (table.size() - 1);
+        const size_t i = std::min ((size_t) t, table.size() - 2);
+        return table[i] + (table[i + 1] - table[i]) * (t - (double) i);
+    }
+
+    /** The mixers' level law in dB. */
+    inline double MixerDb (double x) { return x < 0.05 ? 400 * x - 100 : x < 0.5 ? 151.11111 * x - 87.55556 : 48 * x - 36; }
+
+    /** An expected state word: a float, or an integer compared exactly. */
+    struct W
+    {
+        int word;
+        double value;
+        bool integer;
+    };
+    inline W F (int word, double value) { return { word, value, false }; }
+    inline W I (int word, long long value) { return { word, (double) value, true }; }
+} // namespace laws
 
 } // namespace vexel_test

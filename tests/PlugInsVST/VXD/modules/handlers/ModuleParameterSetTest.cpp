@@ -14,22 +14,11 @@
 
 using namespace NORVELL_VEXEL;
 using vexel_test::StateImage;
+using namespace vexel_test::laws;
 
 namespace
 {
 // Expected values are worked out here from the laws, independently of the code under test.
-double X (int raw) { return raw / 16256.0; }
-
-double Lerp (const std::vector<double>& table, double x)
-{
-    if (x <= 0.0)
-        return table.front();
-    if (x >= 1.0)
-        return table.back();
-    const double t = x * (double) (table.size() - 1);
-    const size_t i = (size_t) t;
-    return table[i] + (table[i + 1] - table[i]) * (t - (double) i);
-}
 
 const std::vector<double> geometric { 0, 0.005138231, 0.0070734662, 0.01156102, 0.01734153, 0.02601229, 0.03901484,
                                       0.05852766, 0.08779149, 0.1316872, 0.1975308, 0.2962963, 0.4444445, 0.6666667, 1 };
@@ -44,16 +33,7 @@ const std::vector<double> lfoTimes { 0, 5, 13.3, 45, 109.5, 240, 4195, 904, 1564
 
 double Ratio (double semitones) { return std::pow (2.0, semitones / 12.0); }
 double Db (double linear) { return 20.0 * std::log10 (linear); }
-double MixerDb (double x) { return x < 0.05 ? 400 * x - 100 : x < 0.5 ? 151.11111 * x - 87.55556 : 48 * x - 36; }
 
-struct W
-{
-    int word;
-    double value;
-    bool integer;
-};
-W F (int word, double value) { return { word, value, false }; }
-W I (int word, long long value) { return { word, (double) value, true }; }
 
 struct SetCase
 {
@@ -71,10 +51,14 @@ struct SetCase
 };
 
 constexpr double none = 0.0;  // no display value: the caller's zero stands
-constexpr int keyboard = 2, oscillator = 3, filter = 4, dualStereo = 5, envelope = 6, vca = 7, lfo = 8, miniMixer = 9,
-              ringMod = 13, bodShift = 14, mixer20 = 33, multiMode = 51, levels = 55, sampleServer = 59, settings = 64,
-              cvMod = 73, stereo = 74, sampleOsc = 75, karplus = 82, spring = 83, topSpec = 85, repeater = 87,
-              samplePlayer = 104;
+namespace K = ModuleKinds;
+constexpr int keyboard = K::keyboard, oscillator = K::oscillator, filter = K::filter, dualStereo = K::dualStereoFilter,
+              envelope = K::envelope, vca = K::vca, lfo = K::lfo, miniMixer = K::miniMixer, ringMod = K::ringMod,
+              bodShift = K::bodShift, mixer20 = K::mixer20, multiMode = K::multiModeFilter,
+              levels = K::globalKernelLevels, sampleServer = K::sampleServerSettings, settings = K::globalKernelSettings,
+              cvMod = K::cvModulator, stereo = K::stereoFilter, sampleOsc = K::sampleOscillator,
+              karplus = K::karplusStrong, spring = K::springMass, topSpec = K::topSpec, repeater = K::beatRepeater,
+              samplePlayer = K::samplePlayer;
 namespace U = DisplayUnit;
 
 const double slideCoefficient = [] {
