@@ -311,6 +311,18 @@ const CommandRow commandRows[] = {
     { "export-project", "FILE", Group::testCommands, true, true, C::exportProject, StateFile,
       "exports the current project with its samples and author image into one "
       "file (\".vxk\") and prints whether it was written" },
+    { "load-project", "NAME", Group::testCommands, true, true, C::loadProject,
+      [] (Line& line) {
+          if (line.args.empty())
+              return line.Fail ("load-project takes a project's name");
+          // A name may hold spaces.
+          for (size_t i = 0; i < line.args.size(); ++i)
+              line.event.text += (i > 0 ? " " : "") + line.args[i];
+          return true;
+      },
+      "makes the library's project of that id or name (a factory one before a user one) the "
+      "current project through the plug-in's loader, and prints whether it was read; its "
+      "programs reach the engine over the next blocks" },
     { "import-project", "FILE", Group::testCommands, true, true, C::importProject, StateFile,
       "imports an exported project into the library, as a new project under "
       "\"User\" named after the file, and prints whether it was imported" },
@@ -325,18 +337,6 @@ const CommandRow commandRows[] = {
       "user project where it is and a factory one as a user copy; with a name "
       "as a new user project of that name, which becomes the current one; "
       "prints whether it was written" },
-    { "load-project", "NAME", Group::testCommands, true, true, C::loadProject,
-      [] (Line& line) {
-          if (line.args.empty())
-              return line.Fail ("load-project takes a project's id or name");
-          line.event.text.clear();
-          for (const auto& word : line.args)
-              line.event.text += (line.event.text.empty() ? "" : " ") + word;
-          return true;
-      },
-      "loads the library project of that id or name as the current project "
-      "through the plug-in's loader and prints whether it was read; its "
-      "programs reach the engine over the next blocks" },
 };
 
 /** `text` wrapped to lines of at most `width` columns, each after `indent`. */

@@ -911,8 +911,20 @@ int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
                 || eventManager == nullptr || filterManager0 == nullptr || presetManager == nullptr)
                 return -1;
             const juce::String name = juce::String::fromUTF8 (text.c_str(), (int) text.size()).trim();
-            const bool started = words[0] == testSaveProject ? StartProjectSave (name) : StartProjectLoad (name);
-            return started && AwaitLoaderWork() ? 1 : 0;
+            if (words[0] == testSaveProject)
+                return StartProjectSave (name) && AwaitLoaderWork() ? 1 : 0;
+            NorvellPreset* found = filterManager1->FindPresetByIdOrName (name);
+            if (found == nullptr)
+                return 0;
+            // Before the host renders, the instance is still sending the project
+            // it started with: the project is made current as the start does.
+            if (eventManager->IsLoadBusy() && eventManager->GetLoaderThread() == nullptr)
+            {
+                filterManager0->MakeCurrentPreset (found);
+                eventManager->RequestProjectSend();
+                return 1;
+            }
+            return StartProjectLoad (*found) && AwaitLoaderWork() ? 1 : 0;
         }
         case testSendsPending:
             // Without an audio path the kernel never runs, so nothing sent to
@@ -933,10 +945,9 @@ bool VXDAudioProcessor::StartProjectSave (const juce::String& name)
     return filterManager0->SaveProjectAs (current, name, eventManager.get());
 }
 
-bool VXDAudioProcessor::StartProjectLoad (const juce::String& name)
+bool VXDAudioProcessor::StartProjectLoad (NorvellPreset& preset)
 {
-    NorvellPreset* preset = filterManager1->FindPresetByIdOrName (name);
-    const int index = filterManager1->IndexOfPreset (preset);
+    const int index = filterManager1->IndexOfPreset (&preset);
     return index >= 0 && eventManager->LoadPreset (1, index, filterManager1.get(), false);
 }
 

@@ -358,7 +358,8 @@ private:
     static constexpr int maxLoaderWaitMs = 60000;
     static constexpr int loaderWaitSliceMs = 20;
     bool StartProjectSave (const juce::String& name);
-    bool StartProjectLoad (const juce::String& name);
+    /** The library project through the loader, as a user's load; false when it is refused. */
+    bool StartProjectLoad (NorvellPreset& preset);
     bool AwaitLoaderWork();
 
     // Per-instance objects, in their order of creation.

@@ -91,10 +91,18 @@ NorvellPreset* VXDPresetFilterManager::FindPresetByIdOrName (const juce::String&
         return nullptr;
     if (NorvellPreset* byId = presetManager->FindInLibrary (text))
         return byId;
+    // The exact name before one that differs in case; of two, a factory project before a user one.
+    NorvellPreset *exact = nullptr, *likeIt = nullptr;
     for (const auto& id : presetManager->GetIds())
-        if (NorvellPreset* record = presetManager->FindInLibrary (id); record != nullptr && record->GetName().equalsIgnoreCase (text))
-            return record;
-    return nullptr;
+    {
+        NorvellPreset* record = presetManager->FindInLibrary (id);
+        if (record == nullptr || ! record->GetName().equalsIgnoreCase (text))
+            continue;
+        NorvellPreset*& slot = record->GetName() == text ? exact : likeIt;
+        if (slot == nullptr || (slot->IsUser() && ! record->IsUser()))
+            slot = record;
+    }
+    return exact != nullptr ? exact : likeIt;
 }
 
 //==============================================================================

@@ -83,8 +83,9 @@ public:
 
     /** The library record of `id`, or the default project. */
     NorvellPreset* FindPreset (const juce::String& id);
-    /** The library record whose id, else whose name (ignoring case), is
-        `text`; null when none is. */
+    /** The library record whose id, else whose name, is `text` (the exact
+        name before one that differs in case; a factory project before a user
+        one); null when none is. */
     NorvellPreset* FindPresetByIdOrName (const juce::String& text);
 
     // Criteria and the filtered list. Values of one key are alternatives,
