@@ -59,7 +59,7 @@ protected:
         return results;
     }
 
-    std::string Bytes (const std::string& name)
+    std::string Bytes (const fs::path& name)
     {
         std::ifstream in (folder / name, std::ios::binary);
         return { std::istreambuf_iterator<char> (in), {} };
@@ -117,4 +117,22 @@ TEST_F (VexelRtasProjectSaveTest, ProjectsLoadByNameAndNamesTheLibraryLacksOrBus
     Render (folder / "c", "factory", { "0 play" });
     EXPECT_TRUE (Bytes ("loud/slot1-main.wav") == Bytes ("factory/slot1-main.wav")) << "the loud project is the factory one saved";
     EXPECT_FALSE (Bytes ("quiet/slot1-main.wav") == Bytes ("factory/slot1-main.wav")) << "the quiet one was loaded, not kept";
+}
+
+TEST_F (VexelRtasProjectSaveTest, SavingAFactoryProjectWritesAUserCopyAndLeavesTheFactoryFileAsItWas)
+{
+    const fs::path library = folder / "library";
+    // The factory project loaded, then (the next run starting with it) changed and saved.
+    const auto loaded = Run (library, { "--blocks", "8" }, { "0 load-project Hand Drums" });
+    EXPECT_EQ (Results (loaded, "load-project"), (std::vector<std::string> { "1" })) << loaded.out << loaded.err;
+    const auto saved = Run (library, { "--blocks", "8" }, { "0 parameter 40 0.2", "0 save-project" });
+    EXPECT_EQ (Results (saved, "save-project"), (std::vector<std::string> { "1" })) << saved.out << saved.err;
+
+    // A fresh data folder installs the same factory file.
+    Run (folder / "pristine", { "--blocks", "1" }, {});
+    const fs::path factoryFile = fs::path ("Factory") / "Hand Drums" / "Hand Drums.dat";
+    const fs::path libraryRoot = fs::path ("data") / "Norvell" / "Vexel" / "Vexel Library";
+    ASSERT_TRUE (fs::is_regular_file (folder / "pristine" / libraryRoot / factoryFile));
+    EXPECT_TRUE (Bytes ("library" / libraryRoot / factoryFile) == Bytes ("pristine" / libraryRoot / factoryFile));
+    EXPECT_TRUE (fs::is_regular_file (User (library) / "Hand Drums_2" / "Hand Drums_2.dat")) << "a user copy of its own";
 }
