@@ -3,6 +3,7 @@
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/storage/NorvellPreset.h"
 #include "VXD/storage/NorvellPresetFilterManagerListener.h"
+#include "VXD/storage/PresetFileName.h"
 #include "VXD/storage/VXDParameterStore.h"
 #include "VXD/storage/VXDPreset.h"
 #include "VXD/storage/VXDPresetAttributes.h"
@@ -212,9 +213,9 @@ bool VXDFilterManagerLoadService::PrepareSave (NorvellPreset& preset, bool copyS
             {
                 if (layer >= maxCopiedLayers)
                     break;
-                // A path already kept relative lies in the project's folder: copied before.
-                const juce::File file (entry.path);
-                if (! entry.relative && juce::File::isAbsolutePath (entry.path) && file.existsAsFile())
+                // A sample already in the project's folder was copied before.
+                const juce::File file = juce::File::isAbsolutePath (entry.path) ? juce::File (entry.path) : juce::File();
+                if (file.existsAsFile() && ! PresetFileName::IsInside (file, preset.GetFolder()))
                 {
                     const juce::File copy = currentProject.CopySampleToPresetFolder (preset, file, track, layer);
                     if (copy != juce::File())

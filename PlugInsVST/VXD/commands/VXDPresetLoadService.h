@@ -46,8 +46,8 @@ public:
     // Saving a project, in two steps so the saver reports between them.
     /** The project's attributes take the instance's values; with
         `copySamples` the samples of its sample tracks that lie outside its
-        folder are copied into it (and the paths follow); with `tagAsLibrary`
-        it gets the factory library's tag. */
+        folder are copied into it (the paths follow, kept relative to it);
+        with `tagAsLibrary` it gets the factory library's tag. */
     virtual bool PrepareSave (NorvellPreset& preset, bool copySamples, bool tagAsLibrary) = 0;
     /** Writes the project's header and file (a new file renamed over the
         old); with notify the library hears of it. False when it failed. */

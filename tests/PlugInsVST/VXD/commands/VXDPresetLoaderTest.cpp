@@ -589,6 +589,13 @@ TEST (FilterManagerLoadServiceTest, ASaveCopiesOutsideSamplesIntoTheProjectAndTh
     EXPECT_EQ (copied.loadFileAsString(), "RIFF kick");
     EXPECT_FALSE (map[57].relative) << "a missing file stays where it was said to be";
     EXPECT_TRUE (outside.existsAsFile()) << "the user's own file is left alone";
+    // Saved again: what lies in the project's folder is not copied a second time.
+    const juce::Time copiedAt = copied.getLastModificationTime();
+    ASSERT_TRUE (outside.replaceWithText ("RIFF newer"));
+    ASSERT_TRUE (service.PrepareSave (project, true, false));
+    EXPECT_EQ (map[56].path, copied.getFullPathName());
+    EXPECT_EQ (copied.loadFileAsString(), "RIFF kick");
+    EXPECT_EQ (copied.getLastModificationTime(), copiedAt);
 
     // The controller asks for a save (sub-kind 43): the saver writes the project where it is.
     rig.KernelSettles();
