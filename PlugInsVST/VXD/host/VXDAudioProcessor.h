@@ -21,6 +21,7 @@
 #include "VXD/kernel/VXDKernelHost.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/NorvellPreset.h"
+#include "VXD/storage/NorvellPresetFilterManagerListener.h"
 
 #include <atomic>
 #include <memory>
@@ -264,6 +265,11 @@ public:
     bool PerformUndoableAction (std::unique_ptr<VXDUndoableAction> action) override;
     const uint8_t* GetPatternInfoSnapshot() const noexcept override;
     bool IsUndoableParameterId (int id) const noexcept override { return IsUndoableParameter (id); }
+    /** Host ids (0 to 768) only; message thread. */
+    void BeginParameterGesture (int id) override;
+    void EndParameterGesture (int id) override;
+    bool IsGesturePending (int id) const noexcept override { return IsHostNotificationPending (id); }
+    void ClearPendingGesture (int id) noexcept override;
     /** Message thread: the current preset's identifier as a stream text
         (UTF-8, null-terminated) into the block; the block is left empty when
         there is no current preset. */
@@ -295,7 +301,8 @@ public:
     juce::UndoManager& GetUndoManager() noexcept { return undoManager; }
     VXDParameterMapper* GetParameterMapper() const noexcept { return parameterMapper.get(); }
     VXDControllerEditState* GetControllerEditState() const noexcept { return editState.get(); }
-    NorvellPreset* GetCurrentPreset() const noexcept { return currentPreset; }
+    /** The current project, as the current-project filter manager holds it now. */
+    NorvellPreset* GetCurrentPreset() const noexcept;
     VXDTimer* GetBlinkTimer() const noexcept { return blinkTimer.get(); }
     int32_t GetBlockCount() const noexcept { return blockCount; }
     bool IsBlockInProgress() const noexcept { return blockInProgress.load(); }
@@ -336,6 +343,25 @@ private:
     void CopyPresetText (int which, char* buffer, int* length) const noexcept;
     bool ReadStateBody (const void* data, size_t size, juce::String& error);
 
+    /** Renews the preset texts whenever another project becomes current. */
+    class CurrentProjectWatcher : public NorvellPresetFilterManagerListener
+    {
+    public:
+        explicit CurrentProjectWatcher (VXDAudioProcessor& owner) : processor (owner) {}
+        void HandleFilterManagerEvent (int type, int a, int b, NorvellPreset* preset) override;
+
+    private:
+        VXDAudioProcessor& processor;
+    };
+    std::unique_ptr<CurrentProjectWatcher> projectWatcher;
+    // The host stand-in's project saves and loads: started, then their loader's work awaited.
+    static constexpr int maxLoaderWaitMs = 60000;
+    static constexpr int loaderWaitSliceMs = 20;
+    bool StartProjectSave (const juce::String& name);
+    /** The library project through the loader, as a user's load; false when it is refused. */
+    bool StartProjectLoad (NorvellPreset& preset);
+    bool AwaitLoaderWork();
+
     // Per-instance objects, in their order of creation.
     bool editorOpen = false;
     std::unique_ptr<VXDUIEventManager> eventManager;
@@ -345,7 +371,6 @@ private:
     std::unique_ptr<VXDKernelEventDispatcher> eventDispatcher;
     std::unique_ptr<UIToUICmdSender> commandSender;
     std::unique_ptr<VXDPresetChunkManager> chunkManager;
-    NorvellPreset* currentPreset = nullptr;
     std::unique_ptr<VXDTimer> blinkTimer;
     VXDPatternRecallInfoReader* patternReader = nullptr;
     std::unique_ptr<VXDParameterMapper> parameterMapper;
