@@ -32,6 +32,9 @@ public:
     virtual const uint8_t* GetPatternInfoSnapshot() const noexcept { return nullptr; }
     /** Whether a change of the parameter goes into the undo history. */
     virtual bool IsUndoableParameterId (int) const noexcept { return false; }
+    /** Stored writes the audio thread made that have not reached the records
+        yet are applied now, so a write made here comes after them. */
+    virtual void ApplyPendingParameterWrites() {}
 };
 
 } // namespace NORVELL_VEXEL

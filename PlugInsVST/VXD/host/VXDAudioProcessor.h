@@ -10,6 +10,7 @@
 #include "VXDMidiClockOutputLink.h"
 #include "VXDMidiRecordManager.h"
 #include "VXDParameterSetterHost.h"
+#include "VXDStoredParameterRelay.h"
 
 #include "platform/lockfree/CALockFreeQueueExt.h"
 #include "controller/VXDHWClient.h"
@@ -76,7 +77,8 @@ class VXDAudioProcessor : public NorvellAudioFilter,
                           public VXDTimerListener,
                           public AudioExportTarget,
                           public HostTestProbe,
-                          public StateLoadOutcome
+                          public StateLoadOutcome,
+                          private VXDStoredParameterRelay::Target
 {
 public:
     static constexpr int hostParameterCount = ParameterIds::hostCount;
@@ -264,6 +266,10 @@ public:
     bool PerformUndoableAction (std::unique_ptr<VXDUndoableAction> action) override;
     const uint8_t* GetPatternInfoSnapshot() const noexcept override;
     bool IsUndoableParameterId (int id) const noexcept override { return IsUndoableParameter (id); }
+    /** Message thread: the stored writes the audio thread made reach the
+        records they drive (also every few milliseconds by a timer, and
+        before a state is saved or loaded). */
+    void ApplyPendingParameterWrites() override;
     /** Message thread: the current preset's identifier as a stream text
         (UTF-8, null-terminated) into the block; the block is left empty when
         there is no current preset. */
@@ -336,8 +342,15 @@ private:
     void CopyPresetText (int which, char* buffer, int* length) const noexcept;
     bool ReadStateBody (const void* data, size_t size, juce::String& error);
 
+    // VXDStoredParameterRelay::Target (message thread).
+    void ApplyStoredWrite (int id, float value, bool latest) override;
+
     // Per-instance objects, in their order of creation.
     bool editorOpen = false;
+    /** The audio thread's stored writes on their way to the message thread. */
+    std::unique_ptr<VXDStoredParameterRelay> storedWrites = std::make_unique<VXDStoredParameterRelay>();
+    std::unique_ptr<juce::Timer> storedWriteTimer;
+    bool applyingStoredWrites = false;
     std::unique_ptr<VXDUIEventManager> eventManager;
     VXDPresetManager* presetManager = nullptr;
     std::unique_ptr<VXDPresetFilterManager> filterManager0;
