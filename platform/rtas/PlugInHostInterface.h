@@ -236,8 +236,11 @@ enum
                                      UTF-8 path packed 4 bytes a word, low byte first, zero-terminated:
                                      the plug-in's own audio export; 1 written, 0 failed */
     kPlugInTestExportProject = 5, /* the packed path: the current project exported there; 1 written, 0 failed */
-    kPlugInTestImportProject = 6  /* the packed path: that exported project imported into the library;
+    kPlugInTestImportProject = 6, /* the packed path: that exported project imported into the library;
                                      1 imported, 0 refused (the library left as it was) */
+    kPlugInTestLoadProject = 7    /* a project's name, packed as a path: that project of the library made the
+                                     current one through the preset manager and sent to the engine; 1 loaded,
+                                     0 when the library holds no project of that name */
 };
 
 /** Everything a host calls after the entry points. Calls other than

@@ -151,6 +151,10 @@ const OptionRow optionRows[] = {
 
     { "--load-state", nullptr, "FILE", Section::output, "state chunk loaded into each slot before rendering", 0, 0,
       SetText<&HostOptions::loadState> },
+    { "--project", nullptr, "NAME", Section::output,
+      "the library's project of that name (a factory one before a user one) made current in each slot through "
+      "the plug-in's preset manager before rendering, after --load-state; --settle then waits for its sending",
+      0, 0, SetText<&HostOptions::project> },
     { "--save-state", nullptr, "FILE", Section::output,
       "state chunk saved from each slot after rendering (%d in FILE is replaced by the slot number; needed for "
       "saving with more than one slot, slots made by open-slot included)",

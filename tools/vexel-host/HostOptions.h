@@ -24,6 +24,8 @@ struct HostOptions
     std::string midiFile;
     HostScript script;
     std::string loadState;
+    /** A project of the library made current in each slot before rendering. */
+    std::string project;
     std::string saveState;
     std::string outputDir;
     bool allOutputs = false;

@@ -144,6 +144,8 @@ private:
     void PrintStatus (HostSlot& slot, const char* what);
     bool SaveState (HostSlot& slot, const std::string& pattern);
     bool LoadState (HostSlot& slot, const std::string& pattern);
+    /** The library's project of that name made current in the slot's plug-in; false when it has none. */
+    bool LoadProject (HostSlot& slot, const std::string& name);
     void Finish();
     void PrintLevels (HostSlot& slot);
     bool AppliesTo (const ScriptEvent& event, const HostSlot& slot) const { return event.slot == 0 || event.slot == slot.GetNumber(); }
@@ -580,6 +582,18 @@ bool HostRun::SaveState (HostSlot& slot, const std::string& pattern)
     return true;
 }
 
+bool HostRun::LoadProject (HostSlot& slot, const std::string& name)
+{
+    // The name goes packed into the command's words, zero-terminated, as a path does.
+    std::vector<int32_t> words ((size_t) 1 + name.size() / 4 + 1, 0);
+    words[0] = kPlugInTestLoadProject;
+    for (size_t i = 0; i < name.size(); ++i)
+        words[1 + i / 4] |= (int32_t) ((uint32_t) (uint8_t) name[i] << (8 * (i % 4)));
+    const auto result = R().TestCommand (slot.process, words.data(), (int32_t) words.size());
+    std::cout << "load-project slot=" << slot.GetNumber() << " name=" << Quote (name) << " result=" << result << std::endl;
+    return result == 1;
+}
+
 bool HostRun::LoadState (HostSlot& slot, const std::string& pattern)
 {
     const auto path = SlotPath (pattern, slot.GetNumber());
@@ -733,6 +747,7 @@ void HostRun::RunMainEvents (int64_t block)
                               << " file=" << path << " result=" << result << std::endl;
                     break;
                 }
+                case C::loadProject: LoadProject (*slot, event.text); break;
                 case C::saveState: SaveState (*slot, event.text); break;
                 case C::loadState: LoadState (*slot, event.text); break;
                 case C::openView:
@@ -1058,9 +1073,14 @@ int HostRun::Run()
         return exitUsage;
 
     PrintIdentity();
-    if (CreateSlots() && (options.loadState.empty() || std::all_of (slots.begin(), slots.end(), [this] (auto& slot) {
-                              return LoadState (*slot, options.loadState);
-                          })))
+    const auto loadEach = [this] (auto&& load) { return std::all_of (slots.begin(), slots.end(), load); };
+    if (CreateSlots() && (options.loadState.empty() || loadEach ([this] (auto& slot) { return LoadState (*slot, options.loadState); }))
+        && (options.project.empty() || loadEach ([this] (auto& slot) {
+                if (LoadProject (*slot, options.project))
+                    return true;
+                Fail ("the library holds no project '" + options.project + "'");
+                return false;
+            })))
     {
         PrepareRenderList();
         platform::PlatformThread renderThread ("vexel-host render");

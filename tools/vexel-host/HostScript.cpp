@@ -311,6 +311,17 @@ const CommandRow commandRows[] = {
     { "export-project", "FILE", Group::testCommands, true, true, C::exportProject, StateFile,
       "exports the current project with its samples and author image into one "
       "file (\".vxk\") and prints whether it was written" },
+    { "load-project", "NAME", Group::testCommands, true, true, C::loadProject,
+      [] (Line& line) {
+          if (line.args.empty())
+              return line.Fail ("load-project takes a project's name");
+          // A name may hold spaces.
+          for (size_t i = 0; i < line.args.size(); ++i)
+              line.event.text += (i > 0 ? " " : "") + line.args[i];
+          return true;
+      },
+      "makes the library's project of that name (a factory one before a user one) the current "
+      "project through the plug-in's preset manager, and prints whether it was found" },
     { "import-project", "FILE", Group::testCommands, true, true, C::importProject, StateFile,
       "imports an exported project into the library, as a new project under "
       "\"User\" named after the file, and prints whether it was imported" },

@@ -40,7 +40,8 @@ struct ScriptEvent
         parameter,
         exportAudio,
         exportProject,
-        importProject
+        importProject,
+        loadProject
     };
 
     int64_t block = 0;

@@ -54,16 +54,9 @@ juce::File NorvellFindFolder::GetLibraryFolder()
     if (cachedLibraryFolder != juce::File())
         return cachedLibraryFolder;
 
-    juce::File candidate;
-    const platform::RegistryKey key (registryKeyPath);
-    if (const auto stored = key.GetStringValue (libraryPathValue); stored.has_value() && stored->isNotEmpty())
-    {
-        const juce::String path = platform::SystemFolders::FromStoredPath (*stored);
-        if (juce::File::isAbsolutePath (path))
-            candidate = juce::File (path);
-    }
+    juce::File candidate = GetStoredLibraryFolder();
     if (candidate == juce::File())
-        candidate = dataFolder.getChildFile (libraryFolderName);
+        candidate = GetDefaultLibraryFolder();
 
     while (! candidate.isDirectory())
     {
@@ -75,6 +68,18 @@ juce::File NorvellFindFolder::GetLibraryFolder()
     }
     cachedLibraryFolder = candidate;
     return cachedLibraryFolder;
+}
+
+juce::File NorvellFindFolder::GetStoredLibraryFolder() const
+{
+    const platform::RegistryKey key (registryKeyPath);
+    if (const auto stored = key.GetStringValue (libraryPathValue); stored.has_value() && stored->isNotEmpty())
+    {
+        const juce::String path = platform::SystemFolders::FromStoredPath (*stored);
+        if (juce::File::isAbsolutePath (path))
+            return juce::File (path);
+    }
+    return {};
 }
 
 juce::File NorvellFindFolder::AskForLibraryFolder (const juce::File& missingFolder)

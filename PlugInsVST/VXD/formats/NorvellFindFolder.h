@@ -50,6 +50,10 @@ public:
         modal and belong to the message thread: elsewhere the search gives up
         at once. */
     virtual juce::File GetLibraryFolder();
+    /** The folder the registry value names, asking nobody; empty when it names none. */
+    juce::File GetStoredLibraryFolder() const;
+    /** "Vexel Library" in the data folder: the library folder while the registry names none. */
+    juce::File GetDefaultLibraryFolder() const { return dataFolder.getChildFile (libraryFolderName); }
     /** Writes the registry value and forgets the cached folder; false when it
         could not be written. */
     virtual bool SetLibraryFolder (const juce::File& folder);

@@ -37,7 +37,10 @@ public:
         /** From word 1 the packed path: the current project exported there. 1 written, 0 failed. */
         testExportProject = kPlugInTestExportProject,
         /** From word 1 the packed path: an exported project imported into the library. 1 imported, 0 refused. */
-        testImportProject = kPlugInTestImportProject
+        testImportProject = kPlugInTestImportProject,
+        /** From word 1 a project's name, packed as a path: that project of the
+            library (a factory one before a user one) made current and sent. 1 loaded, 0 none of that name. */
+        testLoadProject = kPlugInTestLoadProject
     };
     /** The result of the command; -1 for one the processor does not know or whose words do not fit. */
     virtual int TestCommand (const int32_t*, int) { return -1; }

@@ -909,6 +909,29 @@ int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
                           << " failed: " << error << std::endl;
             return done ? 1 : 0;
         }
+        case testLoadProject:
+        {
+            std::string name;
+            if (count < 2 || ! UnpackPath (words + 1, count - 1, name) || name.empty()
+                || ! juce::CharPointer_UTF8::isValidString (name.c_str(), (int) name.size()) || presetManager == nullptr
+                || filterManager0 == nullptr || eventManager == nullptr)
+                return -1;
+            // As a start restores the last project: the library's record made
+            // current (its file read into the instance), then sent to the kernel.
+            const juce::String wanted = juce::String::fromUTF8 (name.c_str(), (int) name.size());
+            NorvellPreset* found = nullptr;
+            for (const juce::String& id : presetManager->GetIds())
+                if (NorvellPreset* preset = presetManager->FindInLibrary (id);
+                    preset != nullptr && preset->GetName() == wanted && (found == nullptr || (found->IsUser() && ! preset->IsUser())))
+                    found = preset;
+            if (found == nullptr)
+                return 0;
+            filterManager0->MakeCurrentPreset (found);
+            currentPreset = filterManager0->GetCurrentPreset();
+            RefreshPresetTexts();
+            eventManager->RequestProjectSend();
+            return 1;
+        }
         case testSendsPending:
             // Without an audio path the kernel never runs, so nothing sent to
             // it is ever taken: such an instance has nothing left to send.

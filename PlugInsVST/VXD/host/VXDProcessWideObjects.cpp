@@ -3,12 +3,16 @@
 #include "controller/VXDHWMapper.h"
 #include "controller/VXDMidiInputs.h"
 #include "VXD/formats/NorvellFindFolder.h"
+#include "VXD/storage/FactoryLibraryInstaller.h"
 #include "VXD/storage/VXDPresetManager.h"
+
+#include "resources/EmbeddedFactory.h"
 
 #include "platform/win/NamedMutex.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace NORVELL_VEXEL
 {
@@ -57,6 +61,22 @@ juce::LookAndFeel* DialogLookAndFeel() noexcept
 }
 
 using EditorObject = EditorObjectsInterface::Object;
+
+/** A library folder that lacks the factory projects gets them, so a fresh
+    machine has projects to play; whatever lies there already is kept. */
+void InstallFactoryLibrary()
+{
+    const juce::File library = FactoryLibraryInstaller::FolderForInstall (*NorvellFindFolder::GetInstance());
+    if (library == juce::File())
+        return;
+    std::vector<FactoryLibraryInstaller::File> files;
+    for (const EmbeddedFactory::File& file : EmbeddedFactory::GetFiles())
+        files.push_back ({ file.path, file.data, file.size });
+    const FactoryLibraryInstaller::Result result = FactoryLibraryInstaller::InstallMissing (library, files);
+    if (result.failed + result.refused > 0)
+        std::fprintf (stderr, "Vexel: %d files of the factory library could not be installed in %s\n",
+                      result.failed + result.refused, library.getFullPathName().toRawUTF8());
+}
 } // namespace
 
 void VXDProcessWideObjects::Report (Step step, const char* object)
@@ -115,6 +135,8 @@ void VXDProcessWideObjects::Create()
     Report (Step::create, "folder-finder-look-and-feel");
     CreateEditorObject (EditorObject::sharedEmptyObject);
     Report (Step::create, "shared-empty-object");
+    // Before the preset manager scans the library.
+    InstallFactoryLibrary();
     VXDPresetManager::CreateInstance();
     Report (Step::create, "preset-manager");
     CreateEditorObject (EditorObject::imageRegistry);

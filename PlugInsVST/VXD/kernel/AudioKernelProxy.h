@@ -29,6 +29,15 @@ public:
         virtual bool Push (const KernelMessage& message) = 0;
     };
 
+    /** Work for the GUI side's consumer whenever it finds queue C empty: memory
+        the audio thread will want is made resident ahead of it there. */
+    class IdleUpkeep
+    {
+    public:
+        virtual ~IdleUpkeep() = default;
+        virtual void KeepReady() noexcept = 0;
+    };
+
     static constexpr int defaultQueueASlots = 1024;
     static constexpr int defaultQueueBSlots = 1024;
     static constexpr int defaultQueueCSlots = 4096;
@@ -92,7 +101,16 @@ public:
     // Consumers.
     bool PopAudioCommand (KernelMessage& out) { return queueA.Pop (out.words); }
     bool PopGuiCommand (KernelMessage& out) { return queueB.Pop (out.words); }
-    bool PopGuiMessage (KernelMessage& out) { return queueC.Pop (out.words); }
+    bool PopGuiMessage (KernelMessage& out)
+    {
+        if (queueC.Pop (out.words))
+            return true;
+        if (IdleUpkeep* upkeep = idleUpkeep.load (std::memory_order_acquire))
+            upkeep->KeepReady();
+        return false;
+    }
+    /** The upkeep run by PopGuiMessage (none: nothing); it must outlive the proxy's use. */
+    void SetIdleUpkeep (IdleUpkeep* upkeep) noexcept { idleUpkeep.store (upkeep, std::memory_order_release); }
 
     KernelMessageQueue& GetQueueA() noexcept { return queueA; }
     KernelMessageQueue& GetQueueB() noexcept { return queueB; }
@@ -106,6 +124,7 @@ private:
     bool PushShortB (uint8_t opcode, int b1, int b2, int b3);
 
     std::atomic<QueueBSink*> queueBSink { nullptr };
+    std::atomic<IdleUpkeep*> idleUpkeep { nullptr };
 
     // Declared in the order A, B, C so that they are destroyed C, B, A.
     KernelMessageQueue queueA;

@@ -1,6 +1,7 @@
 #include "PluginSoftwareKernel.h"
 
 #include "VXD/modules/effects/EffectSlot.h"
+#include "VXD/modules/physical/KarplusStrongModule.h"
 #include "VXD/modules/runtime/ModuleCatalogue.h"
 #include "Program.h"
 
@@ -108,7 +109,9 @@ void PluginSoftwareKernel::Start()
     globals->blockClock = 0;
 
     SetSampleRateConstants (*globals, startSampleRate);
+    globals->PrefaultStringRegions (KarplusStrongModule::LineLengthFor (startSampleRate));
     globals->tempo = startTempo;
+    proxy->SetIdleUpkeep (&delayRingUpkeep);
 
     KernelBase::Start();
 }
@@ -117,6 +120,7 @@ void PluginSoftwareKernel::SetSampleRate (double rate)
 {
     globals->portPool = &portPool;
     SetSampleRateConstants (*globals, rate);
+    globals->PrefaultStringRegions (KarplusStrongModule::LineLengthFor (globals->sampleRate));
 }
 
 //==============================================================================

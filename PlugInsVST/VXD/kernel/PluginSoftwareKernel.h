@@ -99,11 +99,20 @@ protected:
 private:
     static void ZeroOutputs (int channelCount, float* const* outputs, int frameCount) noexcept;
 
+    /** Keeps the delay arena's spare rings resident from the GUI side's consumer thread. */
+    struct DelayRingUpkeep final : AudioKernelProxy::IdleUpkeep
+    {
+        explicit DelayRingUpkeep (DelayMemoryPool& memory) noexcept : pool (memory) {}
+        void KeepReady() noexcept override { pool.KeepSpareRingsResident(); }
+        DelayMemoryPool& pool;
+    };
+
     std::unique_ptr<KernelGlobals> ownedGlobals;
     ModulePortTable ports;
     PortBufferPool portPool;
     ModuleStatePools statePools;
     DelayMemoryPool delayMemory;
+    DelayRingUpkeep delayRingUpkeep { delayMemory };
     EngineBlockAllocator blockAllocator;
     ModuleDispatchTable dispatchTable;
     std::unique_ptr<KernelMessage[]> staging;

@@ -112,12 +112,13 @@ void VXDKernelMix::RenderFilterInputs() noexcept
 
 void VXDKernelMix::ProcessTrackFilters() noexcept
 {
+    ModuleSlot* filters[VXDGlobalInstances::trackFilterCount];
     for (int k = 0; k < VXDGlobalInstances::trackFilterCount; ++k)
     {
         DualStereoFilterState& filter = globalInstances.GetTrackFilter (k);
-        if (filter.IsAttached())
-            DualStereoFilterModule::ProcessBlock (filter, filterInputs[k]);
+        filters[k] = filter.IsAttached() ? &filter : nullptr;
     }
+    DualStereoFilterModule::ProcessBlocks (filters, filterInputs, VXDGlobalInstances::trackFilterCount);
 
     for (int s = 0; s < trackCount; ++s)
     {

@@ -591,6 +591,7 @@ TEST_F (VexelHostTest, EveryOptionAndCommandTheHelpShowsIsAccepted)
         { "CH", "1" }, { "NOTE", "36" }, { "VEL", "100" }, { "VAL", "64" }, { "B", "144" }, { "INDEX", "2" },
         { "VALUE_0_TO_1", "0.5" }, { "INT32", "-5" }, { "on|off", "on" }, { "MS", "10" }, { "TRACK(1-16)", "1" },
         { "VELOCITY(0-127)", "100" }, { "ID", "3016" }, { "VALUE", "1" }, { "BANK(A-D)", "A" }, { "PATTERN(1-16|all)", "all" },
+        { "NAME", "Analog Heat" },
     };
     Write ("script%d.txt", "at 0 play\n"); // a script, and a name that saves the state of several slots
     const auto help = Host ({ "--help" }, VEXEL_HOST_PATH, "");

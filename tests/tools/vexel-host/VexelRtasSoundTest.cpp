@@ -5,6 +5,9 @@
 
 #include "RtasHostFixture.h"
 
+#include "VXD/modules/ModuleKind.h"
+#include "VXD/parameters/ParameterId.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -583,6 +586,35 @@ TEST_F (VexelRtasSoundTest, TheRenderThreadAllocatesNothingWhileTheGroovePlays)
     // Nor does it take a page fault once the first bar has played: the engine's
     // memory is resident before the audio thread first needs it. (A sanitizer's
     // shadow memory is made as it is first touched, so its builds do not count.)
+    const auto faults = run.Line ("render-faults");
+    ASSERT_FALSE (faults.empty()) << run.out;
+#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+    const int settleRenders = std::stoi (Field (run.Line ("settled"), "blocks"));
+    const int firstBarRenders = (int) std::ceil (2.0 * rate / blockFrames);   // 120 BPM, 4/4
+    EXPECT_LE (std::stoll (Field (faults, "last-faulting-render")), settleRenders + firstBarRenders) << faults;
+#endif
+}
+
+TEST_F (VexelRtasSoundTest, TheRenderThreadTakesNoPageFaultAfterTheFirstBarWithDelayLinesOnEveryTrack)
+{
+    // A chorus on every track's first insert and a delay on every second one:
+    // more delay lines at once than the arena keeps ready, so the first blocks
+    // take rings not yet resident; they are made resident before the lines'
+    // writes reach their later pages (a long line takes two seconds to fill).
+    namespace P = NORVELL_VEXEL::ParameterIds;
+    namespace K = NORVELL_VEXEL::ModuleKinds;
+    std::vector<std::string> lines;
+    for (int t = 0; t < P::trackCount; ++t)
+    {
+        lines.push_back ("0 parameter " + std::to_string (P::insertEffect1Kind + t) + " "
+                         + std::to_string (K::chorus - K::bypass));
+        lines.push_back ("0 parameter " + std::to_string (P::insertEffect2Kind + t) + " "
+                         + std::to_string (K::delay - K::bypass));
+    }
+    const auto run = Render (5.0, Groove (lines), {}, VEXEL_COUNTING_HOST_PATH);
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (Field (run.Line ("render-allocations"), "allocations"), "0");
+    EXPECT_GT (Decibels (Peak (Main())), -30.0);
     const auto faults = run.Line ("render-faults");
     ASSERT_FALSE (faults.empty()) << run.out;
 #if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)

@@ -23,10 +23,8 @@ void BeatRepeaterCapture::Init (float* memory, float rate) noexcept
     summed = 0;
 }
 
-void BeatRepeaterCapture::Write (int pair, int position, float left, float right, bool both) noexcept
+void BeatRepeaterCapture::WriteDecimated (int pair, int position, float left, float right, bool both) noexcept
 {
-    if (buffers[0] == nullptr || position < 0 || position >= capacity)
-        return;
     const int index = position / decimation;
     if (position % decimation == 0)
     {
@@ -36,14 +34,7 @@ void BeatRepeaterCapture::Write (int pair, int position, float left, float right
     sums[0] += left;
     sums[1] += right;
     ++summed;
-    const float mean[2] = { sums[0] / (float) summed, sums[1] / (float) summed };
-    for (int p : { pair, 1 - pair })
-    {
-        if (p != pair && ! both)
-            continue;
-        Buffer (p, 0)[index] = mean[0];
-        Buffer (p, 1)[index] = mean[1];
-    }
+    Store (pair, index, sums[0] / (float) summed, sums[1] / (float) summed, both);
 }
 
 void BeatRepeaterCapture::CopyPair (int from, int frames) noexcept

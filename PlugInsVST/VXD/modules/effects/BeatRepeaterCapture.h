@@ -26,7 +26,21 @@ public:
 
     /** Captures a frame at `position` (0 to capacity - 1) into a pair, and into
         the other pair too when `both`. */
-    void Write (int pair, int position, float left, float right, bool both) noexcept;
+    void Write (int pair, int position, float left, float right, bool both) noexcept
+    {
+        if (buffers[0] == nullptr || position < 0 || position >= capacity)
+            return;
+        if (decimation == 1)
+        {
+            // Each stored sample is the mean of one: the sum started from zero, divided by one.
+            sums[0] = 0.0f + left;
+            sums[1] = 0.0f + right;
+            summed = 1;
+            Store (pair, position, sums[0], sums[1], both);
+            return;
+        }
+        WriteDecimated (pair, position, left, right, both);
+    }
 
     /** Copies the first `frames` engine samples of one pair into the other. */
     void CopyPair (int from, int frames) noexcept;
@@ -38,6 +52,17 @@ public:
 
 private:
     float* Buffer (int pair, int channel) const noexcept { return buffers[2 * pair + channel]; }
+    void Store (int pair, int index, float left, float right, bool both) noexcept
+    {
+        Buffer (pair, 0)[index] = left;
+        Buffer (pair, 1)[index] = right;
+        if (both)
+        {
+            Buffer (1 - pair, 0)[index] = left;
+            Buffer (1 - pair, 1)[index] = right;
+        }
+    }
+    void WriteDecimated (int pair, int position, float left, float right, bool both) noexcept;
     int Stored (int index, int base, int sliceStart, int sliceLength, int bar) const noexcept;
 
     float* buffers[bufferCount] {};

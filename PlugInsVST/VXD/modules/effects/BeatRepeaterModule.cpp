@@ -10,6 +10,8 @@
 #include "VXD/modules/runtime/ModuleStatePools.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 
 namespace NORVELL_VEXEL
@@ -40,6 +42,14 @@ float Fraction (double x) noexcept { return (float) (x - std::floor (x)); }
 /** The place of a transport position in its 4-beat bar, in beats [0, 4). */
 float BarPosition (double x) noexcept
 {
+    // It runs every sample: below 2^52 beats the floors are taken in integers,
+    // to the same values (the beat in its bar is the whole beat's two low bits).
+    if (std::fabs (x) < 0x1p52)
+    {
+        const auto truncated = (int64_t) x;
+        const int64_t beat = (double) truncated > x ? truncated - 1 : truncated;
+        return (float) (x - (double) beat + (double) (beat & 3));
+    }
     const double whole = std::floor (x);
     const double beatInBar = whole - 4.0 * std::floor (whole / 4.0);
     return (float) (x - whole + beatInBar);
@@ -309,6 +319,7 @@ int BeatRepeaterModule::Init (ModuleSlot& instance, ModuleInstance* record, int 
     state.rampLength = 1;
     state.storedPosition = 0.0;
     state.slowToggle = state.blendToggle = 0;
+    state.stopped = BeatRepeaterState::StoppedBlock();
     return 0;
 }
 
@@ -359,6 +370,46 @@ void BeatRepeaterModule::RecordNextEvent (BeatRepeaterState& state, int beat, in
             patternIndex = (patternIndex + 1) % std::max (1, state.tables.GetPatternCount());
     }
     RecordEvent (state, state.tables.GetPattern (patternIndex), b, s, t, effect, effectNumber);
+}
+
+void BeatRepeaterModule::PassStoppedBlock (BeatRepeaterState& state, const EffectInputPair& inputs, float* const* out,
+                                           double position, double step, int frameCount) noexcept
+{
+    // Stopped, the block only follows the bar position (for the beat) and passes its input.
+    BeatRepeaterState::StoppedBlock& known = state.stopped;
+    if (known.frames == frameCount && known.position == position && known.step == step
+        && known.startBarPosition == state.previousBarPosition && known.startBeat == state.beat)
+    {
+        state.previousBarPosition = known.endBarPosition;
+        state.beat = known.endBeat;
+    }
+    else
+    {
+        known.frames = frameCount;
+        known.position = position;
+        known.step = step;
+        known.startBarPosition = state.previousBarPosition;
+        known.startBeat = state.beat;
+        for (int i = 0; i < frameCount; ++i)
+        {
+            const float q = BarPosition (position + (double) i * step);
+            const float previousQ = state.previousBarPosition;
+            state.previousBarPosition = q;
+            const int c = RepeatGrid::DetectQuarterCrossing (q, previousQ);
+            if (c >= 0)
+                state.beat = c;
+            else if (state.beat < 0)
+                state.beat = (int) q;
+        }
+        known.endBarPosition = state.previousBarPosition;
+        known.endBeat = state.beat;
+    }
+    if (frameCount > 0)
+        state.readPosition = (float) state.writePosition;
+    const float* in[2] = { inputs.left, inputs.right };
+    for (int ch = 0; ch < 2; ++ch)
+        if (out[ch] != nullptr && out[ch] != in[ch] && frameCount > 0)
+            std::memmove (out[ch], in[ch], (size_t) frameCount * sizeof (float));
 }
 
 void BeatRepeaterModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& inputs, const EffectLevels&,
@@ -414,6 +465,12 @@ void BeatRepeaterModule::ProcessEffect (ModuleSlot& instance, const EffectInputP
     }
     state.fullyBypassed = fullBypass;
 
+    if (! running)
+    {
+        PassStoppedBlock (state, inputs, out, position, step, frameCount);
+        return;
+    }
+
     const RepeatEvent* selected = state.tables.GetEffect (action, effect);
     for (int i = 0; i < frameCount; ++i)
     {
@@ -428,15 +485,6 @@ void BeatRepeaterModule::ProcessEffect (ModuleSlot& instance, const EffectInputP
             state.beat = c;
         else if (state.beat < 0)
             state.beat = (int) q;
-
-        if (! running)
-        {
-            state.readPosition = (float) state.writePosition;
-            for (int ch = 0; ch < 2; ++ch)
-                if (out[ch] != nullptr)
-                    out[ch][i] = in[ch];
-            continue;
-        }
 
         // Capture.
         if (c == 0)

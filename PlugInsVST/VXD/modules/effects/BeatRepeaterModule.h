@@ -52,6 +52,20 @@ struct BeatRepeaterState : ModuleSlot
     double storedPosition = 0.0;
     uint8_t slowToggle = 0;
     uint8_t blendToggle = 0;
+
+    /** The bar tracking of the last block the transport stood still for: a
+        stopped block that starts as it did ends as it did, so it is not run again. */
+    struct StoppedBlock
+    {
+        double position = 0.0;
+        double step = 0.0;
+        int32_t frames = -1;   // none remembered
+        float startBarPosition = 0.0f;
+        int32_t startBeat = 0;
+        float endBarPosition = 0.0f;
+        int32_t endBeat = 0;
+    };
+    StoppedBlock stopped;
 };
 
 /** The live repeat effect of the master bus (kind 87, instance 1174), run by
@@ -89,6 +103,10 @@ public:
                                  int effectNumber) noexcept;
 
     BeatRepeaterModule() = delete;
+
+private:
+    static void PassStoppedBlock (BeatRepeaterState& state, const EffectInputPair& inputs, float* const* out, double position,
+                                  double step, int frameCount) noexcept;
 };
 
 } // namespace NORVELL_VEXEL

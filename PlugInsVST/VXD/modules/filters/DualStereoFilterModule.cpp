@@ -65,51 +65,53 @@ struct UnitBlock
     const float* taps[unitCount];
 };
 
-/** The running units' lanes, four at once: the operations of RunUnit, lane
-    for lane and in the same order, four to an instruction (the saturation
-    gives the library's tanh rounded to float, bit for bit), so the samples
-    are the same. The lanes of a unit at rest are carried along on zeros and left as
-    they are. */
-void RunUnits (DualStereoFilterState& state, const DualStereoFilterInput& input, const UnitBlock& block, const bool running[unitCount]) noexcept
+/** The running units' lanes of one filter, four at once: the operations of
+    RunUnit, lane for lane and in the same order, four to an instruction (the
+    saturation gives the library's tanh rounded to float, bit for bit), so the
+    samples are the same. The lanes of a unit at rest are carried along on
+    zeros and left as they are. Two filters run side by side, sample for
+    sample, so that one's recursion fills the other's waits. */
+class UnitRun
 {
-    constexpr int stageCount = LadderChannel::stageCount;
-    const auto perLane = [] (float unit0, float unit1) { return _mm_setr_ps (unit0, unit0, unit1, unit1); };
-    const __m128 previousW = perLane (block.previousW[0], block.previousW[1]);
-    const __m128 step = perLane (block.step[0], block.step[1]);
-    const __m128 resonance = perLane (state.resonance[0], state.resonance[1]);
-    const __m128 compensation = perLane (block.compensation[0], block.compensation[1]);
-    __m128 taps[stageCount + 1];
-    for (int k = 0; k <= stageCount; ++k)
-        taps[k] = perLane (block.taps[0][k], block.taps[1][k]);
-    const __m128 guard = _mm_set1_ps (1e-25f);
-    const __m128 now = _mm_set1_ps (0.7692308f);
-    const __m128 before = _mm_set1_ps (0.230769231f);
-    const __m128 feedbackShare = _mm_set1_ps (0.9f);
-    const __m128 runningLanes = _mm_castsi128_ps (_mm_setr_epi32 (running[0] ? -1 : 0, running[0] ? -1 : 0, running[1] ? -1 : 0, running[1] ? -1 : 0));
+public:
+    static constexpr int stageCount = LadderChannel::stageCount;
 
-    const auto gather = [&state] (auto member) {
-        return _mm_setr_ps (member (state.lanes[0]), member (state.lanes[1]), member (state.lanes[2]), member (state.lanes[3]));
-    };
-    __m128 stageInputs[stageCount];
-    __m128 stages[stageCount];
-    for (int k = 0; k < stageCount; ++k)
+    UnitRun (DualStereoFilterState& filter, const DualStereoFilterInput& in, const UnitBlock& block, const bool running[unitCount]) noexcept
+        : state (filter), input (in)
     {
-        stageInputs[k] = gather ([k] (const LadderChannel& c) { return c.stageInputs[k]; });
-        stages[k] = gather ([k] (const LadderChannel& c) { return c.stages[k]; });
+        const auto perLane = [] (float unit0, float unit1) { return _mm_setr_ps (unit0, unit0, unit1, unit1); };
+        previousW = perLane (block.previousW[0], block.previousW[1]);
+        step = perLane (block.step[0], block.step[1]);
+        resonance = perLane (state.resonance[0], state.resonance[1]);
+        compensation = perLane (block.compensation[0], block.compensation[1]);
+        for (int k = 0; k <= stageCount; ++k)
+            taps[k] = perLane (block.taps[0][k], block.taps[1][k]);
+        runningLanes = _mm_castsi128_ps (_mm_setr_epi32 (running[0] ? -1 : 0, running[0] ? -1 : 0, running[1] ? -1 : 0, running[1] ? -1 : 0));
+        for (int unit = 0; unit < unitCount; ++unit)
+            runs[unit] = running[unit];
+        const auto gather = [this] (auto member) {
+            return _mm_setr_ps (member (state.lanes[0]), member (state.lanes[1]), member (state.lanes[2]), member (state.lanes[3]));
+        };
+        for (int k = 0; k < stageCount; ++k)
+        {
+            stageInputs[k] = gather ([k] (const LadderChannel& c) { return c.stageInputs[k]; });
+            stages[k] = gather ([k] (const LadderChannel& c) { return c.stages[k]; });
+        }
+        feedback = gather ([] (const LadderChannel& c) { return c.feedback; });
     }
-    __m128 feedback = gather ([] (const LadderChannel& c) { return c.feedback; });
 
-    alignas (16) float results[frameCount][laneCount];
-    for (int i = 0; i < frameCount; ++i)
+    [[gnu::always_inline]] void Step (int i) noexcept
     {
+        const __m128 guard = _mm_set1_ps (1e-25f);
+        const __m128 now = _mm_set1_ps (0.7692308f);
+        const __m128 before = _mm_set1_ps (0.230769231f);
+        const __m128 feedbackShare = _mm_set1_ps (0.9f);
         const __m128 w = _mm_add_ps (previousW, _mm_mul_ps (_mm_set1_ps ((float) i), step));
         feedback = _mm_sub_ps (_mm_add_ps (feedback, guard), guard);
         const __m128 drive = _mm_sub_ps (_mm_and_ps (_mm_load_ps (input.frames[i]), runningLanes),
                                          _mm_mul_ps (_mm_mul_ps (resonance, feedback), compensation));
-
         // The lanes of a unit at rest saturate to +0.
         const __m128 u = _mm_and_ps (LadderTanh::OfFour (drive), runningLanes);
-
         __m128 x = u;
         for (int k = 0; k < stageCount; ++k)
         {
@@ -119,34 +121,66 @@ void RunUnits (DualStereoFilterState& state, const DualStereoFilterInput& input,
             x = stages[k];
         }
         feedback = _mm_mul_ps (feedbackShare, stages[stageCount - 1]);
-
         __m128 out = _mm_mul_ps (taps[0], u);
         for (int k = 0; k < stageCount; ++k)
             out = _mm_add_ps (out, _mm_mul_ps (taps[k + 1], stages[k]));
         _mm_store_ps (results[i], out);
     }
 
-    alignas (16) float lanes[stageCount * 2 + 1][laneCount];
-    for (int k = 0; k < stageCount; ++k)
+    void Finish() noexcept
     {
-        _mm_store_ps (lanes[k], stageInputs[k]);
-        _mm_store_ps (lanes[stageCount + k], stages[k]);
-    }
-    _mm_store_ps (lanes[2 * stageCount], feedback);
-    for (int lane = 0; lane < laneCount; ++lane)
-    {
-        if (! running[lane / 2])
-            continue;
-        LadderChannel& channel = state.lanes[lane];
+        alignas (16) float lanes[stageCount * 2 + 1][laneCount];
         for (int k = 0; k < stageCount; ++k)
         {
-            channel.stageInputs[k] = lanes[k][lane];
-            channel.stages[k] = lanes[stageCount + k][lane];
+            _mm_store_ps (lanes[k], stageInputs[k]);
+            _mm_store_ps (lanes[stageCount + k], stages[k]);
         }
-        channel.feedback = lanes[2 * stageCount][lane];
-        for (int i = 0; i < frameCount; ++i)
-            state.outputs[lane][i] = results[i][lane];
+        _mm_store_ps (lanes[2 * stageCount], feedback);
+        for (int lane = 0; lane < laneCount; ++lane)
+        {
+            if (! runs[lane / 2])
+                continue;
+            LadderChannel& channel = state.lanes[lane];
+            for (int k = 0; k < stageCount; ++k)
+            {
+                channel.stageInputs[k] = lanes[k][lane];
+                channel.stages[k] = lanes[stageCount + k][lane];
+            }
+            channel.feedback = lanes[2 * stageCount][lane];
+            for (int i = 0; i < frameCount; ++i)
+                state.outputs[lane][i] = results[i][lane];
+        }
     }
+
+private:
+    DualStereoFilterState& state;
+    const DualStereoFilterInput& input;
+    bool runs[unitCount] {};
+    __m128 previousW, step, resonance, compensation, runningLanes;
+    __m128 taps[stageCount + 1];
+    __m128 stageInputs[stageCount];
+    __m128 stages[stageCount];
+    __m128 feedback;
+    alignas (16) float results[frameCount][laneCount];
+};
+
+void RunUnits (DualStereoFilterState& state, const DualStereoFilterInput& input, const UnitBlock& block, const bool running[unitCount]) noexcept
+{
+    UnitRun run (state, input, block, running);
+    for (int i = 0; i < frameCount; ++i)
+        run.Step (i);
+    run.Finish();
+}
+
+void RunUnitsOfTwo (UnitRun& first, UnitRun& second) noexcept
+{
+    for (int i = 0; i < frameCount; ++i)
+    {
+        first.Step (i);
+        second.Step (i);
+    }
+    first.Finish();
+    second.Finish();
 }
 } // namespace
 
@@ -186,21 +220,36 @@ int DualStereoFilterModule::Init (ModuleSlot& instance, ModuleInstance* record, 
         coefficient = 0.0f;
     for (bool& cleared : state.outputsCleared)
         cleared = false;
+    state.settled = false;
     return 0;
 }
 
-void DualStereoFilterModule::ProcessBlock (ModuleSlot& instance, const DualStereoFilterInput& input) noexcept
+namespace
 {
-    DualStereoFilterState& state = StateOf (instance);
+/** The block's settings and which units rest on silence: true when a unit has to run. */
+bool PrepareBlock (DualStereoFilterState& state, const DualStereoFilterInput& input, UnitBlock& block, bool running[unitCount]) noexcept
+{
     const ModuleStateWords values = ValuesOf (state);
     const float rate = state.globals != nullptr && state.globals->sampleRate > 0.0f ? state.globals->sampleRate : fallbackRate;
 
+    int32_t words[DualStereoFilterState::settingWordCount];
+    for (int unit = 0; unit < unitCount; ++unit)
+    {
+        words[3 * unit] = values.GetInt (PartWord (unit, StereoFilterPartWords::frequency));
+        words[3 * unit + 1] = values.GetInt (PartWord (unit, StereoFilterPartWords::type));
+        words[3 * unit + 2] = values.GetInt (PartWord (unit, StereoFilterPartWords::resonance));
+    }
+    const bool sameSettings = state.settled && state.settledRate == rate
+                           && std::equal (std::begin (words), std::end (words), std::begin (state.settledWords));
+    if (sameSettings && SilenceScan::SilentLanes (input.frames, frameCount) == (1 << laneCount) - 1)
+        return false;
+    state.settled = false;
+
     float cutoffTargets[unitCount];
     float resonanceTargets[unitCount];
-    ComputeCutoffs (values, cutoffTargets);
-    ComputeResonances (values, resonanceTargets);
+    DualStereoFilterModule::ComputeCutoffs (values, cutoffTargets);
+    DualStereoFilterModule::ComputeResonances (values, resonanceTargets);
 
-    UnitBlock block;
     for (int unit = 0; unit < unitCount; ++unit)
     {
         state.smoothedCutoff[unit] = state.smoothedCutoff[unit] + (cutoffTargets[unit] - state.smoothedCutoff[unit]) * cutoffSmoothing;
@@ -217,7 +266,6 @@ void DualStereoFilterModule::ProcessBlock (ModuleSlot& instance, const DualStere
 
     bool silentLanes[laneCount];
     FindSilentLanes (input, silentLanes);
-    bool running[unitCount];
     for (int unit = 0; unit < unitCount; ++unit)
     {
         const int firstLane = 2 * unit;
@@ -243,8 +291,56 @@ void DualStereoFilterModule::ProcessBlock (ModuleSlot& instance, const DualStere
     }
 
     if (! running[0] && ! running[1])
-        return;
-    RunUnits (state, input, block, running);
+    {
+        state.settled = true;
+        state.settledRate = rate;
+        std::copy (std::begin (words), std::end (words), std::begin (state.settledWords));
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void DualStereoFilterModule::ProcessBlock (ModuleSlot& instance, const DualStereoFilterInput& input) noexcept
+{
+    UnitBlock block;
+    bool running[unitCount];
+    if (PrepareBlock (StateOf (instance), input, block, running))
+        RunUnits (StateOf (instance), input, block, running);
+}
+
+void DualStereoFilterModule::ProcessBlocks (ModuleSlot* const* instances, const DualStereoFilterInput* inputs, int count) noexcept
+{
+    // The filters that sound run two at a time; the order between filters does not matter.
+    struct Pending
+    {
+        DualStereoFilterState* state;
+        const DualStereoFilterInput* input;
+        UnitBlock block;
+        bool running[unitCount];
+    };
+    Pending waiting {};
+    bool isWaiting = false;
+    for (int k = 0; k < count; ++k)
+    {
+        if (instances[k] == nullptr)
+            continue;
+        Pending next { &StateOf (*instances[k]), &inputs[k], {}, {} };
+        if (! PrepareBlock (*next.state, *next.input, next.block, next.running))
+            continue;
+        if (! isWaiting)
+        {
+            waiting = next;
+            isWaiting = true;
+            continue;
+        }
+        UnitRun first (*waiting.state, *waiting.input, waiting.block, waiting.running);
+        UnitRun second (*next.state, *next.input, next.block, next.running);
+        RunUnitsOfTwo (first, second);
+        isWaiting = false;
+    }
+    if (isWaiting)
+        RunUnits (*waiting.state, *waiting.input, waiting.block, waiting.running);
 }
 
 DualStereoFilterModule::UnitBuffers DualStereoFilterModule::GetUnitBuffers (const ModuleSlot& instance, int unit) noexcept

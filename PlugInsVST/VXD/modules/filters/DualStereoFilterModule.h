@@ -28,6 +28,13 @@ struct DualStereoFilterState : ModuleSlot
     alignas (16) float outputs[laneCount][frameCount] {};
     /** Per unit: its two output blocks hold zeros from a block at rest (no need to clear them again). */
     bool outputsCleared[unitCount] {};
+    /** Both units ended the last block at rest on silence, their settings made
+        from these words at this rate: another silent block with the same words
+        leaves everything as it is. */
+    static constexpr int settingWordCount = 3 * unitCount;
+    bool settled = false;
+    float settledRate = 0.0f;
+    int32_t settledWords[settingWordCount] {};
 };
 
 /** The track filter of a pair of tracks (kind 5, instances 1153 to 1160): two
@@ -53,6 +60,8 @@ public:
 
     /** Filters one block of the four lanes into the four output blocks. */
     static void ProcessBlock (ModuleSlot& instance, const DualStereoFilterInput& input) noexcept;
+    /** ProcessBlock for `count` filters (null entries skipped), each on its own input. */
+    static void ProcessBlocks (ModuleSlot* const* instances, const DualStereoFilterInput* inputs, int count) noexcept;
 
     /** The output blocks of unit 0 or 1; the shared silence for any other unit. */
     static UnitBuffers GetUnitBuffers (const ModuleSlot& instance, int unit) noexcept;

@@ -4,6 +4,7 @@
 #include "VXD/modules/runtime/KernelGlobals.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -31,6 +32,13 @@ int32_t WrapToBlock (int64_t position, int32_t length) noexcept
 
 DelayMemoryPool::DelayMemoryPool() noexcept
 {
+    shortRings.count = regionCount * shortLinesPerRegion;
+    shortRings.frames = shortLineFrames;
+    shortRings.spares = spareShortRings;
+    longRings.count = regionCount * longLinesPerRegion;
+    longRings.frames = longLineFrames;
+    longRings.spares = spareLongRings;
+    static_assert (regionCount * shortLinesPerRegion <= RingSet::words * 64, "a bit for every ring");
     ClearRecords();
 }
 
@@ -44,10 +52,14 @@ void DelayMemoryPool::ClearRecords() noexcept
         records[i].index = (uint8_t) i;
     }
     std::memset (lineCounts, 0, sizeof (lineCounts));
+    liveLines = 0;
     std::memset (shortPlacesUsed, 0, sizeof (shortPlacesUsed));
     std::memset (longPlacesUsed, 0, sizeof (longPlacesUsed));
     std::memset (writeStaging, 0, sizeof (writeStaging));
     std::memset (readStaging, 0, sizeof (readStaging));
+    for (RingSet* rings : { &shortRings, &longRings })
+        for (auto& word : rings->busy)
+            word.store (0, std::memory_order_release);
 }
 
 void DelayMemoryPool::Init (KernelGlobals* kernelGlobals)
@@ -57,12 +69,87 @@ void DelayMemoryPool::Init (KernelGlobals* kernelGlobals)
     suspended = false;
     if (arena == nullptr)
     {
-        // Only regions 0 to 16 are ever addressed, so only those are allocated.
-        arena = platform::MakeAlignedArray<float> ((size_t) regionCount * regionFloats, 64);
+        // Only regions 0 to 16 are ever addressed, so only those are reserved.
+        arena = platform::MakeReservedArray<float> ((size_t) regionCount * regionFloats, 64);
         if (arena == nullptr)
             throw std::bad_alloc();
     }
+    KeepSpareRingsResident();
     initialised = true;
+}
+
+float* DelayMemoryPool::RingAddress (int lineType, int slot) noexcept
+{
+    if (lineType == lineTypeShort)
+        return arena.get() + (size_t) (slot / shortLinesPerRegion) * regionFloats + longLinesPerRegion * longLineFrames
+               + (size_t) (slot % shortLinesPerRegion) * shortLineFrames;
+    return arena.get() + (size_t) (slot / longLinesPerRegion) * regionFloats + (size_t) (slot % longLinesPerRegion) * longLineFrames;
+}
+
+int DelayMemoryPool::PickRing (int lineType, int ownSlot) noexcept
+{
+    RingSet& rings = RingsOf (lineType);
+    auto free = [&] (int slot) { return ! rings.Has (rings.busy, slot); };
+    if (free (ownSlot) && rings.Has (rings.resident, ownSlot))
+        return ownSlot;
+    for (int slot = 0; slot < rings.count; ++slot)
+        if (free (slot) && rings.Has (rings.resident, slot))
+            return slot;
+    // None resident: a region never holds more lines than it has places, so one is free.
+    if (free (ownSlot))
+        return ownSlot;
+    for (int slot = 0; slot < rings.count; ++slot)
+        if (free (slot))
+            return slot;
+    return -1;
+}
+
+void DelayMemoryPool::KeepSpareRingsResident() noexcept
+{
+    if (arena == nullptr)
+        return;
+    for (const int lineType : { lineTypeShort, lineTypeLong })
+    {
+        RingSet& rings = RingsOf (lineType);
+        int spare = 0;
+        bool takenUnmade = false;
+        for (int w = 0; w < RingSet::words; ++w)
+        {
+            const uint64_t resident = rings.resident[w].load (std::memory_order_acquire);
+            const uint64_t busy = rings.busy[w].load (std::memory_order_acquire);
+            spare += std::popcount (resident & ~busy);
+            takenUnmade = takenUnmade || (busy & ~resident) != 0;
+        }
+        // A burst of new lines past the spares took rings not yet resident: they are
+        // made so now, before the lines' writes reach their later pages.
+        if (takenUnmade)
+            for (int slot = 0; slot < rings.count; ++slot)
+                if (rings.Has (rings.busy, slot) && ! rings.Has (rings.resident, slot))
+                {
+                    platform::AlignedMemory::Prefault (RingAddress (lineType, slot), (size_t) rings.frames * sizeof (float));
+                    RingSet::Set (rings.resident, slot, true);
+                }
+        if (spare >= rings.spares)
+            continue;
+        for (int slot = 0; slot < rings.count && spare < rings.spares; ++slot)
+            if (! rings.Has (rings.resident, slot))
+            {
+                platform::AlignedMemory::Prefault (RingAddress (lineType, slot), (size_t) rings.frames * sizeof (float));
+                RingSet::Set (rings.resident, slot, true);
+                spare += rings.Has (rings.busy, slot) ? 0 : 1;
+            }
+    }
+}
+
+int DelayMemoryPool::GetResidentRingCount (int lineType) const noexcept
+{
+    if (lineType != lineTypeShort && lineType != lineTypeLong)
+        return 0;
+    const RingSet& rings = RingsOf (lineType);
+    int count = 0;
+    for (int slot = 0; slot < rings.count; ++slot)
+        count += rings.Has (rings.resident, slot) ? 1 : 0;
+    return count;
 }
 
 void DelayMemoryPool::Raise (int32_t first, int32_t second) noexcept
@@ -103,9 +190,15 @@ int DelayMemoryPool::AllocateLine (int lineType, int region, int fillLength) noe
         Raise (EngineFatalCode::noDelayLine.first, EngineFatalCode::noDelayLine.second);
         return -1;
     }
+    const int ringSlot = PickRing (lineType, region * PlaceCount (lineType) + place);
+    if (ringSlot < 0)
+    {
+        Raise (EngineFatalCode::noDelayLine.first, EngineFatalCode::noDelayLine.second);
+        return -1;
+    }
     used = (uint8_t) (used | (1u << place));
+    RingSet::Set (RingsOf (lineType).busy, ringSlot, true);
 
-    float* regionStart = arena.get() + (size_t) region * regionFloats;
     LineRecord& line = records[index];
     line = LineRecord();
     line.index = (uint8_t) index;
@@ -117,17 +210,11 @@ int DelayMemoryPool::AllocateLine (int lineType, int region, int fillLength) noe
     // A new line's first reads, before any transfer, must not be its last owner's.
     std::fill (std::begin (writeStaging[index]), std::end (writeStaging[index]), 0.0f);
     std::fill (std::begin (readStaging[index]), std::end (readStaging[index]), 0.0f);
-    if (lineType == lineTypeShort)
-    {
-        line.length = shortLineFrames;
-        line.ring = regionStart + longLinesPerRegion * longLineFrames + place * shortLineFrames;
-    }
-    else
-    {
-        line.length = longLineFrames;
-        line.ring = regionStart + place * longLineFrames;
-    }
+    line.length = lineType == lineTypeShort ? shortLineFrames : longLineFrames;
+    line.ringSlot = ringSlot;
+    line.ring = RingAddress (lineType, ringSlot);
     ++lineCounts[lineType][region];
+    ++liveLines;
     return index;
 }
 
@@ -145,8 +232,12 @@ void DelayMemoryPool::ReleaseLine (int index) noexcept
     uint8_t& used = line.type == lineTypeShort ? shortPlacesUsed[line.region] : longPlacesUsed[line.region];
     used = (uint8_t) (used & ~(1u << line.place));
     --lineCounts[line.type][line.region];
+    --liveLines;
+    if (line.ringSlot >= 0)
+        RingSet::Set (RingsOf (line.type).busy, line.ringSlot, false);
 
     line.length = 0;
+    line.ringSlot = -1;
     line.ring = nullptr;
     line.writePosition = 0;
     line.previousWritePosition = 0;
@@ -203,7 +294,7 @@ int DelayMemoryPool::GetLineCount (int lineType, int region) const noexcept
 
 void DelayMemoryPool::Transfer() noexcept
 {
-    if (! initialised || suspended)
+    if (! initialised || suspended || liveLines == 0)
         return;
     for (int index = 0; index < recordCount; ++index)
         if (records[index].length > 0 && records[index].ring != nullptr)

@@ -19,7 +19,7 @@ constexpr double blockFrames = 32.0;
 } // namespace
 
 KernelGlobals::KernelGlobals()
-    : workBuffer (platform::MakeAlignedArray<float> (workBufferFloats, 16))
+    : workBuffer (platform::MakeReservedArray<float> (workBufferFloats, 16))
 {
     if (workBuffer == nullptr)
         throw std::bad_alloc();
@@ -81,6 +81,15 @@ float* KernelGlobals::GetStringRegion (int voice, int instance) noexcept
     if (workBufferStart == nullptr || voice < 0 || voice >= voiceCount || instance < 0 || instance >= stringInstanceCount)
         return nullptr;
     return workBufferStart + (size_t) (stringInstanceCount * voice + instance) * stringRegionFloats;
+}
+
+void KernelGlobals::PrefaultStringRegions (int floats) noexcept
+{
+    const int reach = floats < stringRegionFloats ? floats : stringRegionFloats;
+    if (workBufferStart == nullptr || reach <= 0)
+        return;
+    for (int region = 0; region < voiceCount * stringInstanceCount; ++region)
+        platform::AlignedMemory::Prefault (workBufferStart + (size_t) region * stringRegionFloats, (size_t) reach * sizeof (float));
 }
 
 int KernelGlobals::NextRandom15() noexcept

@@ -57,7 +57,9 @@ public:
     static constexpr int noTrack = 31;
     /** The work buffer holds the string delay lines of the plucked strings: one
         region per voice and string instance, each long enough for the lowest
-        string at the highest supported rate (32,768 floats: 4 MB in all). */
+        string at the highest supported rate (32,768 floats: 4 MB in all). It is
+        reserved, not resident: only the part of each region a line at the
+        current rate reaches is made resident (PrefaultStringRegions). */
     static constexpr int stringInstanceCount = 2;
     static constexpr int stringRegionFloats = 32768;
     static constexpr int workBufferFloats = voiceCount * stringInstanceCount * stringRegionFloats;
@@ -95,6 +97,9 @@ public:
     /** The string line region of a voice 0 to 15 and a string instance 0 or 1
         (stringRegionFloats floats); null for any other pair. */
     float* GetStringRegion (int voice, int instance) noexcept;
+    /** Off the audio thread, when the rate is set: makes the first `floats` of
+        every string region resident, as far as a line at that rate reaches. */
+    void PrefaultStringRegions (int floats) noexcept;
 
     /** The engine's own 15-bit generator (0 to 32767), in place of the C
         library's, whose state is shared and locked. */

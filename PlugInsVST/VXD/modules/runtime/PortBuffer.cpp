@@ -2,13 +2,9 @@
 
 namespace NORVELL_VEXEL
 {
-namespace
-{
 // Constant-initialised, so they exist before any constructor of the library runs.
-constinit PortBuffer silentAudio { PortBuffer::layoutBlock };
-constinit PortBuffer silentControl { PortBuffer::layoutFourValues };
-constexpr float silentSamples[PortBuffer::blockFrames] {};
-} // namespace
+constinit PortBuffer silentAudioBuffer { PortBuffer::layoutBlock };
+constinit PortBuffer silentControlBuffer { PortBuffer::layoutFourValues };
 
 int PortBuffer::GetValueCount() const noexcept
 {
@@ -33,14 +29,6 @@ void PortBuffer::AverageQuarters (float out[controlValues]) const noexcept
     }
 }
 
-PortBuffer* SilentAudioBuffer() noexcept { return &silentAudio; }
-PortBuffer* SilentControlBuffer() noexcept { return &silentControl; }
-
-bool IsSilentBuffer (const PortBuffer* buffer) noexcept
-{
-    return buffer == &silentAudio || buffer == &silentControl;
-}
-
-const float* SilentSamples() noexcept { return silentSamples; }
+constinit const float silentSampleBlock[PortBuffer::blockFrames] {};
 
 } // namespace NORVELL_VEXEL

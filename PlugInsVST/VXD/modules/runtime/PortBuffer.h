@@ -74,11 +74,18 @@ static_assert (sizeof (PortBuffer) == 16 + 4 * PortBuffer::blockFrames, "a port 
 /** The process-wide silent buffers: 32 zeros (layout 8) and 4 zeros (layout 4),
     base 0.5, own index -1, in no pool. Unconnected outputs point at the control
     one, unconnected effect inputs at the audio one. Nothing writes them. */
-PortBuffer* SilentAudioBuffer() noexcept;
-PortBuffer* SilentControlBuffer() noexcept;
-bool IsSilentBuffer (const PortBuffer* buffer) noexcept;
+extern PortBuffer silentAudioBuffer;
+extern PortBuffer silentControlBuffer;
+inline PortBuffer* SilentAudioBuffer() noexcept { return &silentAudioBuffer; }
+inline PortBuffer* SilentControlBuffer() noexcept { return &silentControlBuffer; }
+inline bool IsSilentBuffer (const PortBuffer* buffer) noexcept
+{
+    return buffer == &silentAudioBuffer || buffer == &silentControlBuffer;
+}
 
-/** 32 zero floats that modules read in place of an unconnected audio input. */
-const float* SilentSamples() noexcept;
+/** 32 zero floats that modules read in place of an unconnected audio input.
+    Inline: the mixers and effects compare their inputs with it many times a block. */
+extern const float silentSampleBlock[PortBuffer::blockFrames];
+inline const float* SilentSamples() noexcept { return silentSampleBlock; }
 
 } // namespace NORVELL_VEXEL

@@ -118,7 +118,7 @@ void VcaModule::Process (ModuleSlot& slot, const ModuleConnectionEntry* connecti
     const float complement = state.dcComplement;
 
     // The two recursions (gain glide and DC blocker) run sample by sample in
-    // registers, each in a loop of its own; the output, the pan ramps and the
+    // registers, side by side in one loop; the output, the pan ramps and the
     // mixing into the outputs are then plain loops over the block that
     // vectorise. The arithmetic is the same, in the same order, sample for sample.
     alignas (16) float input[VoiceDsp::blockFrames];
@@ -136,27 +136,27 @@ void VcaModule::Process (ModuleSlot& slot, const ModuleConnectionEntry* connecti
     // the gain towards the target without passing it, so when both lie at or
     // above guardFreeGain every value of the block does, and there the guard
     // gives back what it was given (1e-25 is under half a step of the value).
+    // The DC blocker's recursion runs in the same loop, so that the two chains overlap.
     alignas (16) float gains[VoiceDsp::blockFrames];
+    alignas (16) float dc[VoiceDsp::blockFrames];
     float smoothedGain = state.smoothedGain;
+    float dcState = state.dcState;
     if (smoothedGain >= guardFreeGain && targetGain >= guardFreeGain)
         for (int j = 0; j < VoiceDsp::blockFrames; ++j)
         {
             smoothedGain = smoothedGain + (targetGain - smoothedGain) * 0.01f;
             gains[j] = smoothedGain;
+            dcState = dcState * a + x[j] * complement;
+            dc[j] = dcState;
         }
     else
         for (int j = 0; j < VoiceDsp::blockFrames; ++j)
         {
             smoothedGain = VoiceDsp::Guard (smoothedGain + (targetGain - smoothedGain) * 0.01f);
             gains[j] = smoothedGain;
+            dcState = dcState * a + x[j] * complement;
+            dc[j] = dcState;
         }
-    alignas (16) float dc[VoiceDsp::blockFrames];
-    float dcState = state.dcState;
-    for (int j = 0; j < VoiceDsp::blockFrames; ++j)
-    {
-        dcState = dcState * a + x[j] * complement;
-        dc[j] = dcState;
-    }
     state.smoothedGain = smoothedGain;
     state.dcState = dcState;
 

@@ -212,6 +212,26 @@ TEST (PluginSoftwareKernelTest, AKernelRendersNothingBeforeItIsStarted)
     EXPECT_EQ (kernel->GetFreeResources().audioBuffers, PortBufferPool::audioBufferCount);
 }
 
+TEST (PluginSoftwareKernelTest, TheGuiSideRefillsTheDelayArenasSpareRingsWhenItFindsNoEvent)
+{
+    auto kernel = vexel_test::MakeStartedKernel();
+    DelayMemoryPool& arena = kernel->GetDelayMemory();
+    constexpr int type = DelayMemoryPool::lineTypeLong;
+    EXPECT_EQ (arena.GetResidentRingCount (type), DelayMemoryPool::spareLongRings) << "resident from the start";
+    // The audio thread takes every spare ...
+    for (int k = 0; k < DelayMemoryPool::spareLongRings; ++k)
+        ASSERT_GE (arena.AllocateLine (type, 4, 0), 0);
+    // ... an event waiting is handed over first ...
+    ASSERT_NE (Stage (*kernel, 7), nullptr);
+    kernel->FlushOutgoing();
+    KernelMessage message;
+    ASSERT_TRUE (kernel->GetProxy().PopGuiMessage (message));
+    EXPECT_EQ (arena.GetResidentRingCount (type), DelayMemoryPool::spareLongRings);
+    // ... and the empty queue's idle moment makes new spares.
+    EXPECT_FALSE (kernel->GetProxy().PopGuiMessage (message));
+    EXPECT_EQ (arena.GetResidentRingCount (type), 2 * DelayMemoryPool::spareLongRings);
+}
+
 TEST (PluginSoftwareKernelTest, TheGuiEchoFlagIsSetAndCleared)
 {
     auto kernel = std::make_unique<TestKernel>();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -208,5 +209,35 @@ TEST (BeatRepeaterModule, ABarAtTheSlowestTempoFitsAtEveryRate)
         driver.Run (driver.BlocksUntil (2 * slowBar), tone);
         EXPECT_TRUE (AllFinite (driver.out));
         EXPECT_GT (PeakOf (driver.out, driver.out.size() - (size_t) slowBar / 2), 0.05f);
+    }
+}
+
+TEST (BeatRepeaterModule, AStoppedTransportPassesItsInputAndKeepsToTheBeatItStandsIn)
+{
+    // Blocks of a transport standing still, at each place more than once (the
+    // first block at a place moved there): the output is the input, nothing is
+    // recorded, and the beat follows the crossings of the places it stands at
+    // (standing on the bar line, its block crosses into beat 0).
+    struct Case { double position; int beat; };
+    RepeaterDriver driver;
+    int64_t n = 0;
+    for (const Case c : { Case { 2.5, 2 }, Case { 2.5, 2 }, Case { 4.0 - 0.0005, 0 }, Case { 1.5, 1 }, Case { 5.25, 1 } })
+    {
+        SCOPED_TRACE (c.position);
+        *driver.rig.globals->GetRunningPosition() = c.position;
+        int recorded = -1;
+        for (int block = 0; block < 4; ++block)
+        {
+            float in[frames];
+            for (int i = 0; i < frames; ++i, ++n)
+                in[i] = BarRamp (n);
+            driver.rig.Run (in, in);
+            ASSERT_EQ (std::memcmp (driver.rig.outLeft.values, in, sizeof (in)), 0) << "block " << block;
+            ASSERT_EQ (std::memcmp (driver.rig.outRight.values, in, sizeof (in)), 0) << "block " << block;
+            EXPECT_EQ (driver.rig.state->beat, c.beat) << "block " << block;
+            if (block == 0)
+                recorded = driver.rig.state->writePosition;
+            EXPECT_EQ (driver.rig.state->writePosition, recorded) << "nothing recorded while it stands";
+        }
     }
 }

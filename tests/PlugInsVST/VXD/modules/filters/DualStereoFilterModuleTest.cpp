@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
@@ -302,7 +304,9 @@ TEST (DualStereoFilterModule, ASettingMadeOverSilenceIsThereFromTheFirstSound)
     // A unit at rest glides nowhere: set while it gets silence, its first sound
     // is the same to the bit as a unit that started with the setting.
     struct Case { float fromFrequency, fromResonance, toFrequency, toResonance; };
-    for (const Case& c : { Case { 0.2f, 0.0f, 0.8f, 0.6f }, Case { 1.0f, 0.9f, 0.3f, 0.1f } })
+    // Each word alone too: a unit settled on silence keeps none of its old settings.
+    for (const Case& c : { Case { 0.2f, 0.0f, 0.8f, 0.6f }, Case { 1.0f, 0.9f, 0.3f, 0.1f }, Case { 0.5f, 0.1f, 0.5f, 0.8f },
+                           Case { 0.5f, 0.4f, 0.7f, 0.4f } })
     {
         SCOPED_TRACE (testing::Message() << c.fromFrequency << " to " << c.toFrequency);
         DualRig changed, fresh;
@@ -324,5 +328,59 @@ TEST (DualStereoFilterModule, ASettingMadeOverSilenceIsThereFromTheFirstSound)
             fresh.Block (0, in, in);
             ASSERT_EQ (std::memcmp (changed.state.outputs[0], fresh.state.outputs[0], frames * sizeof (float)), 0) << "block " << block;
         }
+    }
+}
+
+TEST (DualStereoFilterModule, FiltersRunTogetherGiveWhatEachGivesAlone)
+{
+    // Five pairs, one of them resting on silence and one never attached, run
+    // in one call (in twos, side by side) against the same five run one by one.
+    constexpr int count = 5;
+    struct Setting { float frequency, resonance; int type; double hz; float level; };
+    const Setting settings[count] = { { 0.3f, 0.8f, 0, 220.0, 0.9f }, { 0.7f, 0.2f, 1, 3000.0, 0.4f }, { 0.5f, 0.5f, 2, 80.0, 0.0f },
+                                      { 0.9f, 0.95f, 0, 1200.0, 1.5f }, { 0.1f, 0.0f, 3, 500.0, 0.6f } };
+    std::vector<std::unique_ptr<DualRig>> together, alone;
+    std::vector<SineSource> sines;
+    for (const Setting& setting : settings)
+    {
+        for (auto* rigs : { &together, &alone })
+        {
+            rigs->push_back (std::make_unique<DualRig>());
+            rigs->back()->SetUnit (0, setting.frequency, setting.resonance, setting.type);
+            rigs->back()->SetUnit (1, 1.0f - setting.frequency, setting.resonance, setting.type);
+            rigs->back()->Init();
+        }
+        sines.emplace_back (setting.hz, 44100.0, setting.level);
+    }
+    const platform::ScopedFlushToZero flushToZero;
+    for (int block = 0; block < 40; ++block)
+    {
+        DualStereoFilterInput inputs[count];
+        ModuleSlot* instances[count];
+        for (int k = 0; k < count; ++k)
+        {
+            float in[frames];
+            sines[(size_t) k].Fill (in);
+            // The third pair rests on silence; from block 20 the first one goes silent and rings out.
+            const bool silent = k == 2 || (k == 0 && block >= 20);
+            float quieter[frames];
+            for (int i = 0; i < frames; ++i)
+                quieter[i] = -0.5f * in[i];
+            inputs[k].Clear();
+            if (! silent)
+            {
+                inputs[k].Add (0, in, quieter);
+                inputs[k].Add (1, quieter, in);
+            }
+            instances[k] = k == 3 && block % 2 == 1 ? nullptr : &together[(size_t) k]->state;
+            if (instances[k] != nullptr)
+                DualStereoFilterModule::ProcessBlock (alone[(size_t) k]->state, inputs[k]);
+        }
+        DualStereoFilterModule::ProcessBlocks (instances, inputs, count);
+        for (int k = 0; k < count; ++k)
+            for (int lane = 0; lane < DualStereoFilterInput::laneCount; ++lane)
+                ASSERT_EQ (std::memcmp (together[(size_t) k]->state.outputs[lane], alone[(size_t) k]->state.outputs[lane],
+                                        frames * sizeof (float)), 0)
+                    << "block " << block << " filter " << k << " lane " << lane;
     }
 }

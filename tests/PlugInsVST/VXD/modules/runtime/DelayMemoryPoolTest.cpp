@@ -3,6 +3,8 @@
 #include "VXD/modules/runtime/EngineFatalError.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 
+#include "tests/support/ResidentPages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -202,4 +204,88 @@ TEST_F (DelayMemoryPoolTest, AnAccessorBindsItsLineAndReleasesItOnce)
     accessor.Release();
     EXPECT_EQ (pool->GetLineCount (DelayMemoryPool::lineTypeLong, 16), 0);
     EXPECT_FALSE (accessor.IsBound());
+}
+
+TEST_F (DelayMemoryPoolTest, OnlyTheSpareRingsAreResidentBeforeAnyLineIsUsed)
+{
+    using vexel_test::PagesOf;
+    using vexel_test::ResidentPages;
+    const size_t arenaBytes = (size_t) DelayMemoryPool::regionCount * DelayMemoryPool::regionFloats * sizeof (float);
+    const size_t spareBytes = ((size_t) DelayMemoryPool::spareLongRings * DelayMemoryPool::longLineFrames
+                               + (size_t) DelayMemoryPool::spareShortRings * DelayMemoryPool::shortLineFrames)
+                              * sizeof (float);
+    const long resident = ResidentPages (pool->GetArena(), arenaBytes);
+    if (resident < 0)
+        GTEST_SKIP() << "the system does not tell which pages are resident";
+    EXPECT_EQ (pool->GetResidentRingCount (DelayMemoryPool::lineTypeLong), DelayMemoryPool::spareLongRings);
+    EXPECT_EQ (pool->GetResidentRingCount (DelayMemoryPool::lineTypeShort), DelayMemoryPool::spareShortRings);
+    // Spare rings may share a page at their ends.
+    EXPECT_LE (resident, PagesOf (spareBytes) + DelayMemoryPool::spareLongRings + DelayMemoryPool::spareShortRings);
+    EXPECT_LT (resident, PagesOf (arenaBytes) / 10) << "the arena is reserved, not touched";
+}
+
+TEST_F (DelayMemoryPoolTest, NewLinesWriteIntoResidentRingsAndTheSparesAreMadeAgain)
+{
+    using vexel_test::PagesOf;
+    using vexel_test::ResidentPages;
+    struct Case { int type; int frames; int spares; };
+    for (const Case c : { Case { DelayMemoryPool::lineTypeLong, DelayMemoryPool::longLineFrames, DelayMemoryPool::spareLongRings },
+                          Case { DelayMemoryPool::lineTypeShort, DelayMemoryPool::shortLineFrames, DelayMemoryPool::spareShortRings } })
+    {
+        SCOPED_TRACE (c.type);
+        // Lines on two regions, more than the spares: those past the spares are placed
+        // once the upkeep has run, as the side feeding the audio thread runs it.
+        std::vector<int> lines;
+        for (int k = 0; k < c.spares; ++k)
+            lines.push_back (pool->AllocateLine (c.type, 9, 0));
+        pool->KeepSpareRingsResident();
+        for (int k = 0; k < c.spares; ++k)
+            lines.push_back (pool->AllocateLine (c.type, 16, 0));
+        std::set<const float*> rings;
+        for (const int line : lines)
+        {
+            ASSERT_GE (line, 0);
+            const float* ring = pool->GetRing (line);
+            rings.insert (ring);
+            const long resident = ResidentPages (ring, (size_t) c.frames * sizeof (float));
+            if (resident < 0)
+                GTEST_SKIP() << "the system does not tell which pages are resident";
+            EXPECT_GE (resident, PagesOf ((size_t) c.frames * sizeof (float))) << "line " << line << " was not resident before use";
+        }
+        EXPECT_EQ (rings.size(), lines.size()) << "every line has a ring of its own";
+        pool->KeepSpareRingsResident();
+        EXPECT_EQ (pool->GetResidentRingCount (c.type), 3 * c.spares);
+        // Lines given back are spares themselves: nothing more is made resident.
+        for (const int line : lines)
+            pool->ReleaseLine (line);
+        pool->KeepSpareRingsResident();
+        EXPECT_EQ (pool->GetResidentRingCount (c.type), 3 * c.spares);
+    }
+    EXPECT_FALSE (errors.IsStopped());
+}
+
+TEST_F (DelayMemoryPoolTest, LinesTakenPastTheSparesAreMadeResidentByTheNextUpkeep)
+{
+    using vexel_test::PagesOf;
+    using vexel_test::ResidentPages;
+    // More long lines at once than there are spares: the rings past the spares
+    // are not resident when taken, and are after the upkeep, with new spares.
+    // (The last regions: their own rings come after rings nobody has taken.)
+    std::vector<int> lines;
+    for (const int region : { DelayMemoryPool::regionCount - 2, DelayMemoryPool::regionCount - 1 })
+        for (int k = 0; k < DelayMemoryPool::longLinesPerRegion; ++k)
+            lines.push_back (pool->AllocateLine (DelayMemoryPool::lineTypeLong, region, 0));
+    const size_t ringBytes = (size_t) DelayMemoryPool::longLineFrames * sizeof (float);
+    const long before = ResidentPages (pool->GetRing (lines.back()), ringBytes);
+    if (before < 0)
+        GTEST_SKIP() << "the system does not tell which pages are resident";
+    EXPECT_EQ (before, 0) << "a ring past the spares is taken before it is resident";
+
+    pool->KeepSpareRingsResident();
+    for (const int line : lines)
+    {
+        ASSERT_GE (line, 0);
+        EXPECT_EQ (ResidentPages (pool->GetRing (line), ringBytes), vexel_test::SpannedPages (pool->GetRing (line), ringBytes)) << "line " << line;
+    }
+    EXPECT_EQ (pool->GetResidentRingCount (DelayMemoryPool::lineTypeLong), (int) lines.size() + DelayMemoryPool::spareLongRings);
 }

@@ -1,5 +1,7 @@
 #include "VXD/modules/runtime/KernelGlobals.h"
 
+#include "tests/support/ResidentPages.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,4 +54,29 @@ TEST (KernelGlobalsTest, ConstructionStartsAt44100WithAnAlignedWorkBuffer)
         EXPECT_EQ (voice[0], KernelGlobals::noTrack);
         EXPECT_EQ (voice[1], 1);
     }
+}
+
+TEST (KernelGlobalsTest, OnlyThePartOfEachStringRegionALineReachesIsMadeResident)
+{
+    using vexel_test::PagesOf;
+    using vexel_test::ResidentPages;
+    auto globals = std::make_unique<KernelGlobals>();
+    const size_t regionBytes = (size_t) KernelGlobals::stringRegionFloats * sizeof (float);
+    const long untouched = ResidentPages (globals->workBufferStart, (size_t) KernelGlobals::workBufferFloats * sizeof (float));
+    if (untouched < 0)
+        GTEST_SKIP() << "the system does not tell which pages are resident";
+    EXPECT_EQ (untouched, 0) << "nothing resident before a rate is set";
+
+    const int reach = KernelGlobals::stringRegionFloats / 4;
+    globals->PrefaultStringRegions (reach);
+    for (int voice = 0; voice < KernelGlobals::voiceCount; ++voice)
+        for (int instance = 0; instance < KernelGlobals::stringInstanceCount; ++instance)
+        {
+            const float* region = globals->GetStringRegion (voice, instance);
+            ASSERT_NE (region, nullptr);
+            EXPECT_EQ (ResidentPages (region, (size_t) reach * sizeof (float)), PagesOf ((size_t) reach * sizeof (float)))
+                << "voice " << voice << " instance " << instance;
+            EXPECT_EQ (ResidentPages (region + reach, regionBytes - (size_t) reach * sizeof (float)), 0)
+                << "voice " << voice << " instance " << instance;
+        }
 }

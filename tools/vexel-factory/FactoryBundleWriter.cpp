@@ -1,0 +1,105 @@
+#include "FactoryBundleWriter.h"
+
+#include "platform/folders/AtomicFileWriter.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace vexel_tools
+{
+namespace
+{
+bool WriteIfChanged (const juce::File& target, const void* bytes, size_t size)
+{
+    if (target.existsAsFile() && (size_t) target.getSize() == size)
+    {
+        juce::MemoryBlock existing;
+        if (target.loadFileAsData (existing) && existing.getSize() == size && std::memcmp (existing.getData(), bytes, size) == 0)
+            return true;
+    }
+    if (platform::AtomicFileWriter::Replace (target, bytes, size))
+        return true;
+    std::fprintf (stderr, "vexel-factory: %s could not be written\n", target.getFullPathName().toRawUTF8());
+    return false;
+}
+
+/** A path as a C++ string literal's content. */
+juce::String Quoted (const juce::String& text)
+{
+    juce::String out;
+    for (const char c : text.toStdString())
+    {
+        if (c == '"' || c == '\\')
+            out << "\\" << juce::String::charToString ((juce::juce_wchar) (uint8_t) c);
+        else if ((uint8_t) c < 32 || (uint8_t) c > 126)
+        {
+            const auto byte = (uint8_t) c;
+            out << "\\" << (int) (byte >> 6) << (int) ((byte >> 3) & 7) << (int) (byte & 7);
+        }
+        else
+            out << juce::String::charToString ((juce::juce_wchar) (uint8_t) c);
+    }
+    return out;
+}
+} // namespace
+
+bool FactoryBundleWriter::AddTree (const juce::File& libraryFolder, const juce::String& bankFolderName)
+{
+    juce::Array<juce::File> files;
+    libraryFolder.getChildFile (bankFolderName).findChildFiles (files, juce::File::findFiles, true, "*");
+    std::vector<juce::File> sorted (files.begin(), files.end());
+    std::sort (sorted.begin(), sorted.end(), [&] (const juce::File& a, const juce::File& b) {
+        return a.getRelativePathFrom (libraryFolder) < b.getRelativePathFrom (libraryFolder);
+    });
+    for (const juce::File& file : sorted)
+    {
+        juce::MemoryBlock bytes;
+        if (! file.loadFileAsData (bytes))
+            return false;
+        // Files start on 16-byte boundaries.
+        const size_t offset = (blob.getSize() + 15) & ~(size_t) 15;
+        blob.setSize (offset, true);
+        blob.append (bytes.getData(), bytes.getSize());
+        entries.push_back ({ file.getRelativePathFrom (libraryFolder).replaceCharacter ('\\', '/'), offset, bytes.getSize() });
+    }
+    return ! entries.empty();
+}
+
+bool FactoryBundleWriter::WriteAll (const juce::File& folder) const
+{
+    const juce::File blobFile = folder.getChildFile (blobName);
+
+    juce::String assembler;
+    assembler << "/* Written by vexel-factory: the factory library as read-only data. */\n"
+              << "    .section .rodata.vexel_embedded_factory,\"a\"\n"
+              << "    .balign 16\n"
+              << "    .globl vexel_embedded_factory\n"
+              << "    .hidden vexel_embedded_factory\n"
+              << "    .type vexel_embedded_factory, @object\n"
+              << "vexel_embedded_factory:\n"
+              << "    .incbin \"" << blobFile.getFullPathName() << "\"\n"
+              << "    .size vexel_embedded_factory, . - vexel_embedded_factory\n"
+              << "    .section .note.GNU-stack,\"\",@progbits\n";
+
+    juce::String index;
+    index << "// Written by vexel-factory: the factory library's files and where their bytes lie.\n"
+          << "#include \"resources/EmbeddedFactory.h\"\n\n"
+          << "extern \"C\" const unsigned char vexel_embedded_factory[];\n\n"
+          << "namespace NORVELL_VEXEL\n{\nnamespace\n{\n"
+          << "const EmbeddedFactory::File files[] = {\n";
+    for (const Entry& e : entries)
+        index << "    { \"" << Quoted (e.path) << "\", vexel_embedded_factory + " << (juce::int64) e.offset << "u, "
+              << (juce::int64) e.size << "u },\n";
+    index << "};\n} // namespace\n\n"
+          << "std::span<const EmbeddedFactory::File> EmbeddedFactory::GetFiles() noexcept\n{\n"
+          << "    return files;\n}\n\n"
+          << "} // namespace NORVELL_VEXEL\n";
+
+    const auto asm8 = assembler.toStdString();
+    const auto index8 = index.toStdString();
+    return WriteIfChanged (blobFile, blob.getData(), blob.getSize())
+           && WriteIfChanged (folder.getChildFile (assemblerName), asm8.data(), asm8.size())
+           && WriteIfChanged (folder.getChildFile (indexName), index8.data(), index8.size());
+}
+
+} // namespace vexel_tools

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "FactorySampleSynth.h"
+#include "FactorySampleVoice.h"
+#include "FactoryVoice.h"
+
+#include <string>
+#include <vector>
+
+namespace vexel_tools
+{
+/** Everything a factory project is made of, as plain data: its sixteen
+    drums with their mixer places and insert effects, its patterns written as
+    step strings, its song chain, and the effects of its returns and master. */
+struct FactoryProjectDesign
+{
+    static constexpr int trackCount = 16;
+
+    /** An effect slot: its kind (the module kind code; 0 leaves it empty) and dry/wet mix 0 to 1. */
+    struct Effect
+    {
+        int kind = 0;
+        float mix = 1.0f;
+    };
+
+    /** What a drum does in a groove; the variations of a project's patterns follow it. */
+    enum class Role { kick, snare, clap, closedHat, openHat, tom, cymbal, percussion, bass, effect };
+
+    struct Track
+    {
+        Role role = Role::percussion;
+        const char* name = "";     // the drum's own name ("Drum_name")
+        const char* drum = "";     // its drum category (the "Drum" attribute)
+        FactoryVoice voice;
+        /** When set, the track plays this generated sample through the sample player instead. */
+        const FactorySampleSynth::Recipe* sample = nullptr;
+        FactorySampleVoice sampleVoice;
+        float pan = 0.5f;          // 0 left, 1 right
+        float volume = 0.78947f;   // the channel level's value (0 dB; the law is 114 x - 90 dB)
+        float send1 = 0.0f;        // into return 1, the same law
+        float send2 = 0.0f;        // into return 2
+        int chokeGroup = 0;        // 0 none, 1 to 16
+        Effect inserts[2];
+    };
+
+    /** One pattern: a row per track of step characters, '.' a rest,
+        'o' soft, 'x' a hit, 'X' an accented hit, 'g' a ghost note,
+        'r' a ratchet (the hit and two repeats), 'f' a flam (one repeat), 'l'
+        a hit pushed late within its step. */
+    struct Pattern
+    {
+        int bank = 0;
+        int pattern = 0;
+        int length = 16;
+        std::string rows[trackCount]; // empty: the track rests
+    };
+
+    const char* name = "";
+    const char* id = "";
+    const char* style = "";
+    const char* characteristic = "";  // one of the library's "Characteristics"
+    float bpm = 120.0f;
+    float swing = 0.0f;            // the shuffle amount 0 to 1
+    int swingRange = 1;            // 0 eighths, 1 sixteenths, 2 thirty-seconds
+    Track tracks[trackCount];
+    std::vector<Pattern> patterns;
+    /** The song chain: entries bank x 16 + pattern. */
+    std::vector<int> song;
+    Effect masterEffects[2];
+    Effect returnEffects[2];
+    float returnVolume = 0.78947f;
+};
+
+/** The four projects of the factory library. */
+const std::vector<FactoryProjectDesign>& FactoryProjectDesigns();
+
+} // namespace vexel_tools
