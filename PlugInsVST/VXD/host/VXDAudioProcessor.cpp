@@ -58,9 +58,9 @@ namespace P = ParameterIds;
 constexpr int midiClockMode = 1;
 
 constexpr const char* filterStateKey = "filterState";
+constexpr const char* lastControllerKey = "last_controller";
 /** How often the message thread takes the audio thread's stored writes. */
 constexpr int storedWritePeriodMs = 10;
-constexpr const char* lastControllerKey = "last_controller";
 
 ParameterSetFlags Flags (bool gui, bool kernel, bool controller, bool host, bool record, bool force, bool assign,
                          bool kernelArgument, bool undo) noexcept
