@@ -38,6 +38,7 @@
 #include "VXD/storage/VXDParameterHandler.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/storage/VXDPresetFilterManager.h"
+#include "VXD/storage/VXDProjectAttributes.h"
 #include "VXD/storage/VXDTrackProgramAccess.h"
 #include "VXD/streaming/StreamFacade.h"
 #include "platform/dialogs/DialogService.h"
@@ -1036,10 +1037,35 @@ bool VXDUIEventManager::LoadSampleFiles (const juce::Array<juce::File>& files)
     return true;
 }
 
-bool VXDUIEventManager::LoadFile (const juce::File& file)
+bool VXDUIEventManager::IsSampleFileName (const juce::File& file)
 {
     const juce::String extension = file.getFileExtension().toLowerCase();
-    if (extension != ".wav" && extension != ".aif" && extension != ".aiff")
+    return extension == ".wav" || extension == ".aif" || extension == ".aiff";
+}
+
+void VXDUIEventManager::GetSelectedLayer (int& track, int& layer)
+{
+    track = std::clamp ((int) std::lround (GetParameter (P::selectedDrum) * 15.0f), 0, trackCount - 1);
+    layer = std::clamp ((int) GetParameter (P::selectedLayer), 0, VXDSampleInstrumentEditor::layerCount - 1);
+}
+
+bool VXDUIEventManager::MakeSampleType (int track)
+{
+    const int typeId = P::generatorCode + std::clamp (track, 0, trackCount - 1);
+    if (GetParameter (typeId) == (float) VXDSampleLoadAction::loadType)
+        return false;
+    SetParameter (typeId, (float) VXDSampleLoadAction::loadType, true, true, true, false, false, true, true);
+    return true;
+}
+
+bool VXDUIEventManager::SendTypedValue (int track, int instance, int field, const uint8_t* bytes, int size)
+{
+    return kernelProxy.SendTypedValue (track, instance, field, bytes, size) != 0;
+}
+
+bool VXDUIEventManager::LoadFile (const juce::File& file)
+{
+    if (! IsSampleFileName (file))
     {
         platform::MessageBoxRequest request;
         request.title = "File not supported";
@@ -1050,15 +1076,9 @@ bool VXDUIEventManager::LoadFile (const juce::File& file)
         return false;
     }
     VXDSampleLoadAction::Request request;
-    request.track = std::clamp ((int) std::lround (GetParameter (P::selectedDrum) * 15.0f), 0, trackCount - 1);
-    request.layer = std::clamp ((int) GetParameter (P::selectedLayer), 0, VXDSampleInstrumentEditor::layerCount - 1);
+    GetSelectedLayer (request.track, request.layer);
     request.file = file;
-    const int typeId = P::generatorCode + request.track;
-    if (GetParameter (typeId) != (float) VXDSampleLoadAction::loadType)
-    {
-        SetParameter (typeId, (float) VXDSampleLoadAction::loadType, true, true, true, false, false, true, true);
-        request.resetType = true;
-    }
+    request.resetType = MakeSampleType (request.track);
     return PerformUndoableAction (std::make_unique<VXDSampleLoadAction> (*this, request));
 }
 
@@ -1145,6 +1165,47 @@ bool VXDUIEventManager::ResetTrackType (int track, int generator)
     return true;
 }
 
+bool VXDUIEventManager::ResetInstrumentType (int track, int generator)
+{
+    if (track < 0 || track >= trackCount)
+        return false;
+    StopRunningLoader();
+    stopTimer (completionTimer);
+    programs->ResetToGenerator (track + 1, generator);
+    if (generator == VXDSampleLoadAction::loadType)
+    {
+        // The sample instrument's six knobs start as pitch, attack, decay and the frequency shifter's three.
+        static constexpr int knobIds[] = { P::assignableKnob1, P::assignableKnob1 + 16, P::assignableKnob1 + 32,
+                                           P::assignableKnob4, P::assignableKnob4 + 16, P::assignableKnob4 + 32 };
+        static constexpr float knobValues[] = { 0.5f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f };
+        static constexpr const char* knobNames[] = { "Pitch", "Attack", "Decay", "Freq Shift", "Shift Rate", "Shift Range" };
+        for (int k = 0; k < 6; ++k)
+            SetParameter (knobIds[k] + track, knobValues[k], true, true, false, false, false, true, true);
+        if (auto* attributes = dynamic_cast<VXDProjectAttributes*> (currentProject.GetCurrentPreset()))
+            for (int k = 0; k < 6; ++k)
+                attributes->SetTrackAttribute (track, VXDProjectAttributes::assignParameterKey + juce::String (k), knobNames[k]);
+    }
+    // Whatever waits to be sent is not lost: a project send carries this
+    // track too, and another track's send becomes one of the whole project.
+    const bool thisTrackOnly = pending.kind == PendingLoad::none
+                               || ((pending.kind == PendingLoad::oneTrack || pending.kind == PendingLoad::typeReset) && pending.trackB == track);
+    if (thisTrackOnly)
+    {
+        ClearPendingLoad();
+        pending.kind = PendingLoad::typeReset;
+        pending.trackA = track;
+        pending.trackB = track;
+        pending.value = generator;
+        pending.programReady = true;
+    }
+    else
+    {
+        pending.kind = PendingLoad::project;
+    }
+    FinishPendingLoad();
+    return true;
+}
+
 bool VXDUIEventManager::CanStartSends() const noexcept
 {
     // A hold must not reach the kernel before it has taken the releases of
@@ -1182,7 +1243,8 @@ void VXDUIEventManager::FinishPendingLoad()
             HoldTrackPair();
             break;
         case PendingLoad::typeReset:
-            programs->ResetToGenerator (pending.trackA + 1, pending.value);
+            if (! pending.programReady)
+                programs->ResetToGenerator (pending.trackA + 1, pending.value);
             HoldTrack (pending.trackA);
             sendState = sendingTypeReset;
             break;

@@ -64,7 +64,7 @@ class VXDSampleInstrumentEditor;
 
     Loads of projects, kits, patterns and banks run on a loader thread, one at
     a time. Not here yet: the instrument loaders, the saver, the undo and redo
-    reload threads and the browser window, sample editing and previews of files, the audio export and the
+    reload threads and the browser window, the audio export and the
     controller wheel's forwarding to the browser. */
 class VXDUIEventManager : public ParameterReaderInterface,
                           public NorvellPresetFilterManagerListener,
@@ -108,6 +108,7 @@ public:
         int value = 0;     // the engine type of a type reset
         int swap = none;   // 1 swap, 0 move
         int fromLibrary = none;
+        bool programReady = false; // a type reset whose program has already been reset
         VXDPresetFilterManager* listenedManager = nullptr;
     };
 
@@ -233,6 +234,13 @@ public:
     void RequestProjectSend();
     /** The program of track 0 to 15 becomes the generator's and is sent. Refused while busy. */
     bool ResetTrackType (int track, int generator);
+    /** Sample editing's type reset of track 0 to 15: a running loader is
+        stopped, the program becomes the generator's at once (so what is
+        added to it next stays) and the track is sent once the handshake is
+        free; a project send that waits carries it instead. Taken whether or
+        not a load is busy. The sample type (3) also sets the track's six
+        assignable knobs and their names. False for another track. */
+    bool ResetInstrumentType (int track, int generator);
     /** Starts the pending load's sends when the last send has ended; else tries again in 50 ms. */
     void FinishPendingLoad();
     void ClearPendingLoad() noexcept { pending = PendingLoad(); }
@@ -365,6 +373,10 @@ public:
     float GetEngineSampleRate() const noexcept;
     /** The stored record of an instance of track 0 to 16 sent again whole. */
     bool ResendModuleRecord (int track, int instance) { return SendRecord (track, instance, false); }
+    /** One field of an instance's record of track 1 to 16 as a typed value. */
+    bool SendTypedValue (int track, int instance, int field, const uint8_t* bytes, int size);
+    /** Track 0 to 15: the first envelope (instance) whose output drives an amplifier, or -1. */
+    int FindEnvelopeFeedingAmplifier (int track) const;
 
     //==========================================================================
     // Sample instruments.
@@ -375,6 +387,12 @@ public:
         an undoable sample load (the track becomes a sample instrument first);
         any other file is said not supported, and nothing changes. */
     bool LoadFile (const juce::File& file);
+    /** True when the file's name is one of a WAV or AIFF file. */
+    static bool IsSampleFileName (const juce::File& file);
+    /** The track (0 to 15) and layer (0 to 5) the selection parameters name. */
+    void GetSelectedLayer (int& track, int& layer);
+    /** Makes the type of track 0 to 15 the sample one (sent and stored); true when it was another. */
+    bool MakeSampleType (int track);
     VXDSampleInstrumentEditor& GetSampleInstrumentEditor() noexcept { return *sampleEditor; }
 
     /** Programs that become the project's own on the tracks the source has
@@ -403,7 +421,6 @@ private:
     bool MakeInsertRecord (int track, int slot, int kind);
     ConnectionManager* Connections (int track) const;
     int FindConnection (int track, uint32_t connectionWord) const;
-    int FindEnvelopeFeedingAmplifier (int track) const;
     int16_t* EffectRecord (int track, int slot, int& lengthWords, int& instance) const;
     bool SendRecord (int track, int instance, bool flag);
     bool SendStoredRecord (int track, int instance, const int16_t* record, int length, bool flag);
