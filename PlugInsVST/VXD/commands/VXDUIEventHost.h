@@ -41,6 +41,9 @@ public:
         controller's performance effects keep one per id). */
     virtual bool IsGesturePending (int) const noexcept { return false; }
     virtual void ClearPendingGesture (int) noexcept {}
+    /** Stored writes the audio thread made that have not reached the records
+        yet are applied now, so a write made here comes after them. */
+    virtual void ApplyPendingParameterWrites() {}
 };
 
 } // namespace NORVELL_VEXEL

@@ -331,12 +331,20 @@ bool VXDUIEventManager::SetParameter (int id, float value, bool toKernel, bool s
 {
     if (store || ! toKernel)
     {
+        processor.ApplyPendingParameterWrites();
         parameterHandler.SetValue (id, value);
         ApplyTargets (id, value);
     }
     if (! toKernel)
         return true;
     return kernelProxy.SendParameter (id, value, f0, f1, f2, f3, f4);
+}
+
+void VXDUIEventManager::ApplyStoredWrite (int id, float value, bool storeValue)
+{
+    if (storeValue)
+        parameterHandler.SetValue (id, value);
+    ApplyTargets (id, value);
 }
 
 void VXDUIEventManager::ApplyTargets (int id, float value)

@@ -154,6 +154,11 @@ public:
         five kernel flags; false when the command could not be queued (the
         store keeps the new value). */
     bool SetParameter (int id, float value, bool toKernel, bool store, bool f0, bool f1, bool f2, bool f3, bool f4);
+    /** The stored half of a write the audio thread made (it stored the value's
+        word itself): applied to the records it drives, as SetParameter does.
+        With `storeValue` the store takes the value again, since a record
+        change applied meanwhile (an effect kind's) may have rewritten it. */
+    void ApplyStoredWrite (int id, float value, bool storeValue);
 
     //==========================================================================
     // Module, effect and connection edits. Tracks are 1 to 16 for the track

@@ -60,6 +60,8 @@ constexpr int midiClockMode = 1;
 
 constexpr const char* filterStateKey = "filterState";
 constexpr const char* lastControllerKey = "last_controller";
+/** How often the message thread takes the audio thread's stored writes. */
+constexpr int storedWritePeriodMs = 10;
 
 ParameterSetFlags Flags (bool gui, bool kernel, bool controller, bool host, bool record, bool force, bool assign,
                          bool kernelArgument, bool undo) noexcept
@@ -105,6 +107,17 @@ NorvellAudioFilter::PlayPosition ToRecord (const juce::AudioPlayHead::PositionIn
     record.isRecording = info.getIsRecording();
     return record;
 }
+
+/** Takes the audio thread's stored writes on the message thread between its other work. */
+class StoredWriteTimer final : public juce::Timer
+{
+public:
+    explicit StoredWriteTimer (VXDUIEventHost& owner) noexcept : processor (owner) {}
+    void timerCallback() override { processor.ApplyPendingParameterWrites(); }
+
+private:
+    VXDUIEventHost& processor;
+};
 } // namespace
 
 //==============================================================================
@@ -162,6 +175,7 @@ VXDAudioProcessor::~VXDAudioProcessor()
         kernel->SetParameterMapper (nullptr);
     }
     editState.reset();
+    storedWriteTimer.reset();
     blinkTimer.reset();
     hwMessageManager.reset();
     parameterMapper.reset();
@@ -226,6 +240,8 @@ bool VXDAudioProcessor::Initialise()
                                                         *filterManager0, *filterManager1, *commandSender, midiManager,
                                                         *parameterHandler, *engineData);
     eventManager->SetAudioExportTarget (this);
+    storedWriteTimer = std::make_unique<StoredWriteTimer> (*this);
+    storedWriteTimer->startTimer (storedWritePeriodMs);
     parameterMapper->SetChunkManager (chunkManager.get());
     eventDispatcher = std::make_unique<VXDKernelEventDispatcher> (kernel->GetProxy(), *commandSender, *eventManager, *this);
     patternReader = &chunkManager->GetPatternReader();
@@ -527,8 +543,35 @@ void VXDAudioProcessor::SetParameterWithFlags (int id, float value, const Parame
 
 void VXDAudioProcessor::StoreParameter (int id, float value)
 {
-    if (eventManager != nullptr)
+    if (eventManager == nullptr)
+        return;
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
         eventManager->SetParameter (id, value, false, true, false, false, false, false, false);
+        return;
+    }
+    // Off the message thread only the store's word changes here: the records
+    // the value drives (and an effect kind's queue B commands) are the
+    // message thread's, which applies the write in turn.
+    parameterHandler->SetValue (id, value);
+    storedWrites->Post (id, value);
+}
+
+void VXDAudioProcessor::ApplyPendingParameterWrites()
+{
+    // A record change applied here may store values itself; those must not drain again.
+    if (applyingStoredWrites || eventManager == nullptr || ! juce::MessageManager::existsAndIsCurrentThread())
+        return;
+    applyingStoredWrites = true;
+    storedWrites->Drain (*this);
+    applyingStoredWrites = false;
+}
+
+void VXDAudioProcessor::ApplyStoredWrite (int id, float value, bool latest)
+{
+    // Only the id's last write stores its value again: an earlier one would
+    // show the audio thread an old value for a moment.
+    eventManager->ApplyStoredWrite (id, value, latest);
 }
 
 void VXDAudioProcessor::OfferAssignEntry (int type, int value)
@@ -1417,6 +1460,7 @@ double VXDAudioProcessor::LeftoverBeats (double bpm) const noexcept
 
 void VXDAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
+    ApplyPendingParameterWrites();
     juce::MemoryOutputStream body (256);
     if (filterManager0 == nullptr || ! filterManager0->WriteHostChunk (body))
         std::fprintf (stderr, "Vexel: the state has no current project to save\n");
@@ -1434,6 +1478,8 @@ bool VXDAudioProcessor::ReadStateBody (const void* data, size_t size, juce::Stri
 
 void VXDAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // Writes made before the state came belong under it, not over it.
+    ApplyPendingParameterWrites();
     lastStateTaken = false;
     if (data == nullptr || sizeInBytes <= 0 || filterManager0 == nullptr)
     {

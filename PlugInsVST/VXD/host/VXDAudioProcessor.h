@@ -10,6 +10,7 @@
 #include "VXDMidiClockOutputLink.h"
 #include "VXDMidiRecordManager.h"
 #include "VXDParameterSetterHost.h"
+#include "VXDStoredParameterRelay.h"
 
 #include "platform/lockfree/CALockFreeQueueExt.h"
 #include "controller/VXDHWClient.h"
@@ -77,7 +78,8 @@ class VXDAudioProcessor : public NorvellAudioFilter,
                           public VXDTimerListener,
                           public AudioExportTarget,
                           public HostTestProbe,
-                          public StateLoadOutcome
+                          public StateLoadOutcome,
+                          private VXDStoredParameterRelay::Target
 {
 public:
     static constexpr int hostParameterCount = ParameterIds::hostCount;
@@ -270,6 +272,10 @@ public:
     void EndParameterGesture (int id) override;
     bool IsGesturePending (int id) const noexcept override { return IsHostNotificationPending (id); }
     void ClearPendingGesture (int id) noexcept override;
+    /** Message thread: the stored writes the audio thread made reach the
+        records they drive (also every few milliseconds by a timer, and
+        before a state is saved or loaded). */
+    void ApplyPendingParameterWrites() override;
     /** Message thread: the current preset's identifier as a stream text
         (UTF-8, null-terminated) into the block; the block is left empty when
         there is no current preset. */
@@ -361,9 +367,15 @@ private:
     /** The library project through the loader, as a user's load; false when it is refused. */
     bool StartProjectLoad (NorvellPreset& preset);
     bool AwaitLoaderWork();
+    // VXDStoredParameterRelay::Target (message thread).
+    void ApplyStoredWrite (int id, float value, bool latest) override;
 
     // Per-instance objects, in their order of creation.
     bool editorOpen = false;
+    /** The audio thread's stored writes on their way to the message thread. */
+    std::unique_ptr<VXDStoredParameterRelay> storedWrites = std::make_unique<VXDStoredParameterRelay>();
+    std::unique_ptr<juce::Timer> storedWriteTimer;
+    bool applyingStoredWrites = false;
     std::unique_ptr<VXDUIEventManager> eventManager;
     VXDPresetManager* presetManager = nullptr;
     std::unique_ptr<VXDPresetFilterManager> filterManager0;
