@@ -238,9 +238,11 @@ enum
     kPlugInTestExportProject = 5, /* the packed path: the current project exported there; 1 written, 0 failed */
     kPlugInTestImportProject = 6, /* the packed path: that exported project imported into the library;
                                      1 imported, 0 refused (the library left as it was) */
-    kPlugInTestLoadProject = 7    /* a project's name, packed as a path: that project of the library made the
-                                     current one through the preset manager and sent to the engine; 1 loaded,
-                                     0 when the library holds no project of that name */
+    kPlugInTestLoadProject = 7,   /* a project's id or name, packed as a path: that project of the library (a
+                                     factory one before a user one) made the current one through the plug-in's
+                                     loader and sent to the engine; 1 loaded, 0 when none of that name is read */
+    kPlugInTestSaveProject = 8    /* a name packed as a path is (none: the current project's own): the current
+                                     project saved, under that name as a new user project; 1 saved, 0 failed */
 };
 
 /** Everything a host calls after the entry points. Calls other than

@@ -146,6 +146,7 @@ private:
     bool LoadState (HostSlot& slot, const std::string& pattern);
     /** The library's project of that name made current in the slot's plug-in; false when it has none. */
     bool LoadProject (HostSlot& slot, const std::string& name);
+    bool SaveProject (HostSlot& slot, const std::string& name);
     void Finish();
     void PrintLevels (HostSlot& slot);
     bool AppliesTo (const ScriptEvent& event, const HostSlot& slot) const { return event.slot == 0 || event.slot == slot.GetNumber(); }
@@ -594,6 +595,18 @@ bool HostRun::LoadProject (HostSlot& slot, const std::string& name)
     return result == 1;
 }
 
+bool HostRun::SaveProject (HostSlot& slot, const std::string& name)
+{
+    // The name (none: the project's own) goes packed as a path does.
+    std::vector<int32_t> words ((size_t) 1 + name.size() / 4 + 1, 0);
+    words[0] = kPlugInTestSaveProject;
+    for (size_t i = 0; i < name.size(); ++i)
+        words[1 + i / 4] |= (int32_t) ((uint32_t) (uint8_t) name[i] << (8 * (i % 4)));
+    const auto result = R().TestCommand (slot.process, words.data(), (int32_t) words.size());
+    std::cout << "save-project slot=" << slot.GetNumber() << " name=" << Quote (name) << " result=" << result << std::endl;
+    return result == 1;
+}
+
 bool HostRun::LoadState (HostSlot& slot, const std::string& pattern)
 {
     const auto path = SlotPath (pattern, slot.GetNumber());
@@ -747,6 +760,7 @@ void HostRun::RunMainEvents (int64_t block)
                               << " file=" << path << " result=" << result << std::endl;
                     break;
                 }
+                case C::saveProject: SaveProject (*slot, event.text); break;
                 case C::loadProject: LoadProject (*slot, event.text); break;
                 case C::saveState: SaveState (*slot, event.text); break;
                 case C::loadState: LoadState (*slot, event.text); break;

@@ -320,11 +320,23 @@ const CommandRow commandRows[] = {
               line.event.text += (i > 0 ? " " : "") + line.args[i];
           return true;
       },
-      "makes the library's project of that name (a factory one before a user one) the current "
-      "project through the plug-in's preset manager, and prints whether it was found" },
+      "makes the library's project of that id or name (a factory one before a user one) the "
+      "current project through the plug-in's loader, and prints whether it was read; its "
+      "programs reach the engine over the next blocks" },
     { "import-project", "FILE", Group::testCommands, true, true, C::importProject, StateFile,
       "imports an exported project into the library, as a new project under "
       "\"User\" named after the file, and prints whether it was imported" },
+    { "save-project", "[NAME]", Group::testCommands, true, true, C::saveProject,
+      [] (Line& line) {
+          line.event.text.clear();
+          for (const auto& word : line.args)
+              line.event.text += (line.event.text.empty() ? "" : " ") + word;
+          return true;
+      },
+      "saves the current project through the plug-in's saver: without a name a "
+      "user project where it is and a factory one as a user copy; with a name "
+      "as a new user project of that name, which becomes the current one; "
+      "prints whether it was written" },
 };
 
 /** `text` wrapped to lines of at most `width` columns, each after `indent`. */

@@ -41,6 +41,7 @@ struct ScriptEvent
         exportAudio,
         exportProject,
         importProject,
+        saveProject,
         loadProject
     };
 

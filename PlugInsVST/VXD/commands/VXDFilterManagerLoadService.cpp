@@ -3,6 +3,11 @@
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/storage/NorvellPreset.h"
 #include "VXD/storage/NorvellPresetFilterManagerListener.h"
+#include "VXD/storage/PresetFileName.h"
+#include "VXD/storage/VXDParameterStore.h"
+#include "VXD/storage/VXDPreset.h"
+#include "VXD/storage/VXDPresetAttributes.h"
+#include "VXD/storage/VXDProjectSamples.h"
 #include "VXD/storage/VXDPresetChunkInterface.h"
 #include "VXD/storage/VXDPresetFilterManager.h"
 
@@ -20,16 +25,20 @@ bool IsPattern (int pattern) noexcept { return pattern >= 0 && pattern < pattern
 } // namespace
 
 VXDFilterManagerLoadService::VXDFilterManagerLoadService (VXDPresetFilterManager& current, VXDPresetChunkInterface& chunk,
-                                                          VXDPatternRecallInfoReader* patternReader)
-    : currentProject (current), chunkInterface (chunk), patterns (patternReader)
+                                                          VXDPatternRecallInfoReader* patternReader, VXDProjectSamples* projectSamples,
+                                                          const VXDParameterStore* parameterStore)
+    : currentProject (current), chunkInterface (chunk), patterns (patternReader), samples (projectSamples), store (parameterStore)
 {
 }
 
 NorvellPreset* VXDFilterManagerLoadService::FindPreset (VXDPresetFilterManager* source, int presetIndex)
 {
-    if (presetIndex != currentPresetIndex)
-        return nullptr;
-    return (source != nullptr ? *source : currentProject).GetCurrentPreset();
+    VXDPresetFilterManager& manager = source != nullptr ? *source : currentProject;
+    if (presetIndex == currentPresetIndex)
+        return manager.GetCurrentPreset();
+    if (presetIndex == previewCopyIndex)
+        return manager.GetPreviewCopy();
+    return presetIndex >= 0 ? manager.GetResult (presetIndex) : nullptr;
 }
 
 bool VXDFilterManagerLoadService::MakeCurrentPreset (NorvellPreset& preset)
@@ -163,6 +172,77 @@ bool VXDFilterManagerLoadService::SwapInstruments (int trackA, int trackB)
         currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::instrumentsChanged, trackA, trackB,
                                                  currentProject.GetCurrentPreset());
     return swapped;
+}
+
+bool VXDFilterManagerLoadService::MoveInstrument (int trackA, int trackB, int generatorKind)
+{
+    constexpr int trackCount = 16;
+    if (trackA < 0 || trackA >= trackCount || trackB < 0 || trackB >= trackCount || trackA == trackB)
+        return false;
+    const bool moved = ReadFromCurrent ([&] (const juce::MemoryBlock& data, NorvellPreset& before, NorvellPreset* current) {
+        juce::MemoryInputStream in (data, false);
+        if (! chunkInterface.ReadTrack (in, trackA, trackB, &before, current))
+            return false;
+        // The source track keeps nothing of its instrument: a fresh program of its generator.
+        auto* project = dynamic_cast<VXDPreset*> (current);
+        return project != nullptr ? project->ResetTrack (&chunkInterface, trackA, generatorKind)
+                                  : chunkInterface.ResetTrack (generatorKind, trackA);
+    });
+    if (moved)
+        currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::instrumentsChanged, trackA, trackB,
+                                                 currentProject.GetCurrentPreset());
+    return moved;
+}
+
+bool VXDFilterManagerLoadService::PrepareSave (NorvellPreset& preset, bool copySamples, bool tagAsLibrary)
+{
+    auto* project = dynamic_cast<VXDPreset*> (&preset);
+    if (project == nullptr || ! Lock())
+        return false;
+    if (store != nullptr)
+        store->WriteProjectAttributes (*project);
+    if (copySamples && samples != nullptr)
+    {
+        const bool factory = project->GetAttribute (NorvellPreset::factoryUserKey) == NorvellPreset::factoryValue;
+        for (int track = 0; track < VXDPreset::trackCount; ++track)
+        {
+            if (project->GetTrackAttribute (track, VXDProjectAttributes::generatorKey) != VXDProjectAttributes::sampleGenerator)
+                continue;
+            int layer = 0;
+            for (auto& [instance, entry] : samples->GetTrackSampleMap (track + 1))
+            {
+                if (layer >= maxCopiedLayers)
+                    break;
+                // A sample already in the project's folder was copied before.
+                const juce::File file = juce::File::isAbsolutePath (entry.path) ? juce::File (entry.path) : juce::File();
+                if (file.existsAsFile() && ! PresetFileName::IsInside (file, preset.GetFolder()))
+                {
+                    const juce::File copy = currentProject.CopySampleToPresetFolder (preset, file, track, layer);
+                    if (copy != juce::File())
+                    {
+                        entry.path = copy.getFullPathName();
+                        entry.relative = true;
+                        entry.factory = factory;
+                    }
+                }
+                ++layer;
+            }
+        }
+    }
+    if (tagAsLibrary)
+        project->SetByGenreVersion (VXDPresetAttributes::factoryTag, true);
+    currentProject.TryLock (false);
+    return true;
+}
+
+bool VXDFilterManagerLoadService::WriteProject (NorvellPreset& preset, bool notify)
+{
+    if (! Lock())
+        return false;
+    currentProject.RewriteHeader (&preset);
+    const bool saved = currentProject.SavePreset (&preset, notify);
+    currentProject.TryLock (false);
+    return saved;
 }
 
 } // namespace NORVELL_VEXEL

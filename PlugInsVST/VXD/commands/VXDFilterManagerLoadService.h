@@ -9,14 +9,15 @@
 namespace NORVELL_VEXEL
 {
 class VXDPatternRecallInfoReader;
+class VXDParameterStore;
 class VXDPresetChunkInterface;
+class VXDProjectSamples;
 
 /** The loads over the instance's filter managers: a preset's file is read
     whole and checked, then its data part goes through the chunk interface
     into the current project while the current project's lock is held.
-
-    The filter managers do not keep filtered lists or preview copies yet, so
-    only the current preset (-1) is found. */
+    Presets are found in the source filter manager's filtered list, as its
+    current preset (-1) or as its preview copy (-2). */
 class VXDFilterManagerLoadService : public VXDPresetLoadService
 {
 public:
@@ -26,7 +27,8 @@ public:
     /** `patternReader` (may be null) is the current project's, cleared by a kit
         load that asks for it. */
     VXDFilterManagerLoadService (VXDPresetFilterManager& currentProject, VXDPresetChunkInterface& chunkInterface,
-                                 VXDPatternRecallInfoReader* patternReader);
+                                 VXDPatternRecallInfoReader* patternReader, VXDProjectSamples* samples = nullptr,
+                                 const VXDParameterStore* store = nullptr);
 
     NorvellPreset* FindPreset (VXDPresetFilterManager* source, int presetIndex) override;
     bool MakeCurrentPreset (NorvellPreset& preset) override;
@@ -38,6 +40,12 @@ public:
     bool CopyInstrumentFromPreset (NorvellPreset& preset, int sourceTrack, int destinationTrack) override;
     bool CopyInstrument (int trackA, int trackB) override;
     bool SwapInstruments (int trackA, int trackB) override;
+    bool MoveInstrument (int trackA, int trackB, int generatorKind) override;
+    bool PrepareSave (NorvellPreset& preset, bool copySamples, bool tagAsLibrary) override;
+    bool WriteProject (NorvellPreset& preset, bool notify) override;
+
+    /** A sample map holds at most this many entries a save copies. */
+    static constexpr int maxCopiedLayers = 6;
 
 private:
     /** Reads the preset's data part and hands it to `read` under the lock. */
@@ -50,6 +58,8 @@ private:
     VXDPresetFilterManager& currentProject;
     VXDPresetChunkInterface& chunkInterface;
     VXDPatternRecallInfoReader* patterns;
+    VXDProjectSamples* samples;
+    const VXDParameterStore* store;
 };
 
 } // namespace NORVELL_VEXEL

@@ -16,6 +16,7 @@
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/parameters/VXDAutomationLanes.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
+#include "VXD/storage/VXDPresetFilterManager.h"
 
 #include "VXD/kernel/AudioKernelProxy.h"
 
@@ -31,6 +32,7 @@ namespace NORVELL_VEXEL
 namespace
 {
 constexpr uint32_t parameterEcho = 12;
+constexpr uint32_t midiDisplayBytes = 18;
 constexpr uint32_t tracksReady = 90;
 constexpr uint32_t tracksHeld = 93;
 constexpr uint32_t controllerAction = 83;
@@ -44,6 +46,7 @@ constexpr int patternEdit = 39;
 constexpr int erase = 40;
 constexpr int copy = 41;
 constexpr int recordingPass = 42;
+constexpr int saveProject = 43;
 constexpr int songChainEdit = 45;
 
 // Erase modes and copy pair kinds.
@@ -70,6 +73,8 @@ float AsFloat (uint32_t bits) noexcept
 
 /** The controller's performance effects close their own gestures and are never polled. */
 bool IsPerformanceEffectParameter (int id) noexcept { return id == 3 || id == 4 || id == 6 || id == 109 || id == 110; }
+// The filter's pad (6) carries its two axes (3, 4) along, the roller's (110) its rate (109).
+constexpr int filterPad = 6, filterAxisX = 3, filterAxisY = 4, rollerPad = 110, rollerRate = 109;
 
 uint8_t Byte (uint32_t word, int index) noexcept { return (uint8_t) (word >> (8 * index)); }
 bool IsBank (int bank) noexcept { return bank >= 0 && bank < bankCount; }
@@ -163,6 +168,9 @@ void VXDKernelEventDispatcher::Dispatch (const uint32_t* words, int wordCount)
                 processor.NotifyHostParameterChanged (id, value);
             break;
         }
+        case midiDisplayBytes:
+            ShowMidiBytes (header);
+            break;
         case tracksReady:
             eventManager.OnTracksReady (header >> 8);
             break;
@@ -189,7 +197,7 @@ void VXDKernelEventDispatcher::HandleControllerAction (const uint32_t* words, in
         case touch:
             if (wordCount < 4 || words[1] >= (uint32_t) parameterCount)
                 return;
-            Touch ((int) words[1], AsFloat (words[2]), AsFloat (words[3]));
+            Touch ((int) words[1], AsFloat (words[2]), AsFloat (words[3]), word (4) != 0);
             break;
         case release:
             if (wordCount < 3 || words[1] >= (uint32_t) parameterCount)
@@ -219,6 +227,13 @@ void VXDKernelEventDispatcher::HandleControllerAction (const uint32_t* words, in
         case erase: ErasePatternMemory (words, wordCount); break;
         case copy: CopyPatternMemory (words, wordCount); break;
         case recordingPass: MakeRecordingUndoable(); break;
+        case saveProject:
+        {
+            // A user project is saved where it is, a factory one as a user copy.
+            VXDPresetFilterManager& project = eventManager.GetCurrentProject();
+            project.SaveProjectAsUser (project.GetCurrentPreset(), &eventManager);
+            break;
+        }
         case songChainEdit:
         {
             if (wordCount < 4)
@@ -235,16 +250,77 @@ void VXDKernelEventDispatcher::HandleControllerAction (const uint32_t* words, in
     ForwardToEditor (subKind, words, wordCount);
 }
 
-void VXDKernelEventDispatcher::Touch (int id, float value, float)
+void VXDKernelEventDispatcher::ShowMidiBytes (uint32_t header)
+{
+    if (eventManager.GetGuiMessageRelay().GetEditor() == nullptr)
+        return;
+    const int status = Byte (header, 1), first = Byte (header, 2), second = Byte (header, 3);
+    // Only a channel message with its data bytes is shown; anything else is not the kernel's.
+    if (status < 0x80 || status >= 0xf0 || first > 0x7f || second > 0x7f)
+        return;
+    // The manager's handling of a message tells its activity listeners once.
+    processor.GetMidiManager().HandleMidiMessage (juce::MidiMessage (status, first, second, 0.0));
+}
+
+void VXDKernelEventDispatcher::Touch (int id, float value, float releaseMarker, bool openGesture)
 {
     touchStartValue[(size_t) id] = value;
     lastPolledValue[(size_t) id] = value;
     if (! IsPerformanceEffectParameter (id))
+    {
         startTimer (id, pollMs);
+    }
+    else
+    {
+        if (id == filterPad || id == rollerPad)
+        {
+            processor.ClearPendingGesture (id);
+            CloseGesture (id);
+        }
+        if (releaseMarker == 1.0f)
+            return;
+    }
+    if (openGesture && id < hostParameterCount)
+    {
+        EndOpenGesture (id);
+        gestureOpen[(size_t) id] = 1;
+        processor.BeginParameterGesture (id);
+    }
+}
+
+void VXDKernelEventDispatcher::EndOpenGesture (int id)
+{
+    // The host is never told of the end of a gesture it never saw begin.
+    if (id < 0 || id >= hostParameterCount || gestureOpen[(size_t) id] == 0)
+        return;
+    gestureOpen[(size_t) id] = 0;
+    processor.EndParameterGesture (id);
+}
+
+void VXDKernelEventDispatcher::CloseGesture (int id)
+{
+    EndOpenGesture (id);
+    auto endCarried = [this] (int carried) {
+        if (! processor.IsGesturePending (carried))
+            return;
+        processor.ClearPendingGesture (carried);
+        EndOpenGesture (carried);
+    };
+    if (id == filterPad)
+    {
+        endCarried (filterAxisX);
+        endCarried (filterAxisY);
+    }
+    else if (id == rollerPad)
+    {
+        endCarried (rollerRate);
+    }
 }
 
 void VXDKernelEventDispatcher::Release (int id, float value)
 {
+    if (id < hostParameterCount && gestureOpen[(size_t) id] != 0)
+        CloseGesture (id);
     // A release without a touch before it has no value to go back to: nothing to undo.
     const float start = touchStartValue[(size_t) id];
     if (start != -1.0f && value != start && processor.IsUndoableParameterId (id))

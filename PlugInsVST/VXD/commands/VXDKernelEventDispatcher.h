@@ -32,11 +32,15 @@ class VXDUIEventManager;
 
     A controller's touch of a parameter (34) starts a poll: once its value
     stays the same for a tick of 500 ms the kernel hears it settled; its
-    release (35) makes the change undoable when the value moved.
+    release (35) makes the change undoable when the value moved. A touch that
+    asks for it opens the host's gesture of the id, and the release closes
+    it; the performance effects close their own (the filter's and the
+    roller's also the gestures of the parameters they carry along). Sub-kind
+    43 saves the current project.
 
-    Not here yet: MIDI bytes for the display, the host's parameter gestures
-    and saving. The last delivered messages are also
-    kept for the host stand-in's test probe. */
+    MIDI bytes for the display (18) reach the MIDI manager while an editor is
+    attached, when they are a channel message. The last delivered messages
+    are also kept for the host stand-in's test probe. */
 class VXDKernelEventDispatcher : private juce::Thread, private juce::MessageListener, private juce::MultiTimer
 {
 public:
@@ -65,6 +69,9 @@ public:
         so that tests run it without waiting). */
     void OnPollTick (int id);
     bool IsPolling (int id) const { return isTimerRunning (id); }
+    bool IsGestureOpen (int id) const { return id >= 0 && id < parameterCount && gestureOpen[(size_t) id] != 0; }
+    /** Ids below this reach the host. */
+    static constexpr int hostParameterCount = 769;
 
     /** How long sub-kind 42 waits for the snapshot (tests shorten it). */
     void SetRecordWait (int steps, int stepMs) noexcept
@@ -76,7 +83,11 @@ public:
 private:
     void run() override;
     void timerCallback (int id) override { OnPollTick (id); }
-    void Touch (int id, float value, float releaseMarker);
+    void Touch (int id, float value, float releaseMarker, bool openGesture);
+    void CloseGesture (int id);
+    /** Ends the host's gesture of the id when one is open. */
+    void EndOpenGesture (int id);
+    void ShowMidiBytes (uint32_t header);
     void Release (int id, float value);
     void HandleControllerAction (const uint32_t* words, int wordCount);
     void ErasePatternMemory (const uint32_t* words, int wordCount);
@@ -94,6 +105,7 @@ private:
     std::deque<std::vector<uint32_t>> delivered;
     std::vector<float> touchStartValue = std::vector<float> (parameterCount, -1.0f);
     std::vector<float> lastPolledValue = std::vector<float> (parameterCount, -1.0f);
+    std::vector<uint8_t> gestureOpen = std::vector<uint8_t> (parameterCount, 0);
     int recordSteps = recordWaitSteps;
     int recordStepMs = recordWaitStepMs;
 };

@@ -39,6 +39,19 @@ public:
         (event 13 with B), or the two exchanged (event 13 with A and B). */
     virtual bool CopyInstrument (int trackA, int trackB) = 0;
     virtual bool SwapInstruments (int trackA, int trackB) = 0;
+    /** Track A's instrument over track B's, and track A emptied to a new
+        program of `generatorKind` (event 13 with A and B). */
+    virtual bool MoveInstrument (int trackA, int trackB, int generatorKind) = 0;
+
+    // Saving a project, in two steps so the saver reports between them.
+    /** The project's attributes take the instance's values; with
+        `copySamples` the samples of its sample tracks that lie outside its
+        folder are copied into it (the paths follow, kept relative to it);
+        with `tagAsLibrary` it gets the factory library's tag. */
+    virtual bool PrepareSave (NorvellPreset& preset, bool copySamples, bool tagAsLibrary) = 0;
+    /** Writes the project's header and file (a new file renamed over the
+        old); with notify the library hears of it. False when it failed. */
+    virtual bool WriteProject (NorvellPreset& preset, bool notify) = 0;
 };
 
 } // namespace NORVELL_VEXEL

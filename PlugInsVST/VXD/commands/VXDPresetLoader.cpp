@@ -19,8 +19,15 @@ namespace NORVELL_VEXEL
 {
 VXDPresetLoader::VXDPresetLoader (VXDUIEventManager& manager, VXDPresetLoadService& loads, VXDPresetFilterManager* source,
                                   int presetIndex, int kind, bool clear)
-    : juce::Thread (threadName), eventManager (manager), service (loads), preset (loads.FindPreset (source, presetIndex)),
-      loadKind (kind), clearPatterns (clear), statusText ("Loading...")
+    : VXDPresetLoader (manager, loads, loads.FindPreset (source, presetIndex), kind, "Loading...")
+{
+    clearPatterns = clear;
+}
+
+VXDPresetLoader::VXDPresetLoader (VXDUIEventManager& manager, VXDPresetLoadService& loads, NorvellPreset* given, int kind,
+                                  const juce::String& text)
+    : juce::Thread (threadName), eventManager (manager), service (loads), preset (given),
+      keepPreset (given != nullptr ? given->Share() : nullptr), loadKind (kind), statusText (text)
 {
     ReportProgress (0.0);
 }
@@ -163,6 +170,7 @@ void VXDPresetLoader::run()
 {
     const bool done = DoWork();
     workSucceeded.store (done);
+    workReturned.store (true);
     if (! done && ! workDone.load())
         WorkEndsHere();
 

@@ -48,6 +48,9 @@ public:
     /** `presetIndex` as VXDPresetLoadService::FindPreset takes it, from `source`. */
     VXDPresetLoader (VXDUIEventManager& eventManager, VXDPresetLoadService& service, VXDPresetFilterManager* source,
                      int presetIndex, int loadKind, bool clearPatterns);
+    /** A loader of a preset it is given (none: the work needs none). */
+    VXDPresetLoader (VXDUIEventManager& eventManager, VXDPresetLoadService& service, NorvellPreset* preset, int loadKind,
+                     const juce::String& statusText);
     /** Asks the thread to stop and waits for it, however long it takes. */
     ~VXDPresetLoader() override;
 
@@ -72,8 +75,10 @@ public:
     juce::String GetStatusText() const;
     bool IsWorkDone() const noexcept { return workDone.load(); }
     double GetStepsLeft() const noexcept { return stepsLeft.load(); }
-    /** After the thread ended: whether the purpose work did what it was asked. */
+    /** Once the purpose work returned: whether it did what it was asked. */
     bool WorkSucceeded() const noexcept { return workSucceeded.load(); }
+    /** Any thread: the purpose work has returned (the sends that follow may still run). */
+    bool HasWorkReturned() const noexcept { return workReturned.load(); }
 
 protected:
     /** The purpose work, on the loader thread; false when nothing was loaded. */
@@ -97,8 +102,10 @@ protected:
     VXDUIEventManager& eventManager;
     VXDPresetLoadService& service;
     NorvellPreset* const preset;
+    /** A library record stays alive while its load runs, whatever a rescan does meanwhile. */
+    const std::shared_ptr<NorvellPreset> keepPreset;
     const int loadKind;
-    const bool clearPatterns;
+    bool clearPatterns = false;
     std::atomic<double> stepsTotal { 16.0 };
     std::atomic<double> stepsLeft { 0.0 };
     double stepsPerSend = 16.0;
@@ -106,6 +113,7 @@ protected:
 private:
     std::atomic<bool> workDone { false };
     std::atomic<bool> workSucceeded { false };
+    std::atomic<bool> workReturned { false };
     juce::CriticalSection textLock;
     juce::String statusText;
     std::unique_ptr<VXDUndoableAction> action;

@@ -32,6 +32,18 @@ public:
     virtual const uint8_t* GetPatternInfoSnapshot() const noexcept { return nullptr; }
     /** Whether a change of the parameter goes into the undo history. */
     virtual bool IsUndoableParameterId (int) const noexcept { return false; }
+
+    // The host's parameter-change gestures (ids 0 to 768): the host sees a
+    // control touched from the begin to the end.
+    virtual void BeginParameterGesture (int) {}
+    virtual void EndParameterGesture (int) {}
+    /** Whether a change of the id is announced and not yet settled (the
+        controller's performance effects keep one per id). */
+    virtual bool IsGesturePending (int) const noexcept { return false; }
+    virtual void ClearPendingGesture (int) noexcept {}
+    /** Stored writes the audio thread made that have not reached the records
+        yet are applied now, so a write made here comes after them. */
+    virtual void ApplyPendingParameterWrites() {}
 };
 
 } // namespace NORVELL_VEXEL

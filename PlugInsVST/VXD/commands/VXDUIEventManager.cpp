@@ -5,7 +5,9 @@
 #include "VXDInstrumentLoader.h"
 #include "VXDPatternLoader.h"
 #include "VXDPresetLoader.h"
+#include "VXDPresetSaver.h"
 #include "VXDSampleInstrumentEditor.h"
+#include "VXDUndoRedoPresetLoader.h"
 #include "VXDSampleLoadAction.h"
 
 #include "NJGuiMessageType.h"
@@ -201,6 +203,10 @@ public:
     struct LoaderWorkEndedMessage : juce::Message
     {
     };
+    struct PreviewMessage : juce::Message
+    {
+        int track = -1;
+    };
 
     void handleMessage (const juce::Message& message) override
     {
@@ -210,6 +216,8 @@ public:
             manager.SendLoadFinished (f->kind);
         else if (dynamic_cast<const LoaderWorkEndedMessage*> (&message) != nullptr)
             manager.LoaderWorkEnded();
+        else if (const auto* p = dynamic_cast<const PreviewMessage*> (&message))
+            manager.PreviewLoadedInstrument (p->track);
     }
 
 private:
@@ -235,7 +243,8 @@ VXDUIEventManager::VXDUIEventManager (VXDUIEventHost& owner, AudioKernelProxy& p
       currentProject (project), libraryContext (library), commandSender (sender), midiManager (midi),
       parameterHandler (handler), engineData (data), outbox (proxy.GetQueueB(), maxWaitingCommands),
       inbox (std::make_unique<ThreadInbox> (*this)),
-      filterManagerLoads (std::make_unique<VXDFilterManagerLoadService> (project, chunks, &chunks.GetPatternReader()))
+      filterManagerLoads (std::make_unique<VXDFilterManagerLoadService> (project, chunks, &chunks.GetPatternReader(), &chunks.GetSamples(),
+                                                                         &handler.GetStore()))
 {
     loads = filterManagerLoads.get();
     sampleEditor = std::make_unique<VXDSampleInstrumentEditor> (*this);
@@ -322,12 +331,20 @@ bool VXDUIEventManager::SetParameter (int id, float value, bool toKernel, bool s
 {
     if (store || ! toKernel)
     {
+        processor.ApplyPendingParameterWrites();
         parameterHandler.SetValue (id, value);
         ApplyTargets (id, value);
     }
     if (! toKernel)
         return true;
     return kernelProxy.SendParameter (id, value, f0, f1, f2, f3, f4);
+}
+
+void VXDUIEventManager::ApplyStoredWrite (int id, float value, bool storeValue)
+{
+    if (storeValue)
+        parameterHandler.SetValue (id, value);
+    ApplyTargets (id, value);
 }
 
 void VXDUIEventManager::ApplyTargets (int id, float value)
@@ -811,6 +828,7 @@ void VXDUIEventManager::PreviewInstrumentNote (bool on, int source, int velocity
         velocity = (int) std::lround (GetParameter (P::secondPreviewVelocity) * 127.0f);
     TriggerPad (track, velocity);
     previewTrack = track;
+    previewReleaseValue = 1;
     startTimer (previewNoteTimer, previewNoteMs);
 }
 
@@ -922,11 +940,15 @@ bool VXDUIEventManager::LoadPreset (int kind, int presetIndex, VXDPresetFilterMa
     return true;
 }
 
-bool VXDUIEventManager::StartInstrumentLoader (int presetIndex, int trackA, int trackB, int mode, const PendingLoad& completion)
+bool VXDUIEventManager::StartInstrumentLoader (int presetIndex, int trackA, int trackB, int mode, const PendingLoad& completion,
+                                               VXDPresetFilterManager* listSource, bool preview)
 {
     if (loadBusy > 0 || trackA < 0 || trackA >= trackCount || trackB < 0 || trackB >= trackCount)
         return false;
-    if (mode == VXDInstrumentLoader::loadMode && loads->FindPreset (&libraryContext, presetIndex) == nullptr)
+    // The preview copy is the current project's own; other presets come from the library's list.
+    const bool fromPreview = mode == VXDInstrumentLoader::loadMode && presetIndex == VXDPresetLoadService::previewCopyIndex;
+    VXDPresetFilterManager* const source = fromPreview ? &currentProject : listSource != nullptr ? listSource : &libraryContext;
+    if (mode == VXDInstrumentLoader::loadMode && loads->FindPreset (source, presetIndex) == nullptr)
         return false;
     if (mode != VXDInstrumentLoader::loadMode && trackA == trackB)
         return false;
@@ -935,9 +957,92 @@ bool VXDUIEventManager::StartInstrumentLoader (int presetIndex, int trackA, int 
     loadBusy = 1;
     ClearPendingLoad();
     loaderCompletion = completion;
-    StartLoader (std::make_unique<VXDInstrumentLoader> (*this, *loads, &libraryContext, presetIndex, trackA, trackB, mode, false),
+    restoringPreview = fromPreview;
+    const int generator = (int) GetParameter (P::generatorCode + trackA);
+    StartLoader (std::make_unique<VXDInstrumentLoader> (*this, *loads, source, presetIndex, trackA, trackB, mode, preview, generator),
                  &libraryContext);
     return true;
+}
+
+bool VXDUIEventManager::LoadInstrumentFromLibrary (int item, int toTrack, VXDPresetFilterManager* filterManager, bool preview)
+{
+    VXDPresetFilterManager* const source = filterManager != nullptr ? filterManager : &libraryContext;
+    // The list names the instrument's track in its project; a list of projects names none.
+    const int fromTrack = source->GetResultTrack (item);
+    if (fromTrack < 0)
+        return false;
+    PendingLoad completion;
+    completion.kind = PendingLoad::oneTrack;
+    completion.presetIndex = item;
+    completion.trackA = fromTrack;
+    completion.trackB = toTrack;
+    completion.fromLibrary = 0;
+    return StartInstrumentLoader (item, fromTrack, toTrack, VXDInstrumentLoader::loadMode, completion, source, preview);
+}
+
+bool VXDUIEventManager::LoadInstrumentIntoCurrentSlot (int item)
+{
+    const int track = std::clamp ((int) std::lround (GetParameter (P::selectedDrum) * 15.0f), 0, trackCount - 1);
+    if (loadBusy > 0)
+        return false;
+    browserItem = item;
+    browserInstrument = track;
+    currentProject.CreatePreviewCopy();
+    return LoadInstrumentFromLibrary (item, track, nullptr, GetParameter (P::instrumentAutoPreview) != 0.0f);
+}
+
+void VXDUIEventManager::PreviewLoadedInstrument (int track)
+{
+    if (! IsMessageThread())
+    {
+        auto* message = new ThreadInbox::PreviewMessage();
+        message->track = track;
+        inbox->postMessage (message);
+        return;
+    }
+    if (track < 0 || track >= trackCount)
+        return;
+    TriggerPad (track, (int) std::lround (GetParameter (P::previewVelocity) * 127.0f));
+    previewTrack = track;
+    previewReleaseValue = 0;
+    startTimer (previewNoteTimer, previewNoteMs);
+}
+
+bool VXDUIEventManager::MoveInstrument (int from, int to)
+{
+    PendingLoad completion;
+    completion.kind = PendingLoad::twoTracks;
+    completion.trackA = from;
+    completion.trackB = to;
+    completion.swap = 0;
+    return StartInstrumentLoader (VXDPresetLoadService::currentPresetIndex, from, to, VXDInstrumentLoader::moveMode, completion);
+}
+
+bool VXDUIEventManager::SavePreset (NorvellPreset* preset, bool copySamples, bool saveAsNew)
+{
+    if (loadBusy > 0 || preset == nullptr)
+        return false;
+    loadBusy = 1;
+    ClearPendingLoad();
+    StartLoader (std::make_unique<VXDPresetSaver> (*this, *loads, preset, copySamples, saveAsNew), &currentProject);
+    return true;
+}
+
+bool VXDUIEventManager::WaitAndRestoreInstrument()
+{
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    // The kernel's answers arrive through the message loop; a kernel that
+    // never answers must not hold the caller for ever.
+    for (int step = 0; loadBusy > 0 && step < restoreWaitSteps; ++step)
+    {
+        if (messages != nullptr && messages->isThisTheMessageThread())
+            messages->runDispatchLoopUntil (loaderWaitMs);
+        else
+            juce::Thread::sleep (loaderWaitMs);
+    }
+    if (loadBusy > 0 || currentProject.GetPreviewCopy() == nullptr || browserInstrument < 0 || browserInstrument >= trackCount)
+        return false;
+    return LoadInstrument (VXDPresetLoadService::previewCopyIndex, browserInstrument, browserInstrument);
 }
 
 bool VXDUIEventManager::LoadInstrument (int presetIndex, int fromTrack, int toTrack)
@@ -1097,6 +1202,8 @@ bool VXDUIEventManager::PerformUndoableAction (std::unique_ptr<VXDUndoableAction
 
 bool VXDUIEventManager::RequestUndoRedoReload (int trackA, int trackB)
 {
+    // Every loader whose work is under way holds the manager busy; one that
+    // only waits for its ended sends is stopped by the next start.
     if (loadBusy > 0)
         return false;
     const bool project = trackA < 0 || trackA >= trackCount;
@@ -1110,6 +1217,10 @@ bool VXDUIEventManager::RequestUndoRedoReload (int trackA, int trackB)
         pending.trackB = pair ? trackB : trackA;
         pending.fromLibrary = 1; // the track comes from the current project itself
     }
+    // Its thread holds the manager busy until the sends that follow have ended.
+    const PendingLoad reload = pending;
+    StartLoader (std::make_unique<VXDUndoRedoPresetLoader> (*this, *loads), &currentProject);
+    pending = reload;
     FinishPendingLoad();
     relay.RefreshCurrentPreset (project ? -1 : trackA);
     if (pair)
@@ -1482,7 +1593,7 @@ void VXDUIEventManager::OnTimer (int timerId)
             break;
         case previewNoteTimer:
             if (previewTrack >= 0)
-                ReleasePadNote (previewTrack, 1);
+                ReleasePadNote (previewTrack, previewReleaseValue);
             previewTrack = -1;
             break;
         case padNoteTimer:
@@ -1505,6 +1616,12 @@ void VXDUIEventManager::HandleFilterManagerEvent (int type, int a, int b, Norvel
 {
     if (type == instrumentsChanged)
     {
+        // The track has been read back from the preview copy: the copy's work is done.
+        if (restoringPreview)
+        {
+            restoringPreview = false;
+            currentProject.DeletePreviewCopy();
+        }
         if (loaderCompletion.kind != PendingLoad::none && pending.kind == PendingLoad::none)
         {
             pending = loaderCompletion;

@@ -5,6 +5,7 @@
 #include "VXD/parameters/ParameterReaderInterface.h"
 
 #include "VXD/storage/NorvellPresetFilterManagerListener.h"
+#include "VXD/storage/VXDPresetSaveHost.h"
 #include "VXD/streaming/Listener.h"
 
 #include <juce_core/juce_core.h>
@@ -62,13 +63,14 @@ class VXDSampleInstrumentEditor;
     carried over to the message thread, so queue B and the undo history keep
     their single user.
 
-    Loads of projects, kits, patterns and banks run on a loader thread, one at
-    a time. Not here yet: the instrument loaders, the saver, the undo and redo
-    reload threads and the browser window, the audio export and the
-    controller wheel's forwarding to the browser. */
+    Loads of projects, kits, patterns, banks and instruments, saves, and the
+    reloads after an undo or a redo run on a loader thread, one at a time.
+    Not here yet: the browser window and the controller wheel's forwarding
+    to the browser. */
 class VXDUIEventManager : public ParameterReaderInterface,
                           public NorvellPresetFilterManagerListener,
                           public StreamingService::Listener,
+                          public VXDPresetSaveHost,
                           private juce::MultiTimer
 {
 public:
@@ -152,6 +154,11 @@ public:
         five kernel flags; false when the command could not be queued (the
         store keeps the new value). */
     bool SetParameter (int id, float value, bool toKernel, bool store, bool f0, bool f1, bool f2, bool f3, bool f4);
+    /** The stored half of a write the audio thread made (it stored the value's
+        word itself): applied to the records it drives, as SetParameter does.
+        With `storeValue` the store takes the value again, since a record
+        change applied meanwhile (an effect kind's) may have rewritten it. */
+    void ApplyStoredWrite (int id, float value, bool storeValue);
 
     //==========================================================================
     // Module, effect and connection edits. Tracks are 1 to 16 for the track
@@ -214,8 +221,8 @@ public:
         (on the message thread; from another thread it is carried there, true). */
     bool PerformUndoableAction (std::unique_ptr<VXDUndoableAction> action);
     /** The kernel takes what an undo or redo wrote back: every track (trackA
-        -1), one track or two (0 to 15). Refused (false) while a load or a
-        send is under way. */
+        -1), one track or two (0 to 15), waited for by a loader thread of its
+        own. Refused (false) while a load, a save or a send is under way. */
     bool RequestUndoRedoReload (int trackA, int trackB = -1);
     /** True while a load or a track send is under way: one at a time. */
     bool IsLoadBusy() const noexcept { return loadBusy > 0; }
@@ -257,10 +264,38 @@ public:
         library context into track `toTrack` of the current project on a
         loader thread; refused (false) as LoadPreset is. */
     bool LoadInstrument (int presetIndex, int fromTrack, int toTrack);
+    /** The listed instrument `item` of `filterManager` (none: the library
+        context), which must list instruments, into track `toTrack`; with
+        `preview` the track plays a note once it is in. Refused (false) as
+        LoadPreset is. */
+    bool LoadInstrumentFromLibrary (int item, int toTrack, VXDPresetFilterManager* filterManager, bool preview);
+    /** The same into the selected track, the current project's preview copy
+        made first so that the browsed-over instrument can be restored. */
+    bool LoadInstrumentIntoCurrentSlot (int item);
+    /** Any thread: the loaded track plays a short note at the preview velocity. */
+    void PreviewLoadedInstrument (int track);
     /** Within the current project (tracks 0 to 15): track `from` over track
         `to`, or two tracks exchanged; refused (false) as LoadPreset is. */
     bool CopyInstrument (int from, int to);
     bool SwapInstruments (int trackA, int trackB);
+    /** Track `from`'s instrument over track `to`'s, and `from` emptied to a
+        new program of its generator; refused (false) as LoadPreset is. */
+    bool MoveInstrument (int from, int to);
+    /** VXDPresetSaveHost: the saver thread; refused (false) while busy. */
+    bool SavePreset (NorvellPreset* preset, bool copySamples, bool saveAsNew) override;
+    float GetSetting (int id) override { return GetParameter (id); }
+    void StoreSetting (int id, float value) override { SetParameter (id, value, false, true, false, false, false, true, true); }
+    /** Pumps the message loop in 100 ms steps while a load is under way (at
+        most `maxRestoreWaitSteps`), then, when the current project has a
+        preview copy, loads the browsed-over track back from it. False when
+        nothing was restored. */
+    bool WaitAndRestoreInstrument();
+    static constexpr int maxRestoreWaitSteps = 100;
+    /** How many 100 ms steps the restore waits at most (tests shorten it). */
+    void SetRestoreWaitSteps (int steps) noexcept { restoreWaitSteps = steps; }
+    /** The track whose instrument browsing replaces (0 to 15, -1 none). */
+    void SetBrowserInstrument (int track) noexcept { browserInstrument = track; }
+    int GetBrowserInstrument() const noexcept { return browserInstrument; }
     /** One bank of a preset into a bank of the current project; waits for the
         loader on the calling thread. When the destination is the current bank
         the kernel refreshes every lane. False when nothing was loaded. */
@@ -427,7 +462,8 @@ private:
     /** Starts `loader` in the place of the last one. */
     void StartLoader (std::unique_ptr<VXDPresetLoader> loader, VXDPresetFilterManager* filterManager);
     /** Starts an instrument loader whose report of the changed tracks completes `completion`. */
-    bool StartInstrumentLoader (int presetIndex, int trackA, int trackB, int mode, const PendingLoad& completion);
+    bool StartInstrumentLoader (int presetIndex, int trackA, int trackB, int mode, const PendingLoad& completion,
+                                VXDPresetFilterManager* source = nullptr, bool preview = false);
     /** Runs `loader` and waits for it on this thread; whether its work loaded anything. */
     bool RunAwaitedLoader (std::unique_ptr<VXDPresetLoader> loader);
 
@@ -471,6 +507,13 @@ private:
     VXDPresetFilterManager* loadListenedManager = nullptr;
     /** What the running loader's report of a changed track completes. */
     PendingLoad loaderCompletion;
+    int browserInstrument = -1;
+    int browserItem = -1;
+    /** What the running preview note's end sends (a previewed note 1, a loaded instrument's 0). */
+    int previewReleaseValue = 1;
+    int restoreWaitSteps = maxRestoreWaitSteps;
+    /** The running instrument load takes the track back from the preview copy, which goes once it is read. */
+    bool restoringPreview = false;
     std::unique_ptr<VXDSampleInstrumentEditor> sampleEditor;
 };
 

@@ -38,8 +38,12 @@ public:
         testExportProject = kPlugInTestExportProject,
         /** From word 1 the packed path: an exported project imported into the library. 1 imported, 0 refused. */
         testImportProject = kPlugInTestImportProject,
-        /** From word 1 a project's name, packed as a path: that project of the
-            library (a factory one before a user one) made current and sent. 1 loaded, 0 none of that name. */
+        /** From word 1 a packed name (may be empty): the current project saved
+            (under that name as a new user project). 1 written, 0 failed. */
+        testSaveProject = kPlugInTestSaveProject,
+        /** From word 1 the packed id or name of a library project (a factory
+            one before a user one): it becomes the current project. 1 read, 0
+            not found or not read. */
         testLoadProject = kPlugInTestLoadProject
     };
     /** The result of the command; -1 for one the processor does not know or whose words do not fit. */

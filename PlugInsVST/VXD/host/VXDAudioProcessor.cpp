@@ -22,6 +22,7 @@
 #include "VXD/commands/StoredTrackProgram.h"
 #include "VXD/commands/VXDAudioExporter.h"
 #include "VXD/commands/VXDKernelEventDispatcher.h"
+#include "VXD/commands/VXDPresetLoader.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/commands/VXDUndoableAction.h"
 #include "VXD/modules/effects/EffectKnobTable.h"
@@ -59,6 +60,8 @@ constexpr int midiClockMode = 1;
 
 constexpr const char* filterStateKey = "filterState";
 constexpr const char* lastControllerKey = "last_controller";
+/** How often the message thread takes the audio thread's stored writes. */
+constexpr int storedWritePeriodMs = 10;
 
 ParameterSetFlags Flags (bool gui, bool kernel, bool controller, bool host, bool record, bool force, bool assign,
                          bool kernelArgument, bool undo) noexcept
@@ -104,6 +107,17 @@ NorvellAudioFilter::PlayPosition ToRecord (const juce::AudioPlayHead::PositionIn
     record.isRecording = info.getIsRecording();
     return record;
 }
+
+/** Takes the audio thread's stored writes on the message thread between its other work. */
+class StoredWriteTimer final : public juce::Timer
+{
+public:
+    explicit StoredWriteTimer (VXDUIEventHost& owner) noexcept : processor (owner) {}
+    void timerCallback() override { processor.ApplyPendingParameterWrites(); }
+
+private:
+    VXDUIEventHost& processor;
+};
 } // namespace
 
 //==============================================================================
@@ -161,6 +175,7 @@ VXDAudioProcessor::~VXDAudioProcessor()
         kernel->SetParameterMapper (nullptr);
     }
     editState.reset();
+    storedWriteTimer.reset();
     blinkTimer.reset();
     hwMessageManager.reset();
     parameterMapper.reset();
@@ -171,6 +186,8 @@ VXDAudioProcessor::~VXDAudioProcessor()
     commandSender.reset();
     parameterHandler.reset();
     eventDispatcher.reset();
+    if (filterManager0 != nullptr && projectWatcher != nullptr)
+        filterManager0->RemoveListener (projectWatcher.get());
     filterManager0.reset();
     filterManager1.reset();
 
@@ -212,6 +229,10 @@ bool VXDAudioProcessor::Initialise()
     filterManager0->Init (chunkManager.get(), presetManager, 0, nullptr);
     filterManager1 = std::make_unique<VXDPresetFilterManager>();
     filterManager1->Init (chunkManager.get(), presetManager, 1, nullptr);
+    // Whatever makes another project current (a load, a save as a new
+    // project, a state), the controller's screen shows its name.
+    projectWatcher = std::make_unique<CurrentProjectWatcher> (*this);
+    filterManager0->AddListener (projectWatcher.get());
 
     // 9 to 12.
     commandSender = std::make_unique<UIToUICmdSender>();
@@ -219,6 +240,8 @@ bool VXDAudioProcessor::Initialise()
                                                         *filterManager0, *filterManager1, *commandSender, midiManager,
                                                         *parameterHandler, *engineData);
     eventManager->SetAudioExportTarget (this);
+    storedWriteTimer = std::make_unique<StoredWriteTimer> (*this);
+    storedWriteTimer->startTimer (storedWritePeriodMs);
     parameterMapper->SetChunkManager (chunkManager.get());
     eventDispatcher = std::make_unique<VXDKernelEventDispatcher> (kernel->GetProxy(), *commandSender, *eventManager, *this);
     patternReader = &chunkManager->GetPatternReader();
@@ -269,7 +292,6 @@ void VXDAudioProcessor::SelectStartPreset()
     {
         NorvellPreset* preset = presetManager != nullptr ? presetManager->GetPreferedPreset (chunkManager.get()) : nullptr;
         filterManager0->MakeCurrentPreset (preset);
-        currentPreset = filterManager0->GetCurrentPreset();
         RefreshPresetTexts();
     }
 }
@@ -336,7 +358,6 @@ bool VXDAudioProcessor::RestorePresetFromState (const juce::MemoryBlock& block)
     if (preset == nullptr)
         return false;
     filterManager0->MakeCurrentPreset (preset);
-    currentPreset = filterManager0->GetCurrentPreset();
     RefreshPresetTexts();
     return true;
 }
@@ -421,11 +442,22 @@ void VXDAudioProcessor::MarkScreenTextTime() noexcept
         editState->MarkScreenTextTime();
 }
 
+NorvellPreset* VXDAudioProcessor::GetCurrentPreset() const noexcept
+{
+    return filterManager0 != nullptr ? filterManager0->GetCurrentPreset() : nullptr;
+}
+
+void VXDAudioProcessor::CurrentProjectWatcher::HandleFilterManagerEvent (int type, int, int, NorvellPreset*)
+{
+    if (type == NorvellPresetFilterManagerListener::currentProjectReplaced)
+        processor.RefreshPresetTexts();
+}
+
 void VXDAudioProcessor::RefreshPresetTexts()
 {
     const int next = 1 - publishedPresetTexts.load();
     juce::String display, name;
-    if (const NorvellPreset* preset = currentPreset)
+    if (const NorvellPreset* preset = GetCurrentPreset())
     {
         name = preset->GetName();
         display = name;
@@ -511,8 +543,35 @@ void VXDAudioProcessor::SetParameterWithFlags (int id, float value, const Parame
 
 void VXDAudioProcessor::StoreParameter (int id, float value)
 {
-    if (eventManager != nullptr)
+    if (eventManager == nullptr)
+        return;
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
         eventManager->SetParameter (id, value, false, true, false, false, false, false, false);
+        return;
+    }
+    // Off the message thread only the store's word changes here: the records
+    // the value drives (and an effect kind's queue B commands) are the
+    // message thread's, which applies the write in turn.
+    parameterHandler->SetValue (id, value);
+    storedWrites->Post (id, value);
+}
+
+void VXDAudioProcessor::ApplyPendingParameterWrites()
+{
+    // A record change applied here may store values itself; those must not drain again.
+    if (applyingStoredWrites || eventManager == nullptr || ! juce::MessageManager::existsAndIsCurrentThread())
+        return;
+    applyingStoredWrites = true;
+    storedWrites->Drain (*this);
+    applyingStoredWrites = false;
+}
+
+void VXDAudioProcessor::ApplyStoredWrite (int id, float value, bool latest)
+{
+    // Only the id's last write stores its value again: an earlier one would
+    // show the audio thread an old value for a moment.
+    eventManager->ApplyStoredWrite (id, value, latest);
 }
 
 void VXDAudioProcessor::OfferAssignEntry (int type, int value)
@@ -567,6 +626,27 @@ bool VXDAudioProcessor::IsHostNotificationPending (int id) const noexcept
 }
 
 void VXDAudioProcessor::ClearHostNotificationPending (int id)
+{
+    parameterSetter->ClearHostNotificationPending (id);
+}
+
+void VXDAudioProcessor::BeginParameterGesture (int id)
+{
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    if (id >= 0 && id < hostParameterCount)
+        beginParameterChangeGesture (id);
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+}
+
+void VXDAudioProcessor::EndParameterGesture (int id)
+{
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    if (id >= 0 && id < hostParameterCount)
+        endParameterChangeGesture (id);
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+}
+
+void VXDAudioProcessor::ClearPendingGesture (int id) noexcept
 {
     parameterSetter->ClearHostNotificationPending (id);
 }
@@ -866,28 +946,28 @@ int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
                           << " failed: " << error << std::endl;
             return done ? 1 : 0;
         }
+        case testSaveProject:
         case testLoadProject:
         {
-            std::string name;
-            if (count < 2 || ! UnpackPath (words + 1, count - 1, name) || name.empty()
-                || ! juce::CharPointer_UTF8::isValidString (name.c_str(), (int) name.size()) || presetManager == nullptr
-                || filterManager0 == nullptr || eventManager == nullptr)
+            std::string text;
+            if (! UnpackPath (words + 1, count - 1, text) || ! juce::CharPointer_UTF8::isValidString (text.c_str(), (int) text.size())
+                || eventManager == nullptr || filterManager0 == nullptr || presetManager == nullptr)
                 return -1;
-            // As a start restores the last project: the library's record made
-            // current (its file read into the instance), then sent to the kernel.
-            const juce::String wanted = juce::String::fromUTF8 (name.c_str(), (int) name.size());
-            NorvellPreset* found = nullptr;
-            for (const juce::String& id : presetManager->GetIds())
-                if (NorvellPreset* preset = presetManager->FindInLibrary (id);
-                    preset != nullptr && preset->GetName() == wanted && (found == nullptr || (found->IsUser() && ! preset->IsUser())))
-                    found = preset;
+            const juce::String name = juce::String::fromUTF8 (text.c_str(), (int) text.size()).trim();
+            if (words[0] == testSaveProject)
+                return StartProjectSave (name) && AwaitLoaderWork() ? 1 : 0;
+            NorvellPreset* found = filterManager1->FindPresetByIdOrName (name);
             if (found == nullptr)
                 return 0;
-            filterManager0->MakeCurrentPreset (found);
-            currentPreset = filterManager0->GetCurrentPreset();
-            RefreshPresetTexts();
-            eventManager->RequestProjectSend();
-            return 1;
+            // Before the host renders, the instance is still sending the project
+            // it started with: the project is made current as the start does.
+            if (eventManager->IsLoadBusy() && eventManager->GetLoaderThread() == nullptr)
+            {
+                filterManager0->MakeCurrentPreset (found);
+                eventManager->RequestProjectSend();
+                return 1;
+            }
+            return StartProjectLoad (*found) && AwaitLoaderWork() ? 1 : 0;
         }
         case testSendsPending:
             // Without an audio path the kernel never runs, so nothing sent to
@@ -896,6 +976,42 @@ int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
         default:
             return -1;
     }
+}
+
+bool VXDAudioProcessor::StartProjectSave (const juce::String& name)
+{
+    NorvellPreset* current = filterManager0->GetCurrentPreset();
+    if (current == nullptr)
+        return false;
+    if (name.isEmpty())
+        return filterManager0->SaveProjectAsUser (current, eventManager.get());
+    return filterManager0->SaveProjectAs (current, name, eventManager.get());
+}
+
+bool VXDAudioProcessor::StartProjectLoad (NorvellPreset& preset)
+{
+    const int index = filterManager1->IndexOfPreset (&preset);
+    return index >= 0 && eventManager->LoadPreset (1, index, filterManager1.get(), false);
+}
+
+bool VXDAudioProcessor::AwaitLoaderWork()
+{
+    // Only the loader's own work is waited for: the sends that follow need
+    // the engine's blocks, which the host renders after this call.
+    VXDPresetLoader* loader = eventManager->GetLoaderThread();
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    for (int waited = 0; loader != nullptr && ! loader->HasWorkReturned() && waited < maxLoaderWaitMs; waited += loaderWaitSliceMs)
+    {
+        if (messages != nullptr && messages->isThisTheMessageThread())
+            messages->runDispatchLoopUntil (loaderWaitSliceMs);
+        else
+            juce::Thread::sleep (loaderWaitSliceMs);
+    }
+    const bool done = loader != nullptr && loader->HasWorkReturned() && loader->WorkSucceeded();
+    if (messages != nullptr && messages->isThisTheMessageThread())
+        messages->runDispatchLoopUntil (loaderWaitSliceMs); // the loader's reports and the new project's event
+    RefreshPresetTexts();
+    return done;
 }
 
 int VXDAudioProcessor::PopTestEvent (uint32_t* words, int capacity)
@@ -1344,6 +1460,7 @@ double VXDAudioProcessor::LeftoverBeats (double bpm) const noexcept
 
 void VXDAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
+    ApplyPendingParameterWrites();
     juce::MemoryOutputStream body (256);
     if (filterManager0 == nullptr || ! filterManager0->WriteHostChunk (body))
         std::fprintf (stderr, "Vexel: the state has no current project to save\n");
@@ -1361,6 +1478,8 @@ bool VXDAudioProcessor::ReadStateBody (const void* data, size_t size, juce::Stri
 
 void VXDAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // Writes made before the state came belong under it, not over it.
+    ApplyPendingParameterWrites();
     lastStateTaken = false;
     if (data == nullptr || sizeInBytes <= 0 || filterManager0 == nullptr)
     {
@@ -1388,7 +1507,6 @@ void VXDAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
                       error.toRawUTF8(), how.toRawUTF8());
         return;
     }
-    currentPreset = filterManager0->GetCurrentPreset();
     RefreshPresetTexts();
     lastStateLoadTime = juce::Time::getCurrentTime();
     lastStateTaken = true;

@@ -10,6 +10,7 @@
 #include "VXDMidiClockOutputLink.h"
 #include "VXDMidiRecordManager.h"
 #include "VXDParameterSetterHost.h"
+#include "VXDStoredParameterRelay.h"
 
 #include "platform/lockfree/CALockFreeQueueExt.h"
 #include "controller/VXDHWClient.h"
@@ -21,6 +22,7 @@
 #include "VXD/kernel/VXDKernelHost.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/NorvellPreset.h"
+#include "VXD/storage/NorvellPresetFilterManagerListener.h"
 
 #include <atomic>
 #include <memory>
@@ -76,7 +78,8 @@ class VXDAudioProcessor : public NorvellAudioFilter,
                           public VXDTimerListener,
                           public AudioExportTarget,
                           public HostTestProbe,
-                          public StateLoadOutcome
+                          public StateLoadOutcome,
+                          private VXDStoredParameterRelay::Target
 {
 public:
     static constexpr int hostParameterCount = ParameterIds::hostCount;
@@ -264,6 +267,15 @@ public:
     bool PerformUndoableAction (std::unique_ptr<VXDUndoableAction> action) override;
     const uint8_t* GetPatternInfoSnapshot() const noexcept override;
     bool IsUndoableParameterId (int id) const noexcept override { return IsUndoableParameter (id); }
+    /** Host ids (0 to 768) only; message thread. */
+    void BeginParameterGesture (int id) override;
+    void EndParameterGesture (int id) override;
+    bool IsGesturePending (int id) const noexcept override { return IsHostNotificationPending (id); }
+    void ClearPendingGesture (int id) noexcept override;
+    /** Message thread: the stored writes the audio thread made reach the
+        records they drive (also every few milliseconds by a timer, and
+        before a state is saved or loaded). */
+    void ApplyPendingParameterWrites() override;
     /** Message thread: the current preset's identifier as a stream text
         (UTF-8, null-terminated) into the block; the block is left empty when
         there is no current preset. */
@@ -295,7 +307,8 @@ public:
     juce::UndoManager& GetUndoManager() noexcept { return undoManager; }
     VXDParameterMapper* GetParameterMapper() const noexcept { return parameterMapper.get(); }
     VXDControllerEditState* GetControllerEditState() const noexcept { return editState.get(); }
-    NorvellPreset* GetCurrentPreset() const noexcept { return currentPreset; }
+    /** The current project, as the current-project filter manager holds it now. */
+    NorvellPreset* GetCurrentPreset() const noexcept;
     VXDTimer* GetBlinkTimer() const noexcept { return blinkTimer.get(); }
     int32_t GetBlockCount() const noexcept { return blockCount; }
     bool IsBlockInProgress() const noexcept { return blockInProgress.load(); }
@@ -336,8 +349,33 @@ private:
     void CopyPresetText (int which, char* buffer, int* length) const noexcept;
     bool ReadStateBody (const void* data, size_t size, juce::String& error);
 
+    /** Renews the preset texts whenever another project becomes current. */
+    class CurrentProjectWatcher : public NorvellPresetFilterManagerListener
+    {
+    public:
+        explicit CurrentProjectWatcher (VXDAudioProcessor& owner) : processor (owner) {}
+        void HandleFilterManagerEvent (int type, int a, int b, NorvellPreset* preset) override;
+
+    private:
+        VXDAudioProcessor& processor;
+    };
+    std::unique_ptr<CurrentProjectWatcher> projectWatcher;
+    // The host stand-in's project saves and loads: started, then their loader's work awaited.
+    static constexpr int maxLoaderWaitMs = 60000;
+    static constexpr int loaderWaitSliceMs = 20;
+    bool StartProjectSave (const juce::String& name);
+    /** The library project through the loader, as a user's load; false when it is refused. */
+    bool StartProjectLoad (NorvellPreset& preset);
+    bool AwaitLoaderWork();
+    // VXDStoredParameterRelay::Target (message thread).
+    void ApplyStoredWrite (int id, float value, bool latest) override;
+
     // Per-instance objects, in their order of creation.
     bool editorOpen = false;
+    /** The audio thread's stored writes on their way to the message thread. */
+    std::unique_ptr<VXDStoredParameterRelay> storedWrites = std::make_unique<VXDStoredParameterRelay>();
+    std::unique_ptr<juce::Timer> storedWriteTimer;
+    bool applyingStoredWrites = false;
     std::unique_ptr<VXDUIEventManager> eventManager;
     VXDPresetManager* presetManager = nullptr;
     std::unique_ptr<VXDPresetFilterManager> filterManager0;
@@ -345,7 +383,6 @@ private:
     std::unique_ptr<VXDKernelEventDispatcher> eventDispatcher;
     std::unique_ptr<UIToUICmdSender> commandSender;
     std::unique_ptr<VXDPresetChunkManager> chunkManager;
-    NorvellPreset* currentPreset = nullptr;
     std::unique_ptr<VXDTimer> blinkTimer;
     VXDPatternRecallInfoReader* patternReader = nullptr;
     std::unique_ptr<VXDParameterMapper> parameterMapper;

@@ -59,7 +59,7 @@ void VXDParameterSetter::SetParameterWithFlags (int id, float value, const Param
 
     // 6, 7.
     const bool notifyHost = flags.host && id < P::hostCount;
-    if (pending[(size_t) id] == 0 && (notifyHost || (flags.undo && IsUndoableParameter (id))))
+    if (pending[(size_t) id].load (std::memory_order_relaxed) == 0 && (notifyHost || (flags.undo && IsUndoableParameter (id))))
         PostChange (id, oldValue, value, notifyHost);
     if (flags.gui || notifyHost)
         PostEcho (id, value, flags.gui, notifyHost, flags.force);
@@ -81,7 +81,7 @@ void VXDParameterSetter::PostChange (int id, float oldValue, float value, bool n
     message->words[3] = BitsOf (oldValue);
     message->words[4] = BitsOf (value);
     message->words[5] = notifyHost ? 1u : 0u;
-    pending[(size_t) id] = 1;
+    pending[(size_t) id].store (1, std::memory_order_relaxed);
 }
 
 int VXDParameterSetter::GetEchoIntervalSubBlocks() noexcept
@@ -111,13 +111,13 @@ void VXDParameterSetter::PostEcho (int id, float value, bool gui, bool notifyHos
 
 bool VXDParameterSetter::IsHostNotificationPending (int id) const noexcept
 {
-    return IsValidId (id) && pending[(size_t) id] != 0;
+    return IsValidId (id) && pending[(size_t) id].load (std::memory_order_relaxed) != 0;
 }
 
 void VXDParameterSetter::ClearHostNotificationPending (int id) noexcept
 {
     if (IsValidId (id))
-        pending[(size_t) id] = 0;
+        pending[(size_t) id].store (0, std::memory_order_relaxed);
 }
 
 //==============================================================================

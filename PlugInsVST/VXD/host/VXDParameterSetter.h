@@ -5,6 +5,7 @@
 #include "VXD/parameters/VXDAutomationLanes.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 namespace NORVELL_VEXEL
@@ -78,7 +79,8 @@ private:
     static constexpr int64_t neverEchoed = INT64_MIN / 2;
 
     VXDParameterSetterHost& host;
-    std::array<uint8_t, parameterCount> pending {};
+    // Set on the audio thread; the message thread clears the performance effects' own.
+    std::array<std::atomic<uint8_t>, parameterCount> pending {};
     std::array<int64_t, parameterCount> lastFeedback {};
 };
 

@@ -17,7 +17,9 @@ public:
     virtual ~VXDParameterSetterHost() = default;
 
     virtual float GetParameter (int id) = 0;
-    /** Parameter store, stored module records and connections; no kernel command. */
+    /** Parameter store, stored module records and connections; no kernel
+        command. Off the message thread only the store's word changes at once:
+        the records follow on the message thread, in order. */
     virtual void StoreParameter (int id, float value) = 0;
     /** The controller's lights and screen follow the change. */
     virtual void NotifyControllerParameter (int id, float value) = 0;

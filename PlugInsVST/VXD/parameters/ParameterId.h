@@ -203,6 +203,9 @@ namespace ParameterIds
     inline constexpr ParameterId stepKeyMode = 3844;          // the small controller's step-key mode (song mode sets 2; a write ends tune mode)
     inline constexpr ParameterId selectedLiveEffect = 3863;   // 0 filter, 1 slicer, 2 roller, 3..5 touch modes
     inline constexpr ParameterId selectedLayer = 3867;        // the velocity layer 0..5 a file goes into
+    inline constexpr ParameterId soundDesignerMode = 3828;
+    inline constexpr ParameterId saveSamplesSetting = 2987;  // 0 never copy samples into a saved project, 1 always, 2 ask    // the maker's own mode: saves keep the library's tags as they are
+    inline constexpr ParameterId instrumentAutoPreview = 3864; // a loaded instrument plays a note once it is in
     inline constexpr ParameterId previewVelocity = 3868;      // velocity / 127 of previewed notes (source 2) and loaded instruments
     inline constexpr ParameterId secondPreviewVelocity = 3869; // velocity / 127 of previewed notes of source 3
     inline constexpr ParameterId browserPrepared = 3870;      // 0 before the browser window opens; 1 puts the small controller's jog in tune mode

@@ -2,6 +2,7 @@
 
 #include "NorvellPresetManager.h"
 #include "VXDPreset.h"
+#include "VXDPresetAttributes.h"
 #include "VXDPresetChunkInterface.h"
 #include "VXDPresetChunkManager.h"
 #include "VXDExportedProject.h"
@@ -9,9 +10,18 @@
 #include "StreamFields.h"
 #include "VXDPresetExporter.h"
 #include "VXDPresetImporter.h"
+#include "VXDPresetManager.h"
+#include "VXDPresetSaveHost.h"
+#include "VXD/formats/NorvellFindFolder.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXDProjectSamples.h"
+#include "VXD/formats/PatternStore.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/folders/PropertiesXml.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace NORVELL_VEXEL
@@ -32,6 +42,9 @@ struct FilterEventMessage : public juce::Message
 
 using StreamFields::ReadInt32;
 using StreamFields::ReadText;
+
+constexpr const char* seqEmptyKey = "SEQ_EMPTY";
+constexpr int onlyWithStepsMode = 4;
 } // namespace
 
 VXDPresetFilterManager::VXDPresetFilterManager() = default;
@@ -40,6 +53,7 @@ VXDPresetFilterManager::~VXDPresetFilterManager()
 {
     if (presetManager != nullptr)
         presetManager->RemoveListener (this);
+    DeletePreviewCopy();
 }
 
 void VXDPresetFilterManager::Init (VXDPresetChunkInterface* chunk, NorvellPresetManager* manager, int managerKind, NorvellPreset* preset)
@@ -69,6 +83,570 @@ void VXDPresetFilterManager::HoldCurrent (NorvellPreset* preset)
 NorvellPreset* VXDPresetFilterManager::FindPreset (const juce::String& id)
 {
     return presetManager != nullptr ? presetManager->GetPresetById (id, chunkInterface) : nullptr;
+}
+
+NorvellPreset* VXDPresetFilterManager::FindPresetByIdOrName (const juce::String& text)
+{
+    if (presetManager == nullptr || text.isEmpty())
+        return nullptr;
+    if (NorvellPreset* byId = presetManager->FindInLibrary (text))
+        return byId;
+    // The exact name before one that differs in case; of two, a factory project before a user one.
+    NorvellPreset *exact = nullptr, *likeIt = nullptr;
+    for (const auto& id : presetManager->GetIds())
+    {
+        NorvellPreset* record = presetManager->FindInLibrary (id);
+        if (record == nullptr || ! record->GetName().equalsIgnoreCase (text))
+            continue;
+        NorvellPreset*& slot = record->GetName() == text ? exact : likeIt;
+        if (slot == nullptr || (slot->IsUser() && ! record->IsUser()))
+            slot = record;
+    }
+    return exact != nullptr ? exact : likeIt;
+}
+
+//==============================================================================
+void VXDPresetFilterManager::SetCriterion (const juce::String& key, const juce::String& value, bool add)
+{
+    if (add)
+    {
+        criteria.emplace (key, value);
+    }
+    else
+    {
+        auto [first, last] = criteria.equal_range (key);
+        while (first != last)
+            first = value.isEmpty() || first->second == value ? criteria.erase (first) : std::next (first);
+    }
+    hasCriteria = true;
+    dirty = true;
+}
+
+bool VXDPresetFilterManager::HasCriterion (const juce::String& key, const juce::String& value) const
+{
+    for (auto [first, last] = criteria.equal_range (key); first != last; ++first)
+        if (first->second == value)
+            return true;
+    return false;
+}
+
+void VXDPresetFilterManager::ClearCriteria (bool notify)
+{
+    criteria.clear();
+    hasCriteria = false;
+    dirty = true;
+    if (notify)
+        PostEvent (NorvellPresetFilterManagerListener::criteriaChanged, 0, 0, nullptr);
+}
+
+bool VXDPresetFilterManager::HasResultsWithValue (const juce::String& key, const juce::String& value)
+{
+    if (! hasCriteria)
+        return true;
+    if (NeedsFilter())
+        ApplyFilter();
+    NorvellPresetManager::IdSet matching;
+    if (presetManager != nullptr)
+        presetManager->CollectIds (key, value, matching);
+    return std::any_of (matching.begin(), matching.end(), [this] (const juce::String& id) { return resultIds.count (id) != 0; });
+}
+
+void VXDPresetFilterManager::SetSortKey (const juce::String& key, int order)
+{
+    sortKey = key;
+    sortOrder = order;
+    dirty = true;
+    PostEvent (NorvellPresetFilterManagerListener::sortKeySet, order, 0, nullptr);
+}
+
+void VXDPresetFilterManager::GetSortKey (juce::String& key, int& order) const
+{
+    key = sortKey;
+    order = sortOrder;
+}
+
+void VXDPresetFilterManager::SetViewMode (int mode)
+{
+    viewMode = mode;
+    dirty = true;
+}
+
+namespace
+{
+/** The criteria's rule over any kind of item (projects, or instruments):
+    values of one key are alternatives, different keys must all hold, keys
+    the registry unites give one shared set of alternatives, ignored when it
+    matches nothing. `collect` (key, value, items) adds the items that have
+    it. Nothing (an empty optional) when no key has a value. */
+template <typename Set, typename Collect>
+std::optional<Set> SelectByCriteria (const Set& all, const std::multimap<juce::String, juce::String>& criteria,
+                                     const NorvellPresetManager& manager, Collect&& collect)
+{
+    Set running = all, united;
+    bool any = false;
+    juce::StringArray keys;
+    manager.ListKeys (keys);
+    for (const auto& key : keys)
+    {
+        const auto [first, last] = criteria.equal_range (key);
+        if (first == last)
+            continue;
+        any = true;
+        Set matches;
+        for (auto it = first; it != last; ++it)
+            collect (key, it->second, matches);
+        if (manager.IsUnionKey (key))
+        {
+            united.insert (matches.begin(), matches.end());
+        }
+        else
+        {
+            Set kept;
+            std::set_intersection (running.begin(), running.end(), matches.begin(), matches.end(), std::inserter (kept, kept.end()));
+            running = std::move (kept);
+        }
+    }
+    if (! any)
+        return std::nullopt;
+    if (united.empty())
+        return running;
+    Set both;
+    std::set_intersection (united.begin(), united.end(), running.begin(), running.end(), std::inserter (both, both.end()));
+    return both;
+}
+} // namespace
+
+std::set<juce::String> VXDPresetFilterManager::SelectIds()
+{
+    const std::set<juce::String>& all = presetManager->GetIds();
+    auto selected = SelectByCriteria (all, criteria, *presetManager, [this] (const juce::String& key, const juce::String& value, auto& ids) {
+        presetManager->CollectIds (key, value, ids);
+    });
+    if (selected.has_value())
+        return *selected;
+    // Criteria without a value select everything there is, the default project too.
+    std::set<juce::String> everything = all;
+    if (NorvellPreset* defaultProject = presetManager->GetDefaultPreset (chunkInterface))
+        everything.insert (defaultProject->GetId());
+    return everything;
+}
+
+void VXDPresetFilterManager::ApplyFilter()
+{
+    const juce::ScopedLock scope (lock);
+    results.clear();
+    instrumentResults.clear();
+    dirty = false;
+    listBuilt = true;
+    if (presetManager == nullptr)
+        return;
+    if (IsInstrumentMode())
+    {
+        ApplyInstrumentFilter();
+        return;
+    }
+    presetManager->RebuildIndexIfDirty();
+    NorvellPreset* defaultProject = presetManager->GetDefaultPreset (chunkInterface);
+    if (hasCriteria)
+        resultIds = SelectIds();
+    // Without criteria the default project is not listed; criteria may list it.
+    for (const auto& id : hasCriteria ? resultIds : presetManager->GetIds())
+    {
+        NorvellPreset* record = defaultProject != nullptr && id == defaultProject->GetId() ? defaultProject : presetManager->FindInLibrary (id);
+        if (record == nullptr || (! hasCriteria && record == defaultProject))
+            continue;
+        if (viewMode == onlyWithStepsMode && record->GetAttribute (seqEmptyKey).getIntValue() != 0)
+            continue;
+        if (auto held = record->Share())
+            results.push_back (std::move (held));
+    }
+    SortResults();
+}
+
+void VXDPresetFilterManager::SortResults()
+{
+    const juce::String key = sortKey;
+    const bool ascending = sortOrder >= 1;
+    std::sort (results.begin(), results.end(), [&key, ascending] (const auto& a, const auto& b) {
+        const juce::String va = key.isEmpty() ? juce::String() : a->GetAttribute (key).toLowerCase();
+        const juce::String vb = key.isEmpty() ? juce::String() : b->GetAttribute (key).toLowerCase();
+        if (va == vb)
+            return a->GetName().compareIgnoreCase (b->GetName()) < 0;
+        return ascending ? va < vb : vb < va;
+    });
+}
+
+bool VXDPresetFilterManager::IsInstrumentMode() const
+{
+    return std::any_of (filterSettings.begin(), filterSettings.end(),
+                        [] (const auto& entry) { return entry.second.first == VXDProjectAttributes::drumKey; });
+}
+
+void VXDPresetFilterManager::SetInstrumentTrack (int track)
+{
+    instrumentTrack = juce::jlimit (0, VXDPreset::trackCount - 1, track);
+    dirty = true;
+}
+
+void VXDPresetFilterManager::SetDrumFilter (int drumKind)
+{
+    drumFilter = drumKind;
+    dirty = true;
+}
+
+void VXDPresetFilterManager::SetGeneratorFilter (int generator)
+{
+    generatorFilter = generator;
+    dirty = true;
+}
+
+namespace
+{
+constexpr int firstDrumKind = 1, lastDrumKind = 18, percKind = 13, fxKind = 15;
+const char* const generatorNames[] = { VXDProjectAttributes::analogGenerator, VXDProjectAttributes::physicalModelGenerator,
+                                       VXDProjectAttributes::sampleGenerator };
+bool IsKnownGenerator (const juce::String& name)
+{
+    return std::any_of (std::begin (generatorNames), std::end (generatorNames), [&name] (const char* known) { return name == known; });
+}
+} // namespace
+
+void VXDPresetFilterManager::BuildTrackInstrumentList()
+{
+    for (const auto& id : presetManager->GetIds())
+        if (auto* project = dynamic_cast<VXDPreset*> (presetManager->FindInLibrary (id)))
+            for (int track = 0; track < VXDPreset::trackCount; ++track)
+            {
+                const int drum = VXDPresetAttributes::DrumIndexOfAttribute (project->GetTrackAttribute (track, VXDProjectAttributes::drumKey));
+                if (drum >= firstDrumKind && drum <= lastDrumKind
+                    && IsKnownGenerator (project->GetTrackAttribute (track, VXDProjectAttributes::generatorKey)))
+                    if (auto held = project->Share())
+                        instrumentResults.emplace_back (std::move (held), track);
+            }
+}
+
+std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>> VXDPresetFilterManager::CollectDrumKind (int drumKind, bool withGenerator)
+{
+    std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>> found;
+    const bool takesNext = drumKind == percKind || drumKind == fxKind;
+    const juce::String generator = withGenerator && generatorFilter >= 1 && generatorFilter <= 3 ? generatorNames[generatorFilter - 1] : "";
+    for (const auto& id : presetManager->GetIds())
+        if (auto* project = dynamic_cast<VXDPreset*> (presetManager->FindInLibrary (id)))
+            for (int track = 0; track < VXDPreset::trackCount; ++track)
+            {
+                const int drum = VXDPresetAttributes::DrumIndexOfAttribute (project->GetTrackAttribute (track, VXDProjectAttributes::drumKey));
+                if (drum != drumKind && ! (takesNext && drum == drumKind + 1))
+                    continue;
+                if (generator.isNotEmpty() && project->GetTrackAttribute (track, VXDProjectAttributes::generatorKey) != generator)
+                    continue;
+                if (auto held = project->Share())
+                    found.emplace_back (std::move (held), track);
+            }
+    SortInstruments (found, true); // these lists are always by ascending name
+    return found;
+}
+
+void VXDPresetFilterManager::BuildDrumKindInstrumentList()
+{
+    int drum = drumFilter;
+    if (drum < 1)
+    {
+        const auto* project = dynamic_cast<const VXDPreset*> (GetCurrentPreset());
+        drum = project != nullptr ? VXDPresetAttributes::DrumIndexOfAttribute (project->GetTrackAttribute (instrumentTrack, VXDProjectAttributes::drumKey))
+                                  : 0;
+    }
+    instrumentResults = CollectDrumKind (drum, true);
+    if (drumFilter >= 1)
+        return;
+    // Then every other kind; the kinds that come with Perc and Fx are not listed twice.
+    for (int other = firstDrumKind; other <= lastDrumKind; ++other)
+    {
+        if (other == drum || other == percKind + 1 || other == fxKind + 1)
+            continue;
+        auto more = CollectDrumKind (other, true);
+        instrumentResults.insert (instrumentResults.end(), more.begin(), more.end());
+    }
+}
+
+void VXDPresetFilterManager::ApplyInstrumentFilter()
+{
+    auto* projects = dynamic_cast<VXDPresetManager*> (presetManager);
+    if (projects == nullptr)
+        return;
+    projects->RebuildIndexIfDirty();
+    if (kind == 2)
+    {
+        BuildTrackInstrumentList();
+        return;
+    }
+    if (kind == 3)
+    {
+        BuildDrumKindInstrumentList();
+        return;
+    }
+    projects->RebuildIndex();
+    using Instruments = VXDPresetManager::InstrumentSet;
+    Instruments all;
+    for (const auto& id : projects->GetIds())
+        for (int track = 0; track < VXDPreset::trackCount; ++track)
+            all.insert ({ id, track });
+
+    // The projects' rule over (project, track) pairs.
+    Instruments selected = all;
+    if (hasCriteria)
+        if (auto chosen = SelectByCriteria (all, criteria, *projects, [projects] (const juce::String& key, const juce::String& value, auto& found) {
+                projects->CollectInstruments (key, value, found);
+            }))
+            selected = std::move (*chosen);
+    for (const auto& [id, track] : selected)
+        if (NorvellPreset* record = projects->FindInLibrary (id))
+            if (auto held = record->Share())
+                instrumentResults.emplace_back (std::move (held), track);
+    SortInstruments (instrumentResults, sortOrder >= 1);
+}
+
+void VXDPresetFilterManager::SortInstruments (std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>>& instruments, bool ascending)
+{
+    auto value = [] (const NorvellPreset& preset, int track) {
+        const auto* project = dynamic_cast<const VXDPreset*> (&preset);
+        return project != nullptr ? project->GetTrackAttribute (track, VXDPresetAttributes::drumNameKey).toLowerCase().trimStart()
+                                  : juce::String();
+    };
+    std::sort (instruments.begin(), instruments.end(), [&] (const auto& a, const auto& b) {
+        const juce::String va = value (*a.first, a.second), vb = value (*b.first, b.second);
+        if (va == vb)
+        {
+            const int byName = a.first->GetName().compareIgnoreCase (b.first->GetName());
+            return byName != 0 ? byName < 0 : a.second < b.second;
+        }
+        return ascending ? va < vb : vb < va;
+    });
+}
+
+int VXDPresetFilterManager::IndexOfInstrument (const NorvellPreset* preset, int track)
+{
+    if (! IsInstrumentMode())
+        return IndexOfPreset (preset);
+    if (preset == nullptr || track < 0)
+        return -1;
+    if (NeedsFilter())
+        ApplyFilter();
+    for (size_t i = 0; i < instrumentResults.size(); ++i)
+        if (instrumentResults[i].first->GetId() == preset->GetId() && instrumentResults[i].second == track)
+            return (int) i;
+    return -1;
+}
+
+int VXDPresetFilterManager::GetResultTrack (int index)
+{
+    if (! IsInstrumentMode())
+        return -1;
+    if (NeedsFilter())
+        ApplyFilter();
+    return index >= 0 && index < (int) instrumentResults.size() ? instrumentResults[(size_t) index].second : -1;
+}
+
+int VXDPresetFilterManager::GetResultCount()
+{
+    if (NeedsFilter())
+        ApplyFilter();
+    return IsInstrumentMode() ? (int) instrumentResults.size() : (int) results.size();
+}
+
+void VXDPresetFilterManager::GetResultNames (juce::StringArray& names)
+{
+    if (NeedsFilter())
+        ApplyFilter();
+    names.clear();
+    if (IsInstrumentMode())
+    {
+        NorvellPreset* defaultProject = presetManager != nullptr ? presetManager->GetDefaultPreset (chunkInterface) : nullptr;
+        for (const auto& [record, track] : instrumentResults)
+        {
+            const auto* project = dynamic_cast<const VXDPreset*> (record.get());
+            if (project == nullptr || record.get() == defaultProject)
+                continue;
+            const juce::String instrument = VXDPresetAttributes::GetTrackInstrumentName (*project, track);
+            names.add (instrument.startsWith (project->GetName()) ? instrument : instrument + " (" + project->GetName() + ")");
+        }
+        return;
+    }
+    for (const auto& record : results)
+    {
+        const bool modifiedCurrent = currentPreset != nullptr && currentPreset->GetId() == record->GetId() && currentPreset->IsModified();
+        names.add (modifiedCurrent ? record->GetName() + "*" : record->GetName());
+    }
+}
+
+NorvellPreset* VXDPresetFilterManager::GetResult (int index)
+{
+    if (index == -1)
+        return previewCopy.get();
+    if (NeedsFilter())
+        ApplyFilter();
+    if (IsInstrumentMode())
+        return index >= 0 && index < (int) instrumentResults.size() ? instrumentResults[(size_t) index].first.get() : nullptr;
+    return index >= 0 && index < (int) results.size() ? results[(size_t) index].get() : nullptr;
+}
+
+int VXDPresetFilterManager::IndexOfPreset (const NorvellPreset* preset)
+{
+    if (preset == nullptr)
+        return -1;
+    if (NeedsFilter())
+        ApplyFilter();
+    for (size_t i = 0; i < results.size(); ++i)
+        if (results[i]->GetId() == preset->GetId())
+            return (int) i;
+    return -1;
+}
+
+//==============================================================================
+bool VXDPresetFilterManager::CreatePreviewCopy()
+{
+    if (previewCopy != nullptr)
+        return true;
+    NorvellPreset* current = GetCurrentPreset();
+    // Only the process's own temporary folder takes it.
+    if (current == nullptr || NorvellFindFolder::GetInstance() == nullptr)
+        return false;
+    const juce::File temporary = NorvellFindFolder::GetInstance()->GetTempFolder();
+    // The copy holds the instance as it is now, not the project's last saved file.
+    auto copy = current->MakeUserCopy (temporary, current->GetName() + "_preview");
+    if (copy == nullptr || ! copy->SaveAs (chunkInterface, copy->GetFile()))
+    {
+        if (copy != nullptr)
+            copy->DeleteFile();
+        return false;
+    }
+    copy->ForgetOwner(); // not a library record: the library hears nothing of it
+    previewCopy = std::move (copy);
+    return true;
+}
+
+void VXDPresetFilterManager::DeletePreviewCopy()
+{
+    if (previewCopy == nullptr)
+        return;
+    const juce::File folder = previewCopy->GetFolder();
+    previewCopy->DeleteFile();
+    // The copy's own folder in the temporary folder goes with it once empty.
+    if (folder.isDirectory() && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
+        folder.deleteFile();
+    previewCopy.reset();
+}
+
+//==============================================================================
+bool VXDPresetFilterManager::RewriteHeader (NorvellPreset* preset)
+{
+    if (preset == nullptr)
+        return false;
+    if (auto* chunks = dynamic_cast<VXDPresetChunkManager*> (chunkInterface))
+        preset->SetAttribute (seqEmptyKey, chunks->GetPatternReader().GetPatternStore().IsEmpty() ? "1" : "0", true);
+    return presetManager != nullptr ? presetManager->RewritePresetHeader (preset) : preset->RewriteHeader();
+}
+
+bool VXDPresetFilterManager::SavePreset (NorvellPreset* preset, bool notify)
+{
+    if (preset == nullptr)
+        return false;
+    const bool saved = presetManager != nullptr ? presetManager->SavePreset (chunkInterface, preset, notify) : preset->Save (chunkInterface, notify);
+    dirty = true;
+    if (saved && preset == currentPreset && presetManager != nullptr)
+        if (NorvellPreset* record = presetManager->FindInLibrary (preset->GetId()); record != nullptr && record != preset)
+            record->UpdateFrom (*preset);
+    return saved;
+}
+
+bool VXDPresetFilterManager::SaveWithSamplePrompt (VXDPresetSaveHost* saveHost, NorvellPreset* preset)
+{
+    if (saveHost == nullptr || preset == nullptr)
+        return false;
+    constexpr int never = 0, always = 1, ask = 2;
+    bool hasSamples = false;
+    if (auto* chunks = dynamic_cast<VXDPresetChunkManager*> (chunkInterface))
+        for (int track = 1; track <= VXDPreset::trackCount && ! hasSamples; ++track)
+            hasSamples = ! chunks->GetSamples().GetTrackSampleMap (track).empty();
+    bool copySamples = false;
+    const int setting = (int) saveHost->GetSetting (ParameterIds::saveSamplesSetting);
+    if (hasSamples && setting == always)
+    {
+        copySamples = true;
+    }
+    else if (hasSamples && setting == ask)
+    {
+        juce::ToggleButton dontAsk (dontAskText);
+        dontAsk.setSize (100, 20);
+        platform::MessageBoxRequest request;
+        request.title = saveCopyTitle;
+        request.message = saveCopyMessage;
+        request.buttons = { { "Yes", 1 }, { "No", 0 } };
+        request.extraComponent = &dontAsk;
+        copySamples = platform::DialogService::Get().ShowMessageBox (request) == 1;
+        if (dontAsk.getToggleState())
+            saveHost->StoreSetting (ParameterIds::saveSamplesSetting, copySamples ? (float) always : (float) never);
+    }
+    return saveHost->SavePreset (preset, copySamples, preset != GetCurrentPreset());
+}
+
+bool VXDPresetFilterManager::SaveCurrentProject (VXDPresetSaveHost* saveHost)
+{
+    return SaveWithSamplePrompt (saveHost, GetCurrentPreset());
+}
+
+bool VXDPresetFilterManager::StartSave (VXDPresetSaveHost* saveHost, NorvellPreset* preset, bool copySamples)
+{
+    return saveHost != nullptr && preset != nullptr && saveHost->SavePreset (preset, copySamples, preset != GetCurrentPreset());
+}
+
+bool VXDPresetFilterManager::SaveProjectAsUser (NorvellPreset* preset, VXDPresetSaveHost* saveHost)
+{
+    if (preset == nullptr || saveHost == nullptr)
+        return false;
+    if (preset->IsUser())
+        return StartSave (saveHost, preset, true);
+    // A factory project is never written over: a user copy of it is saved.
+    return SaveProjectAs (preset, preset->GetName(), saveHost);
+}
+
+bool VXDPresetFilterManager::SaveProjectAs (NorvellPreset* preset, const juce::String& name, VXDPresetSaveHost* saveHost)
+{
+    if (preset == nullptr || saveHost == nullptr || presetManager == nullptr)
+        return false;
+    const auto copy = presetManager->AddPresetCopy (chunkInterface, *preset, false, presetManager->UniqueName (name));
+    if (copy == nullptr)
+        return false;
+    if (StartSave (saveHost, copy.get(), true))
+        return true;
+    // Refused (a load is under way): the copy made for it goes again, with
+    // the folder made for it when nothing else is left there.
+    const juce::File folder = copy->GetFolder();
+    const juce::String image = copy->GetAttribute (VXDPresetAttributes::authorImageKey);
+    presetManager->DeletePreset (copy.get(), false);
+    if (image.isNotEmpty() && PresetFileName::IsPlain (image))
+        folder.getChildFile (image).deleteFile();
+    if (folder.isDirectory() && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
+        folder.deleteFile();
+    return false;
+}
+
+juce::File VXDPresetFilterManager::CopySampleToPresetFolder (const NorvellPreset& preset, const juce::File& file, int track, int layer)
+{
+    if (! file.existsAsFile() || track < 0 || layer < 0 || ! PresetFileName::IsPlain (file.getFileName()))
+        return {};
+    const juce::File target = preset.GetFolder()
+                                  .getChildFile ("Audio")
+                                  .getChildFile ("Drum" + juce::String (track + 1))
+                                  .getChildFile ("Layer" + juce::String (layer + 1))
+                                  .getChildFile (file.getFileName());
+    if (target == file)
+        return target;
+    if (! target.getParentDirectory().createDirectory())
+        return {};
+    juce::TemporaryFile temporary (target);
+    if (! file.copyFileTo (temporary.getFile()) || ! temporary.overwriteTargetFileWithTemporary())
+        return {};
+    return target;
 }
 
 NorvellPreset* VXDPresetFilterManager::GetCurrentPreset()
@@ -351,18 +929,34 @@ bool VXDPresetFilterManager::ReadHostChunk (juce::InputStream& stream, juce::Str
 void VXDPresetFilterManager::SetFilterKey (int column, const juce::String& key)
 {
     filterSettings[column].first = key;
+    dirty = true; // the key may turn the list into one of instruments, or back
     PostEvent (NorvellPresetFilterManagerListener::filterKeySet, column, 0, nullptr);
 }
 
 void VXDPresetFilterManager::SetFilterValues (int column, const juce::StringArray& values)
 {
     filterSettings[column].second = values;
+    // The columns' settings make the criteria, in column order.
+    ClearCriteria (false);
+    for (const auto& [id, setting] : filterSettings)
+    {
+        if (setting.first.isEmpty())
+            continue;
+        if (setting.second.isEmpty())
+            SetCriterion (setting.first, {}, false);
+        for (const auto& value : setting.second)
+            SetCriterion (setting.first, value, true);
+    }
     PostEvent (NorvellPresetFilterManagerListener::criteriaChanged, column, 0, nullptr);
 }
 
 //==============================================================================
 void VXDPresetFilterManager::HandlePresetManagerEvent (int type, int a, int b, NorvellPreset* preset)
 {
+    if (type == NorvellPresetManagerListener::modified)
+        dirty = true;
+    if (type == NorvellPresetManagerListener::libraryChanged)
+        ApplyFilter();
     PostEvent (type, a, b, preset);
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace NORVELL_VEXEL
 {
@@ -18,18 +19,26 @@ class NorvellPresetManager;
 class NorvellProgressListener;
 class VXDPreset;
 class VXDPresetChunkInterface;
+class VXDPresetSaveHost;
 
 /** One editing context's view of the project library. Kind 0 holds the
     instance's current project (its own copy of a library record) and reads
     and writes the host state chunk; kind 1 serves the library browser.
 
-    What is here so far: the current project with its lock, preset lookup,
-    the host chunk body (version 4: the project's identifier, the project's
-    preset file, the browser's filter settings; older bodies hold a bare data
-    part) and the filter settings as the chunk carries them. Not here yet:
-    the criteria and result lists of the browsers, sorting, instrument lists,
-    data loads from other projects, instrument copies, saving, and the
-    threads and dialogs of export and import (the file formats are here).
+    What is here: the current project with its lock, preset lookup, the
+    criteria over preset attributes with the filtered and sorted list of
+    projects they give, a preview copy of the current project, saving of the
+    current project, the host chunk body (version 4: the project's
+    identifier, the project's preset file, the browser's filter settings;
+    older bodies hold a bare data part) and the filter settings as the chunk
+    carries them. While a filter column's key is "Drum" the list holds single
+    instruments, (project, track) pairs, filtered the same way and sorted by
+    their instrument names; a manager of kind 2 lists every instrument of a
+    known drum kind and generator instead, and one of kind 3 those of one
+    drum kind (by default the chosen track's) first, then the other kinds.
+
+    The filtered list holds the library's records it lists, so a rescan
+    never leaves it pointing at a freed one.
 
     A host chunk body is read and checked whole before anything changes: a
     body that cannot be read leaves the current project as it was. */
@@ -74,6 +83,86 @@ public:
 
     /** The library record of `id`, or the default project. */
     NorvellPreset* FindPreset (const juce::String& id);
+    /** The library record whose id, else whose name, is `text` (the exact
+        name before one that differs in case; a factory project before a user
+        one); null when none is. */
+    NorvellPreset* FindPresetByIdOrName (const juce::String& text);
+
+    // Criteria and the filtered list. Values of one key are alternatives,
+    // different keys must all hold; keys the registry unites give one shared
+    // set of alternatives, ignored when it matches nothing.
+    /** add: one more (key, value); remove with an empty value: every value of
+        the key; remove with a value: every such pair. No event. */
+    void SetCriterion (const juce::String& key, const juce::String& value, bool add);
+    bool HasCriterion (const juce::String& key, const juce::String& value) const;
+    /** With notify, event 0. */
+    void ClearCriteria (bool notify);
+    /** True without criteria; otherwise whether a listed project has key = value. */
+    bool HasResultsWithValue (const juce::String& key, const juce::String& value);
+    /** Order 1 or more ascending, 0 or less descending; event 3. */
+    void SetSortKey (const juce::String& key, int order);
+    void GetSortKey (juce::String& key, int& order) const;
+    /** View mode 4 lists only projects whose patterns hold steps. */
+    void SetViewMode (int mode);
+    /** Rebuilds the list from the library. */
+    void ApplyFilter();
+    int GetResultCount();
+    /** Each listed project's name, "*" after the current project's while it is modified. */
+    void GetResultNames (juce::StringArray& names);
+    /** -1: the preview copy; else the listed project at `index`; null out of range. */
+    NorvellPreset* GetResult (int index);
+    /** The position of the first listed project with the preset's id; -1 when none. */
+    int IndexOfPreset (const NorvellPreset* preset);
+    /** Whether the list holds instruments (a filter column's key is "Drum"). */
+    bool IsInstrumentMode() const;
+    /** In instrument mode the position of the project's track; otherwise IndexOfPreset. */
+    int IndexOfInstrument (const NorvellPreset* preset, int track);
+    /** In instrument mode the track (0 to 15) of the listed instrument; otherwise -1. */
+    int GetResultTrack (int index);
+    // What a kind-3 list starts from: the drum kind (below 1: the one of the
+    // track's instrument in the current project) and the generator (1
+    // "Analog", 2 "Physical Model", 3 "Sample"; below 1: any).
+    void SetInstrumentTrack (int track);
+    void SetDrumFilter (int drumKind);
+    void SetGeneratorFilter (int generator);
+
+    // The preview copy: the current project as it is now, saved in the
+    // temporary folder, from which a browsed-over instrument is restored.
+    /** Makes it when there is none; false when it cannot be written. */
+    bool CreatePreviewCopy();
+    /** Deletes its file and the copy. */
+    void DeletePreviewCopy();
+    NorvellPreset* GetPreviewCopy() const noexcept { return previewCopy.get(); }
+
+    // Saving.
+    /** Sets "SEQ_EMPTY" from the instance's patterns, then writes the
+        preset's header into its file. */
+    bool RewriteHeader (NorvellPreset* preset);
+    /** Writes the preset's file; when it is the current project the
+        library's record of it takes over its tables. */
+    bool SavePreset (NorvellPreset* preset, bool notify);
+    /** A user project is saved where it is; a factory one as a user copy
+        under <library>/User (a unique name). Both with their samples, on the
+        save host's saver thread. False when nothing was started. */
+    bool SaveProjectAsUser (NorvellPreset* preset, VXDPresetSaveHost* saveHost);
+    /** A user copy of the preset named `name` (made unique), in a folder of
+        its own under User, saved as a new project from the instance. A save
+        that cannot start leaves no copy behind. */
+    bool SaveProjectAs (NorvellPreset* preset, const juce::String& name, VXDPresetSaveHost* saveHost);
+    /** Saves the preset, its samples copied along as the save-samples setting
+        says (never, always, or asked, the answer kept when the user asks not
+        to be asked again); without samples in the project none are copied. */
+    bool SaveWithSamplePrompt (VXDPresetSaveHost* saveHost, NorvellPreset* preset);
+    /** SaveWithSamplePrompt of the current project. */
+    bool SaveCurrentProject (VXDPresetSaveHost* saveHost);
+    static constexpr const char* saveCopyTitle = "Save a copy?";
+    static constexpr const char* saveCopyMessage = "Do you want to save a copy of the audio samples with the project?";
+    static constexpr const char* dontAskText = "Don't ask me again";
+    /** The saver thread for the preset (a new project when it is not the current one). */
+    bool StartSave (VXDPresetSaveHost* saveHost, NorvellPreset* preset, bool copySamples);
+    /** Copies a sample file into <project folder>/Audio/Drum<track+1>/Layer<layer+1>
+        (a new file renamed over any old one); the copy, or no file when it failed. */
+    juce::File CopySampleToPresetFolder (const NorvellPreset& preset, const juce::File& file, int track, int layer);
     /** The current project, or the default project when none is set. */
     NorvellPreset* GetCurrentPreset();
     /** Under the lock: kind 0 keeps a copy and loads the project's file into
@@ -112,7 +201,7 @@ public:
     /** Where the export and import threads report their progress (the
         status display's GUI message); none by default. */
     void SetProgressSink (NorvellProgressListener* sink) noexcept { progressSink = sink; }
-    /** Set when an import changed the library. */
+    /** Set while the list must be rebuilt (criteria, sort key or library changed). */
     bool IsDirty() const noexcept { return dirty; }
 
     // Filter settings of the browser's columns.
@@ -135,6 +224,18 @@ private:
     void ReplaceOwnedCurrent (std::unique_ptr<NorvellPreset> copy);
     /** Points at a record owned elsewhere, holding it when it is a shared library record. */
     void HoldCurrent (NorvellPreset* preset);
+    void SortResults();
+    void ApplyInstrumentFilter();
+    void BuildTrackInstrumentList();
+    void BuildDrumKindInstrumentList();
+    /** The library's instruments of the drum kind (with the next one for Perc
+        and Fx) and of the generator filter, sorted by instrument name. */
+    std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>> CollectDrumKind (int drumKind, bool withGeneratorFilter);
+    /** By instrument name ("Drum_name"), then project name, then track. */
+    static void SortInstruments (std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>>& instruments, bool ascending);
+    bool NeedsFilter() const noexcept { return dirty || ! listBuilt; }
+    /** The ids the criteria select, as the library's index gives them. */
+    std::set<juce::String> SelectIds();
 
     VXDPresetChunkInterface* chunkInterface = nullptr;
     NorvellPresetManager* presetManager = nullptr;
@@ -146,6 +247,19 @@ private:
     std::map<int, FilterSetting> filterSettings;
     std::set<NorvellPresetFilterManagerListener*> listeners;
     bool dirty = false;
+    bool listBuilt = false; // the list is made at its first use
+    std::multimap<juce::String, juce::String> criteria;
+    bool hasCriteria = false;
+    std::set<juce::String> resultIds;
+    std::vector<std::shared_ptr<NorvellPreset>> results;
+    std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>> instrumentResults;
+    juce::String sortKey;
+    int sortOrder = 1;
+    int viewMode = 0;
+    int instrumentTrack = 0;
+    int drumFilter = 0;
+    int generatorFilter = -1;
+    std::shared_ptr<NorvellPreset> previewCopy;
     NorvellProgressListener* progressSink = nullptr;
     std::unique_ptr<juce::Thread> exporter, importer;
     juce::CriticalSection lock;

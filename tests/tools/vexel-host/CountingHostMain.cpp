@@ -7,6 +7,8 @@
 
 #include "tests/support/AudioThreadAllocationCounter.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 
 #include <sys/resource.h>
@@ -31,6 +33,9 @@ public:
         {
             faults.fetch_add (taken, std::memory_order_relaxed);
             lastFaultingRender.store (render, std::memory_order_relaxed);
+            // The latest faulting renders, kept in place (no allocation here).
+            latest[(size_t) (faultingRenders % latest.size())] = { render, taken };
+            ++faultingRenders;
         }
     }
 
@@ -39,7 +44,16 @@ public:
         using Counter = vexel_test::AudioThreadAllocationCounter;
         out << "render-allocations allocations=" << Counter::GetAllocations() << " releases=" << Counter::GetReleases()
             << " render-calls=" << renders.load() << " counts-malloc=" << (Counter::CountsMalloc() ? 1 : 0) << std::endl;
-        out << "render-faults faults=" << faults.load() << " last-faulting-render=" << lastFaultingRender.load() << std::endl;
+        out << "render-faults faults=" << faults.load() << " last-faulting-render=" << lastFaultingRender.load()
+            << " faulting-renders=" << faultingRenders << " latest=";
+        // render:faults pairs, oldest first.
+        const long long kept = std::min<long long> (faultingRenders, (long long) latest.size());
+        for (long long i = faultingRenders - kept; i < faultingRenders; ++i)
+        {
+            const Fault& f = latest[(size_t) (i % (long long) latest.size())];
+            out << (i > faultingRenders - kept ? "," : "") << f.render << ":" << f.faults;
+        }
+        out << std::endl;
     }
 
 private:
@@ -53,6 +67,13 @@ private:
     std::atomic<long long> renders { 0 };
     std::atomic<long long> faults { 0 };
     std::atomic<long long> lastFaultingRender { 0 };
+    struct Fault
+    {
+        long long render = 0;
+        long long faults = 0;
+    };
+    std::array<Fault, 64> latest {};
+    long long faultingRenders = 0; // the render thread's alone, read after it ended
     long long faultsBefore = 0; // the render thread's alone
 };
 } // namespace

@@ -144,3 +144,18 @@ TEST_F (VexelInsertProgramTest, AnInsertKnobTheHostTurnsChangesTheSound)
         EXPECT_NEAR (HighShare (restored, measureFrom, measureTo), turnedShare, 0.1 * turnedShare);
     }
 }
+
+TEST_F (VexelInsertProgramTest, ATrackFilterTheHostClosesOnTheAudioThreadIsHeardAndSavedWithTheProgram)
+{
+    // Track 1's filter cutoff closed by the host's automation (the audio thread) before the
+    // hits: the kick loses its level as it does from the message thread, and a new instance
+    // of the state saved then plays it closed.
+    const double open = Rms (Run ({}), measureFrom, measureTo);
+    const std::string control = std::to_string (firstHit - 10) + " control " + std::to_string (P::trackFilterCutoff + controlOffset) + " 0.05 ";
+    const double fromAudio = Rms (Run ({ control + "audio" }, { "--save-state", "closed.bin" }), measureFrom, measureTo);
+    const double fromMain = Rms (Run ({ control + "main" }), measureFrom, measureTo);
+    EXPECT_LT (fromAudio, 0.5 * open);
+    EXPECT_NEAR (fromAudio, fromMain, 0.05 * fromMain);
+    const double restored = Rms (Run ({}, { "--load-state", "closed.bin" }), measureFrom, measureTo);
+    EXPECT_NEAR (restored, fromAudio, 0.05 * fromAudio) << "the program's filter record carries the cutoff";
+}

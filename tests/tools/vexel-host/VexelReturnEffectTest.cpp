@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -145,7 +147,7 @@ protected:
 
     /** vexel-host on `plugIn` with the folders of this test, its main pair written afresh to out/. */
     vexel_test::HostRun Run (const std::vector<std::string>& lines, double length, const std::string& plugIn,
-                             const std::string& environment = {})
+                             const std::string& environment = {}, const std::vector<std::string>& extra = {})
     {
         std::string command = "env VEXEL_DIALOGS=dismiss VEXEL_DATA_DIR=" + vexel_test::Quote ((folder / "data").string())
                             + " VEXEL_CONFIG_DIR=" + vexel_test::Quote ((folder / "config").string()) + " " + environment + " "
@@ -153,6 +155,8 @@ protected:
         for (const std::string& arg : { std::string ("--settle"), std::string ("4000"), std::string ("--block-size"),
                                         std::to_string (blockFrames), std::string ("--seconds"), std::to_string (length),
                                         std::string ("--output-dir"), std::string ("out"), std::string ("--quiet-controls") })
+            command += " " + vexel_test::Quote (arg);
+        for (const auto& arg : extra)
             command += " " + vexel_test::Quote (arg);
         for (const auto& line : lines)
             command += " --at " + vexel_test::Quote (line);
@@ -355,4 +359,46 @@ TEST_F (VexelReturnEffectTest, EveryKindOnlyTheTracksOfferIsHeardFromAHostWriteO
         EXPECT_LT (Decibels (std::max (Peak (change.mid, 0, silentFrames), Peak (change.side, 0, silentFrames))), -100.0)
             << "silence in, silence out";
     }
+}
+
+TEST_F (VexelReturnEffectTest, AReturnKnobTheHostTurnsOnTheAudioThreadIsHeardAndSavedAsFromTheMessageThread)
+{
+    // The plate reverb's room on return 1, turned up by the host before the groove plays: from
+    // the audio thread (automation) the larger room rings on after the last hit just as it does
+    // from the message thread, and the state saved then is the same.
+    const int roomKnob = V::GetFxSlotParamBase (V::EffectSlotTable::firstReturnChannel, 0, true);
+    constexpr int controlOffset = 2; // a host control's index is its parameter id plus 2
+    auto lines = [&] (const std::string& thread) {
+        std::vector<std::string> l = { "0 parameter 3016 1", "0 parameter 3017 1", "0 tempo 120" };
+        Slot (l, 0, unitySend, K::plateReverb);
+        if (! thread.empty())
+            l.push_back ("10 control " + std::to_string (roomKnob + controlOffset) + " 0.7 " + thread);
+        l.push_back (std::to_string (playBlock) + " play");
+        l.push_back (std::to_string (stopBlock) + " stop");
+        return l;
+    };
+    Run ({ "0 parameter 3016 1", "0 parameter 3017 1", "0 tempo 120", std::to_string (playBlock) + " play",
+           std::to_string (stopBlock) + " stop" },
+         seconds, VEXEL_RTAS_PATH);
+    const auto dry = ReadWav ("out/slot1-main.wav");
+    ASSERT_GT (dry.getNumSamples(), tailFrom + rate / 4);
+    auto tailOf = [] (const ReturnSound& s) { return Decibels (std::max (Rms (s.mid, tailFrom), Rms (s.side, tailFrom))); };
+
+    Run (lines (""), seconds, VEXEL_RTAS_PATH);
+    const double untouched = tailOf (Added (dry));
+    Run (lines ("audio"), seconds, VEXEL_RTAS_PATH, {}, { "--save-state", "audio.bin" });
+    const double fromAudio = tailOf (Added (dry));
+    Run (lines ("main"), seconds, VEXEL_RTAS_PATH, {}, { "--save-state", "main.bin" });
+    const double fromMain = tailOf (Added (dry));
+    // (The tail's level moves by a few dB from run to run, so each is held against the untouched room.)
+    EXPECT_GT (fromAudio, untouched + 10.0) << "the larger room rings on: " << untouched;
+    EXPECT_GT (fromMain, untouched + 10.0) << untouched;
+
+    auto bytes = [&] (const char* name) {
+        std::ifstream in (folder / name, std::ios::binary);
+        return std::vector<char> ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+    };
+    const auto audioState = bytes ("audio.bin");
+    EXPECT_FALSE (audioState.empty());
+    EXPECT_TRUE (audioState == bytes ("main.bin")) << "the stored records end as a message-thread write leaves them";
 }

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 using namespace NORVELL_VEXEL;
@@ -316,4 +318,86 @@ TEST_F (KernelEventDispatcherTest, ALaneEraseClearsTheLaneOfItsParameterAndRefre
 
     Dispatch ({ Header (40), 4, 3116 }); // not a lane parameter
     EXPECT_EQ (rig.host.performedNames.size(), 1u);
+}
+
+namespace
+{
+/** A host that notes the gestures it is asked for and keeps the performance effects' pending flags. */
+struct GestureHost : FakeUIEventHost
+{
+    void BeginParameterGesture (int id) override { gestures.push_back ("begin " + std::to_string (id)); }
+    void EndParameterGesture (int id) override { gestures.push_back ("end " + std::to_string (id)); }
+    bool IsGesturePending (int id) const noexcept override { return pendingIds.count (id) != 0; }
+    void ClearPendingGesture (int id) noexcept override { pendingIds.erase (id); }
+    std::vector<std::string> gestures;
+    std::set<int> pendingIds;
+};
+
+/** What the MIDI manager's listeners heard: activity and notes. */
+struct MidiHeard : NorvellMidiManagerListener
+{
+    void HandleActivity() override { ++activity; }
+    void HandleNote (int note, bool on) override { notes.push_back ((on ? "on " : "off ") + std::to_string (note)); }
+    int activity = 0;
+    std::vector<std::string> notes;
+};
+} // namespace
+
+TEST (KernelEventDispatcherGestureTest, ATouchThatAsksOpensTheHostsGestureAndItsReleaseOrItsPerformanceEffectClosesIt)
+{
+    UIEventManagerRig rig;
+    GestureHost host;
+    VXDKernelEventDispatcher dispatcher (rig.proxy, rig.sender, *rig.events, host);
+    auto dispatch = [&] (std::vector<uint32_t> words) { dispatcher.Dispatch (words.data(), (int) words.size()); };
+    const uint32_t touch = 83u | 34u << 8, release = 83u | 35u << 8;
+    using Gestures = std::vector<std::string>;
+
+    dispatch ({ touch, 40, Bits (0.5f), Bits (0.0f), 1 });
+    EXPECT_TRUE (dispatcher.IsGestureOpen (40));
+    dispatch ({ touch, 40, Bits (0.6f), Bits (0.0f), 1 }); // a second touch restarts the gesture
+    dispatch ({ touch, 41, Bits (0.5f), Bits (0.0f), 0 }); // not asked: no gesture
+    dispatch ({ touch, 2000, Bits (0.5f), Bits (0.0f), 1 }); // not a host parameter
+    EXPECT_EQ (host.gestures, (Gestures { "begin 40", "end 40", "begin 40" }));
+    dispatch ({ release, 40, Bits (0.6f) });
+    dispatch ({ release, 41, Bits (0.5f) });
+    dispatch ({ release, 2000, Bits (0.5f) });
+    EXPECT_EQ (host.gestures, (Gestures { "begin 40", "end 40", "begin 40", "end 40" })) << "closed once, only where one was open";
+    EXPECT_FALSE (dispatcher.IsGestureOpen (40));
+
+    // The filter's axes carry a gesture each; the filter pad's own touch ends those still pending.
+    host.gestures.clear();
+    dispatch ({ touch, 3, Bits (0.2f), Bits (0.0f), 1 });
+    dispatch ({ touch, 4, Bits (0.3f), Bits (0.0f), 1 });
+    host.pendingIds = { 3, 4, 6 };
+    dispatch ({ touch, 6, Bits (0.0f), Bits (1.0f), 1 }); // the release marker: nothing opens for the pad itself
+    EXPECT_EQ (host.gestures, (Gestures { "begin 3", "begin 4", "end 3", "end 4" }));
+    EXPECT_TRUE (host.pendingIds.empty());
+    EXPECT_FALSE (dispatcher.IsGestureOpen (6));
+    // The roller's pad with no release marker opens its own gesture after ending its rate's.
+    host.gestures.clear();
+    dispatch ({ touch, 109, Bits (0.2f), Bits (0.0f), 1 });
+    host.pendingIds = { 109 };
+    dispatch ({ touch, 110, Bits (1.0f), Bits (0.0f), 1 });
+    EXPECT_EQ (host.gestures, (Gestures { "begin 109", "end 109", "begin 110" }));
+    EXPECT_FALSE (dispatcher.IsPolling (110));
+}
+
+TEST_F (KernelEventDispatcherTest, MidiBytesForTheDisplayReachTheMidiManagerOnlyWithAnEditorAndAsAChannelMessage)
+{
+    MidiHeard midi;
+    rig.host.midi.AddActivityListener (&midi);
+    rig.host.midi.AddNoteListener (&midi, 40);
+    auto display = [] (int status, int first, int second) {
+        return std::vector<uint32_t> { 18u | (uint32_t) status << 8 | (uint32_t) first << 16 | (uint32_t) second << 24 };
+    };
+    Dispatch (display (0x90, 40, 100));
+    Dispatch (display (0x80, 40, 0));
+    for (const auto& bad : { display (0x40, 40, 100), display (0xf0, 40, 100), display (0x90, 0x80, 100), display (0x90, 40, 0xff) })
+        Dispatch (bad);
+    rig.events->SetEditor (nullptr);
+    Dispatch (display (0x90, 40, 100));
+    EXPECT_EQ (midi.notes, (std::vector<std::string> { "on 40", "off 40" }));
+    EXPECT_EQ (midi.activity, 2);
+    rig.host.midi.RemoveActivityListener (&midi);
+    rig.host.midi.RemoveNoteListener (&midi, 40);
 }

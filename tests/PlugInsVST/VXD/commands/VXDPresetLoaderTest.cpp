@@ -1,13 +1,20 @@
 #include "UIEventManagerRig.h"
+#include "tests/PlugInsVST/VXD/storage/StorageTestFolder.h"
 
 #include "VXD/commands/NJGuiMessageType.h"
 #include "VXD/commands/NJGuiMessageWithMultipleString.h"
 #include "VXD/commands/VXDFilterManagerLoadService.h"
 #include "VXD/commands/VXDPresetLoadService.h"
 #include "VXD/commands/VXDPresetLoader.h"
+#include "VXD/formats/NorvellFindFolder.h"
 #include "VXD/formats/PatternStore.h"
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/commands/VXDKernelEventDispatcher.h"
 #include "VXD/storage/NorvellPreset.h"
+#include "VXD/storage/VXDPreset.h"
+#include "VXD/storage/VXDPresetManager.h"
+#include "platform/folders/RegistryKey.h"
+#include "VXD/storage/VXDProjectSamples.h"
 #include "VXD/storage/NorvellPresetFilterManagerListener.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +32,10 @@ struct FakeLoads : VXDPresetLoadService
 {
     explicit FakeLoads (VXDPresetFilterManager& current) : currentProject (current) {}
 
-    NorvellPreset* FindPreset (VXDPresetFilterManager*, int presetIndex) override
+    NorvellPreset* FindPreset (VXDPresetFilterManager* source, int presetIndex) override
     {
+        if (presetIndex == previewCopyIndex)
+            return source != nullptr ? source->GetPreviewCopy() : nullptr;
         return presetIndex == currentPresetIndex || presetIndex == 0 ? &preset : nullptr;
     }
     bool MakeCurrentPreset (NorvellPreset&) override { return Report ("project"); }
@@ -68,6 +77,24 @@ struct FakeLoads : VXDPresetLoadService
         calls.push_back ("swap " + std::to_string (a) + " " + std::to_string (b));
         if (succeed)
             currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::instrumentsChanged, a, b, &preset);
+        return succeed;
+    }
+
+    bool MoveInstrument (int a, int b, int generator) override
+    {
+        calls.push_back ("move " + std::to_string (a) + " " + std::to_string (b) + " " + std::to_string (generator));
+        if (succeed)
+            currentProject.HandlePresetManagerEvent (NorvellPresetFilterManagerListener::instrumentsChanged, a, b, &preset);
+        return succeed;
+    }
+    bool PrepareSave (NorvellPreset&, bool copySamples, bool tag) override
+    {
+        calls.push_back (std::string ("prepare") + (copySamples ? " samples" : "") + (tag ? " tagged" : ""));
+        return succeed;
+    }
+    bool WriteProject (NorvellPreset&, bool notify) override
+    {
+        calls.push_back (notify ? "write notified" : "write");
         return succeed;
     }
 
@@ -403,4 +430,251 @@ TEST (FilterManagerLoadServiceTest, ASwapExchangesTwoTracksAndACopyDuplicatesOne
     EXPECT_FALSE (service.SwapInstruments (3, 3));
     EXPECT_FALSE (service.CopyInstrument (0, 16));
     rig.current.SetCurrentPreset (nullptr);
+}
+
+TEST_F (PresetLoaderTest, AMoveSendsBothTracksEmptiesTheSourceToItsGeneratorAndIsUndoable)
+{
+    rig.KernelSettles();
+    rig.events->SetParameter (ParameterIds::generatorCode + 2, 3.0f, false, true, false, false, false, false, false);
+    EXPECT_FALSE (rig.events->MoveInstrument (2, 2));
+    EXPECT_FALSE (rig.events->MoveInstrument (2, 16));
+    ASSERT_TRUE (rig.events->MoveInstrument (2, 5));
+    EXPECT_FALSE (rig.events->MoveInstrument (5, 2)) << "one at a time";
+    ASSERT_TRUE (PumpUntil ([&] { return rig.events->GetSendState() == VXDUIEventManager::sendingTrackPair; }));
+    rig.Drain();
+    rig.events->OnTracksReady (1u << 2 | 1u << 5);
+    EXPECT_EQ (UIEventManagerRig::Releases (rig.Drain()), (std::vector<int> { 3, 6 }));
+    ASSERT_TRUE (LoaderEnds());
+    ASSERT_TRUE (PumpUntil ([&] { return rig.host.performedNames.size() == 1; }));
+    EXPECT_EQ (loads.calls, (std::vector<std::string> { "move 2 5 3" }));
+    EXPECT_EQ (rig.host.performedNames, (std::vector<std::string> { "Load Instrument" })) << "both tracks come back with one undo";
+    EXPECT_EQ (rig.events->GetLoadBusy(), 0);
+}
+
+TEST_F (PresetLoaderTest, ASaveInPlaceEndsWithItsWriteAndASaveAsNewWithTheNewProjectsSend)
+{
+    rig.KernelSettles();
+    // The maker's own mode keeps the library's tags; otherwise a save tags the project.
+    for (const bool asNew : { false, true })
+    {
+        SCOPED_TRACE (asNew);
+        loads.calls.clear();
+        progress.reports.clear();
+        rig.events->SetParameter (ParameterIds::soundDesignerMode, asNew ? 1.0f : 0.0f, false, true, false, false, false, false, false);
+        ASSERT_TRUE (rig.events->SavePreset (&loads.preset, true, asNew));
+        EXPECT_FALSE (rig.events->SavePreset (&loads.preset, true, asNew)) << "refused while one runs";
+        EXPECT_FALSE (rig.events->LoadPreset (VXDPresetLoader::projectKind, -1, nullptr, false));
+        if (asNew)
+            KernelTakesTheSend();
+        ASSERT_TRUE (LoaderEnds());
+        ASSERT_TRUE (PumpUntil ([&] { return rig.events->GetLoadBusy() == 0; }));
+        const std::vector<std::string> expected = asNew ? std::vector<std::string> { "prepare samples", "write", "project" }
+                                                        : std::vector<std::string> { "prepare samples tagged", "write notified" };
+        EXPECT_EQ (loads.calls, expected);
+        EXPECT_TRUE (progress.Heard ("Saving ..."));
+        EXPECT_TRUE (rig.events->GetLoaderThread()->WorkSucceeded());
+    }
+    PumpMessages();
+    EXPECT_TRUE (rig.host.performedNames.empty()) << "a save is not undoable";
+
+    // A failed write is a failed save, and frees the manager.
+    loads.succeed = false;
+    loads.calls.clear();
+    ASSERT_TRUE (rig.events->SavePreset (&loads.preset, false, false));
+    ASSERT_TRUE (LoaderEnds());
+    ASSERT_TRUE (PumpUntil ([&] { return rig.events->GetLoadBusy() == 0; }));
+    EXPECT_FALSE (rig.events->GetLoaderThread()->WorkSucceeded());
+    EXPECT_EQ (loads.calls, (std::vector<std::string> { "prepare" }));
+    EXPECT_FALSE (rig.events->SavePreset (nullptr, false, false));
+}
+
+TEST_F (PresetLoaderTest, AnUndoReloadHoldsItsOwnLoaderUntilItsTrackIsSent)
+{
+    rig.KernelSettles();
+    ASSERT_TRUE (rig.events->RequestUndoRedoReload (4));
+    ASSERT_NE (rig.events->GetLoaderThread(), nullptr);
+    EXPECT_FALSE (rig.events->LoadInstrument (-1, 0, 1)) << "nothing loads meanwhile";
+    ASSERT_TRUE (PumpUntil ([&] { return progress.Heard ("Undo..."); }));
+    rig.Drain();
+    rig.events->OnTracksReady (1u << 4);
+    EXPECT_EQ (UIEventManagerRig::Releases (rig.Drain()), (std::vector<int> { 5 }));
+    ASSERT_TRUE (LoaderEnds());
+    EXPECT_EQ (rig.events->GetLoadBusy(), 0);
+    EXPECT_TRUE (loads.calls.empty()) << "no work of its own";
+}
+
+TEST_F (PresetLoaderTest, TheBrowsedOverTrackIsRestoredFromThePreviewCopyOnlyWhenThereIsOne)
+{
+    rig.KernelSettles();
+    rig.events->SetBrowserInstrument (7);
+    EXPECT_FALSE (rig.events->WaitAndRestoreInstrument()) << "no preview copy: nothing to restore";
+    EXPECT_EQ (rig.events->GetLoaderThread(), nullptr);
+
+    // The current project's preview copy, in the process's temporary folder.
+    NorvellFindFolder::CreateInstance();
+    NorvellPreset project (nullptr, "Project", juce::File (TestFolder().string()).getChildFile ("current.vxp"));
+    ASSERT_TRUE (project.SaveAs (&rig.chunks, project.GetFile()));
+    rig.current.SetCurrentPreset (&project);
+    ASSERT_TRUE (rig.current.CreatePreviewCopy());
+    const juce::File copyFile = rig.current.GetPreviewCopy()->GetFile();
+
+    // A load under way that never ends holds the restore only a bounded while.
+    ASSERT_TRUE (rig.events->ResetTrackType (3, 1));
+    rig.events->SetRestoreWaitSteps (2);
+    EXPECT_FALSE (rig.events->WaitAndRestoreInstrument());
+    rig.Drain();
+    rig.events->OnTracksReady (1u << 3);
+    rig.Drain();
+    rig.KernelSettles();
+    ASSERT_EQ (rig.events->GetLoadBusy(), 0);
+
+    ASSERT_TRUE (rig.events->WaitAndRestoreInstrument());
+    ASSERT_TRUE (PumpUntil ([&] { return rig.events->GetSendState() == VXDUIEventManager::sendingTrack; }));
+    rig.Drain();
+    rig.events->OnTracksReady (1u << 7);
+    EXPECT_EQ (UIEventManagerRig::Releases (rig.Drain()), (std::vector<int> { 8 }));
+    ASSERT_TRUE (LoaderEnds());
+    EXPECT_EQ (loads.calls, (std::vector<std::string> { "instrument 7 7" }));
+    EXPECT_EQ (rig.current.GetPreviewCopy(), nullptr) << "the copy goes once its track is read back";
+    EXPECT_FALSE (copyFile.exists());
+    rig.current.SetCurrentPreset (nullptr);
+    NorvellFindFolder::DeleteInstance();
+}
+
+TEST (FilterManagerLoadServiceTest, AMoveTakesTheSourceOverTheTargetAndEmptiesTheSource)
+{
+    UIEventManagerRig rig;
+    VXDFilterManagerLoadService service (rig.current, rig.chunks, &rig.chunks.GetPatternReader());
+    constexpr int envelope = 14, column = 8;
+    ASSERT_TRUE (rig.chunks.SetModuleParameter (3, envelope, column, 1234));
+    ASSERT_TRUE (rig.chunks.SetModuleParameter (5, envelope, column, 4321));
+    const int16_t fresh = rig.chunks.GetRecordWord (9, envelope, column);
+    ASSERT_NE (fresh, 1234);
+
+    NorvellPreset project (nullptr, "Project", juce::File (TestFolder().string()).getChildFile ("current.vxp"));
+    rig.current.SetCurrentPreset (&project);
+    ASSERT_TRUE (service.MoveInstrument (2, 4, 1));
+    EXPECT_EQ (rig.chunks.GetRecordWord (5, envelope, column), 1234) << "the target took the source's instrument";
+    EXPECT_NE (rig.chunks.GetRecordWord (3, envelope, column), 1234) << "the source was emptied";
+    EXPECT_FALSE (service.MoveInstrument (2, 2, 1));
+    EXPECT_FALSE (service.MoveInstrument (-1, 2, 1));
+    rig.current.SetCurrentPreset (nullptr);
+}
+
+TEST (FilterManagerLoadServiceTest, ASaveCopiesOutsideSamplesIntoTheProjectAndTheControllersSaveWritesTheFile)
+{
+    UIEventManagerRig rig;
+    const juce::File root = juce::File (TestFolder().string()).getChildFile ("Library");
+    VXDPreset project (nullptr, root);
+    project.Rename ("Mine");
+    project.SetTrackAttribute (2, "Generator", "Sample", false);
+    const juce::File file = VXDPreset::ProjectFile (root, "User", "Mine");
+    ASSERT_TRUE (project.SaveAs (&rig.chunks, file));
+    rig.current.Init (&rig.chunks, nullptr, 0, nullptr);
+    rig.current.SetCurrentPreset (&project);
+
+    const juce::File outside = juce::File (TestFolder().string()).getChildFile ("samples").getChildFile ("kick.wav");
+    ASSERT_TRUE (outside.getParentDirectory().createDirectory());
+    ASSERT_TRUE (outside.replaceWithText ("RIFF kick"));
+    SamplePathMap& map = rig.chunks.GetSamples().GetTrackSampleMap (3);
+    map[56].path = outside.getFullPathName();
+    map[57].path = outside.getParentDirectory().getChildFile ("gone.wav").getFullPathName();
+
+    VXDFilterManagerLoadService service (rig.current, rig.chunks, &rig.chunks.GetPatternReader(), &rig.chunks.GetSamples(),
+                                         &rig.handler.GetStore());
+    ASSERT_TRUE (service.PrepareSave (project, true, false));
+    const juce::File copied = file.getParentDirectory().getChildFile ("Audio/Drum3/Layer1/kick.wav");
+    EXPECT_EQ (map[56].path, copied.getFullPathName());
+    EXPECT_TRUE (map[56].relative);
+    EXPECT_EQ (copied.loadFileAsString(), "RIFF kick");
+    EXPECT_FALSE (map[57].relative) << "a missing file stays where it was said to be";
+    EXPECT_TRUE (outside.existsAsFile()) << "the user's own file is left alone";
+    // Saved again: what lies in the project's folder is not copied a second time.
+    const juce::Time copiedAt = copied.getLastModificationTime();
+    ASSERT_TRUE (outside.replaceWithText ("RIFF newer"));
+    ASSERT_TRUE (service.PrepareSave (project, true, false));
+    EXPECT_EQ (map[56].path, copied.getFullPathName());
+    EXPECT_EQ (copied.loadFileAsString(), "RIFF kick");
+    EXPECT_EQ (copied.getLastModificationTime(), copiedAt);
+
+    // The controller asks for a save (sub-kind 43): the saver writes the project where it is.
+    rig.KernelSettles();
+    ASSERT_TRUE (file.deleteFile());
+    VXDKernelEventDispatcher dispatcher (rig.proxy, rig.sender, *rig.events, rig.host);
+    const std::vector<uint32_t> save { 83u | 43u << 8 };
+    dispatcher.Dispatch (save.data(), (int) save.size());
+    ASSERT_NE (rig.events->GetLoaderThread(), nullptr);
+    ASSERT_TRUE (PumpUntil ([&] { return ! rig.events->GetLoaderThread()->isThreadRunning(); }, 5000));
+    EXPECT_TRUE (rig.events->GetLoaderThread()->WorkSucceeded());
+    EXPECT_TRUE (file.existsAsFile());
+    ASSERT_TRUE (project.ReadHeader());
+    EXPECT_EQ (project.GetAttribute ("SEQ_EMPTY"), "1");
+    rig.events->StopRunningLoader();
+    rig.current.SetCurrentPreset (nullptr);
+}
+
+TEST (LibraryInstrumentLoadTest, AListedInstrumentLoadsIntoTheSelectedTrackAfterThePreviewCopyAndPlaysWhenAskedTo)
+{
+    ScopedTestFolders folders;
+    const juce::File library = folders.Get ("Library");
+    platform::RegistryKey (NorvellFindFolder::registryKeyPath).SetStringValue ("LIB_PATH", library.getFullPathName());
+    {
+        VXDPreset kit (nullptr, library);
+        kit.SetId ("U_kit");
+        kit.Rename ("Kit");
+        kit.SetTrackAttribute (6, "Drum", "Clap", false);
+        ASSERT_TRUE (kit.SaveAs (nullptr, library.getChildFile ("User").getChildFile ("Kit").getChildFile ("Kit.dat")));
+    }
+    NorvellFindFolder::CreateInstance();
+    VXDPresetManager::CreateInstance();
+    {
+        UIEventManagerRig rig;
+        FakeLoads loads { rig.current };
+        rig.events->SetLoadService (&loads);
+        rig.library.Init (&rig.chunks, VXDPresetManager::GetInstance(), 1, nullptr);
+        rig.library.SetFilterKey (0, "Drum");
+        rig.library.SetFilterValues (0, { "Clap" });
+        NorvellPreset project (nullptr, "Project", folders.Get ("current.vxp"));
+        ASSERT_TRUE (project.SaveAs (&rig.chunks, project.GetFile()));
+        rig.current.SetCurrentPreset (&project);
+        rig.KernelSettles();
+
+        EXPECT_FALSE (rig.events->LoadInstrumentFromLibrary (1, 2, nullptr, false)) << "no such item in the list";
+        auto set = [&] (int id, float value) { rig.events->SetParameter (id, value, false, true, false, false, false, false, false); };
+        set (ParameterIds::selectedDrum, 2.0f / 15.0f);
+        set (ParameterIds::instrumentAutoPreview, 1.0f);
+        set (ParameterIds::previewVelocity, 0.5f);
+        ASSERT_TRUE (rig.events->LoadInstrumentIntoCurrentSlot (0));
+        EXPECT_NE (rig.current.GetPreviewCopy(), nullptr) << "made before the track is replaced";
+        EXPECT_EQ (rig.events->GetBrowserInstrument(), 2);
+
+        ASSERT_TRUE (PumpUntil ([&] { return rig.events->GetSendState() == VXDUIEventManager::sendingTrack; }));
+        rig.Drain();
+        rig.events->OnTracksReady (1u << 2);
+        EXPECT_EQ (UIEventManagerRig::Releases (rig.Drain()), (std::vector<int> { 3 }));
+        auto padNotes = [&] {
+            std::vector<std::string> notes;
+            for (const Sent& s : rig.Drain())
+                if (s.Opcode() == 83 && (s.B1() == DrumMachineCommand::padNoteOn || s.B1() == DrumMachineCommand::padNoteOff))
+                    notes.push_back ((s.B1() == DrumMachineCommand::padNoteOn ? "on " : "off ") + std::to_string (s.B2()) + " "
+                                     + std::to_string (s.B3()));
+            return notes;
+        };
+        std::vector<std::string> heard;
+        ASSERT_TRUE (PumpUntil ([&] {
+            const auto more = padNotes();
+            heard.insert (heard.end(), more.begin(), more.end());
+            return ! heard.empty();
+        }));
+        EXPECT_EQ (loads.calls, (std::vector<std::string> { "instrument 6 2" })) << "the listed track of its project";
+        EXPECT_EQ (heard, (std::vector<std::string> { "on 62 64" }));
+        rig.events->OnTimer (VXDUIEventManager::previewNoteTimer);
+        EXPECT_EQ (padNotes(), (std::vector<std::string> { "off 62 0" }));
+        rig.events->StopRunningLoader();
+        rig.current.DeletePreviewCopy();
+        rig.current.SetCurrentPreset (nullptr);
+        rig.library.SetCurrentPreset (nullptr);
+    }
+    VXDPresetManager::DeleteInstance();
+    NorvellFindFolder::DeleteInstance();
 }

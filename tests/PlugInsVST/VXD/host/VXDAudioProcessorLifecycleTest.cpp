@@ -296,3 +296,31 @@ TEST_F (ProcessorLifecycleTest, TheControllerModelFollowsTheGuiChoiceOrTheLastId
         EXPECT_EQ (processor->GetParameter (ParameterIds::controllerModel), c.model) << "choice " << c.choice;
     }
 }
+
+TEST_F (ProcessorLifecycleTest, AnotherProjectMadeCurrentIsTheProcessorsAndItsNameTheControllersWithoutAStalePointer)
+{
+    const juce::File library = DataFolder().getChildFile ("Library");
+    ASSERT_TRUE (platform::RegistryKey (NorvellFindFolder::registryKeyPath).SetStringValue ("LIB_PATH", library.getFullPathName()));
+    {
+        VXDPreset project (nullptr, library);
+        project.SetId ("U_7");
+        project.Rename ("Second Groove");
+        ASSERT_TRUE (project.SaveAs (nullptr, library.getChildFile ("User").getChildFile ("Second Groove").getChildFile ("Second Groove.dat")));
+    }
+    auto processor = Open();
+    ASSERT_NE (processor, nullptr);
+    VXDPresetFilterManager& current = *processor->GetFilterManager (0);
+    const NorvellPreset* before = processor->GetCurrentPreset();
+
+    // A load through the current-project manager replaces its own copy: the old one is gone.
+    current.MakeCurrentPreset (current.FindPreset ("U_7"));
+    EXPECT_NE (processor->GetCurrentPreset(), before);
+    EXPECT_EQ (processor->GetCurrentPreset(), current.GetCurrentPreset());
+    auto name = [&] {
+        char text[256] {};
+        int length = (int) sizeof (text);
+        processor->GetPresetName (text, &length);
+        return std::string (text);
+    };
+    ASSERT_TRUE (PumpUntil ([&] { return name() == "Second Groove"; })) << name();
+}

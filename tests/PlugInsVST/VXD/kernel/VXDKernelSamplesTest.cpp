@@ -273,6 +273,27 @@ struct ServerScope
     StreamingService::StreamServer* server = nullptr;
 };
 
+/** Waits (at most two seconds) until the server's worker has carried out every
+    command queued so far: nothing is left in its rings and a whole pass has run
+    since. A host renders in real time, which gives the worker that time; the
+    tests render faster and would otherwise count blocks mid-way. */
+bool WaitForTheWorker (const StreamingService::StreamServer& server)
+{
+    for (int wait = 0; wait < 2000; ++wait)
+    {
+        if (! server.HasPendingCommands())
+        {
+            const uint64_t passes = server.GetWorkerPassCount();
+            while (server.GetWorkerPassCount() < passes + 2 && wait++ < 2000)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            if (! server.HasPendingCommands())
+                return true;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    return false;
+}
+
 /** A sample object on a file at the engine's rate (its resampled copy when the rates differ). */
 int OpenObject (int client, const std::string& path, double engineRate, ReadyListener& listener)
 {
@@ -320,11 +341,13 @@ TEST (VXDKernelSamples, ATrackOfSamplePlayersStreamsItsSampleAtTheRightPitchAtEi
         // the old one goes back and a new one starts from the top.
         rig.Pad (0, 0);
         rig.RunBlocks (200);
+        ASSERT_TRUE (WaitForTheWorker (*scope.server));
         const int held = scope.server->GetFreeBlockCount();
         EXPECT_EQ (held, 64 - 1 - 1 - 2) << "the object's head and the stream's two blocks";
         rig.Pad (0, 127);
         const std::vector<float> again = Record (rig, 100);
         EXPECT_NEAR (Frequency (std::vector<float> (again.begin() + 1000, again.end()), c.rate), c.frequency, c.frequency * 0.003);
+        ASSERT_TRUE (WaitForTheWorker (*scope.server));
         EXPECT_EQ (scope.server->GetFreeBlockCount(), held) << "the old stream was given back";
         StreamingService::StreamUnregisterClient (client);
     }
