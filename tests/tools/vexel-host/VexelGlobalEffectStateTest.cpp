@@ -1,7 +1,9 @@
 // vexel-host on the plug-in: a return effect and a master effect picked and
 // turned by host writes are part of the project's global records. A state
-// saved then and loaded into a new instance plays the same render again: the
-// kinds and their knobs hold, not the empty slots of a fresh project.
+// saved then and loaded into a new instance plays the same render again, and
+// so does the project saved or exported and loaded by name: the kinds and
+// their knobs hold, not the empty slots of a fresh project. A factory project
+// plays the return effects its file holds.
 
 #include "RtasHostFixture.h"
 
@@ -114,7 +116,7 @@ protected:
         const auto run = Host (args, VEXEL_HOST_PATH, environment);
         EXPECT_EQ (run.exitCode, 0) << run.err;
         EXPECT_FALSE (run.Line ("settled").empty()) << run.out << run.err;
-        for (const std::string command : { "export-project ", "import-project ", "load-project " })
+        for (const std::string command : { "export-project ", "import-project ", "load-project ", "save-project " })
             for (const auto& line : run.Lines (command))
                 EXPECT_EQ (vexel_test::Field (line, "result"), "1") << line;
         for (const auto& line : run.Lines ("parameter "))
@@ -223,4 +225,22 @@ TEST_F (VexelGlobalEffectStateTest, AReturnAndAMasterEffectPickedHoldThroughAnEx
     const auto fresh = Render (nullptr, {}, {}, "fresh");
     EXPECT_LT (Decibels (Rms (fresh, tailFrom, end)), playedTail - 20.0);
     EXPECT_GT (HighShare (fresh, playFrom, end), 3.0 * playedShare);
+}
+
+TEST_F (VexelGlobalEffectStateTest, AReturnAndAMasterEffectPickedHoldThroughASavedProjectLoadedByName)
+{
+    // The project is saved under a name of its own after the groove and
+    // loaded by that name in a new instance.
+    const Slots picked { K::plateReverb, 0.7, K::bitCrusher, 2 };
+    const auto played = Render (&picked, {}, { std::to_string (stopBlock + 10) + " save-project Room" });
+    const int end = played.getNumSamples();
+    ASSERT_GT (end, tailFrom + rate / 4);
+    const double playedTail = Decibels (Rms (played, tailFrom, end));
+    const double playedShare = HighShare (played, playFrom, end);
+    ASSERT_GT (playedTail, -60.0) << "the room rings on after the groove";
+
+    const auto loaded = Render (nullptr, { "--project", "Room" });
+    EXPECT_NEAR (Decibels (Rms (loaded, playFrom, end)), Decibels (Rms (played, playFrom, end)), 1.0);
+    EXPECT_NEAR (Decibels (Rms (loaded, tailFrom, end)), playedTail, 8.0) << "the room is the project's";
+    EXPECT_NEAR (HighShare (loaded, playFrom, end), playedShare, 0.25 * playedShare) << "the crusher is the project's";
 }
