@@ -229,10 +229,12 @@ TEST_F (VexelGlobalEffectStateTest, AReturnAndAMasterEffectPickedHoldThroughAnEx
 
 TEST_F (VexelGlobalEffectStateTest, AReturnAndAMasterEffectPickedHoldThroughASavedProjectLoadedByName)
 {
-    // The project is saved under a name of its own after the groove and
-    // loaded by that name in a new instance.
+    // The project is saved under a name of its own at the run's last block
+    // (a save as a new project makes it current, and its reload may cut the
+    // room's tail short) and loaded by that name in a new instance.
     const Slots picked { K::plateReverb, 0.7, K::bitCrusher, 2 };
-    const auto played = Render (&picked, {}, { std::to_string (stopBlock + 10) + " save-project Room" });
+    const int lastBlock = (int) (seconds * rate / blockFrames) - 1;
+    const auto played = Render (&picked, {}, { std::to_string (lastBlock) + " save-project Room" });
     const int end = played.getNumSamples();
     ASSERT_GT (end, tailFrom + rate / 4);
     const double playedTail = Decibels (Rms (played, tailFrom, end));
