@@ -93,6 +93,11 @@ protected:
         std::vector<std::string> lines = { "0 parameter 3016 1", "0 parameter 3017 1", "0 tempo 120" };
         if (slots != nullptr)
             Pick (lines, *slots);
+        // The writes reach the engine through the message thread; an offline
+        // render outruns it on a busy machine, so give it its turns before the
+        // groove starts, as the second of silence gives it in a real-time host.
+        lines.push_back ("1 pump 100");
+        lines.push_back (std::to_string (playBlock - 1) + " pump 100");
         lines.push_back (std::to_string (playBlock) + " play");
         lines.push_back (std::to_string (stopBlock) + " stop");
         lines.insert (lines.end(), atEnd.begin(), atEnd.end());
