@@ -1,4 +1,5 @@
 #include "ModuleTrackPrograms.h"
+#include "VXD/modules/ModuleRecordColumns.h"
 
 #include "VXD/modules/EffectSlotRecord.h"
 #include "VXD/modules/ModuleKind.h"
@@ -27,25 +28,7 @@ constexpr int centre = 8128;
     noise voice 20 dB up, past full scale even at the level a centred pan leaves them. */
 constexpr int loudGain = centre + (int) (20.0f / 96.0f * (float) full);
 
-namespace HeaderColumn
-{
-    constexpr int playMode = 4;
-    constexpr int unison = 16;
-    constexpr int polyphony = 18;
-}
-namespace KeyboardColumn { constexpr int pivot = 10; }
-namespace OscillatorColumn { constexpr int wave = 12; constexpr int on = 16; }
-namespace EnvelopeColumn
-{
-    constexpr int mode = 3;
-    constexpr int attack = 8;
-    constexpr int decay = 9;
-    constexpr int release = 10;
-    constexpr int sustain = 11;
-    constexpr int noSustain = 18;
-}
-namespace VcaColumn { constexpr int pan = 7; constexpr int level = 8; constexpr int outputGain = 9; }
-namespace MixerColumn { constexpr int firstGain = 7; }
+using namespace ModuleRecordColumns;
 namespace RingModColumn { constexpr int dryWet = 7; constexpr int rate = 13; }
 namespace BodShiftColumn { constexpr int range = 9; constexpr int frequency = 10; constexpr int mixture = 11; }
 namespace CVColumn { constexpr int gain = 7; constexpr int dcOffset = 8; }
@@ -91,7 +74,7 @@ int Module (TrackProgramBuilder& program, int kind)
     switch (kind)
     {
         case ModuleKinds::miniMixer:
-            program.SetColumn (P::miniMixer, MixerColumn::firstGain, full / 2);
+            program.SetColumn (P::miniMixer, MiniMixerColumn::firstGain, full / 2);
             program.Connect (P::oscillator, 0, P::miniMixer, 0);
             return P::miniMixer;
         case ModuleKinds::ringMod:

@@ -1,4 +1,5 @@
 #include "SampleTrackPrograms.h"
+#include "VXD/modules/ModuleRecordColumns.h"
 
 #include "VXD/modules/samples/SampleWords.h"
 #include "VXD/modules/samples/SampleZoneGroupWords.h"
@@ -18,24 +19,7 @@ namespace
 constexpr int full = TrackProgramBuilder::fullAmount;
 constexpr int centre = 8128;
 
-namespace HeaderColumn
-{
-    constexpr int playMode = 4;
-    constexpr int unison = 16;
-    constexpr int polyphony = 18;
-}
-namespace EnvelopeColumn
-{
-    constexpr int mode = 3;
-    constexpr int attack = 8;
-    constexpr int decay = 9;
-    constexpr int release = 10;
-    constexpr int sustain = 11;
-    constexpr int noSustain = 18;
-}
-namespace VcaColumn { constexpr int pan = 7; constexpr int level = 8; constexpr int outputGain = 9; }
-namespace PlayerColumn { constexpr int pitch = 5; }
-namespace OscillatorColumn { constexpr int pitch = 7; constexpr int playMode = 10; constexpr int column = 13; constexpr int row = 14; }
+using namespace ModuleRecordColumns;
 
 /** Whole semitones -24 to 24 as the pitch columns store them. */
 int SemitoneWord (int semitones) { return (semitones + 24) * full / 48 + 1; }
@@ -76,7 +60,7 @@ TrackProgramBuilder SampleTrackPrograms::StreamedSample (int track, int objectId
 {
     TrackProgramBuilder program (track);
     Voice (program, samplePlayer);
-    program.SetColumn (samplePlayer, PlayerColumn::pitch, SemitoneWord (0));
+    program.SetColumn (samplePlayer, SamplePlayerColumn::pitch, SemitoneWord (0));
 
     // One group, one zone for every note and velocity, one sample.
     Put<int16_t> (program, instrument, 0, 0);
@@ -104,10 +88,10 @@ TrackProgramBuilder SampleTrackPrograms::MemorySample (int track, int layerMode,
 {
     TrackProgramBuilder program (track);
     Voice (program, sampleOscillator);
-    program.SetColumn (sampleOscillator, OscillatorColumn::pitch, SemitoneWord (semitones));
-    program.SetColumn (sampleOscillator, OscillatorColumn::playMode, layerMode);
-    program.SetColumn (sampleOscillator, OscillatorColumn::column, column);
-    program.SetColumn (sampleOscillator, OscillatorColumn::row, row);
+    program.SetColumn (sampleOscillator, SampleOscillatorColumn::pitch, SemitoneWord (semitones));
+    program.SetColumn (sampleOscillator, SampleOscillatorColumn::playMode, layerMode);
+    program.SetColumn (sampleOscillator, SampleOscillatorColumn::column, column);
+    program.SetColumn (sampleOscillator, SampleOscillatorColumn::row, row);
     // The oscillator starts a note on a rising gate.
     program.Connect (keyboard, KeyboardState::gatePort, sampleOscillator, 0);
     return program;

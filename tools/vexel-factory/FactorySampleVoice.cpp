@@ -1,4 +1,5 @@
 #include "FactorySampleVoice.h"
+#include "VXD/modules/ModuleRecordColumns.h"
 
 #include "FactoryVoice.h"
 
@@ -28,17 +29,7 @@ constexpr int firstZone = 1080;
 constexpr int firstGroup = 1144;
 constexpr int instrument = 1152;
 
-namespace EnvelopeColumn
-{
-    constexpr int mode = 3;
-    constexpr int attack = 8;
-    constexpr int decay = 9;
-    constexpr int release = 10;
-    constexpr int sustain = 11;
-    constexpr int noSustain = 18;
-}
-namespace StereoFilterColumn { constexpr int frequency = 7; constexpr int resonance = 8; constexpr int type = 9; }
-namespace PlayerColumn { constexpr int pitch = 5; }
+using namespace N::ModuleRecordColumns;
 
 constexpr int full = TrackProgramBuilder::fullAmount;
 constexpr int lowPass = 0;
@@ -56,7 +47,7 @@ TrackProgramBuilder FactorySampleVoice::Build (int track) const
     TrackProgramBuilder program (track);
     FactoryVoice::PlayingHeader (program);
     // The player's own pitch word at no transposition.
-    program.SetColumn (samplePlayer, PlayerColumn::pitch, 24 * full / 48 + 1);
+    program.SetColumn (samplePlayer, SamplePlayerColumn::pitch, 24 * full / 48 + 1);
 
     // One group, one zone for every note and velocity, one sample.
     Put<int16_t> (program, instrument, 0, 0);

@@ -1,4 +1,5 @@
 #include "FactoryVoice.h"
+#include "VXD/modules/ModuleRecordColumns.h"
 
 #include "VXD/modules/curves/ParameterCurves.h"
 #include "VXD/modules/filters/FilterCutoffLaws.h"
@@ -41,37 +42,9 @@ constexpr int burstEnvelopes[FactoryVoice::maxBursts] = { 17, 19, 15 };
 constexpr int firstBurstChannel = 2; // of the noise and metal mixer
 
 // Stored record columns.
-namespace KeyboardColumn { constexpr int pivot = 10; }
-namespace OscillatorColumn
-{
-    constexpr int range = 7;
-    constexpr int fineTune = 9;
-    constexpr int coarseTune = 10;
-    constexpr int wave = 12;
-    constexpr int on = 16;
-}
-namespace EnvelopeColumn
-{
-    constexpr int mode = 3;
-    constexpr int attack = 8;
-    constexpr int decay = 9;
-    constexpr int release = 10;
-    constexpr int sustain = 11;
-    constexpr int delay = 17;
-    constexpr int noSustain = 18;
-}
+using namespace N::ModuleRecordColumns;
 /** The envelope's delay column spans 1.5 s along the geometric curve. */
 constexpr float delayScaleMs = 1500.0f;
-namespace VcaColumn { constexpr int pan = 7; constexpr int level = 8; constexpr int outputGain = 9; }
-namespace StereoFilterColumn { constexpr int frequency = 7; constexpr int resonance = 8; constexpr int type = 9; }
-namespace HeaderColumn
-{
-    constexpr int playMode = 4;
-    constexpr int enableVelocity = 8;
-    constexpr int unison = 16;
-    constexpr int polyphony = 18;
-}
-namespace MiniMixerColumn { constexpr int firstGain = 7; }
 
 constexpr int full = TrackProgramBuilder::fullAmount;
 constexpr int centre = 8128;

@@ -1,4 +1,5 @@
 #include "DrumVoiceRecipes.h"
+#include "VXD/modules/ModuleRecordColumns.h"
 
 #include "VXD/modules/ModuleInstanceTable.h"
 #include "VXD/modules/ModuleKind.h"
@@ -16,27 +17,7 @@ namespace NORVELL_VEXEL
 namespace
 {
 // Stored record columns the recipes set.
-namespace KeyboardColumn { constexpr int pivot = 10; }
-namespace OscillatorColumn { constexpr int wave = 12; constexpr int on = 16; }
-namespace EnvelopeColumn
-{
-    constexpr int mode = 3;
-    constexpr int attack = 8;
-    constexpr int decay = 9;
-    constexpr int release = 10;
-    constexpr int sustain = 11;
-    constexpr int noSustain = 18;
-}
-namespace VcaColumn { constexpr int pan = 7; constexpr int level = 8; constexpr int outputGain = 9; }
-namespace StereoFilterColumn { constexpr int frequency = 7; constexpr int resonance = 8; constexpr int type = 9; }
-namespace HeaderColumn
-{
-    constexpr int playMode = 4;
-    constexpr int enableVelocity = 8;
-    constexpr int unison = 16;
-    constexpr int polyphony = 18;
-}
-namespace MiniMixerColumn { constexpr int firstGain = 7; }
+using namespace ModuleRecordColumns;
 
 // Ports of the kinds.
 constexpr int gateOutput = 0;
