@@ -1,11 +1,14 @@
 #include "ResourceBlobWriter.h"
 
-#include "platform/folders/AtomicFileWriter.h"
-
-#include <cstdio>
+#include "EmbeddedBlob.h"
 
 namespace vexel_tools
 {
+namespace
+{
+constexpr const char* tool = "vexel-art";
+}
+
 int ResourceBlobWriter::Add (juce::MemoryBlock bytes)
 {
     // Files start on 16-byte boundaries.
@@ -23,36 +26,13 @@ int ResourceBlobWriter::AddShared (int index)
     return (int) spans.size() - 1;
 }
 
-bool ResourceBlobWriter::WriteIfChanged (const juce::File& target, const void* bytes, size_t size)
-{
-    if (target.existsAsFile() && (size_t) target.getSize() == size)
-    {
-        juce::MemoryBlock existing;
-        if (target.loadFileAsData (existing) && existing.getSize() == size && std::memcmp (existing.getData(), bytes, size) == 0)
-            return true;
-    }
-    if (platform::AtomicFileWriter::Replace (target, bytes, size))
-        return true;
-    std::fprintf (stderr, "vexel-art: %s could not be written\n", target.getFullPathName().toRawUTF8());
-    return false;
-}
-
 bool ResourceBlobWriter::WriteAll (const juce::File& folder, const std::vector<int>& registryEntries,
                                    const std::vector<int>& looseEntries, int fontEntry) const
 {
     const juce::File blobFile = folder.getChildFile (blobName);
 
-    juce::String assembler;
-    assembler << "/* Written by vexel-art: the embedded pictures and fonts as read-only data. */\n"
-              << "    .section .rodata.vexel_embedded_resources,\"a\"\n"
-              << "    .balign 16\n"
-              << "    .globl vexel_embedded_resources\n"
-              << "    .hidden vexel_embedded_resources\n"
-              << "    .type vexel_embedded_resources, @object\n"
-              << "vexel_embedded_resources:\n"
-              << "    .incbin \"" << blobFile.getFullPathName() << "\"\n"
-              << "    .size vexel_embedded_resources, . - vexel_embedded_resources\n"
-              << "    .section .note.GNU-stack,\"\",@progbits\n";
+    const juce::String assembler = EmbeddedBlob::AssemblerSource (
+        "vexel_embedded_resources", blobFile, "Written by vexel-art: the embedded pictures and fonts as read-only data.");
 
     const auto spanList = [this] (const std::vector<int>& entries) {
         juce::String text;
@@ -94,9 +74,9 @@ bool ResourceBlobWriter::WriteAll (const juce::File& folder, const std::vector<i
 
     const auto asm8 = assembler.toStdString();
     const auto index8 = index.toStdString();
-    return WriteIfChanged (blobFile, blob.getData(), blob.getSize())
-           && WriteIfChanged (folder.getChildFile (assemblerName), asm8.data(), asm8.size())
-           && WriteIfChanged (folder.getChildFile (indexName), index8.data(), index8.size());
+    return EmbeddedBlob::WriteIfChanged (blobFile, blob.getData(), blob.getSize(), tool)
+           && EmbeddedBlob::WriteIfChanged (folder.getChildFile (assemblerName), asm8.data(), asm8.size(), tool)
+           && EmbeddedBlob::WriteIfChanged (folder.getChildFile (indexName), index8.data(), index8.size(), tool);
 }
 
 } // namespace vexel_tools

@@ -32,9 +32,6 @@ public:
     size_t GetBlobSize() const noexcept { return blob.getSize(); }
     int GetDistinctFileCount() const noexcept { return distinctFiles; }
 
-    /** Replaces `target` with `bytes` unless it already holds exactly them. */
-    static bool WriteIfChanged (const juce::File& target, const void* bytes, size_t size);
-
 private:
     struct Span
     {

@@ -19,6 +19,7 @@
 #include "PanelPreview.h"
 #include "PictureEncoder.h"
 #include "RegistryArt.h"
+#include "EmbeddedBlob.h"
 #include "ResourceBlobWriter.h"
 
 #include "resources/PictureCatalogue.h"
@@ -160,8 +161,8 @@ bool WriteSheets (const juce::File& folder, const std::vector<juce::Image>& regi
 
     EncodeAll (sheets, threads);
     for (size_t i = 0; i < sheets.size(); ++i)
-        if (! ResourceBlobWriter::WriteIfChanged (folder.getChildFile (names[i]), sheets[i].bytes.getData(),
-                                                  sheets[i].bytes.getSize()))
+        if (! EmbeddedBlob::WriteIfChanged (folder.getChildFile (names[i]), sheets[i].bytes.getData(),
+                                            sheets[i].bytes.getSize(), "vexel-art"))
             return false;
     return true;
 }
@@ -254,14 +255,14 @@ int Run (const Options& options)
             const juce::String name = "m" + juce::String (key.model) + "-s" + juce::String (key.skin) + "-"
                                       + juce::String (key.id).paddedLeft ('0', 3)
                                       + (specs[i].format == PictureFormat::jpeg ? ".jpg" : ".png");
-            if (! ResourceBlobWriter::WriteIfChanged (options.pictures.getChildFile (name), bytes.getData(), bytes.getSize()))
+            if (! EmbeddedBlob::WriteIfChanged (options.pictures.getChildFile (name), bytes.getData(), bytes.getSize(), "vexel-art"))
                 return 1;
         }
         for (int i = 0; i < loosePictureCount; ++i)
         {
             const auto& bytes = jobs[firstLooseJob + (size_t) i].bytes;
             const juce::String name = juce::String ("loose-") + GetLoosePictureSpec ((LoosePicture) i).name + ".png";
-            if (! ResourceBlobWriter::WriteIfChanged (options.pictures.getChildFile (name), bytes.getData(), bytes.getSize()))
+            if (! EmbeddedBlob::WriteIfChanged (options.pictures.getChildFile (name), bytes.getData(), bytes.getSize(), "vexel-art"))
                 return 1;
         }
     }

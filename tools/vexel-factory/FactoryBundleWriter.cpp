@@ -1,27 +1,12 @@
 #include "FactoryBundleWriter.h"
 
-#include "platform/folders/AtomicFileWriter.h"
-
-#include <cstdio>
-#include <cstring>
+#include "EmbeddedBlob.h"
 
 namespace vexel_tools
 {
 namespace
 {
-bool WriteIfChanged (const juce::File& target, const void* bytes, size_t size)
-{
-    if (target.existsAsFile() && (size_t) target.getSize() == size)
-    {
-        juce::MemoryBlock existing;
-        if (target.loadFileAsData (existing) && existing.getSize() == size && std::memcmp (existing.getData(), bytes, size) == 0)
-            return true;
-    }
-    if (platform::AtomicFileWriter::Replace (target, bytes, size))
-        return true;
-    std::fprintf (stderr, "vexel-factory: %s could not be written\n", target.getFullPathName().toRawUTF8());
-    return false;
-}
+constexpr const char* tool = "vexel-factory";
 
 /** A path as a C++ string literal's content. */
 juce::String Quoted (const juce::String& text)
@@ -69,17 +54,8 @@ bool FactoryBundleWriter::WriteAll (const juce::File& folder) const
 {
     const juce::File blobFile = folder.getChildFile (blobName);
 
-    juce::String assembler;
-    assembler << "/* Written by vexel-factory: the factory library as read-only data. */\n"
-              << "    .section .rodata.vexel_embedded_factory,\"a\"\n"
-              << "    .balign 16\n"
-              << "    .globl vexel_embedded_factory\n"
-              << "    .hidden vexel_embedded_factory\n"
-              << "    .type vexel_embedded_factory, @object\n"
-              << "vexel_embedded_factory:\n"
-              << "    .incbin \"" << blobFile.getFullPathName() << "\"\n"
-              << "    .size vexel_embedded_factory, . - vexel_embedded_factory\n"
-              << "    .section .note.GNU-stack,\"\",@progbits\n";
+    const juce::String assembler = EmbeddedBlob::AssemblerSource (
+        "vexel_embedded_factory", blobFile, "Written by vexel-factory: the factory library as read-only data.");
 
     juce::String index;
     index << "// Written by vexel-factory: the factory library's files and where their bytes lie.\n"
@@ -97,9 +73,9 @@ bool FactoryBundleWriter::WriteAll (const juce::File& folder) const
 
     const auto asm8 = assembler.toStdString();
     const auto index8 = index.toStdString();
-    return WriteIfChanged (blobFile, blob.getData(), blob.getSize())
-           && WriteIfChanged (folder.getChildFile (assemblerName), asm8.data(), asm8.size())
-           && WriteIfChanged (folder.getChildFile (indexName), index8.data(), index8.size());
+    return EmbeddedBlob::WriteIfChanged (blobFile, blob.getData(), blob.getSize(), tool)
+           && EmbeddedBlob::WriteIfChanged (folder.getChildFile (assemblerName), asm8.data(), asm8.size(), tool)
+           && EmbeddedBlob::WriteIfChanged (folder.getChildFile (indexName), index8.data(), index8.size(), tool);
 }
 
 } // namespace vexel_tools
