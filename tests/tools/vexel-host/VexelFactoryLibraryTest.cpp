@@ -6,6 +6,7 @@
 // file of the user's at a factory place is kept.
 
 #include "RtasHostFixture.h"
+#include "RenderMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 
 namespace
 {
+using vexel_test::Decibels;
 namespace fs = std::filesystem;
 using vexel_test::HostRun;
 
@@ -24,11 +26,6 @@ constexpr int blockFrames = 512;
 constexpr int hardBlock = 20;
 constexpr int softBlock = 150;
 constexpr int endBlock = 280;
-
-double Decibels (double x)
-{
-    return x > 0.0 ? 20.0 * std::log10 (x) : -999.0;
-}
 
 double Peak (const juce::AudioBuffer<float>& audio, int channel, int from, int to)
 {

@@ -6,6 +6,7 @@
 // plays the return effects its file holds.
 
 #include "RtasHostFixture.h"
+#include "RenderMeasures.h"
 
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/effects/EffectSlotTable.h"
@@ -20,6 +21,9 @@
 
 namespace
 {
+using vexel_test::Decibels;
+using vexel_test::KnobValue;
+using vexel_test::HighShare;
 namespace V = NORVELL_VEXEL;
 namespace K = V::ModuleKinds;
 namespace P = V::ParameterIds;
@@ -33,17 +37,6 @@ constexpr int playFrom = playBlock * blockFrames;
 constexpr int tailFrom = playFrom + (int) (1.6 * rate);   // the groove's own sound has died here
 constexpr double unitySend = 90.0 / 114.0;                // 0 dB on the send law (114 x - 90 dB)
 
-/** The value of a knob of maximum `max` that writes `word`. */
-std::string KnobValue (int word, int max)
-{
-    return std::to_string ((word + 0.5) / max);
-}
-
-double Decibels (double x)
-{
-    return x > 0.0 ? 20.0 * std::log10 (x) : -999.0;
-}
-
 /** The RMS of both channels over [from, to). */
 double Rms (const juce::AudioBuffer<float>& b, int from, int to)
 {
@@ -55,23 +48,6 @@ double Rms (const juce::AudioBuffer<float>& b, int from, int to)
         for (int i = from; i < to; ++i)
             sum += (double) b.getSample (c, i) * b.getSample (c, i);
     return std::sqrt (sum / (double) (b.getNumChannels() * (to - from)));
-}
-
-/** The share of the left channel's energy above about 4 kHz over [from, to). */
-double HighShare (const juce::AudioBuffer<float>& b, int from, int to)
-{
-    const double pole = std::exp (-2.0 * juce::MathConstants<double>::pi * 4000.0 / rate);
-    double low = 0.0, energy = 0.0, high = 0.0;
-    for (int i = 0; i < std::min (to, b.getNumSamples()); ++i)
-    {
-        const double x = b.getSample (0, i);
-        low = pole * low + (1.0 - pole) * x;
-        if (i < from)
-            continue;
-        energy += x * x;
-        high += (x - low) * (x - low);
-    }
-    return energy > 0.0 ? high / energy : 0.0;
 }
 
 /** What the slots hold: a room on return 1 (its size knob), a crusher on master 1 (its depth word). */
@@ -152,13 +128,13 @@ TEST_F (VexelGlobalEffectStateTest, AReturnAndAMasterEffectPickedAndTurnedSoundT
     ASSERT_GT (end, tailFrom + rate / 4);
     ASSERT_GT (Decibels (Rms (dry, playFrom, end)), -40.0) << "the groove plays";
     ASSERT_LT (Decibels (Rms (dry, tailFrom, end)), -100.0) << "and has died at the tail";
-    const double dryShare = HighShare (dry, playFrom, end);
+    const double dryShare = HighShare (dry, playFrom, end, rate);
 
     const Slots picked { K::plateReverb, 0.7, K::bitCrusher, 2 };
     const auto played = Render (&picked, { "--save-state", "state.bin" });
     const double playedLevel = Decibels (Rms (played, playFrom, end));
     const double playedTail = Decibels (Rms (played, tailFrom, end));
-    const double playedShare = HighShare (played, playFrom, end);
+    const double playedShare = HighShare (played, playFrom, end, rate);
     EXPECT_GT (playedTail, -60.0) << "the room rings on after the groove";
     EXPECT_LT (playedShare, 0.3 * dryShare) << "the crusher's lowest rate takes the top away";
 
@@ -169,14 +145,14 @@ TEST_F (VexelGlobalEffectStateTest, AReturnAndAMasterEffectPickedAndTurnedSoundT
     ASSERT_EQ (restored.getNumSamples(), played.getNumSamples());
     EXPECT_NEAR (Decibels (Rms (restored, playFrom, end)), playedLevel, 1.0);
     EXPECT_NEAR (Decibels (Rms (restored, tailFrom, end)), playedTail, 8.0) << "the room is the state's";
-    EXPECT_NEAR (HighShare (restored, playFrom, end), playedShare, 0.25 * playedShare) << "the crusher is the state's";
+    EXPECT_NEAR (HighShare (restored, playFrom, end, rate), playedShare, 0.25 * playedShare) << "the crusher is the state's";
 
     // The knobs are the state's, not the kinds' defaults: the default room dies
     // soon, and at full depth the crusher leaves out the steps' hiss.
     const Slots defaults { K::plateReverb, -1.0, K::bitCrusher, 15 };
     const auto plain = Render (&defaults);
     EXPECT_LT (Decibels (Rms (plain, tailFrom, end)), playedTail - 20.0);
-    EXPECT_LT (HighShare (plain, playFrom, end), playedShare / 3.0);
+    EXPECT_LT (HighShare (plain, playFrom, end, rate), playedShare / 3.0);
 }
 
 TEST_F (VexelGlobalEffectStateTest, AFactoryProjectPlaysTheReturnEffectsItsFileHolds)
@@ -217,19 +193,19 @@ TEST_F (VexelGlobalEffectStateTest, AReturnAndAMasterEffectPickedHoldThroughAnEx
     const int end = played.getNumSamples();
     ASSERT_GT (end, tailFrom + rate / 4);
     const double playedTail = Decibels (Rms (played, tailFrom, end));
-    const double playedShare = HighShare (played, playFrom, end);
+    const double playedShare = HighShare (played, playFrom, end, rate);
     ASSERT_GT (playedTail, -60.0) << "the room rings on after the groove";
 
     Render (nullptr, {}, { "0 import-project " + file }, "other");
     const auto loaded = Render (nullptr, { "--project", "Room" }, {}, "other");
     EXPECT_NEAR (Decibels (Rms (loaded, playFrom, end)), Decibels (Rms (played, playFrom, end)), 1.0);
     EXPECT_NEAR (Decibels (Rms (loaded, tailFrom, end)), playedTail, 8.0) << "the room is the project's";
-    EXPECT_NEAR (HighShare (loaded, playFrom, end), playedShare, 0.25 * playedShare) << "the crusher is the project's";
+    EXPECT_NEAR (HighShare (loaded, playFrom, end, rate), playedShare, 0.25 * playedShare) << "the crusher is the project's";
 
     // A fresh library's own default project has neither.
     const auto fresh = Render (nullptr, {}, {}, "fresh");
     EXPECT_LT (Decibels (Rms (fresh, tailFrom, end)), playedTail - 20.0);
-    EXPECT_GT (HighShare (fresh, playFrom, end), 3.0 * playedShare);
+    EXPECT_GT (HighShare (fresh, playFrom, end, rate), 3.0 * playedShare);
 }
 
 TEST_F (VexelGlobalEffectStateTest, AReturnAndAMasterEffectPickedHoldThroughASavedProjectLoadedByName)
@@ -243,11 +219,11 @@ TEST_F (VexelGlobalEffectStateTest, AReturnAndAMasterEffectPickedHoldThroughASav
     const int end = played.getNumSamples();
     ASSERT_GT (end, tailFrom + rate / 4);
     const double playedTail = Decibels (Rms (played, tailFrom, end));
-    const double playedShare = HighShare (played, playFrom, end);
+    const double playedShare = HighShare (played, playFrom, end, rate);
     ASSERT_GT (playedTail, -60.0) << "the room rings on after the groove";
 
     const auto loaded = Render (nullptr, { "--project", "Room" });
     EXPECT_NEAR (Decibels (Rms (loaded, playFrom, end)), Decibels (Rms (played, playFrom, end)), 1.0);
     EXPECT_NEAR (Decibels (Rms (loaded, tailFrom, end)), playedTail, 8.0) << "the room is the project's";
-    EXPECT_NEAR (HighShare (loaded, playFrom, end), playedShare, 0.25 * playedShare) << "the crusher is the project's";
+    EXPECT_NEAR (HighShare (loaded, playFrom, end, rate), playedShare, 0.25 * playedShare) << "the crusher is the project's";
 }

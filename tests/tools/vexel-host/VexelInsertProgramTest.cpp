@@ -6,6 +6,7 @@
 // and is saved with the program.
 
 #include "RtasHostFixture.h"
+#include "RenderMeasures.h"
 
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/parameters/ParameterId.h"
@@ -18,6 +19,8 @@
 
 namespace
 {
+using vexel_test::KnobValue;
+using vexel_test::HighShare;
 namespace V = NORVELL_VEXEL;
 namespace K = V::ModuleKinds;
 namespace P = V::ParameterIds;
@@ -35,29 +38,6 @@ constexpr int bitDepthKnob = P::insertEffect1Knob;
 constexpr int downsampleKnob = P::insertEffect1Knob + 1;
 /** A host control's index is its parameter id plus 2. */
 constexpr int controlOffset = 2;
-
-/** The value of a knob of maximum `max` that writes `word`. */
-std::string KnobValue (int word, int max)
-{
-    return std::to_string ((word + 0.5) / max);
-}
-
-/** The share of the left channel's energy above about 4 kHz over [from, to). */
-double HighShare (const juce::AudioBuffer<float>& b, int from, int to)
-{
-    const double pole = std::exp (-2.0 * juce::MathConstants<double>::pi * 4000.0 / rate);
-    double low = 0.0, energy = 0.0, high = 0.0;
-    for (int i = 0; i < std::min (to, b.getNumSamples()); ++i)
-    {
-        const double x = b.getSample (0, i);
-        low = pole * low + (1.0 - pole) * x;
-        if (i < from)
-            continue;
-        energy += x * x;
-        high += (x - low) * (x - low);
-    }
-    return energy > 0.0 ? high / energy : 0.0;
-}
 
 double Rms (const juce::AudioBuffer<float>& b, int from, int to)
 {
@@ -107,21 +87,21 @@ TEST_F (VexelInsertProgramTest, AnInsertPickedAtTheStartHoldsThroughTheFirstSend
 {
     const auto dry = Run ({});
     ASSERT_GT (Rms (dry, measureFrom, measureTo), 0.01) << "the kick plays";
-    const double dryShare = HighShare (dry, measureFrom, measureTo);
+    const double dryShare = HighShare (dry, measureFrom, measureTo, rate);
 
     const auto crushed = Run (Crusher (2), { "--save-state", "state.bin" });
-    const double crushedShare = HighShare (crushed, measureFrom, measureTo);
+    const double crushedShare = HighShare (crushed, measureFrom, measureTo, rate);
     EXPECT_GT (crushedShare, 3.0 * dryShare) << "two bits and the lowest rate fill the top";
 
     // A new instance plays the state's program: the insert, its kind and its knobs.
     const auto restored = Run ({}, { "--load-state", "state.bin" });
-    EXPECT_NEAR (HighShare (restored, measureFrom, measureTo), crushedShare, 0.1 * crushedShare);
+    EXPECT_NEAR (HighShare (restored, measureFrom, measureTo, rate), crushedShare, 0.1 * crushedShare);
     EXPECT_NEAR (Rms (restored, measureFrom, measureTo), Rms (crushed, measureFrom, measureTo),
                  0.05 * Rms (crushed, measureFrom, measureTo));
 
     // The knobs are the state's, not the kind's defaults: at full depth the crusher is far cleaner.
     const auto clean = Run (Crusher (15));
-    EXPECT_LT (HighShare (clean, measureFrom, measureTo), 0.5 * crushedShare);
+    EXPECT_LT (HighShare (clean, measureFrom, measureTo, rate), 0.5 * crushedShare);
 }
 
 TEST_F (VexelInsertProgramTest, AnInsertKnobTheHostTurnsChangesTheSound)
@@ -129,7 +109,7 @@ TEST_F (VexelInsertProgramTest, AnInsertKnobTheHostTurnsChangesTheSound)
     // The crusher at full depth, then (or not) its depth knob turned down by the host's control,
     // from either of the host's threads, once the first send is over.
     const auto untouched = Run (Crusher (15));
-    const double untouchedShare = HighShare (untouched, measureFrom, measureTo);
+    const double untouchedShare = HighShare (untouched, measureFrom, measureTo, rate);
     for (const char* thread : { "main", "audio" })
     {
         SCOPED_TRACE (thread);
@@ -137,11 +117,11 @@ TEST_F (VexelInsertProgramTest, AnInsertKnobTheHostTurnsChangesTheSound)
         lines.push_back (std::to_string (firstHit - 10) + " control " + std::to_string (bitDepthKnob + controlOffset) + " "
                          + KnobValue (2, 15) + " " + thread);
         const auto turned = Run (lines, { "--save-state", "turned.bin" });
-        const double turnedShare = HighShare (turned, measureFrom, measureTo);
+        const double turnedShare = HighShare (turned, measureFrom, measureTo, rate);
         EXPECT_GT (turnedShare, 3.0 * untouchedShare);
         // The turned knob is the program's: a new instance of the state plays it.
         const auto restored = Run ({}, { "--load-state", "turned.bin" });
-        EXPECT_NEAR (HighShare (restored, measureFrom, measureTo), turnedShare, 0.1 * turnedShare);
+        EXPECT_NEAR (HighShare (restored, measureFrom, measureTo, rate), turnedShare, 0.1 * turnedShare);
     }
 }
 

@@ -7,6 +7,7 @@
 // track inserts offer are heard the same way from a write of an insert's kind.
 
 #include "RtasHostFixture.h"
+#include "RenderMeasures.h"
 
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/effects/EffectSlotTable.h"
@@ -23,6 +24,7 @@
 
 namespace
 {
+using vexel_test::Decibels;
 namespace V = NORVELL_VEXEL;
 namespace K = V::ModuleKinds;
 namespace P = V::ParameterIds;
@@ -35,11 +37,6 @@ constexpr double seconds = 3.1;
 constexpr int silentFrames = playBlock * blockFrames;
 constexpr int tailFrom = silentFrames + (int) (1.6 * rate);   // the groove's own sound has died here
 constexpr double unitySend = 90.0 / 114.0;    // 0 dB on the send law (114 x - 90 dB)
-
-double Decibels (double x)
-{
-    return x > 0.0 ? 20.0 * std::log10 (x) : -999.0;
-}
 
 double Rms (const std::vector<float>& x, int from = 0, int to = -1)
 {

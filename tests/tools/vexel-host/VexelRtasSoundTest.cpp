@@ -4,6 +4,7 @@
 // run, and no allocation on the render thread while the groove plays.
 
 #include "RtasHostFixture.h"
+#include "RenderMeasures.h"
 
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/parameters/ParameterId.h"
@@ -19,6 +20,7 @@
 
 namespace
 {
+using vexel_test::Decibels;
 using vexel_test::Field;
 using vexel_test::HostRun;
 namespace fs = std::filesystem;
@@ -26,11 +28,6 @@ namespace fs = std::filesystem;
 constexpr int rate = 44100;
 constexpr int blockFrames = 512;
 constexpr double framesPerStep = rate * 60.0 / 120.0 / 4.0; // sixteenths at 120 BPM
-
-double Decibels (double x)
-{
-    return x > 0.0 ? 20.0 * std::log10 (x) : -999.0;
-}
 
 double Peak (const juce::AudioBuffer<float>& b, int from = 0, int to = -1)
 {
