@@ -16,6 +16,10 @@ public:
         any step fails. */
     static bool Replace (const juce::File& target, const void* data, size_t size);
     static bool Replace (const juce::File& target, const juce::String& text);
+    /** Writes `size` bytes as `target` only where nothing lies yet: a file, a
+        folder or a link that is there (or appears meanwhile) is kept, and the
+        write fails. Creates missing parent folders. */
+    static bool CreateNew (const juce::File& target, const void* data, size_t size);
 
     AtomicFileWriter() = delete;
 };

@@ -40,6 +40,27 @@ TEST_F (AtomicFileWriterTest, WritesNewFilesAndReplacesOldOnesWhole)
     EXPECT_EQ (FilesIn (target.getParentDirectory()), 1) << "no temporary file left";
 }
 
+TEST_F (AtomicFileWriterTest, ACreationTakesOnlyAFreePlaceAndKeepsWhatLiesThere)
+{
+    const char bytes[] = "fresh";
+    ASSERT_TRUE (AtomicFileWriter::CreateNew (Child ("new/file.dat"), bytes, 5));
+    EXPECT_EQ (Child ("new/file.dat").loadFileAsString(), "fresh") << "missing folders are made";
+    struct stat st {};
+    ASSERT_EQ (::stat (Child ("new/file.dat").getFullPathName().toRawUTF8(), &st), 0);
+    EXPECT_EQ (st.st_mode & 0777, 0644u);
+
+    ASSERT_TRUE (Child ("kept").createDirectory());
+    ASSERT_TRUE (Child ("kept/file.dat").replaceWithText ("the user's"));
+    ASSERT_TRUE (Child ("kept/folder.dat").createDirectory());
+    ASSERT_EQ (::symlink ("nowhere", Child ("kept/link.dat").getFullPathName().toRawUTF8()), 0);
+    for (const char* taken : { "kept/file.dat", "kept/folder.dat", "kept/link.dat" })
+        EXPECT_FALSE (AtomicFileWriter::CreateNew (Child (taken), bytes, 5)) << taken;
+    EXPECT_EQ (Child ("kept/file.dat").loadFileAsString(), "the user's");
+    EXPECT_TRUE (Child ("kept/folder.dat").isDirectory());
+    EXPECT_FALSE (Child ("kept/nowhere").exists()) << "the link is not followed";
+    EXPECT_EQ (FilesIn (Child ("kept")), 3) << "no temporary file left";
+}
+
 TEST_F (AtomicFileWriterTest, RefusedTargetsChangeNothing)
 {
     ASSERT_TRUE (Child ("a folder").createDirectory());

@@ -50,10 +50,6 @@ public:
         absolute, empty, or has an empty, "." or ".." part or a backslash. */
     static juce::File PlaceOf (const juce::File& folder, const juce::String& relativePath);
 
-    /** Writes `size` bytes as `target` unless something lies there: true only
-        when this call created it. Missing parent folders are created. */
-    static bool CreateNew (const juce::File& target, const void* data, size_t size);
-
     FactoryLibraryInstaller() = delete;
 };
 
