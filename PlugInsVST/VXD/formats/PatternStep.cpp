@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace NORVELL_VEXEL
 {
@@ -69,6 +70,12 @@ void PatternStep::Validate (bool firstSubStepOnlyForLane6) noexcept
 {
     // Lane by lane, in the order the values are stored (a whole project's
     // steps are validated at every load), and only changed values written.
+    // Most steps of a project hold nothing: nothing to mend.
+    if (std::memcmp (lanes, DefaultStep().lanes, sizeof (lanes)) == 0)
+    {
+        SetLaneMask (0);
+        return;
+    }
     uint64_t mask = 0;
     for (int lane = 0; lane < laneCount; ++lane)
     {
