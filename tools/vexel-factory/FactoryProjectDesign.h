@@ -16,11 +16,20 @@ struct FactoryProjectDesign
 {
     static constexpr int trackCount = 16;
 
-    /** An effect slot: its kind (the module kind code; 0 leaves it empty) and dry/wet mix 0 to 1. */
+    /** A main-page knob of an effect slot and its value 0 to 1. */
+    struct Knob
+    {
+        int knob = 0;
+        float value = 0.0f;
+    };
+
+    /** An effect slot: its kind (the module kind code; 0 leaves it empty), dry/wet mix 0 to 1,
+        and the main-page knobs that differ from the kind's stored defaults. */
     struct Effect
     {
         int kind = 0;
         float mix = 1.0f;
+        std::vector<Knob> knobs {};
     };
 
     /** What a drum does in a groove; the variations of a project's patterns follow it. */

@@ -25,6 +25,14 @@ constexpr int pink = 10;
 
 // Semitones from middle C of the rectangle bank the classic machines tune their hats and cymbals to
 // (about 205, 304, 370, 523 and 540 Hz).
+/** A safety limiter for the master: its threshold at -1 dB and its gain at 0 dB (the
+    kind's stored defaults, all zero, would hold the mix 40 dB under its threshold
+    and take 20 dB off it), with moderate attack, release and knee. */
+FactoryProjectDesign::Effect MasterLimiter()
+{
+    return { K::mdaLimiter, 1.0f, { { 0, 39.0f / 40.0f }, { 1, 0.5f }, { 2, 0.15f }, { 3, 0.5f }, { 4, 0.4f } } };
+}
+
 constexpr float classicMetal[] = { -4.22f, 2.6f, 5.95f, 12.0f, 12.56f };
 
 FactoryVoice::Tone Tone (int wave, float semitones, int sweep, float sweepTime, float decay, float level = 1.0f)
@@ -303,7 +311,7 @@ Design AnalogHeat()
     d.returnEffects[0] = { K::plateReverb, 1.0f };
     d.returnEffects[1] = { K::delay, 1.0f };
     d.masterEffects[0] = { K::compressor, 1.0f };
-    d.masterEffects[1] = { K::mdaLimiter, 1.0f };
+    d.masterEffects[1] = MasterLimiter();
 
     Rows main, variation, fill;
     main[0] = "X.....x...x.....";
@@ -389,7 +397,7 @@ Design NeonCircuit()
     d.returnEffects[0] = { K::reverb2, 1.0f };
     d.returnEffects[1] = { K::mdaDubDelay, 1.0f };
     d.masterEffects[0] = { K::paramEq, 1.0f };
-    d.masterEffects[1] = { K::mdaLimiter, 1.0f };
+    d.masterEffects[1] = MasterLimiter();
 
     Rows main, variation, fill;
     main[0] = "X...x...X...x...";
@@ -474,7 +482,7 @@ Design HandDrums()
     d.returnEffects[0] = { K::reverb2, 1.0f };
     d.returnEffects[1] = { K::delay, 1.0f };
     d.masterEffects[0] = { K::compressor, 1.0f };
-    d.masterEffects[1] = { K::mdaLimiter, 1.0f };
+    d.masterEffects[1] = MasterLimiter();
 
     Rows main, variation, fill;
     main[0] = "X......x..x.....";
@@ -622,7 +630,7 @@ Design TapeSamples()
     d.returnEffects[0] = { K::plateReverb, 1.0f };
     d.returnEffects[1] = { K::mdaDubDelay, 1.0f };
     d.masterEffects[0] = { K::compressor, 1.0f };
-    d.masterEffects[1] = { K::mdaLimiter, 1.0f };
+    d.masterEffects[1] = MasterLimiter();
 
     Rows main, variation, fill;
     main[0] = "X.......x.x.....";

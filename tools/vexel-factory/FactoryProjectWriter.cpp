@@ -58,6 +58,15 @@ bool PutEffect (std::span<int16_t> record, const FactoryProjectDesign::Effect& e
     N::ApplyEffectTypeExtraDefaults (kind, record);
     if (effect.kind != 0)
         record[(size_t) N::EffectSlotRecord::mixWord] = (int16_t) (std::clamp (effect.mix, 0.0f, 1.0f) * (float) knobFullScale);
+    for (const FactoryProjectDesign::Knob& knob : effect.knobs)
+    {
+        const int nested = N::GetEffectKnobColumn (kind, knob.knob, true);
+        const int column = nested + N::EffectKnobTable::containerColumnOffset;
+        const int most = N::GetEffectKnobMax (kind, knob.knob);
+        if (nested == N::EffectKnobTable::noSuchKnob || column < 0 || column >= (int) record.size() || most <= 0)
+            return false;
+        record[(size_t) column] = (int16_t) std::lround (std::clamp (knob.value, 0.0f, 1.0f) * (float) most);
+    }
     return true;
 }
 

@@ -2,7 +2,9 @@
 
 #include "ModuleRecordDefaults.h"
 
+#include "VXD/modules/effects/EffectKnobTable.h"
 #include "VXD/modules/effects/EffectSlotTable.h"
+#include "VXD/modules/effects/MDALimiterModule.h"
 
 #include "VXD/modules/ModuleKindTable.h"
 #include "VXD/modules/ModuleRecordHeader.h"
@@ -54,10 +56,18 @@ constexpr ColumnWord leslieWords[] { { 13, 1 },    { 14, 8128 }, { 15, 8128 }, {
 constexpr ColumnWord vocalFilterWords[] { { 20, 8128 }, { 21, 2032 }, { 23, 4064 }, { 24, 4064 }, { 26, 12192 },
                                           { 27, 4064 }, { 29, 4064 }, { 30, 12192 }, { 32, 12192 }, { 33, 12192 } };
 constexpr ColumnWord graphEqWords[] { { 13, 16256 } };
+// The limiter's record defaults are all zero, a -40 dB threshold with 20 dB
+// less gain: a limiter picked starts from the values its module starts with.
+constexpr int16_t LimiterWord (int value) { return (int16_t) (MDALimiterModule::defaults[value] * (float) EffectKnobTable::fullScale); }
+constexpr int limiterFirstColumn = 17;  // threshold, gain, attack, release, knee
+constexpr ColumnWord limiterWords[] { { limiterFirstColumn, LimiterWord (0) },     { limiterFirstColumn + 1, LimiterWord (1) },
+                                      { limiterFirstColumn + 2, LimiterWord (2) }, { limiterFirstColumn + 3, LimiterWord (3) },
+                                      { limiterFirstColumn + 4, LimiterWord (4) } };
 
 constexpr KindDefaults extraWords[] {
     { K::kestrelModularChorus, kestrelWords }, { K::mdaDubDelay, dubDelayWords }, { K::mdaDetune, detuneWords },
     { K::mdaLeslie, leslieWords },             { K::vocalFilter, vocalFilterWords }, { K::paramEq10, graphEqWords },
+    { K::mdaLimiter, limiterWords },
 };
 
 // Written when the user picks the kind.

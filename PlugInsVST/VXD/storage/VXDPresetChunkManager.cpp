@@ -619,10 +619,6 @@ int16_t* VXDPresetChunkManager::GetModuleRecord (int track, int instance, int& l
 
 const int16_t* VXDPresetChunkManager::GetModuleRecord (int track, int instance, int& lengthWords) const
 {
-    // The project's effects change kind in the global records the editing
-    // side edits and sends; their knobs must map onto the kinds held there.
-    if (track == 0)
-        return globalRecords.Get (instance, lengthWords);
     return const_cast<VXDPresetChunkManager*> (this)->GetModuleRecord (track, instance, lengthWords);
 }
 
@@ -732,10 +728,6 @@ juce::String VXDPresetChunkManager::GetDrumClassName (int index)
 //==============================================================================
 int16_t* VXDPresetChunkManager::GetRecord (int track, int instance, int& lengthWords)
 {
-    lengthWords = 0;
-    // The editing commands send the global records they edit (see GetGlobalRecords).
-    if (track == 0)
-        return globalRecords.GetForEdit (instance, lengthWords);
     return GetModuleRecord (track, instance, lengthWords);
 }
 
@@ -863,13 +855,12 @@ bool VXDPresetChunkManager::ResetToGenerator (int track, int generator)
 bool VXDPresetChunkManager::WriteGlobalRecords (juce::OutputStream& stream)
 {
     bool written = true;
-    for (int instance = VXDGlobalModuleRecords::firstInstance; instance <= VXDGlobalModuleRecords::lastInstance; ++instance)
+    for (int instance = VXDProjectPreset::firstInstance; instance <= VXDProjectPreset::lastInstance; ++instance)
     {
-        int length = 0;
-        const int16_t* record = globalRecords.Get (instance, length);
-        written = stream.writeInt (length) && written;
-        if (length > 0)
-            written = stream.write (record, (size_t) length * sizeof (int16_t)) && written;
+        const std::span<const int16_t> record = project->GetStoredRecordWords (instance);
+        written = stream.writeInt ((int) record.size()) && written;
+        if (! record.empty())
+            written = stream.write (record.data(), record.size() * sizeof (int16_t)) && written;
     }
     return written;
 }
@@ -878,10 +869,9 @@ bool VXDPresetChunkManager::ReadGlobalRecords (juce::InputStream& stream)
 {
     // Read and checked whole first: the records keep their lengths.
     std::vector<std::vector<int16_t>> read;
-    for (int instance = VXDGlobalModuleRecords::firstInstance; instance <= VXDGlobalModuleRecords::lastInstance; ++instance)
+    for (int instance = VXDProjectPreset::firstInstance; instance <= VXDProjectPreset::lastInstance; ++instance)
     {
-        int length = 0;
-        globalRecords.Get (instance, length);
+        const int length = (int) project->GetStoredRecordWords (instance).size();
         // Snapshot streams (decompressors) may not know their length: the read says what came.
         char lengthBytes[4];
         if (stream.read (lengthBytes, 4) != 4 || (int) juce::ByteOrder::littleEndianInt (lengthBytes) != length
@@ -893,13 +883,11 @@ bool VXDPresetChunkManager::ReadGlobalRecords (juce::InputStream& stream)
             return false;
         read.push_back (std::move (words));
     }
-    for (int instance = VXDGlobalModuleRecords::firstInstance; instance <= VXDGlobalModuleRecords::lastInstance; ++instance)
+    for (int instance = VXDProjectPreset::firstInstance; instance <= VXDProjectPreset::lastInstance; ++instance)
     {
-        int length = 0;
-        int16_t* record = globalRecords.GetForEdit (instance, length);
-        if (length > 0)
-            std::memcpy (record, read[(size_t) (instance - VXDGlobalModuleRecords::firstInstance)].data(),
-                         (size_t) length * sizeof (int16_t));
+        const std::vector<int16_t>& words = read[(size_t) (instance - VXDProjectPreset::firstInstance)];
+        if (! words.empty())
+            std::memcpy (project->GetStoredRecord (instance), words.data(), words.size() * sizeof (int16_t));
     }
     return true;
 }

@@ -3,7 +3,6 @@
 #include "DataPartUpgrade.h"
 #include "NorvellPreset.h"
 #include "SamplePathList.h"
-#include "VXDGlobalModuleRecords.h"
 #include "VXDKitSnapshotSource.h"
 #include "VXDPresetChunkInterface.h"
 #include "VXDProgramPreset.h"
@@ -54,7 +53,8 @@ class VXDParameterHandler;
     commands edit them in place (VXDTrackProgramAccess), the sends play them,
     the undo snapshots take and restore them (VXDKitSnapshotSource), and the
     data part, the host state and the project files store them, so an edit
-    holds through a send, a save and a reload. */
+    holds through a send, a save and a reload. The project's global records
+    (track 0) are held the same way, once, in the project blob's records. */
 class VXDPresetChunkManager : public VXDPresetChunkInterface,
                               public VXDParameterMapperSource,
                               public VXDTrackProgramAccess,
@@ -125,10 +125,6 @@ public:
     VXDPatternRecallInfoReader& GetPatternReader() noexcept { return project->GetPatternReader(); }
     VXDProjectSamples& GetSamples() noexcept { return samples; }
     DataPartUpgrade& GetUpgrade() noexcept { return upgrade; }
-    /** The global records the editing commands edit and send, and the
-        snapshots take (kept beside the project blob's own until the two are one). */
-    VXDGlobalModuleRecords& GetGlobalRecords() noexcept { return globalRecords; }
-
     /** The stored record of (track, instance): track 0 the project's global
         instances, tracks 1 to 16 that program's; null (length 0) otherwise. */
     int16_t* GetModuleRecord (int track, int instance, int& lengthWords) noexcept;
@@ -212,7 +208,6 @@ private:
     VXDProjectSamples::Programs programs;
     VXDProjectSamples samples;
     DataPartUpgrade upgrade;
-    VXDGlobalModuleRecords globalRecords;
     int currentTrack = 1;
 };
 

@@ -454,3 +454,50 @@ TEST_F (SnapshotActionTest, AProgramEditIsUndoneAfterTheProjectWasSentAndTheUndo
     ASSERT_TRUE (action.perform());
     EXPECT_EQ (program.Serialize(), edited) << "the redo brings the edit back";
 }
+
+TEST_F (SnapshotActionTest, AGlobalEffectEditIsUndoneAfterTheProjectWasSentAndTheUndoneRecordsAreWhatPlays)
+{
+    // The project's own global records: the edit, the send, the snapshot and the undo all meet them.
+    rig.events->SetProgramAccess (nullptr);
+    rig.events->SetKitSnapshotSource (nullptr);
+    VXDProjectPreset& project = rig.chunks.GetProjectPreset();
+    auto records = [&] {
+        std::vector<int16_t> words;
+        for (const int instance : { 1164, 1166 })
+        {
+            const auto record = project.GetStoredRecordWords (instance);
+            words.insert (words.end(), record.begin(), record.end());
+        }
+        return words;
+    };
+    auto kindOf = [&] (int instance) {
+        return ModuleRecordHeader::GetKind (project.GetStoredRecordWords (instance).data() + EffectSlotRecord::nestedFirstWord);
+    };
+    const std::vector<int16_t> before = records();
+    ASSERT_EQ (kindOf (1164), ModuleKinds::bypass);
+    ASSERT_EQ (kindOf (1166), ModuleKinds::bypass);
+
+    VXDLoadKitAction action (*rig.events);
+    ASSERT_TRUE (rig.events->SetEffectType (0, 0, false, true, ModuleKinds::bitCrusher)) << "the first master effect";
+    ASSERT_TRUE (rig.events->SetEffectType (0, 2, false, true, ModuleKinds::delay)) << "the first return";
+    EXPECT_EQ (kindOf (1164), ModuleKinds::bitCrusher);
+    EXPECT_EQ (kindOf (1166), ModuleKinds::delay);
+    const std::vector<int16_t> edited = records();
+
+    // A whole-project send plays the edited records and leaves them as they are.
+    ASSERT_TRUE (rig.events->ReloadProject());
+    KernelTakesTheReload();
+    EXPECT_EQ (records(), edited);
+    EXPECT_EQ (rig.handler.GetValue (P::masterEffect1Kind), (float) (ModuleKinds::bitCrusher - ModuleKinds::bypass));
+    EXPECT_EQ (rig.handler.GetValue (P::returnEffect1Kind), (float) (ModuleKinds::delay - ModuleKinds::bypass));
+
+    ASSERT_TRUE (action.perform());
+    ASSERT_TRUE (action.undo());
+    EXPECT_EQ (records(), before);
+    KernelTakesTheReload();
+    EXPECT_EQ (records(), before) << "the send after the undo plays the records as they were";
+    EXPECT_EQ (rig.handler.GetValue (P::masterEffect1Kind), 0.0f);
+    EXPECT_EQ (rig.handler.GetValue (P::returnEffect1Kind), 0.0f);
+    ASSERT_TRUE (action.perform());
+    EXPECT_EQ (records(), edited) << "the redo brings the edit back";
+}

@@ -3,7 +3,7 @@
 #include "VXD/host/ParameterValueFormatter.h"
 #include "VXD/modules/ModuleInstanceTable.h"
 #include "VXD/modules/handlers/ModuleParameterHandlers.h"
-#include "VXD/storage/VXDGlobalModuleRecords.h"
+#include "VXD/modules/ModuleRecordDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,42 @@
 
 using namespace NORVELL_VEXEL;
 
+namespace
+{
+/** The records the global instances' kinds start from. */
+class DefaultGlobalRecords
+{
+public:
+    DefaultGlobalRecords()
+    {
+        for (int instance = first; instance <= last; ++instance)
+        {
+            std::vector<int16_t> record (1024, 0);
+            const int words = ModuleRecordDefaults::WriteForInstance (instance, record);
+            record.resize ((size_t) (words > 0 ? words : 0));
+            records[(size_t) (instance - first)] = std::move (record);
+        }
+    }
+
+    const int16_t* Get (int instance, int& lengthWords) const
+    {
+        const std::vector<int16_t>& record = records[(size_t) (instance - first)];
+        lengthWords = (int) record.size();
+        return record.empty() ? nullptr : record.data();
+    }
+
+private:
+    static constexpr int first = 1153, last = 1174;
+    std::vector<int16_t> records[last - first + 1];
+};
+} // namespace
+
 TEST (VXDModuleLibrarySetter, ShowsAWordAsTheKindsHandlersDo)
 {
     // Global records as a fresh project keeps them; each word is shown by the
     // kind's SET handler over the state its LOAD handler made, with the unit
     // the handler gives (0 decibels, 1 hertz, 9 on/off).
-    const VXDGlobalModuleRecords records;
+    const DefaultGlobalRecords records;
     struct Case
     {
         const char* what;
@@ -46,7 +76,7 @@ TEST (VXDModuleLibrarySetter, ShowsAWordAsTheKindsHandlersDo)
 
 TEST (VXDModuleLibrarySetter, RefusesWhatNoHandlerCanShow)
 {
-    const VXDGlobalModuleRecords records;
+    const DefaultGlobalRecords records;
     int length = 0;
     const int16_t* levels = records.Get (1169, length);
     ASSERT_NE (levels, nullptr);

@@ -152,6 +152,9 @@ TEST (EffectSlotRecord, AKindPickedForASlotStartsWithItsDefaultsAndMix)
             { 32, 12192 }, { 33, 12192 } },
           16256 },
         { K::paramEq10, 18, { { 13, 16256 } }, 16256 },
+        // A limiter starts where its module starts (threshold 0.6, gain 0.6, attack 0.15,
+        // release 0.5, knee 0.4), not at the all-zero words that cut the mix by 40 dB.
+        { K::mdaLimiter, 18, { { 17, 9753 }, { 18, 9753 }, { 19, 2438 }, { 20, 8128 }, { 21, 6502 } }, 16256 },
         { K::compressor, 9, {}, 16256 },
         { K::bypass, 16, {}, 16256 },
     };

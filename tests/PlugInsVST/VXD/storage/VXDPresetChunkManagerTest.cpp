@@ -4,6 +4,7 @@
 #include "VXD/storage/VXDPreset.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/modules/ModuleInstanceTable.h"
 #include "VXD/modules/ModuleRecordHeader.h"
 #include "VXD/modules/connections/ConnectionManager.h"
 
@@ -416,13 +417,87 @@ TEST_F (VXDPresetChunkManagerTest, TheMapperResolvesTheProjectsEffectsOnTheRecor
 {
     // The editing side picks a return's kind in these records and the kernel
     // plays them: a knob of that return must map onto the kind they hold.
+    VXDTrackProgramAccess& access = chunks;
     int length = 0;
-    int16_t* edited = chunks.GetGlobalRecords().GetForEdit (1166, length);
+    int16_t* edited = access.GetRecord (0, 1166, length);
     ASSERT_NE (edited, nullptr);
     const VXDParameterMapperSource& mapperView = chunks;
     int seen = 0;
     EXPECT_EQ (mapperView.GetModuleRecord (0, 1166, seen), edited);
     EXPECT_EQ (seen, length);
+}
+
+TEST_F (VXDPresetChunkManagerTest, TheGlobalRecordsTheEditingSideEditsAreTheProjectsOwnAndAreSaved)
+{
+    // One set of global records: what the editing commands edit and send, what
+    // the mapper reads, what the snapshots take and what the data part stores.
+    VXDTrackProgramAccess& access = chunks;
+    const VXDParameterMapperSource& mapperView = chunks;
+    for (int instance = VXDProjectPreset::firstInstance; instance <= VXDProjectPreset::lastInstance; ++instance)
+    {
+        SCOPED_TRACE (instance);
+        int length = -1, seen = -1;
+        const int16_t* record = access.GetRecord (0, instance, length);
+        EXPECT_EQ (record, chunks.GetProjectPreset().GetStoredRecord (instance)) << "one record, not a copy";
+        EXPECT_EQ (length, (int) chunks.GetProjectPreset().GetStoredRecordWords (instance).size());
+        EXPECT_EQ (mapperView.GetModuleRecord (0, instance, seen), record);
+        EXPECT_EQ (seen, length);
+        if (record != nullptr)
+        {
+            EXPECT_EQ (ModuleInstanceTable::FindInstance (ModuleRecordHeader::GetLevel (record), ModuleRecordHeader::GetKind (record),
+                                                          ModuleRecordHeader::GetInstance (record)),
+                       instance)
+                << "the header names the instance";
+        }
+    }
+    int length = 0;
+    EXPECT_EQ (access.GetRecord (0, 1152, length), nullptr);
+    EXPECT_EQ (access.GetRecord (0, 1175, length), nullptr);
+    EXPECT_EQ (length, 0);
+
+    // The project's defaults: mixer 1 at 0.7, tempo 120, open filters.
+    EXPECT_EQ (access.GetRecord (0, 1161, length)[4], 11379);
+    EXPECT_EQ (access.GetRecord (0, 1171, length)[4], 6166);
+
+    // A word of a return's record and of a master filter edited through the
+    // access is in the saved data part and in a new instance that reads it.
+    access.GetRecord (0, 1164, length)[length - 1] = 4321;
+    access.GetRecord (0, 1155, length)[7] = 1234;
+    const juce::MemoryBlock part = DataPart();
+    OtherInstance other (folders);
+    juce::MemoryInputStream in (part, false);
+    ASSERT_TRUE (other.chunks.ReadDataPart (&in, nullptr));
+    VXDTrackProgramAccess& read = other.chunks;
+    EXPECT_EQ (read.GetRecord (0, 1164, length)[length - 1], 4321);
+    EXPECT_EQ (read.GetRecord (0, 1155, length)[7], 1234);
+}
+
+TEST_F (VXDPresetChunkManagerTest, AGlobalSnapshotComesBackWholeAndBadBytesChangeNothing)
+{
+    VXDKitSnapshotSource& snapshots = chunks;
+    VXDTrackProgramAccess& access = chunks;
+    juce::MemoryOutputStream taken;
+    ASSERT_TRUE (snapshots.WriteGlobalRecords (taken));
+    int length = 0;
+    access.GetRecord (0, 1165, length)[length - 1] = 777;
+    access.GetRecord (0, 1162, length)[4] = 5000;
+
+    const auto* bytes = static_cast<const uint8_t*> (taken.getData());
+    std::vector<uint8_t> wrongLength (bytes, bytes + taken.getDataSize());
+    wrongLength[0] ^= 0x01;
+    const std::vector<std::vector<uint8_t>> bad = { std::vector<uint8_t> (bytes, bytes + taken.getDataSize() / 2), wrongLength, {} };
+    for (const auto& b : bad)
+    {
+        juce::MemoryInputStream in (b.data(), b.size(), false);
+        EXPECT_FALSE (snapshots.ReadGlobalRecords (in));
+        EXPECT_EQ (access.GetRecord (0, 1165, length)[length - 1], 777);
+        EXPECT_EQ (access.GetRecord (0, 1162, length)[4], 5000);
+    }
+    juce::MemoryInputStream in (taken.getData(), taken.getDataSize(), false);
+    ASSERT_TRUE (snapshots.ReadGlobalRecords (in));
+    EXPECT_NE (access.GetRecord (0, 1165, length)[length - 1], 777);
+    EXPECT_EQ (access.GetRecord (0, 1162, length)[4], 0) << "back to the project's own";
+    EXPECT_EQ (chunks.GetProjectPreset().GetStoredRecordWord (1162, 4), 0);
 }
 
 TEST_F (VXDPresetChunkManagerTest, TheMapperSeesATracksInsertsInThePlayedProgram)
