@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace NORVELL_VEXEL
 {
@@ -67,20 +68,30 @@ void PatternStep::ClearLane (int laneCode) noexcept
 
 void PatternStep::Validate (bool firstSubStepOnlyForLane6) noexcept
 {
-    uint64_t mask = 0;
-    for (int subStep = 0; subStep < subStepCount; ++subStep)
+    // Lane by lane, in the order the values are stored (a whole project's
+    // steps are validated at every load), and only changed values written.
+    // Most steps of a project hold nothing: nothing to mend.
+    if (std::memcmp (lanes, DefaultStep().lanes, sizeof (lanes)) == 0)
     {
-        for (int lane = 0; lane < laneCount; ++lane)
+        SetLaneMask (0);
+        return;
+    }
+    uint64_t mask = 0;
+    for (int lane = 0; lane < laneCount; ++lane)
+    {
+        const int subSteps = firstSubStepOnlyForLane6 && lane == firstInstrumentLane ? 1 : subStepCount;
+        bool holdsData = false;
+        for (int subStep = 0; subStep < subSteps; ++subStep)
         {
-            if (firstSubStepOnlyForLane6 && lane == firstInstrumentLane && subStep > 0)
-                continue;
-
-            float value = GetValue (lane, subStep);
+            const float stored = GetValue (lane, subStep);
+            float value = stored;
             ValidateLaneValue (value);
-            SetValue (lane, subStep, value);
-            if (value != unsetValue)
-                mask |= uint64_t (1) << lane;
+            if (value != stored) // NaN included: it compares unequal
+                SetValue (lane, subStep, value);
+            holdsData = holdsData || value != unsetValue;
         }
+        if (holdsData)
+            mask |= uint64_t (1) << lane;
     }
     SetLaneMask (mask);
 }

@@ -3,6 +3,7 @@
 #include "NorvellPresetChunkInterface.h"
 #include "NorvellPresetManagerInterface.h"
 #include "PresetFileName.h"
+#include "DeflateCache.h"
 #include "ZlibBlock.h"
 
 #include "platform/folders/AtomicFileWriter.h"
@@ -329,6 +330,11 @@ void NorvellPreset::WriteHeaderBlock (juce::OutputStream& out) const
 
 bool NorvellPreset::WriteToStream (NorvellPresetChunkInterface* chunk, juce::OutputStream& stream)
 {
+    return WriteFileTo (chunk, stream, nullptr);
+}
+
+bool NorvellPreset::WriteFileTo (NorvellPresetChunkInterface* chunk, juce::OutputStream& stream, const DeflateCache* cache)
+{
     // Room for a data part as large as the last one: the stream otherwise
     // grows a megabyte at a time, copying a whole project's bytes many times.
     juce::MemoryOutputStream dataPart (lastDataPartBytes.load (std::memory_order_relaxed));
@@ -339,7 +345,8 @@ bool NorvellPreset::WriteToStream (NorvellPresetChunkInterface* chunk, juce::Out
     WriteHeaderBlock (stream);
     WriteTag (stream, dataTag);
     stream.writeInt ((int) compressedFlag);
-    return ZlibBlock::Deflate (dataPart.getData(), dataPart.getDataSize(), stream);
+    return cache != nullptr ? cache->Deflate (dataPart.getData(), dataPart.getDataSize(), stream)
+                            : ZlibBlock::Deflate (dataPart.getData(), dataPart.getDataSize(), stream);
 }
 
 bool NorvellPreset::ReadFileImage (juce::InputStream& stream, FileImage& image, juce::String& error)
@@ -449,10 +456,10 @@ bool NorvellPreset::ReadFile (NorvellPresetChunkInterface* chunk, juce::String* 
     return ReadFromStream (chunk, in, error);
 }
 
-bool NorvellPreset::SaveAs (NorvellPresetChunkInterface* chunk, const juce::File& target)
+bool NorvellPreset::SaveAs (NorvellPresetChunkInterface* chunk, const juce::File& target, const DeflateCache* cache)
 {
     juce::MemoryOutputStream bytes;
-    if (! WriteToStream (chunk, bytes))
+    if (! (cache != nullptr ? WriteFileTo (chunk, bytes, cache) : WriteToStream (chunk, bytes)))
         return false;
     if (! platform::AtomicFileWriter::Replace (target, bytes.getData(), bytes.getDataSize()))
         return false;

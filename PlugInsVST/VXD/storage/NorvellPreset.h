@@ -7,6 +7,7 @@
 
 namespace NORVELL_VEXEL
 {
+class DeflateCache;
 class NorvellPresetChunkInterface;
 class NorvellPresetManagerInterface;
 
@@ -132,8 +133,9 @@ public:
     // The preset file.
     /** Points the record at `target` and writes the file there without
         notice. False, with the record's file unchanged, when it could not be
-        written. */
-    bool SaveAs (NorvellPresetChunkInterface* chunk, const juce::File& target);
+        written. With a cache, the compressed data part may come from it
+        (the same bytes as a fresh compression). */
+    bool SaveAs (NorvellPresetChunkInterface* chunk, const juce::File& target, const DeflateCache* cache = nullptr);
     /** The full read of the record's own file. False, with record and
         instance unchanged, for a missing or damaged file. */
     bool ReadFile (NorvellPresetChunkInterface* chunk, juce::String* error = nullptr);
@@ -192,6 +194,8 @@ protected:
     NorvellPresetManagerInterface* owner;
 
 private:
+    /** The whole preset file to the stream, its data part compressed through the cache when there is one. */
+    bool WriteFileTo (NorvellPresetChunkInterface* chunk, juce::OutputStream& stream, const DeflateCache* cache);
     bool ReadHeaderFromFile();
     /** What a full read does after the data part: bank from the folders for
         unclassified headers, upgrades, and the modified flag cleared. */

@@ -1,5 +1,6 @@
 #include "VXDPresetManager.h"
 
+#include "DeflateCache.h"
 #include "NorvellProgressListener.h"
 #include "VXDPreset.h"
 #include "VXDPresetAttributes.h"
@@ -219,7 +220,10 @@ NorvellPreset* VXDPresetManager::GetDefaultPreset (NorvellPresetChunkInterface* 
             break;
     }
     // The data part is whatever the requesting instance holds now.
-    project->SaveAs (chunk, file);
+    // At start this is the built-in default project: the same bytes at every
+    // start of a build, so their compression is kept between starts.
+    const DeflateCache cache (GetFolders().GetDataFolder().getChildFile (compressedCacheFolder));
+    project->SaveAs (chunk, file, &cache);
     project->RewriteHeader();
     defaultProject = std::move (project);
     return defaultProject.get();

@@ -20,6 +20,8 @@ public:
     using InstrumentSet = std::set<Instrument>;
 
     static constexpr const char* defaultProjectId = "New Project";
+    /** In the data folder: compressed data parts kept between starts. */
+    static constexpr const char* compressedCacheFolder = "Cache";
     static constexpr const char* defaultFileExtension = ".vxd_default_preset";
     static constexpr const char* newProjectName = "New_Proj";
 

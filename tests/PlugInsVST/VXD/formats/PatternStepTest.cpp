@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 #include <limits>
 
@@ -80,6 +82,13 @@ TEST (PatternStep, ValidateRebuildsTheWholeSixtyFourBitMaskFromTheValues)
             EXPECT_EQ (step.GetValue (c.lane, c.subStep), -2.0f) << "lane " << c.lane;
         }
     }
+
+    PatternStep empty = DefaultStep();
+    empty.SetLaneMask (~uint64_t (0));
+    empty.Validate (false);
+    EXPECT_EQ (empty.GetLaneMask(), 0u) << "a step that holds nothing keeps no stale bit";
+    const PatternStep defaults = DefaultStep();
+    EXPECT_EQ (std::memcmp (&empty, &defaults, sizeof (PatternStep)), 0);
 }
 
 TEST (PatternStep, PitchFlagLooksAtTheFirstSubStepOfLaneSixOnly)

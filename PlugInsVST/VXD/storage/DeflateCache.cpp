@@ -1,0 +1,146 @@
+#include "DeflateCache.h"
+
+#include "ZlibBlock.h"
+#include "platform/folders/AtomicFileWriter.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace NORVELL_VEXEL
+{
+namespace
+{
+constexpr const char entryMagic[4] = { 'V', 'X', 'Z', 'C' };
+constexpr uint32_t entryVersion = 1;
+// Magic, version, uncompressed size, Adler-32, CRC-32, compressed size, compressed CRC-32.
+constexpr size_t entryHeaderBytes = 4 + 4 + 8 + 4 + 4 + 8 + 4;
+constexpr size_t zlibWrapperBytes = 2 + 4;
+constexpr size_t checksumStep = (size_t) std::numeric_limits<uInt>::max() / 2;
+
+uint32_t Adler32Of (const void* data, size_t size)
+{
+    uLong sum = adler32 (0L, Z_NULL, 0);
+    const auto* bytes = static_cast<const Bytef*> (data);
+    for (size_t done = 0; done < size;)
+    {
+        const auto step = std::min (checksumStep, size - done);
+        sum = adler32 (sum, bytes + done, (uInt) step);
+        done += step;
+    }
+    return (uint32_t) sum;
+}
+
+uint32_t Crc32Of (const void* data, size_t size)
+{
+    uLong sum = crc32 (0L, Z_NULL, 0);
+    const auto* bytes = static_cast<const Bytef*> (data);
+    for (size_t done = 0; done < size;)
+    {
+        const auto step = std::min (checksumStep, size - done);
+        sum = crc32 (sum, bytes + done, (uInt) step);
+        done += step;
+    }
+    return (uint32_t) sum;
+}
+} // namespace
+
+DeflateCache::DeflateCache (const juce::File& cacheFolder) : folder (cacheFolder) {}
+
+DeflateCache::Key DeflateCache::MakeKey (const void* data, size_t size)
+{
+    return { (uint64_t) size, Adler32Of (data, size), Crc32Of (data, size) };
+}
+
+juce::File DeflateCache::EntryFileFor (const Key& key) const
+{
+    return folder.getChildFile (juce::String::toHexString ((juce::int64) key.size) + "-" + juce::String::toHexString ((int) key.adler) + "-"
+                                + juce::String::toHexString ((int) key.crc) + entryExtension);
+}
+
+juce::File DeflateCache::GetEntryFile (const void* data, size_t size) const
+{
+    return EntryFileFor (MakeKey (data, size));
+}
+
+bool DeflateCache::Deflate (const void* data, size_t size, juce::OutputStream& out) const
+{
+    const Key key = MakeKey (data, size);
+    if (const auto cached = ReadEntry (key); ! cached.isEmpty())
+        return out.write (cached.getData(), cached.getSize());
+
+    juce::MemoryOutputStream compressed;
+    if (! ZlibBlock::Deflate (data, size, compressed))
+        return false;
+    StoreEntry (key, compressed.getData(), compressed.getDataSize());
+    return out.write (compressed.getData(), compressed.getDataSize());
+}
+
+juce::MemoryBlock DeflateCache::ReadEntry (const Key& key) const
+{
+    const juce::File file = EntryFileFor (key);
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return {};
+    const auto total = in.getTotalLength();
+    if (total < (juce::int64) (entryHeaderBytes + zlibWrapperBytes))
+        return {};
+
+    char magic[4];
+    if (in.read (magic, 4) != 4 || std::memcmp (magic, entryMagic, 4) != 0 || (uint32_t) in.readInt() != entryVersion)
+        return {};
+    const auto size = (uint64_t) in.readInt64();
+    const auto adler = (uint32_t) in.readInt();
+    const auto crc = (uint32_t) in.readInt();
+    const auto compressedSize = (uint64_t) in.readInt64();
+    const auto compressedCrc = (uint32_t) in.readInt();
+    if (size != key.size || adler != key.adler || crc != key.crc || compressedSize != (uint64_t) (total - (juce::int64) entryHeaderBytes)
+        || compressedSize < zlibWrapperBytes || compressedSize > (uint64_t) std::numeric_limits<int>::max())
+        return {};
+
+    juce::MemoryBlock stream ((size_t) compressedSize);
+    if (in.read (stream.getData(), (int) compressedSize) != (int) compressedSize)
+        return {};
+    const auto* bytes = static_cast<const unsigned char*> (stream.getData());
+    // The stream's own header must be ours, its trailer the block's Adler-32,
+    // and its bytes those that were stored.
+    const uint32_t trailer = ((uint32_t) bytes[compressedSize - 4] << 24) | ((uint32_t) bytes[compressedSize - 3] << 16)
+                             | ((uint32_t) bytes[compressedSize - 2] << 8) | (uint32_t) bytes[compressedSize - 1];
+    if (bytes[0] != 0x78 || bytes[1] != 0xDA || trailer != key.adler || Crc32Of (bytes, (size_t) compressedSize) != compressedCrc)
+        return {};
+    return stream;
+}
+
+void DeflateCache::StoreEntry (const Key& key, const void* compressed, size_t compressedSize) const
+{
+    if (compressedSize > (size_t) std::numeric_limits<int>::max())
+        return;
+    juce::MemoryOutputStream entry (entryHeaderBytes + compressedSize);
+    entry.write (entryMagic, 4);
+    entry.writeInt ((int) entryVersion);
+    entry.writeInt64 ((juce::int64) key.size);
+    entry.writeInt ((int) key.adler);
+    entry.writeInt ((int) key.crc);
+    entry.writeInt64 ((juce::int64) compressedSize);
+    entry.writeInt ((int) Crc32Of (compressed, compressedSize));
+    entry.write (compressed, compressedSize);
+    // A cache that cannot be written only costs the next start its time.
+    if (platform::AtomicFileWriter::Replace (EntryFileFor (key), entry.getData(), entry.getDataSize()))
+        RemoveOldEntries();
+}
+
+void DeflateCache::RemoveOldEntries() const
+{
+    auto entries = folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + entryExtension);
+    if (entries.size() <= maxEntries)
+        return;
+    std::sort (entries.begin(), entries.end(), [] (const juce::File& a, const juce::File& b) {
+        return a.getLastModificationTime() > b.getLastModificationTime();
+    });
+    for (int i = maxEntries; i < entries.size(); ++i)
+        entries.getReference (i).deleteFile();
+}
+
+} // namespace NORVELL_VEXEL
