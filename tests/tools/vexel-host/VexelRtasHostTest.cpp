@@ -576,7 +576,10 @@ TEST_F (VexelRtasHostTest, EveryHostParameterHasTheNameItsIdGives)
             args.push_back ("--at");
             args.push_back (line);
         }
-    args.insert (args.end(), { "--at", "1 pump 300", "--at", "100 pump 300", "--at", "299 controls" });
+    // The message thread gets its turns as in a real-time host, however busy the machine.
+    for (int block = 1; block < 299; block += 50)
+        args.insert (args.end(), { "--at", std::to_string (block) + " pump 300" });
+    args.insert (args.end(), { "--at", "299 controls" });
     const auto run = Host (args);
     ASSERT_EQ (run.exitCode, 0) << run.err;
     const auto names = ControlFields (run, 0, "name");
