@@ -36,6 +36,10 @@ constexpr double seconds = 3.1;
 constexpr int playFrom = playBlock * blockFrames;
 constexpr int tailFrom = playFrom + (int) (1.6 * rate);   // the groove's own sound has died here
 constexpr double unitySend = 90.0 / 114.0;                // 0 dB on the send law (114 x - 90 dB)
+// The room's tail moves by several dB between runs of one script (seen up to
+// 8.3 on a loaded machine); without the room, or with its default size, it
+// lies 20 dB and more below, so a tail within this spread is the same room.
+constexpr double tailSpreadDb = 12.0;
 
 /** The RMS of both channels over [from, to). */
 double Rms (const juce::AudioBuffer<float>& b, int from, int to)
@@ -144,7 +148,7 @@ TEST_F (VexelGlobalEffectStateTest, AReturnAndAMasterEffectPickedAndTurnedSoundT
     const auto restored = Render (nullptr, { "--load-state", "state.bin" });
     ASSERT_EQ (restored.getNumSamples(), played.getNumSamples());
     EXPECT_NEAR (Decibels (Rms (restored, playFrom, end)), playedLevel, 1.0);
-    EXPECT_NEAR (Decibels (Rms (restored, tailFrom, end)), playedTail, 8.0) << "the room is the state's";
+    EXPECT_NEAR (Decibels (Rms (restored, tailFrom, end)), playedTail, tailSpreadDb) << "the room is the state's";
     EXPECT_NEAR (HighShare (restored, playFrom, end, rate), playedShare, 0.25 * playedShare) << "the crusher is the state's";
 
     // The knobs are the state's, not the kinds' defaults: the default room dies
@@ -199,7 +203,7 @@ TEST_F (VexelGlobalEffectStateTest, AReturnAndAMasterEffectPickedHoldThroughAnEx
     Render (nullptr, {}, { "0 import-project " + file }, "other");
     const auto loaded = Render (nullptr, { "--project", "Room" }, {}, "other");
     EXPECT_NEAR (Decibels (Rms (loaded, playFrom, end)), Decibels (Rms (played, playFrom, end)), 1.0);
-    EXPECT_NEAR (Decibels (Rms (loaded, tailFrom, end)), playedTail, 8.0) << "the room is the project's";
+    EXPECT_NEAR (Decibels (Rms (loaded, tailFrom, end)), playedTail, tailSpreadDb) << "the room is the project's";
     EXPECT_NEAR (HighShare (loaded, playFrom, end, rate), playedShare, 0.25 * playedShare) << "the crusher is the project's";
 
     // A fresh library's own default project has neither.
@@ -224,6 +228,6 @@ TEST_F (VexelGlobalEffectStateTest, AReturnAndAMasterEffectPickedHoldThroughASav
 
     const auto loaded = Render (nullptr, { "--project", "Room" });
     EXPECT_NEAR (Decibels (Rms (loaded, playFrom, end)), Decibels (Rms (played, playFrom, end)), 1.0);
-    EXPECT_NEAR (Decibels (Rms (loaded, tailFrom, end)), playedTail, 8.0) << "the room is the project's";
+    EXPECT_NEAR (Decibels (Rms (loaded, tailFrom, end)), playedTail, tailSpreadDb) << "the room is the project's";
     EXPECT_NEAR (HighShare (loaded, playFrom, end, rate), playedShare, 0.25 * playedShare) << "the crusher is the project's";
 }
