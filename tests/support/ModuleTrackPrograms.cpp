@@ -1,5 +1,5 @@
 #include "ModuleTrackPrograms.h"
-#include "VXD/modules/ModuleRecordColumns.h"
+#include "VXD/modules/ProgramRecordColumns.h"
 
 #include "VXD/modules/EffectSlotRecord.h"
 #include "VXD/modules/ModuleKind.h"
@@ -28,7 +28,7 @@ constexpr int centre = 8128;
     noise voice 20 dB up, past full scale even at the level a centred pan leaves them. */
 constexpr int loudGain = centre + (int) (20.0f / 96.0f * (float) full);
 
-using namespace ModuleRecordColumns;
+using namespace ProgramRecordColumns;
 namespace RingModColumn { constexpr int dryWet = 7; constexpr int rate = 13; }
 namespace BodShiftColumn { constexpr int range = 9; constexpr int frequency = 10; constexpr int mixture = 11; }
 namespace CVColumn { constexpr int gain = 7; constexpr int dcOffset = 8; }

@@ -1,5 +1,5 @@
 #include "SampleTrackPrograms.h"
-#include "VXD/modules/ModuleRecordColumns.h"
+#include "VXD/modules/ProgramRecordColumns.h"
 
 #include "VXD/modules/samples/SampleWords.h"
 #include "VXD/modules/samples/SampleZoneGroupWords.h"
@@ -19,7 +19,7 @@ namespace
 constexpr int full = TrackProgramBuilder::fullAmount;
 constexpr int centre = 8128;
 
-using namespace ModuleRecordColumns;
+using namespace ProgramRecordColumns;
 
 /** Whole semitones -24 to 24 as the pitch columns store them. */
 int SemitoneWord (int semitones) { return (semitones + 24) * full / 48 + 1; }

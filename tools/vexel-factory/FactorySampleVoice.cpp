@@ -1,5 +1,5 @@
 #include "FactorySampleVoice.h"
-#include "VXD/modules/ModuleRecordColumns.h"
+#include "VXD/modules/ProgramRecordColumns.h"
 
 #include "FactoryVoice.h"
 
@@ -29,7 +29,7 @@ constexpr int firstZone = 1080;
 constexpr int firstGroup = 1144;
 constexpr int instrument = 1152;
 
-using namespace N::ModuleRecordColumns;
+using namespace N::ProgramRecordColumns;
 
 constexpr int full = TrackProgramBuilder::fullAmount;
 constexpr int lowPass = 0;

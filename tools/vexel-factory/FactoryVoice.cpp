@@ -1,5 +1,5 @@
 #include "FactoryVoice.h"
-#include "VXD/modules/ModuleRecordColumns.h"
+#include "VXD/modules/ProgramRecordColumns.h"
 
 #include "VXD/modules/curves/ParameterCurves.h"
 #include "VXD/modules/filters/FilterCutoffLaws.h"
@@ -42,7 +42,7 @@ constexpr int burstEnvelopes[FactoryVoice::maxBursts] = { 17, 19, 15 };
 constexpr int firstBurstChannel = 2; // of the noise and metal mixer
 
 // Stored record columns.
-using namespace N::ModuleRecordColumns;
+using namespace N::ProgramRecordColumns;
 /** The envelope's delay column spans 1.5 s along the geometric curve. */
 constexpr float delayScaleMs = 1500.0f;
 

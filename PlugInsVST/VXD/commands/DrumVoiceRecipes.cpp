@@ -1,5 +1,5 @@
 #include "DrumVoiceRecipes.h"
-#include "VXD/modules/ModuleRecordColumns.h"
+#include "VXD/modules/ProgramRecordColumns.h"
 
 #include "VXD/modules/ModuleInstanceTable.h"
 #include "VXD/modules/ModuleKind.h"
@@ -17,7 +17,7 @@ namespace NORVELL_VEXEL
 namespace
 {
 // Stored record columns the recipes set.
-using namespace ModuleRecordColumns;
+using namespace ProgramRecordColumns;
 
 // Ports of the kinds.
 constexpr int gateOutput = 0;

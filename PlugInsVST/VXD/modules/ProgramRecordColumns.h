@@ -1,6 +1,6 @@
 #pragma once
 
-namespace NORVELL_VEXEL::ModuleRecordColumns
+namespace NORVELL_VEXEL::ProgramRecordColumns
 {
 /** The stored-record columns (16-bit words, header included) of the kinds that
     drum programs are built from, for the code that builds programs: a record's
@@ -38,4 +38,4 @@ namespace StereoFilterColumn { constexpr int frequency = 7; constexpr int resona
 namespace MiniMixerColumn { constexpr int firstGain = 7; }
 namespace SampleOscillatorColumn { constexpr int pitch = 7; constexpr int playMode = 10; constexpr int column = 13; constexpr int row = 14; }
 namespace SamplePlayerColumn { constexpr int pitch = 5; }
-} // namespace NORVELL_VEXEL::ModuleRecordColumns
+} // namespace NORVELL_VEXEL::ProgramRecordColumns
