@@ -640,10 +640,13 @@ TEST_F (VexelRtasSoundTest, TheRenderThreadTakesNoPageFaultAfterTheFirstBarWithD
                          + std::to_string (K::delay - K::bypass));
     }
     // A host renders in real time, so its message thread has seconds of turns
-    // while the lines fill; an offline render outruns it on a busy machine, so
-    // give the message thread its turns as a real-time host would.
-    for (int block = 1; block <= 400; block *= 2)
-        lines.push_back (std::to_string (block) + " pump 20");
+    // while the lines fill (the kernel's events, and with them the rings'
+    // upkeep, are polled every half second); an offline render outruns it on a
+    // busy machine, so give the message thread those turns: one while the
+    // effects are sent, one after the kernel has taken their lines, both long
+    // enough for a poll and well inside the first bar.
+    for (const int block : { 4, 64 })
+        lines.push_back (std::to_string (block) + " pump 600");
     const auto run = Render (5.0, Groove (lines), {}, VEXEL_COUNTING_HOST_PATH);
     ASSERT_EQ (run.exitCode, 0) << run.err;
     EXPECT_EQ (Field (run.Line ("render-allocations"), "allocations"), "0");
