@@ -27,7 +27,8 @@ void VXDStoredParameterRelay::Post (int id, float value) noexcept
         return;
     const size_t i = (size_t) id;
     const uint32_t sequence = sequences[i].load (std::memory_order_relaxed) + 1;
-    lastValues[i].store (BitsOf (value), std::memory_order_relaxed);
+    // The value and its number in one word, so the consumer reads a matching pair.
+    lastWrites[i].store (((uint64_t) sequence << 32) | BitsOf (value), std::memory_order_relaxed);
     sequences[i].store (sequence, std::memory_order_release);
 
     // Once marking has begun, the ring waits until the consumer has taken the marks, so order holds.
@@ -43,6 +44,12 @@ int VXDStoredParameterRelay::DrainRing (Target& target)
     Write write {};
     while (ring.Pop (write))
     {
+        // A marked id's value applied before may be newer than what the ring
+        // still held of it: the older write would undo it, so it is passed over.
+        uint32_t& done = appliedSequences[(size_t) write.id];
+        if ((int32_t) (write.sequence - done) <= 0)
+            continue;
+        done = write.sequence;
         const bool latest = sequences[(size_t) write.id].load (std::memory_order_acquire) == write.sequence;
         target.ApplyStoredWrite (write.id, write.value, latest);
         ++applied;
@@ -64,7 +71,13 @@ int VXDStoredParameterRelay::Drain (Target& target)
     {
         if (marked[i].exchange (0, std::memory_order_acq_rel) == 0)
             continue;
-        target.ApplyStoredWrite ((int) i, FloatOf (lastValues[i].load (std::memory_order_acquire)), true);
+        const uint64_t last = lastWrites[i].load (std::memory_order_acquire);
+        const uint32_t sequence = (uint32_t) (last >> 32);
+        if ((int32_t) (sequence - appliedSequences[i]) <= 0)
+            continue;
+        appliedSequences[i] = sequence;
+        const bool latest = sequences[i].load (std::memory_order_acquire) == sequence;
+        target.ApplyStoredWrite ((int) i, FloatOf ((uint32_t) last), latest);
         ++applied;
     }
     return applied + DrainRing (target);

@@ -64,11 +64,14 @@ private:
     int DrainRing (Target& target);
 
     StreamingService::SPSCLockFreeFIFO<Write, ringCapacity> ring;
-    // Per id: how many writes were posted (the last one's number), its last value's bits, and a mark when the ring was full.
+    // Per id: how many writes were posted (the last one's number) and a mark when the ring was full.
     std::array<std::atomic<uint32_t>, ParameterIds::count> sequences {};
-    std::array<std::atomic<uint32_t>, ParameterIds::count> lastValues {};
+    // Per id: the last write's number (high half) and value bits (low half).
+    std::array<std::atomic<uint64_t>, ParameterIds::count> lastWrites {};
     std::array<std::atomic<uint8_t>, ParameterIds::count> marked {};
     std::atomic<bool> overflowing { false };
+    // The consumer's own: per id, the number of the last write it applied.
+    std::array<uint32_t, ParameterIds::count> appliedSequences {};
 };
 
 } // namespace NORVELL_VEXEL
