@@ -188,6 +188,18 @@ void ReadAttributes (VXDParameterHandler& handler, const NorvellPreset* preset)
     if (const auto* project = dynamic_cast<const VXDPreset*> (preset))
         handler.GetStore().ReadProjectAttributes (*project);
 }
+/** A track's program from its stored blob; no blob gives the built-in program. */
+void LoadProgramBlob (VXDProgramPreset& program, std::span<const uint8_t> blob)
+{
+    if (blob.empty())
+    {
+        program.Read (nullptr);
+        return;
+    }
+    program.Reset (true);
+    program.Parse (blob);
+}
+
 } // namespace
 
 //==============================================================================
@@ -310,17 +322,7 @@ void VXDPresetChunkManager::ApplyPrograms (const ParsedDataPart& parsed, Norvell
 {
     for (int t = 0; t < programCount; ++t)
     {
-        VXDProgramPreset& program = *programs[(size_t) t];
-        const std::span<const uint8_t> blob = parsed.programBlobs[(size_t) t];
-        if (blob.empty())
-        {
-            program.Read (nullptr);
-        }
-        else
-        {
-            program.Reset (true);
-            program.Parse (blob);
-        }
+        LoadProgramBlob (*programs[(size_t) t], parsed.programBlobs[(size_t) t]);
         if (parsed.version < firstSamplePathVersion)
             upgrade.UpgradeLegacySampleProgram (t, target, source != nullptr ? t : -1, source);
     }
@@ -410,17 +412,7 @@ bool VXDPresetChunkManager::ReadTrack (juce::InputStream& stream, int s, int t, 
         samples.SwitchTrackSampleSet (t + 1);
         samples.ApplySlot (parsed.samplePaths[(size_t) s], t, FolderOf (source));
     }
-    VXDProgramPreset& program = *programs[(size_t) t];
-    const std::span<const uint8_t> blob = parsed.programBlobs[(size_t) s];
-    if (blob.empty())
-    {
-        program.Read (nullptr);
-    }
-    else
-    {
-        program.Reset (true);
-        program.Parse (blob);
-    }
+    LoadProgramBlob (*programs[(size_t) t], parsed.programBlobs[(size_t) s]);
     if (parsed.version != firstSamplePathVersion)
         upgrade.UpgradeLegacySampleProgram (t, target, s, source);
 

@@ -65,6 +65,34 @@ inline std::string Quote (const std::string& text)
     return quoted + "'";
 }
 
+/** The environment of a host run whose data and configuration folders are
+    `root`/data and `root`/config (made here), with every dialog dismissed. */
+inline std::string PrivateDataEnvironment (const std::filesystem::path& root)
+{
+    std::filesystem::create_directories (root / "data");
+    std::filesystem::create_directories (root / "config");
+    return "VEXEL_DIALOGS=dismiss VEXEL_DATA_DIR=" + Quote ((root / "data").string())
+           + " VEXEL_CONFIG_DIR=" + Quote ((root / "config").string());
+}
+
+/** A MIDI file of notes 36 to 51 on the drum channel, one every quarter of a
+    second from a quarter second in (velocity 110, an eighth long). */
+inline bool WritePadNotesMidiFile (const std::filesystem::path& path)
+{
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
+    for (int pad = 0; pad < 16; ++pad)
+    {
+        track.addEvent (juce::MidiMessage::noteOn (10, 36 + pad, (juce::uint8) 110), 240.0 * (pad + 1));
+        track.addEvent (juce::MidiMessage::noteOff (10, 36 + pad), 240.0 * (pad + 1) + 120);
+    }
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (480);
+    file.addTrack (track);
+    juce::FileOutputStream stream (juce::File (path.string()));
+    return stream.openedOk() && file.writeTo (stream);
+}
+
 /** A private folder per test (below VEXEL_TEST_ROOT), in which the host runs. */
 class HostRunFixture : public ::testing::Test
 {

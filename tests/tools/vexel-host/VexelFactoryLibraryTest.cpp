@@ -135,21 +135,7 @@ TEST_F (VexelFactoryLibraryTest, TheSongOfAProjectRunsOnTheGridOfItsTempo)
 
 TEST_F (VexelFactoryLibraryTest, HostNotes36To51PlayTheSixteenPadsOfAFactoryProject)
 {
-    // A note every quarter of a second from a quarter second in, 36 to 51, on the drum channel.
-    juce::MidiMessageSequence track;
-    track.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
-    for (int pad = 0; pad < 16; ++pad)
-    {
-        track.addEvent (juce::MidiMessage::noteOn (10, 36 + pad, (juce::uint8) 110), 240.0 * (pad + 1));
-        track.addEvent (juce::MidiMessage::noteOff (10, 36 + pad), 240.0 * (pad + 1) + 120);
-    }
-    juce::MidiFile file;
-    file.setTicksPerQuarterNote (480);
-    file.addTrack (track);
-    {
-        juce::FileOutputStream stream (juce::File ((folder / "pads.mid").string()));
-        ASSERT_TRUE (file.writeTo (stream));
-    }
+    ASSERT_TRUE (vexel_test::WritePadNotesMidiFile (folder / "pads.mid"));
     const HostRun run = Host ({ "--settle", "4000", "--seconds", "4.5", "--output-dir", "out", "--quiet-controls", "--project",
                                 "Hand Drums", "--midi-file", "pads.mid" });
     ASSERT_EQ (run.exitCode, 0) << run.err;

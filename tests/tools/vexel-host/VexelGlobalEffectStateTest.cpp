@@ -90,14 +90,8 @@ protected:
             args.push_back (line);
         }
         std::filesystem::remove_all (folder / "out");
-        std::string environment = "VEXEL_DIALOGS=dismiss";
-        if (! dataFolder.empty())
-        {
-            std::filesystem::create_directories (folder / dataFolder / "data");
-            std::filesystem::create_directories (folder / dataFolder / "config");
-            environment += " VEXEL_DATA_DIR=" + vexel_test::Quote ((folder / dataFolder / "data").string())
-                           + " VEXEL_CONFIG_DIR=" + vexel_test::Quote ((folder / dataFolder / "config").string());
-        }
+        const std::string environment =
+            dataFolder.empty() ? std::string ("VEXEL_DIALOGS=dismiss") : vexel_test::PrivateDataEnvironment (folder / dataFolder);
         const auto run = Host (args, VEXEL_HOST_PATH, environment);
         EXPECT_EQ (run.exitCode, 0) << run.err;
         EXPECT_FALSE (run.Line ("settled").empty()) << run.out << run.err;

@@ -24,16 +24,13 @@ protected:
     /** vexel-host with the data and configuration folders under `root`. */
     HostRun Run (const fs::path& root, const std::vector<std::string>& lines)
     {
-        fs::create_directories (root / "data");
-        fs::create_directories (root / "config");
         std::vector<std::string> args = { "--blocks", "4", "--quiet-controls" };
         for (const auto& line : lines)
         {
             args.push_back ("--at");
             args.push_back (line);
         }
-        const std::string environment = "VEXEL_DIALOGS=dismiss VEXEL_DATA_DIR=" + (root / "data").string()
-                                        + " VEXEL_CONFIG_DIR=" + (root / "config").string();
+        const std::string environment = vexel_test::PrivateDataEnvironment (root);
         auto run = Host (args, VEXEL_HOST_PATH, environment);
         EXPECT_EQ (run.exitCode, 0) << run.out << run.err;
         return run;

@@ -125,4 +125,19 @@ public:
     int blocks = 0;
 };
 
+/** The frequency of a tone from its rising zero crossings, from the first to the last. */
+inline double Frequency (const std::vector<float>& samples, double rate)
+{
+    int first = -1, last = -1, count = 0;
+    for (size_t i = 1; i < samples.size(); ++i)
+        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
+        {
+            if (first < 0)
+                first = (int) i;
+            last = (int) i;
+            ++count;
+        }
+    return count > 1 ? (count - 1) * rate / (last - first) : 0.0;
+}
+
 } // namespace vexel_test

@@ -58,20 +58,6 @@ juce::File SineWav (const juce::String& name, double frequency)
     return file;
 }
 
-double Frequency (const std::vector<float>& samples, double rate)
-{
-    int first = -1, last = -1, count = 0;
-    for (size_t i = 1; i < samples.size(); ++i)
-        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
-        {
-            if (first < 0)
-                first = (int) i;
-            last = (int) i;
-            ++count;
-        }
-    return count > 1 ? (count - 1) * rate / (last - first) : 0.0;
-}
-
 /** The amplitude of the component at `frequency` (a Goertzel filter over the whole signal). */
 double Amplitude (const std::vector<float>& samples, double frequency, double rate)
 {

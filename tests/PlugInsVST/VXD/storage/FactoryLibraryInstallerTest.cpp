@@ -104,10 +104,13 @@ TEST_F (FactoryLibraryInstallerTest, WhateverLiesAtAFactoryPlaceIsKept)
 
 TEST_F (FactoryLibraryInstallerTest, APathThatWouldLeaveTheLibraryIsRefused)
 {
-    const char* const paths[] = { "../outside.dat", "Factory/../../outside.dat", "/tmp/absolute.dat", "Factory//x.dat",
+    // The absolute path names a place in the test's own folder, outside the library.
+    const std::string absolute = folders.Get ("absolute.dat").getFullPathName().toStdString();
+    const std::string paths[] = { "../outside.dat", "Factory/../../outside.dat", absolute, "Factory//x.dat",
                                   "Factory/./x.dat", "Factory\\x.dat", "", "Factory/x/.." };
-    for (const char* path : paths)
+    for (const std::string& entry : paths)
     {
+        const char* const path = entry.c_str();
         SCOPED_TRACE (path);
         const Installer::File file = Entry (path, dat);
         const Installer::Result result = Installer::InstallMissing (library, { &file, 1 });
@@ -119,6 +122,7 @@ TEST_F (FactoryLibraryInstallerTest, APathThatWouldLeaveTheLibraryIsRefused)
     EXPECT_EQ (Installer::InstallMissing (library, { &none, 1 }).refused, 1);
     EXPECT_TRUE (Tree (library).isEmpty());
     EXPECT_FALSE (folders.Get ("outside.dat").exists());
+    EXPECT_FALSE (folders.Get ("absolute.dat").exists());
     EXPECT_EQ (Installer::PlaceOf (library, "Factory/Kit/Kit.dat"), library.getChildFile ("Factory/Kit/Kit.dat"));
 }
 
