@@ -1440,8 +1440,12 @@ int VXDAudioProcessor::ProcessHostPosition()
             }
         }
     }
-    if (! exporting && GetParameter (P::followHostTempo) != 0.0f)
+    const bool followTempo = GetParameter (P::followHostTempo) != 0.0f;
+    if (! exporting && followTempo)
         kernel->SetTempo ((float) playPosition.bpm);
+    else if (! exporting && followedHostTempo)
+        kernel->SetTempo (kernel->GetProjectTempo()); // the host lets go: the project's own tempo again
+    followedHostTempo = followTempo && ! exporting;
     return result;
 }
 

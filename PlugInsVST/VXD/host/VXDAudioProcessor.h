@@ -410,6 +410,8 @@ private:
     int32_t blockCount = 0;
     HiResClock clock;
     double lastClockTime = 0.0;
+    /** Audio thread: the host's tempo was followed in the last block. */
+    bool followedHostTempo = false;
     uint8_t clockBytes[2] {};
     std::unique_ptr<VXDMidiClockInManager> clockInManager;
     std::vector<VXDMidiOutputSelectorListener*> outputSelectorListeners;

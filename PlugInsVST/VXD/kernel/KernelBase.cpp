@@ -1,6 +1,7 @@
 #include "KernelBase.h"
 
 #include "VXD/modules/effects/EffectSlot.h"
+#include "VXD/modules/global/GlobalKernelSettingsWords.h"
 #include "KernelCommands.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/formats/KernelMessage.h"
@@ -55,9 +56,6 @@ constexpr int globalSettingsKind = 64;
 constexpr int firstSampleKind = 100;
 constexpr int lastSampleKind = 103;
 
-/** Words of the global kernel settings record that the kernel follows. */
-constexpr int settingsTempoWord = 6;
-constexpr int settingsTempoSourceWord = 10;
 /** Byte of a record chunk's wire header that holds the record format version. */
 constexpr int recordVersionByte = 11;
 /** The instance word of command 86, a byte offset in the DSP block. */
@@ -815,12 +813,12 @@ int KernelBase::ExecuteWordList (uint32_t word) noexcept
 
         if (kind == globalSettingsKind)
         {
-            if (wordIndex == settingsTempoWord)
+            if (wordIndex == GlobalKernelSettingsWords::tempo)
             {
                 kernelTempo = FloatFromBits (*target);
                 globals->tempo = kernelTempo;
             }
-            else if (wordIndex == settingsTempoSourceWord)
+            else if (wordIndex == GlobalKernelSettingsWords::sync)
             {
                 if (*target != 0)
                     kernelTempo = globals->tempo;
@@ -1010,7 +1008,7 @@ void KernelBase::AfterRecordWrite (int kind, int track, ModuleInstance& record) 
 {
     if (kind == globalSettingsKind)
     {
-        if (const uint32_t* tempoWord = record.GetRecordWord (settingsTempoWord))
+        if (const uint32_t* tempoWord = record.GetRecordWord (GlobalKernelSettingsWords::tempo))
         {
             kernelTempo = FloatFromBits (*tempoWord);
             globals->tempo = kernelTempo;

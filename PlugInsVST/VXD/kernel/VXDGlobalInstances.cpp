@@ -271,6 +271,11 @@ float VXDGlobalInstances::GetShuffleAmount() noexcept
     return ModuleStateWords (records[Index (topSpec)].header).GetFloat (VXDTopSpecWords::shuffleAmount);
 }
 
+float VXDGlobalInstances::GetProjectTempo() noexcept
+{
+    return ModuleStateWords (records[Index (kernelSettings)].header).GetFloat (GlobalKernelSettingsWords::tempo);
+}
+
 uint32_t VXDGlobalInstances::GetChokeMask (int track) noexcept
 {
     if (track < 0 || track >= GlobalKernelSettingsWords::trackCount)

@@ -92,6 +92,9 @@ public:
     float GetMasterLevel() noexcept;
     bool IsSoftClipOn() noexcept;
     float GetShuffleAmount() noexcept;
+    /** The project's own tempo in BPM, held by the kernel settings instance:
+        what the engine plays when it follows no outside tempo. */
+    float GetProjectTempo() noexcept;
     /** The choke-group mask of track 0..15 (its low 16 bits). */
     uint32_t GetChokeMask (int track) noexcept;
 

@@ -86,16 +86,9 @@ void VXDParameterTargets::ApplyModuleTarget (const ParameterTarget& target, bool
         constexpr int tempoColumn = 4;
         constexpr int syncColumn = 8;
         constexpr int followsExternalTempo = 1;
-        if (target.column == tempoColumn)
-        {
-            projectTempo = settings.GetFloat (GlobalKernelSettingsWords::tempo);
-            if (settings.GetInt (GlobalKernelSettingsWords::sync) != followsExternalTempo)
-                kernel.SetTempo (projectTempo);
-        }
-        else if (target.column == syncColumn && target.value != followsExternalTempo)
-        {
-            kernel.SetTempo (projectTempo);
-        }
+        const bool ownTempo = settings.GetInt (GlobalKernelSettingsWords::sync) != followsExternalTempo;
+        if ((target.column == tempoColumn || target.column == syncColumn) && ownTempo)
+            kernel.SetTempo (settings.GetFloat (GlobalKernelSettingsWords::tempo));
     }
 
     // A kind without a SET handler has nothing to show; the resolution's value stays.

@@ -33,10 +33,6 @@ public:
         nothing until a mapper is bound. */
     void Apply (int id, float value) noexcept;
 
-    /** The project tempo (the settings instance's), which a sync change returns to. */
-    float GetProjectTempo() const noexcept { return projectTempo; }
-    void SetProjectTempo (float tempo) noexcept { projectTempo = tempo; }
-
 private:
     void ApplyModuleTarget (const ParameterTarget& target, bool display, int id) noexcept;
     void ApplyTypedTarget (const ParameterTarget& target) noexcept;
@@ -47,8 +43,6 @@ private:
     VXDKernelGlobals* const engineData;
     VXDProgram (&programs)[trackCount];
     VXDGlobalInstances& globalInstances;
-
-    float projectTempo = 120.0f;
 };
 
 } // namespace NORVELL_VEXEL

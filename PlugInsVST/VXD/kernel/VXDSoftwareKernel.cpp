@@ -102,7 +102,6 @@ void VXDSoftwareKernel::Start()
     globalInstances.InitModules (*engineData, GetModuleStatePools());
     // The beat repeater's state came from a class kept resident only where used.
     GetModuleStatePools().Prefault();
-    targets.SetProjectTempo (engineData->tempo);
 
     for (int s = 0; s < trackCount; ++s)
     {

@@ -187,7 +187,7 @@ public:
     int GetMasterFilterSelector() const noexcept { return mix.GetMasterFilterSelector(); }
     int GetReportedStep() const noexcept { return reportedStep; }
     /** The project tempo (the settings instance's), which a sync change returns to. */
-    float GetProjectTempo() const noexcept { return targets.GetProjectTempo(); }
+    float GetProjectTempo() noexcept { return globalInstances.GetProjectTempo(); }
     /** The pad mode memory (for the editors): saved solos and mutes of tracks 0..15. */
     bool IsSoloSaved (int track) const noexcept { return padModes.IsSoloSaved (track); }
     bool IsMuteSaved (int track) const noexcept { return padModes.IsMuteSaved (track); }

@@ -97,30 +97,12 @@ TEST_F (VexelFactoryLibraryTest, TheSongOfAProjectRunsOnTheGridOfItsTempo)
     const juce::AudioBuffer<float> audio = ReadWav ("out/slot1-main.wav");
     ASSERT_EQ (audio.getNumChannels(), 2);
 
-    // Onsets: a 2 ms peak that doubles the loudest of the 10 ms before it.
-    constexpr int hop = rate / 500;
-    std::vector<float> envelope;
-    for (int i = 0; i + hop <= audio.getNumSamples(); i += hop)
-        envelope.push_back (std::max (audio.getMagnitude (0, i, hop), audio.getMagnitude (1, i, hop)));
-    std::vector<double> onsets;
-    int last = -1000;
-    for (int i = 5; i < (int) envelope.size(); ++i)
-    {
-        const float before = *std::max_element (envelope.begin() + i - 5, envelope.begin() + i);
-        if (envelope[(size_t) i] > 1e-3f && envelope[(size_t) i] > 2.0f * before && i - last > 20)
-        {
-            onsets.push_back ((double) i * hop / rate);
-            last = i;
-        }
-    }
+    const std::vector<double> onsets = vexel_test::Onsets (audio, rate);
     ASSERT_GE (onsets.size(), 12u);
     // Most hits land on a sixteenth; the others are the swung sixteenths, the
     // ratchets' repeats and the pushed hits.
     const double step = 60.0 / 160.0 / 4.0;
-    const auto onGrid = std::count_if (onsets.begin(), onsets.end(), [step] (double t) {
-        return std::abs (t - std::round (t / step) * step) < 0.006;
-    });
-    EXPECT_GT (onGrid, (long) onsets.size() * 3 / 5);
+    EXPECT_GT (vexel_test::ShareOnGrid (onsets, step), 0.6);
     // The chain runs to its last entry, the closing hit, whose bar is far
     // quieter than the grooves' (a pattern looping outside song mode has none).
     const int bar = (int) (16 * step * rate);
@@ -131,6 +113,27 @@ TEST_F (VexelFactoryLibraryTest, TheSongOfAProjectRunsOnTheGridOfItsTempo)
     std::vector<double> sorted = levels;
     std::sort (sorted.begin(), sorted.end());
     EXPECT_LT (sorted.front(), sorted[sorted.size() / 2] - 8.0);
+}
+
+TEST_F (VexelFactoryLibraryTest, WhenTheHostsTempoIsNoLongerFollowedTheProjectPlaysAtItsOwn)
+{
+    // "Hand Drums" holds 104 BPM. The host's 160 is followed while the instance
+    // settles; then its Tempo switch goes off and the pattern plays.
+    const double ownStep = 60.0 / 104.0 / 4.0, hostStep = 60.0 / 160.0 / 4.0;
+    const HostRun run = Host ({ "--settle", "4000", "--seconds", "6", "--output-dir", "out", "--quiet-controls", "--project",
+                                "Hand Drums", "--at", "0 parameter 3016 1", "--at", "0 parameter 3017 1", "--at", "0 tempo 160",
+                                "--at", "8 parameter 3017 0", "--at", "12 play" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const juce::AudioBuffer<float> audio = ReadWav ("out/slot1-main.wav");
+    ASSERT_EQ (audio.getNumChannels(), 2);
+    std::vector<double> onsets = vexel_test::Onsets (audio, rate);
+    ASSERT_GE (onsets.size(), 12u);
+    // On the grid from the first hit, where the pattern starts.
+    const double start = onsets.front();
+    for (double& t : onsets)
+        t -= start;
+    EXPECT_GT (vexel_test::ShareOnGrid (onsets, 2.0 * ownStep), 0.45) << "the project's 104 BPM";
+    EXPECT_LT (vexel_test::ShareOnGrid (onsets, 2.0 * hostStep), 0.3) << "not the host's 160";
 }
 
 TEST_F (VexelFactoryLibraryTest, HostNotes36To51PlayTheSixteenPadsOfAFactoryProject)

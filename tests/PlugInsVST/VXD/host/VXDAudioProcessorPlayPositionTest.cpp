@@ -1,6 +1,9 @@
 #include "ProcessorTestSupport.h"
 
 #include "controller/VXDMidiClockInManager.h"
+#include "VXD/kernel/VXDGlobalInstances.h"
+#include "VXD/modules/global/GlobalKernelSettingsWords.h"
+#include "VXD/modules/handlers/ModuleStateWords.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/VXDParameterHandler.h"
 
@@ -95,6 +98,42 @@ TEST_F (ProcessorPlayPositionTest, TheTempoIsLeftAloneWithoutTempoFollowing)
     processor->Kernel().SetTempo (133.0f);
     Step (1.0, true, 90.0);
     EXPECT_EQ (processor->Kernel().GetTempo(), 133.0f);
+}
+
+TEST_F (ProcessorPlayPositionTest, WhenTheHostsTempoIsLetGoTheProjectsOwnTempoReturns)
+{
+    // The project's tempo, as a loaded project's settings record holds it.
+    ModuleInstance* settings = processor->Kernel().GetGlobalInstanceRecord (VXDGlobalInstances::kernelSettings);
+    ASSERT_NE (settings, nullptr);
+    ModuleStateWords (*settings).SetFloat (GlobalKernelSettingsWords::tempo, 104.0f);
+
+    Set (P::followHostTempo, 1.0f);
+    Step (1.0, true, 160.0);
+    EXPECT_EQ (processor->Kernel().GetTempo(), 160.0f) << "the host leads";
+
+    Set (P::followHostTempo, 0.0f);
+    Step (1.5, true, 160.0);
+    EXPECT_EQ (processor->Kernel().GetTempo(), 104.0f) << "the project's own";
+
+    // Once let go, a tempo set otherwise (the tempo knob, a tap) stays.
+    processor->Kernel().SetTempo (133.0f);
+    Step (2.0, true, 160.0);
+    EXPECT_EQ (processor->Kernel().GetTempo(), 133.0f);
+}
+
+TEST_F (ProcessorPlayPositionTest, LeavingTheReceivedClockReturnsToTheTempoALoadedProjectHolds)
+{
+    // A loaded project's settings record holds 104 BPM; the received clock had 99.
+    Set (P::followHostTempo, 0.0f);
+    ModuleInstance* settings = processor->Kernel().GetGlobalInstanceRecord (VXDGlobalInstances::kernelSettings);
+    ASSERT_NE (settings, nullptr);
+    ModuleStateWords (*settings).SetFloat (GlobalKernelSettingsWords::tempo, 104.0f);
+    processor->Kernel().SetTempo (99.0f);
+
+    // Send the clock instead of following one, as the editor writes it.
+    processor->SetParameterWithFlags (P::clockMode, 2.0f, ParameterSetFlags { false, true });
+    Render (*processor, 64);
+    EXPECT_EQ (processor->Kernel().GetTempo(), 104.0f);
 }
 
 TEST_F (ProcessorPlayPositionTest, TheReceivedMidiClockDrivesTheTransportInClockMode)
