@@ -41,8 +41,10 @@ const std::vector<TargetTable::Row>& TargetTable::Rows()
         { "16 voices of the factory kit, one block, 96 kHz", "DrumKernelBlockWith16VoicesOfTheFactoryKit/96000", "", "us", 30.0, "<= 30" },
         { "no voice sounding, one block, 44.1 kHz", "DrumKernelIdleBlock/44100", "", "us", 2.0, "<= 2" },
         { "no voice sounding, one block, 96 kHz", "DrumKernelIdleBlock/96000", "", "us", 2.0, "<= 2" },
-        { "state save (factory project)", "ProcessorStateSave", "", "ms", 0.0, "linear" },
-        { "state restore (factory project)", "ProcessorStateRestore", "", "ms", 0.0, "linear" },
+        { "state save, the start project", "ProcessorStateSave/0", "", "ms", 200.0, "<= 200" },
+        { "state save, a factory project and its patterns", "ProcessorStateSave/1", "", "ms", 200.0, "<= 200" },
+        { "state restore, the start project", "ProcessorStateRestore/0", "", "ms", 200.0, "<= 200" },
+        { "state restore, a factory project and its patterns", "ProcessorStateRestore/1", "", "ms", 200.0, "<= 200" },
         { "pattern store in a state: write", "BM_PatternStoreWriteVersion7", "", "ms", 0.0, "linear" },
         { "pattern store in a state: read", "BM_PatternStoreReadVersion7", "", "ms", 0.0, "linear" },
     };

@@ -102,29 +102,23 @@ bool PatternStore::Fits (size_t bufferSize, size_t position, size_t count) noexc
     return position <= bufferSize && bufferSize - position >= count;
 }
 
-void PatternStore::WritePattern (const Pattern& pattern, uint8_t*& out) noexcept
+bool PatternStore::WritePieces (const PieceWriter& piece) const
 {
-    // The changed flag is not stored.
-    out[0] = pattern.header.resolution;
-    out[1] = pattern.header.length;
-    out[2] = pattern.header.numerator;
-    out[3] = pattern.header.denominator;
-    out += Layout::HeaderBytes (Layout::currentVersion);
-
-    std::memcpy (out, pattern.steps, sizeof (pattern.steps));
-    out += sizeof (pattern.steps);
-}
-
-void PatternStore::WriteBank (int bank, uint8_t*& out) const noexcept
-{
-    for (int pattern = 0; pattern < patternsPerBank; ++pattern)
-        WritePattern (GetPattern (bank, pattern), out);
-}
-
-void PatternStore::WriteSongChain (uint8_t*& out) const noexcept
-{
-    std::memcpy (out, &image->songChain, sizeof (SongChain));
-    out += sizeof (SongChain);
+    static_assert (Layout::HeaderBytes (Layout::currentVersion) == 4);
+    static_assert (Layout::PatternBytes (Layout::currentVersion) == 4 + sizeof (Pattern::steps),
+                   "a stored pattern's steps are its steps in memory");
+    for (int bank = 0; bank < bankCount; ++bank)
+        for (int p = 0; p < patternsPerBank; ++p)
+        {
+            const Pattern& pattern = GetPattern (bank, p);
+            // The changed flag is not stored.
+            const uint8_t header[] = { pattern.header.resolution, pattern.header.length, pattern.header.numerator,
+                                       pattern.header.denominator };
+            if (! piece (header, sizeof (header))
+                || ! piece (reinterpret_cast<const uint8_t*> (pattern.steps), sizeof (pattern.steps)))
+                return false;
+        }
+    return piece (reinterpret_cast<const uint8_t*> (&image->songChain), sizeof (SongChain));
 }
 
 bool PatternStore::Write (std::span<uint8_t> buffer, size_t& position) const noexcept
@@ -134,9 +128,11 @@ bool PatternStore::Write (std::span<uint8_t> buffer, size_t& position) const noe
         return false;
 
     uint8_t* out = buffer.data() + position;
-    for (int bank = 0; bank < bankCount; ++bank)
-        WriteBank (bank, out);
-    WriteSongChain (out);
+    WritePieces ([&out] (const uint8_t* bytes, size_t n) {
+        std::memcpy (out, bytes, n);
+        out += n;
+        return true;
+    });
     position += count;
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -87,6 +88,11 @@ public:
     /** Writes the current-version stream (38,535,489 bytes) at the position; false, with
         nothing written, when the buffer has no room for it. */
     bool Write (std::span<uint8_t> buffer, size_t& position) const noexcept;
+    /** The same stream given in the pieces it is made of, in order, straight
+        from the store: `piece` takes each and returns false to stop. True when
+        every piece was taken. */
+    using PieceWriter = std::function<bool (const uint8_t* bytes, size_t count)>;
+    bool WritePieces (const PieceWriter& piece) const;
     /** Reads the 4 banks and the song chain stored with `version`; every pattern read is
         marked changed. */
     bool Read (uint8_t version, std::span<const uint8_t> buffer, size_t& position) noexcept;
@@ -103,9 +109,6 @@ public:
 private:
     static bool Fits (size_t bufferSize, size_t position, size_t count) noexcept;
 
-    static void WritePattern (const Pattern& pattern, uint8_t*& out) noexcept;
-    void WriteBank (int bank, uint8_t*& out) const noexcept;
-    void WriteSongChain (uint8_t*& out) const noexcept;
 
     static void ReadStep (uint8_t version, PatternStep& step, const uint8_t*& in) noexcept;
     static void ReadPattern (uint8_t version, Pattern& pattern, const uint8_t*& in) noexcept;

@@ -115,6 +115,7 @@ public:
     // untouched, when the buffer is too short for the version or a bank is out of range.
     bool ReadPatternStore (uint8_t version, std::span<const uint8_t> buffer, size_t& position) noexcept;
     bool WritePatternStore (std::span<uint8_t> buffer, size_t& position) const noexcept;
+    bool WritePatternStore (const PatternStore::PieceWriter& piece) const { return store.WritePieces (piece); }
     bool SkipPatternStore (uint8_t version, std::span<const uint8_t> buffer, size_t& position) const noexcept;
     bool ReadBankFrom (uint8_t version, std::span<const uint8_t> buffer, size_t& position, uint8_t sourceBank, uint8_t destinationBank) noexcept;
     bool ReadPatternFrom (uint8_t version, std::span<const uint8_t> buffer, size_t& position,

@@ -335,18 +335,31 @@ bool NorvellPreset::WriteToStream (NorvellPresetChunkInterface* chunk, juce::Out
 
 bool NorvellPreset::WriteFileTo (NorvellPresetChunkInterface* chunk, juce::OutputStream& stream, const DeflateCache* cache)
 {
+    const auto writeDataPart = [this, chunk] (juce::OutputStream& out) {
+        return chunk == nullptr || chunk->WriteDataPart (out, this);
+    };
+    if (cache == nullptr)
+    {
+        // The data part goes through the compressor as it is written: a whole
+        // project's bytes are never held a second time.
+        WriteHeaderBlock (stream);
+        WriteTag (stream, dataTag);
+        stream.writeInt ((int) compressedFlag);
+        return ZlibBlock::DeflateFrom (stream, writeDataPart);
+    }
+
+    // A kept compression is found by the content, so the content comes first.
     // Room for a data part as large as the last one: the stream otherwise
     // grows a megabyte at a time, copying a whole project's bytes many times.
     juce::MemoryOutputStream dataPart (lastDataPartBytes.load (std::memory_order_relaxed));
-    if (chunk != nullptr && ! chunk->WriteDataPart (dataPart, this))
+    if (! writeDataPart (dataPart))
         return false;
     lastDataPartBytes.store (std::max<size_t> (dataPart.getDataSize(), initialDataPartBytes), std::memory_order_relaxed);
 
     WriteHeaderBlock (stream);
     WriteTag (stream, dataTag);
     stream.writeInt ((int) compressedFlag);
-    return cache != nullptr ? cache->Deflate (dataPart.getData(), dataPart.getDataSize(), stream)
-                            : ZlibBlock::Deflate (dataPart.getData(), dataPart.getDataSize(), stream);
+    return cache->Deflate (dataPart.getData(), dataPart.getDataSize(), stream);
 }
 
 bool NorvellPreset::ReadFileImage (juce::InputStream& stream, FileImage& image, juce::String& error)

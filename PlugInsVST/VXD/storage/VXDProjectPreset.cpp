@@ -12,6 +12,7 @@
 #include "VXD/modules/ModuleKindTable.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 namespace NORVELL_VEXEL
@@ -135,8 +136,26 @@ bool VXDProjectPreset::ReadHead (std::span<const uint8_t> blob, uint8_t& blobVer
 
 int VXDProjectPreset::Write (juce::OutputStream& stream)
 {
-    const std::vector<uint8_t> blob = Serialize();
-    return ! blob.empty() && BlobFraming::Write (stream, blob) ? 0 : -1;
+    // The blob of Serialize, framed: its pattern store goes out straight from
+    // the store, so a whole project's bytes are never put together here.
+    uint8_t head[ProjectBlob::headBytes];
+    BlobWriter headWriter (head);
+    std::vector<uint8_t> tail (records.GetWrittenBytes (false));
+    BlobWriter tailWriter (tail);
+    if (! ProjectBlob::WriteHead (headWriter, ProjectBlob::currentVersion) || ! records.Write (tailWriter, false))
+        return -1;
+    const size_t total = sizeof (head) + PatternStreamLayout::StoreBytes (ProjectBlob::currentVersion) + tailWriter.GetPosition();
+    if (total > (size_t) std::numeric_limits<int32_t>::max())
+        return -1;
+    const bool written = stream.writeInt ((int) total) && stream.write (head, sizeof (head))
+                         && patternReader->WritePatternStore ([&stream] (const uint8_t* bytes, size_t count) {
+                                return stream.write (bytes, count);
+                            })
+                         && stream.write (tail.data(), tailWriter.GetPosition());
+    if (! written)
+        return -1;
+    version = ProjectBlob::currentVersion;
+    return 0;
 }
 
 int64_t VXDProjectPreset::Read (juce::InputStream* stream)

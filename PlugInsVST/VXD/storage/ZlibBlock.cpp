@@ -9,12 +9,9 @@ namespace NORVELL_VEXEL
 {
 bool ZlibBlock::Deflate (const void* data, size_t size, juce::OutputStream& out)
 {
-    // Window bits 0: the toolkit's default of 15 with the zlib wrapper (header 0x78 0xDA at level 9).
-    juce::GZIPCompressorOutputStream compressor (out, compressionLevel, 0);
-    if (size > 0 && ! compressor.write (data, size))
-        return false;
-    compressor.flush();
-    return true;
+    return DeflateFrom (out, [data, size] (juce::OutputStream& compressor) {
+        return size == 0 || compressor.write (data, size);
+    });
 }
 
 ZlibBlock::Result ZlibBlock::Inflate (juce::InputStream& source, juce::MemoryBlock& out, size_t maxBytes)

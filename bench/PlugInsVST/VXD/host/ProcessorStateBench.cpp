@@ -1,5 +1,6 @@
-// Saving and restoring a plug-in state: the processor's own state chunk of the
-// factory project as the host's chunk calls ask for it, on the message thread.
+// Saving and restoring a plug-in state: the processor's own state chunk, as
+// the host's chunk calls ask for it, on the message thread, of the project an
+// instance starts with and of a factory project with its patterns and song.
 // The chunk holds the whole project: its blob with the full pattern store
 // (some 38 MB before compression), the sample paths, the sixteen programs
 // and the parameter list.
@@ -14,17 +15,24 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace NORVELL_VEXEL;
 
 namespace
 {
-/** A processor on the factory project, with its own data folders, its project sent to its engine. */
+/** The factory projects the runs are of, by the run's argument; 0 is the project an instance starts with. */
+const char* const projects[] = { "", "Analog Heat" };
+
+/** A processor with its own data folders on the start project or a factory
+    one, the project sent to its engine. */
 class SettledProcessor
 {
 public:
-    SettledProcessor()
+    explicit SettledProcessor (const char* project)
     {
         folder.getChildFile ("data").createDirectory();
         folder.getChildFile ("config").createDirectory();
@@ -37,8 +45,17 @@ public:
         if (ready)
         {
             processor->prepareToPlay (44100.0, 512);
-            ready = Settle();
+            ready = Settle() && (*project == 0 || (Load (project) && Settle()));
         }
+    }
+
+    /** The library's project of that name made current, as the host stand-in's load-project does. */
+    bool Load (const std::string& name)
+    {
+        std::vector<int32_t> words (2 + name.size() / 4, 0);
+        words[0] = HostTestProbe::testLoadProject;
+        std::memcpy (words.data() + 1, name.data(), name.size());
+        return processor->TestCommand (words.data(), (int) words.size()) == 1;
     }
 
     ~SettledProcessor()
@@ -71,7 +88,7 @@ public:
 
 void ProcessorStateSave (benchmark::State& state)
 {
-    SettledProcessor settled;
+    SettledProcessor settled (projects[state.range (0)]);
     if (! settled.ready)
     {
         state.SkipWithError ("the processor did not settle");
@@ -88,7 +105,7 @@ void ProcessorStateSave (benchmark::State& state)
 
 void ProcessorStateRestore (benchmark::State& state)
 {
-    SettledProcessor settled;
+    SettledProcessor settled (projects[state.range (0)]);
     if (! settled.ready)
     {
         state.SkipWithError ("the processor did not settle");
@@ -108,5 +125,5 @@ void ProcessorStateRestore (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (ProcessorStateSave)->Unit (benchmark::kMillisecond);
-BENCHMARK (ProcessorStateRestore)->Unit (benchmark::kMillisecond);
+BENCHMARK (ProcessorStateSave)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (ProcessorStateRestore)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);

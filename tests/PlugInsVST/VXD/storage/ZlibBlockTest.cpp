@@ -42,6 +42,27 @@ TEST (ZlibBlockTest, AStreamInflatesWholeAndStopsAtItsEnd)
     EXPECT_EQ (in.readString(), "after") << "what follows the stream can still be read";
 }
 
+TEST (ZlibBlockTest, WrittenInPiecesTheStreamIsTheBytesOfTheWholeAtOnce)
+{
+    // A project's data part goes through the compressor as it is written, in
+    // pieces of every size; a kept compression is of the whole at once.
+    const juce::MemoryBlock data = Sample (2000000);
+    for (const size_t piece : { (size_t) 1, (size_t) 3, (size_t) 4096, (size_t) 65537, (size_t) 1500000 })
+    {
+        juce::MemoryOutputStream out;
+        ASSERT_TRUE (ZlibBlock::DeflateFrom (out, [&] (juce::OutputStream& compressor) {
+            for (size_t at = 0; at < data.getSize(); at += piece)
+                if (! compressor.write (static_cast<const char*> (data.getData()) + at, std::min (piece, data.getSize() - at)))
+                    return false;
+            return true;
+        }));
+        EXPECT_EQ (out.getMemoryBlock(), Deflated (data)) << "pieces of " << piece;
+    }
+
+    juce::MemoryOutputStream refused;
+    EXPECT_FALSE (ZlibBlock::DeflateFrom (refused, [] (juce::OutputStream&) { return false; }));
+}
+
 TEST (ZlibBlockTest, DamagedStreamsAreReportedAndGiveNothing)
 {
     const juce::MemoryBlock data = Sample (100000);
