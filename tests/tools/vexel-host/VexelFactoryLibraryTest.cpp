@@ -49,6 +49,24 @@ class VexelFactoryLibraryTest : public vexel_test::RtasHostFixture, public ::tes
 {
 protected:
     fs::path LibraryFolder() const { return folder / "data" / "Norvell" / "Vexel" / "Vexel Library"; }
+
+    /** The main pair of `seconds` of a factory project under the script's
+        lines (each an --at); empty when the run failed. */
+    juce::AudioBuffer<float> RenderProject (const char* project, const char* seconds, const std::vector<std::string>& script)
+    {
+        std::vector<std::string> arguments { "--settle", "4000", "--seconds", seconds, "--output-dir", "out",
+                                             "--quiet-controls", "--project", project };
+        for (const std::string& line : script)
+        {
+            arguments.push_back ("--at");
+            arguments.push_back (line);
+        }
+        const HostRun run = Host (arguments);
+        EXPECT_EQ (run.exitCode, 0) << run.err;
+        juce::AudioBuffer<float> audio = run.exitCode == 0 ? ReadWav ("out/slot1-main.wav") : juce::AudioBuffer<float>();
+        EXPECT_EQ (audio.getNumChannels(), 2);
+        return audio.getNumChannels() == 2 ? audio : juce::AudioBuffer<float>();
+    }
 };
 
 const ProjectCase projects[] = {
@@ -90,13 +108,8 @@ INSTANTIATE_TEST_SUITE_P (Projects, VexelFactoryLibraryTest, ::testing::ValuesIn
 TEST_F (VexelFactoryLibraryTest, TheSongOfAProjectRunsOnTheGridOfItsTempo)
 {
     // Song mode, the host's transport and its tempo: 160 BPM, so the song's 16 entries pass in 25 seconds.
-    const HostRun run = Host ({ "--settle", "4000", "--seconds", "27", "--output-dir", "out", "--quiet-controls", "--project",
-                                "Analog Heat", "--at", "0 parameter 3016 1", "--at", "0 parameter 3017 1", "--at", "0 tempo 160",
-                                "--at", "0 parameter 3144 1", "--at", "0 play" });
-    ASSERT_EQ (run.exitCode, 0) << run.err;
-    const juce::AudioBuffer<float> audio = ReadWav ("out/slot1-main.wav");
-    ASSERT_EQ (audio.getNumChannels(), 2);
-
+    const juce::AudioBuffer<float> audio = RenderProject (
+        "Analog Heat", "27", { "0 parameter 3016 1", "0 parameter 3017 1", "0 tempo 160", "0 parameter 3144 1", "0 play" });
     const std::vector<double> onsets = vexel_test::Onsets (audio, rate);
     ASSERT_GE (onsets.size(), 12u);
     // Most hits land on a sixteenth; the others are the swung sixteenths, the
@@ -120,12 +133,8 @@ TEST_F (VexelFactoryLibraryTest, WhenTheHostsTempoIsNoLongerFollowedTheProjectPl
     // "Hand Drums" holds 104 BPM. The host's 160 is followed while the instance
     // settles; then its Tempo switch goes off and the pattern plays.
     const double ownStep = 60.0 / 104.0 / 4.0, hostStep = 60.0 / 160.0 / 4.0;
-    const HostRun run = Host ({ "--settle", "4000", "--seconds", "6", "--output-dir", "out", "--quiet-controls", "--project",
-                                "Hand Drums", "--at", "0 parameter 3016 1", "--at", "0 parameter 3017 1", "--at", "0 tempo 160",
-                                "--at", "8 parameter 3017 0", "--at", "12 play" });
-    ASSERT_EQ (run.exitCode, 0) << run.err;
-    const juce::AudioBuffer<float> audio = ReadWav ("out/slot1-main.wav");
-    ASSERT_EQ (audio.getNumChannels(), 2);
+    const juce::AudioBuffer<float> audio = RenderProject (
+        "Hand Drums", "6", { "0 parameter 3016 1", "0 parameter 3017 1", "0 tempo 160", "8 parameter 3017 0", "12 play" });
     std::vector<double> onsets = vexel_test::Onsets (audio, rate);
     ASSERT_GE (onsets.size(), 12u);
     // On the grid from the first hit, where the pattern starts.
