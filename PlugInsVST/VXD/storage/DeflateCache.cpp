@@ -20,19 +20,6 @@ constexpr size_t entryHeaderBytes = 4 + 4 + 8 + 4 + 4 + 8 + 4;
 constexpr size_t zlibWrapperBytes = 2 + 4;
 constexpr size_t checksumStep = (size_t) std::numeric_limits<uInt>::max() / 2;
 
-uint32_t Adler32Of (const void* data, size_t size)
-{
-    uLong sum = adler32 (0L, Z_NULL, 0);
-    const auto* bytes = static_cast<const Bytef*> (data);
-    for (size_t done = 0; done < size;)
-    {
-        const auto step = std::min (checksumStep, size - done);
-        sum = adler32 (sum, bytes + done, (uInt) step);
-        done += step;
-    }
-    return (uint32_t) sum;
-}
-
 uint32_t Crc32Of (const void* data, size_t size)
 {
     uLong sum = crc32 (0L, Z_NULL, 0);
@@ -47,11 +34,46 @@ uint32_t Crc32Of (const void* data, size_t size)
 }
 } // namespace
 
+/** The key of everything written to it, taken as it goes; it can also pass
+    the bytes on to another stream. */
+class DeflateCache::KeyStream final : public juce::OutputStream
+{
+public:
+    explicit KeyStream (juce::OutputStream* next = nullptr) : next (next) {}
+
+    Key GetKey() const noexcept { return { (uint64_t) size, (uint32_t) adler, (uint32_t) crc }; }
+
+    bool write (const void* data, size_t count) override
+    {
+        const auto* bytes = static_cast<const Bytef*> (data);
+        for (size_t done = 0; done < count;)
+        {
+            const auto step = std::min (checksumStep, count - done);
+            adler = adler32 (adler, bytes + done, (uInt) step);
+            crc = crc32 (crc, bytes + done, (uInt) step);
+            done += step;
+        }
+        size += count;
+        return next == nullptr || next->write (data, count);
+    }
+    void flush() override {}
+    juce::int64 getPosition() override { return (juce::int64) size; }
+    bool setPosition (juce::int64) override { return false; }
+
+private:
+    juce::OutputStream* next;
+    uLong adler = adler32 (0L, Z_NULL, 0);
+    uLong crc = crc32 (0L, Z_NULL, 0);
+    size_t size = 0;
+};
+
 DeflateCache::DeflateCache (const juce::File& cacheFolder) : folder (cacheFolder) {}
 
 DeflateCache::Key DeflateCache::MakeKey (const void* data, size_t size)
 {
-    return { (uint64_t) size, Adler32Of (data, size), Crc32Of (data, size) };
+    KeyStream key;
+    key.write (data, size);
+    return key.GetKey();
 }
 
 juce::File DeflateCache::EntryFileFor (const Key& key) const
@@ -67,14 +89,30 @@ juce::File DeflateCache::GetEntryFile (const void* data, size_t size) const
 
 bool DeflateCache::Deflate (const void* data, size_t size, juce::OutputStream& out) const
 {
-    const Key key = MakeKey (data, size);
+    return DeflateFrom ([data, size] (juce::OutputStream& block) { return size == 0 || block.write (data, size); }, out);
+}
+
+bool DeflateCache::DeflateFrom (const Writer& write, juce::OutputStream& out) const
+{
+    KeyStream first;
+    if (! write (first))
+        return false;
+    const Key key = first.GetKey();
     if (const auto cached = ReadEntry (key); ! cached.isEmpty())
         return out.write (cached.getData(), cached.getSize());
 
     juce::MemoryOutputStream compressed;
-    if (! ZlibBlock::Deflate (data, size, compressed))
+    Key compressedKey;
+    const bool deflated = ZlibBlock::DeflateFrom (compressed, [&write, &compressedKey] (juce::OutputStream& compressor) {
+        KeyStream second (&compressor);
+        const bool written = write (second);
+        compressedKey = second.GetKey();
+        return written;
+    });
+    if (! deflated)
         return false;
-    StoreEntry (key, compressed.getData(), compressed.getDataSize());
+    if (compressedKey == key)
+        StoreEntry (key, compressed.getData(), compressed.getDataSize());
     return out.write (compressed.getData(), compressed.getDataSize());
 }
 

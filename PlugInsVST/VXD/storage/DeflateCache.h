@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 #include <cstdint>
 
 namespace NORVELL_VEXEL
@@ -21,10 +23,19 @@ public:
 
     explicit DeflateCache (const juce::File& folder);
 
+    /** Writes a block of bytes into the stream it is given; true when all went in. */
+    using Writer = std::function<bool (juce::OutputStream&)>;
+
     /** Writes `size` bytes as one zlib stream at the stored formats' level to
         `out`: the cached stream when a matching entry is whole, else a fresh
         compression, which is then stored. False when `out` refused bytes. */
     bool Deflate (const void* data, size_t size, juce::OutputStream& out) const;
+
+    /** As Deflate, of the block `write` writes, which is never held whole:
+        `write` is called once to find the entry and, when there is none, once
+        more for the compression; an entry is stored only when both gave the
+        same bytes. False when `write` or `out` failed. */
+    bool DeflateFrom (const Writer& write, juce::OutputStream& out) const;
 
     /** The entry file for a block with these bytes (it may not exist). */
     juce::File GetEntryFile (const void* data, size_t size) const;
@@ -37,7 +48,10 @@ private:
         uint64_t size = 0;
         uint32_t adler = 0;
         uint32_t crc = 0;
+
+        bool operator== (const Key&) const = default;
     };
+    class KeyStream;
 
     static Key MakeKey (const void* data, size_t size);
     juce::File EntryFileFor (const Key& key) const;

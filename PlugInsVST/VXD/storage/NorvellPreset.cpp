@@ -18,9 +18,6 @@ namespace NORVELL_VEXEL
 {
 namespace
 {
-constexpr size_t initialDataPartBytes = 256;
-// The size of the last data part written, in any instance of the process.
-std::atomic<size_t> lastDataPartBytes { initialDataPartBytes };
 constexpr const char* xmlTag = "XML";
 constexpr const char* dataTag = "DATA";
 constexpr int maxTagBytes = 64;
@@ -335,31 +332,15 @@ bool NorvellPreset::WriteToStream (NorvellPresetChunkInterface* chunk, juce::Out
 
 bool NorvellPreset::WriteFileTo (NorvellPresetChunkInterface* chunk, juce::OutputStream& stream, const DeflateCache* cache)
 {
+    // The data part goes through the compressor (or the kept compression's
+    // key) as it is written: a whole project's bytes are never held a second time.
     const auto writeDataPart = [this, chunk] (juce::OutputStream& out) {
         return chunk == nullptr || chunk->WriteDataPart (out, this);
     };
-    if (cache == nullptr)
-    {
-        // The data part goes through the compressor as it is written: a whole
-        // project's bytes are never held a second time.
-        WriteHeaderBlock (stream);
-        WriteTag (stream, dataTag);
-        stream.writeInt ((int) compressedFlag);
-        return ZlibBlock::DeflateFrom (stream, writeDataPart);
-    }
-
-    // A kept compression is found by the content, so the content comes first.
-    // Room for a data part as large as the last one: the stream otherwise
-    // grows a megabyte at a time, copying a whole project's bytes many times.
-    juce::MemoryOutputStream dataPart (lastDataPartBytes.load (std::memory_order_relaxed));
-    if (! writeDataPart (dataPart))
-        return false;
-    lastDataPartBytes.store (std::max<size_t> (dataPart.getDataSize(), initialDataPartBytes), std::memory_order_relaxed);
-
     WriteHeaderBlock (stream);
     WriteTag (stream, dataTag);
     stream.writeInt ((int) compressedFlag);
-    return cache->Deflate (dataPart.getData(), dataPart.getDataSize(), stream);
+    return cache != nullptr ? cache->DeflateFrom (writeDataPart, stream) : ZlibBlock::DeflateFrom (stream, writeDataPart);
 }
 
 bool NorvellPreset::ReadFileImage (juce::InputStream& stream, FileImage& image, juce::String& error)

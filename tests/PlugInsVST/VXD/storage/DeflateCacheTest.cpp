@@ -61,6 +61,50 @@ TEST_F (DeflateCacheTest, AMissAndAHitBothGiveTheBytesOfAFullCompression)
     EXPECT_EQ (ThroughCache (empty), FullCompression (empty)) << "an empty block";
 }
 
+TEST_F (DeflateCacheTest, ABlockWrittenInPiecesIsKeptOnlyWhenItsTwoWritingsAgree)
+{
+    // A project's data part is written into the cache's stream twice on a
+    // miss: once for the key, once for the compression.
+    const juce::MemoryBlock other = Sample (400000, 4);
+    int calls = 0;
+    const auto pieces = [&calls] (const juce::MemoryBlock& block) {
+        return [&calls, &block] (juce::OutputStream& out) {
+            ++calls;
+            for (size_t at = 0; at < block.getSize(); at += 4096)
+                if (! out.write (static_cast<const char*> (block.getData()) + at, std::min<size_t> (4096, block.getSize() - at)))
+                    return false;
+            return true;
+        };
+    };
+    juce::MemoryOutputStream steady;
+    ASSERT_TRUE (cache.DeflateFrom (pieces (data), steady));
+    EXPECT_EQ (steady.getMemoryBlock(), FullCompression (data));
+    EXPECT_EQ (calls, 2) << "a miss";
+    EXPECT_TRUE (cache.GetEntryFile (data.getData(), data.getSize()).existsAsFile());
+    juce::MemoryOutputStream hit;
+    ASSERT_TRUE (cache.DeflateFrom (pieces (data), hit));
+    EXPECT_EQ (hit.getMemoryBlock(), FullCompression (data));
+    EXPECT_EQ (calls, 3) << "a hit writes the block once";
+
+    // A block that changed between its writings: what is compressed is the
+    // second writing, and no entry is kept under the first one's key.
+    bool second = false;
+    juce::MemoryOutputStream changed;
+    ASSERT_TRUE (cache.DeflateFrom ([&] (juce::OutputStream& out) {
+        const juce::MemoryBlock& block = second ? other : Sample (400000, 5);
+        second = true;
+        return out.write (block.getData(), block.getSize());
+    }, changed));
+    EXPECT_EQ (changed.getMemoryBlock(), FullCompression (other));
+    const juce::MemoryBlock first = Sample (400000, 5);
+    EXPECT_FALSE (cache.GetEntryFile (first.getData(), first.getSize()).existsAsFile());
+    EXPECT_FALSE (cache.GetEntryFile (other.getData(), other.getSize()).existsAsFile());
+
+    juce::MemoryOutputStream refused;
+    EXPECT_FALSE (cache.DeflateFrom ([] (juce::OutputStream&) { return false; }, refused));
+    EXPECT_EQ (refused.getDataSize(), 0u);
+}
+
 TEST_F (DeflateCacheTest, ADamagedOrForeignEntryIsIgnoredAndRewritten)
 {
     const juce::MemoryBlock expected = FullCompression (data);
