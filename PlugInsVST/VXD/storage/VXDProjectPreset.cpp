@@ -97,8 +97,7 @@ int16_t* VXDProjectPreset::GetStoredRecord (int instance) noexcept
 // ---------------------------------------------------------------------------
 // Streams
 
-bool VXDProjectPreset::LoadBlob (juce::InputStream* stream, bool ownDefaultPatterns, std::vector<uint8_t>& blob,
-                                 size_t& length)
+bool VXDProjectPreset::LoadBlob (juce::InputStream* stream, std::vector<uint8_t>& blob, size_t& length)
 {
     if (stream != nullptr)
         return BlobFraming::Read (*stream, ProjectBlob::maxStoredBytes, 0, blob, length);
@@ -111,19 +110,30 @@ bool VXDProjectPreset::LoadBlob (juce::InputStream* stream, bool ownDefaultPatte
     {
         return false;
     }
-    int64_t written = -1;
-    if (ownDefaultPatterns)
-    {
-        // The default blob's patterns are the default store, which this one becomes anyway.
-        patternReader->GetPatternStore().Clear();
-        written = WriteBlob (blob, *patternReader, ProjectGlobalRecords(), true);
-    }
-    else
-    {
-        written = BuildDefaultProjectBlob (blob);
-    }
+    const int64_t written = BuildDefaultProjectBlob (blob);
     length = written > 0 ? (size_t) written : 0;
     return written > 0;
+}
+
+int64_t VXDProjectPreset::ReadDefaultBlob()
+{
+    // The default blob's pattern store is a cleared store and reads back as
+    // one: this preset's own store is cleared where it lies, and only the
+    // blob's records are read.
+    patternReader->GetPatternStore().Clear();
+    const ProjectGlobalRecords defaults;
+    std::vector<uint8_t> recordBytes (defaults.GetWrittenBytes (true));
+    BlobWriter writer (recordBytes);
+    if (! defaults.Write (writer, true))
+        return wrongMagic;
+    records.Reset();
+    version = ProjectBlob::currentVersion;
+    bool damaged = false;
+    const int64_t end = ApplyRecords (recordBytes, 0, false, damaged);
+    records.ForceLivePadEffects();
+    if (damaged)
+        return damagedRecords;
+    return (int64_t) (ProjectBlob::headBytes + PatternStreamLayout::StoreBytes (ProjectBlob::currentVersion)) + end;
 }
 
 bool VXDProjectPreset::ReadHead (std::span<const uint8_t> blob, uint8_t& blobVersion) noexcept
@@ -162,7 +172,9 @@ int64_t VXDProjectPreset::Read (juce::InputStream* stream)
 {
     std::vector<uint8_t> blob;
     size_t length = 0;
-    if (! LoadBlob (stream, true, blob, length))
+    if (stream == nullptr)
+        return ReadDefaultBlob();
+    if (! LoadBlob (stream, blob, length))
         return wrongMagic;
     return ParseBlob (std::span<const uint8_t> (blob.data(), length));
 }
@@ -171,7 +183,7 @@ int64_t VXDProjectPreset::ReadGlobalRecords (juce::InputStream* stream)
 {
     std::vector<uint8_t> blob;
     size_t length = 0;
-    if (! LoadBlob (stream, false, blob, length))
+    if (! LoadBlob (stream, blob, length))
         return wrongMagic;
     return ParseGlobalRecords (std::span<const uint8_t> (blob.data(), length));
 }
@@ -182,7 +194,7 @@ int64_t VXDProjectPreset::ReadPatternPart (juce::InputStream* stream, ReadPart&&
     std::vector<uint8_t> blob;
     size_t length = 0;
     uint8_t blobVersion = 0;
-    if (! LoadBlob (stream, false, blob, length))
+    if (! LoadBlob (stream, blob, length))
         return wrongMagic;
     const std::span<const uint8_t> bytes (blob.data(), length);
     size_t position = ProjectBlob::headBytes;

@@ -98,9 +98,10 @@ public:
     void SetText (const juce::String& newText) { text = newText; }
 
 private:
-    /** The framed blob of a stream, or the default blob without one (built with
-        `ownDefaultPatterns` from this preset's own, cleared, pattern store). */
-    bool LoadBlob (juce::InputStream* stream, bool ownDefaultPatterns, std::vector<uint8_t>& blob, size_t& length);
+    /** The framed blob of a stream, or the built-in default blob without one. */
+    bool LoadBlob (juce::InputStream* stream, std::vector<uint8_t>& blob, size_t& length);
+    /** What a read of the built-in default blob gives, without building it. */
+    int64_t ReadDefaultBlob();
     /** A pattern part of a stream's blob: `read (version, bytes, position)` reads it
         behind the head; the position after it, or wrongMagic. */
     template <typename ReadPart>

@@ -139,6 +139,40 @@ TEST (VXDProjectPresetTest, TheDefaultBlobKeepsTheUnusedStereoFilterAndReadsAsTh
         EXPECT_EQ (Stored (*changed, instance), Stored (*project, instance)) << instance;
 }
 
+TEST (VXDProjectPresetTest, ReadingTheDefaultsGivesWhatReadingTheBuiltInDefaultBlobGives)
+{
+    // Without a stream the default blob is not built: this preset's store is
+    // cleared where it lies. It must leave exactly what reading the blob leaves.
+    std::vector<uint8_t> blob (ProjectBlob::defaultBytes);
+    ASSERT_GT (BuildDefaultProjectBlob (blob), 0);
+    auto edited = [] {
+        auto project = Project();
+        project->SetStoredRecordWord (1171, 4, 7000);
+        project->SetStoredRecordWord (1173, 13, 3);
+        project->GetPatternReader().SetStepTrig (2, 5, 17, 9, 100, 128);
+        project->GetPatternReader().SetSongChainEntry (3, 21);
+        PatternStore& store = project->GetPatternReader().GetPatternStore();
+        store.GetPattern (3, 15).header.length = 7;
+        for (int bank = 0; bank < PatternStore::bankCount; ++bank)
+            for (int pattern = 0; pattern < PatternStore::patternsPerBank; ++pattern)
+                store.GetPattern (bank, pattern).header.changed = 0;
+        return project;
+    };
+    auto fromDefaults = edited(), fromBlob = edited();
+    EXPECT_EQ (fromDefaults->Read (nullptr), fromBlob->ParseBlob (blob));
+    EXPECT_EQ (fromDefaults->Serialize(), fromBlob->Serialize());
+    const PatternStore& a = fromDefaults->GetPatternReader().GetPatternStore();
+    const PatternStore& b = fromBlob->GetPatternReader().GetPatternStore();
+    for (int bank = 0; bank < PatternStore::bankCount; ++bank)
+        for (int pattern = 0; pattern < PatternStore::patternsPerBank; ++pattern)
+            EXPECT_EQ (std::memcmp (&a.GetPattern (bank, pattern), &b.GetPattern (bank, pattern), sizeof (Pattern)), 0)
+                << "bank " << bank << " pattern " << pattern << " (with its changed flag)";
+    EXPECT_EQ (std::memcmp (&a.GetSongChain(), &b.GetSongChain(), sizeof (SongChain)), 0);
+    for (int instance = VXDProjectPreset::firstInstance; instance <= VXDProjectPreset::lastInstance; ++instance)
+        EXPECT_EQ (Stored (*fromDefaults, instance), Stored (*fromBlob, instance)) << instance;
+    EXPECT_EQ (fromDefaults->GetVersion(), fromBlob->GetVersion());
+}
+
 TEST (VXDProjectPresetTest, AProjectRoundTripsItsRecordsAndPatterns)
 {
     auto written = Project();
