@@ -168,6 +168,8 @@ bool VXDAudioExport::ExportAudio (const juce::File& file, int bank, int pattern)
     while (processor.IsBlockInProgress())
         std::this_thread::sleep_for (std::chrono::milliseconds (waitStepMs));
     processor.SetExportRunning (true);
+    while (processor.IsHostWriteInProgress())
+        std::this_thread::sleep_for (std::chrono::milliseconds (waitStepMs));
 
     const float play = processor.GetParameter (P::play);
     SetWithFlags (P::play, 0.0f, true, false, false, false);

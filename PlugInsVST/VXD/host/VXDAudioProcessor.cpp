@@ -511,9 +511,26 @@ KernelMessage* VXDAudioProcessor::AllocOutgoing (int bytes)
 
 void VXDAudioProcessor::setParameter (int index, float value)
 {
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        SetHostParameter (index, value, true);
+        return;
+    }
+    // While an audio export runs, its own thread runs the engine and is the
+    // one writer of what the engine's thread writes: the host's real-time
+    // writes are refused then, as the controller's events are. The export
+    // waits for a write that had already begun.
+    hostWritesInFlight.fetch_add (1);
+    if (! exportRunning.load())
+        SetHostParameter (index, value, false);
+    hostWritesInFlight.fetch_sub (1);
+}
+
+void VXDAudioProcessor::SetHostParameter (int index, float value, bool messageThread)
+{
     if (index >= 0 && index < hostParameterCount)
     {
-        if (juce::MessageManager::existsAndIsCurrentThread())
+        if (messageThread)
         {
             // Host changes on the message thread take the GUI road: stored at
             // once and sent to the kernel, which applies them in its next

@@ -312,6 +312,8 @@ public:
     VXDTimer* GetBlinkTimer() const noexcept { return blinkTimer.get(); }
     int32_t GetBlockCount() const noexcept { return blockCount; }
     bool IsBlockInProgress() const noexcept { return blockInProgress.load(); }
+    /** True while a host write from another thread than the message thread is being applied. */
+    bool IsHostWriteInProgress() const noexcept { return hostWritesInFlight.load() != 0; }
     juce::Time GetLastStateLoadTime() const noexcept { return lastStateLoadTime; }
     bool IsStandalone() const noexcept { return standalone; }
     /** Set for the length of an audio export; the export's blocks start with no frames left over. */
@@ -333,6 +335,7 @@ private:
     void DispatchSlice (const juce::MidiBuffer& midi, int start, int end);
     int ProcessClockPosition();
     int ProcessHostPosition();
+    void SetHostParameter (int index, float value, bool messageThread);
     /** The beats from the host's position to the start of the kernel's next block. */
     double LeftoverBeats (double bpm) const noexcept;
     void BindKernelReaders();
@@ -401,6 +404,7 @@ private:
     std::atomic<bool> blockInProgress { false };
     std::atomic<juce::Thread::ThreadID> audioThreadId { nullptr };
     std::atomic<bool> exportRunning { false };
+    std::atomic<int> hostWritesInFlight { 0 };
     std::unique_ptr<VXDSettingsFile> lastPresetSettings;
     // The pending notifications and last echo times, and the pending pad messages.
     std::unique_ptr<VXDParameterSetter> parameterSetter;

@@ -248,3 +248,29 @@ TEST_F (AudioThreadWriteTest, ABurstLargerThanTheRelayLosesNoLastValue)
     }
     EXPECT_EQ (processor->GetParameter (P::trackFilterCutoff + P::trackCount - 1), last);
 }
+
+TEST_F (AudioThreadWriteTest, WhileAnAudioExportRunsTheHostsRealTimeWritesAreRefused)
+{
+    // The export's thread runs the engine then; the host's automation would be
+    // a second writer of the engine and of the relay.
+    const int id = P::trackFilterCutoff;
+    const float before = processor->GetParameter (id);
+    const ParameterTarget target = FirstTarget (id, 0.3f);
+    const int word = Word (*processor, target.track, target.instance, target.column);
+
+    processor->SetExportRunning (true);
+    EXPECT_EQ (WriteOnAudioThread ({ { id, 0.3f } }), 0);
+    EXPECT_FALSE (processor->IsHostWriteInProgress());
+    processor->ApplyPendingParameterWrites();
+    EXPECT_EQ (processor->GetParameter (id), before);
+    EXPECT_EQ (Word (*processor, target.track, target.instance, target.column), word);
+
+    // The host's message thread is not refused, and the engine's own thread is not either once the export ends.
+    processor->setParameter (P::mainVolume, 0.5f);
+    EXPECT_EQ (processor->GetParameter (P::mainVolume), 0.5f);
+    processor->SetExportRunning (false);
+    EXPECT_EQ (WriteOnAudioThread ({ { id, 0.3f } }), 0);
+    processor->ApplyPendingParameterWrites();
+    EXPECT_EQ (processor->GetParameter (id), 0.3f);
+    EXPECT_EQ (Word (*processor, target.track, target.instance, target.column), target.value);
+}
