@@ -907,6 +907,8 @@ void VXDUIEventManager::StopRunningLoader()
 
 void VXDUIEventManager::StartLoader (std::unique_ptr<VXDPresetLoader> loader, VXDPresetFilterManager* filterManager)
 {
+    // Writes the audio thread made before the load belong to the project it is leaving.
+    processor.ApplyPendingParameterWrites();
     StopRunningLoader();
     loaderThread.reset();
     // The manager hears the events of the filter manager this load reads from, and of the last one no longer.

@@ -576,8 +576,12 @@ void VXDAudioProcessor::StoreParameter (int id, float value)
 
 void VXDAudioProcessor::ApplyPendingParameterWrites()
 {
-    // A record change applied here may store values itself; those must not drain again.
+    // A record change applied here may store values itself; those must not
+    // drain again. While a loader reads a project into the records, the
+    // writes wait for it: they are the host's for the project that comes.
     if (applyingStoredWrites || eventManager == nullptr || ! juce::MessageManager::existsAndIsCurrentThread())
+        return;
+    if (const VXDPresetLoader* loader = eventManager->GetLoaderThread(); loader != nullptr && ! loader->HasWorkReturned())
         return;
     applyingStoredWrites = true;
     storedWrites->Drain (*this);

@@ -7,6 +7,7 @@
 #include "tests/support/TestFolder.h"
 
 #include <cstdlib>
+#include <cstring>
 
 using namespace NORVELL_VEXEL;
 
@@ -118,6 +119,15 @@ void AddMidi (juce::MidiBuffer& midi, int frame, uint8_t status, uint8_t data1, 
 {
     const uint8_t bytes[3] = { status, data1, data2 };
     midi.addEvent (bytes, 3, frame);
+}
+
+bool LoadLibraryProject (VXDAudioProcessor& processor, const std::string& name)
+{
+    // The name packed four bytes a word from the low byte, then a zero.
+    std::vector<int32_t> words (2 + name.size() / 4, 0);
+    words[0] = HostTestProbe::testLoadProject;
+    std::memcpy (words.data() + 1, name.data(), name.size());
+    return processor.TestCommand (words.data(), (int) words.size()) == 1;
 }
 
 } // namespace vexel_test

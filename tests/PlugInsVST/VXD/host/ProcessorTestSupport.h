@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vexel_test
@@ -122,5 +123,9 @@ protected:
 
 /** A message block of one short MIDI message at a frame. */
 void AddMidi (juce::MidiBuffer& midi, int frame, uint8_t status, uint8_t data1, uint8_t data2);
+
+/** The library's project of that name made current through the processor's
+    loader, as the host stand-in's load-project does; true when it was read. */
+bool LoadLibraryProject (NORVELL_VEXEL::VXDAudioProcessor& processor, const std::string& name);
 
 } // namespace vexel_test

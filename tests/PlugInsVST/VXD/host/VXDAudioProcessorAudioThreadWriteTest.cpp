@@ -11,6 +11,7 @@
 
 #include "tests/support/AudioThreadAllocationCounter.h"
 
+#include "VXD/commands/VXDPresetLoader.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/formats/KernelMessage.h"
 #include "VXD/host/VXDParameterMapper.h"
@@ -21,9 +22,11 @@
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/parameters/ParameterTarget.h"
 #include "VXD/storage/VXDParameterHandler.h"
+#include "VXD/storage/VXDPresetFilterManager.h"
 #include "VXD/storage/VXDTrackProgramAccess.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -273,4 +276,38 @@ TEST_F (AudioThreadWriteTest, WhileAnAudioExportRunsTheHostsRealTimeWritesAreRef
     processor->ApplyPendingParameterWrites();
     EXPECT_EQ (processor->GetParameter (id), 0.3f);
     EXPECT_EQ (Word (*processor, target.track, target.instance, target.column), target.value);
+}
+
+TEST_F (AudioThreadWriteTest, AWriteStillWaitingWhenAProjectLoadStartsStaysWithTheProjectItWasMadeIn)
+{
+    // The automation of the project that is being left does not land in the
+    // project that comes: the loaded project's knob is its own.
+    const int id = P::trackFilterCutoff;
+    auto reference = OpenPrepared (64);
+    ASSERT_NE (reference, nullptr);
+    ASSERT_TRUE (LoadLibraryProject (*reference, "Hand Drums"));
+    const float loaded = reference->GetParameter (id);
+    const ParameterTarget target = FirstTarget (id, loaded);
+    const int loadedWord = Word (*reference, target.track, target.instance, target.column);
+    reference.reset();
+
+    // The instance has sent its start project, so the load runs on the loader thread, as a user's does.
+    ASSERT_TRUE (PumpUntil ([&] {
+        Render (*processor, 64);
+        return ! manager->IsSendPending();
+    }));
+    const float automated = loaded > 0.5f ? 0.1f : 0.9f;
+    EXPECT_EQ (WriteOnAudioThread ({ { id, automated } }), 0);
+    // The loader reads the project while the message loop stands still, as it
+    // may between two turns; the write waits meanwhile.
+    VXDPresetFilterManager* library = processor->GetFilterManager (1);
+    const int index = library->IndexOfPreset (library->FindPresetByIdOrName ("Hand Drums"));
+    ASSERT_GE (index, 0);
+    ASSERT_TRUE (manager->LoadPreset (VXDPresetLoader::projectKind, index, library, false));
+    for (int waited = 0; ! manager->GetLoaderThread()->HasWorkReturned() && waited < 10000; waited += 5)
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    ASSERT_TRUE (manager->GetLoaderThread()->HasWorkReturned());
+    Pump (100);
+    EXPECT_EQ (processor->GetParameter (id), loaded);
+    EXPECT_EQ (Word (*processor, target.track, target.instance, target.column), loadedWord);
 }
