@@ -145,6 +145,30 @@ TEST_F (VexelFactoryLibraryTest, WhenTheHostsTempoIsNoLongerFollowedTheProjectPl
     EXPECT_LT (vexel_test::ShareOnGrid (onsets, 2.0 * hostStep), 0.3) << "not the host's 160";
 }
 
+TEST_F (VexelFactoryLibraryTest, TheClosedHatCutsTheOpenHatOfItsChokeGroup)
+{
+    // "Analog Heat": the open hat (pad 5) rings; the closed hat (pad 4), of
+    // the same group, cuts it. The open hat's sends are closed, so what is
+    // left after the cut would be the open hat itself.
+    const auto level = [] (const juce::AudioBuffer<float>& audio, double from, double to) {
+        const int start = (int) (from * rate), length = (int) ((to - from) * rate);
+        return Decibels (std::max (audio.getRMSLevel (0, start, length), audio.getRMSLevel (1, start, length)));
+    };
+    const std::vector<std::string> openHat { "0 parameter 77 0", "0 parameter 93 0", "20 pad 5 127", "60 pad 5 0" };
+    const juce::AudioBuffer<float> alone = RenderProject ("Analog Heat", "1.5", openHat);
+    std::vector<std::string> choked = openHat;
+    choked.insert (choked.end(), { "40 pad 4 127", "42 pad 4 0" });
+    const juce::AudioBuffer<float> cut = RenderProject ("Analog Heat", "1.5", choked);
+    ASSERT_EQ (alone.getNumChannels(), 2);
+    ASSERT_EQ (cut.getNumChannels(), 2);
+
+    // The closed hat sounds at block 40 (0.46 s) and is over 60 ms later.
+    EXPECT_GT (level (alone, 0.25, 0.45), -50.0) << "the open hat is heard";
+    EXPECT_GT (level (alone, 0.53, 0.6), -70.0) << "and still rings where the closed hat would be over";
+    EXPECT_NEAR (level (cut, 0.25, 0.45), level (alone, 0.25, 0.45), 0.5) << "until the cut";
+    EXPECT_LT (level (cut, 0.53, 0.6), -120.0) << "the cut open hat is silent";
+}
+
 TEST_F (VexelFactoryLibraryTest, HostNotes36To51PlayTheSixteenPadsOfAFactoryProject)
 {
     ASSERT_TRUE (vexel_test::WritePadNotesMidiFile (folder / "pads.mid"));
