@@ -44,6 +44,9 @@ public:
     /** Stored writes the audio thread made that have not reached the records
         yet are applied now, so a write made here comes after them. */
     virtual void ApplyPendingParameterWrites() {}
+    /** The id is written here after any of its audio-thread writes that still
+        wait (they could not be applied now): those are passed over. */
+    virtual void SupersedePendingWrite (int) {}
 };
 
 } // namespace NORVELL_VEXEL

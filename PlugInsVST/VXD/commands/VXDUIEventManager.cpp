@@ -332,6 +332,7 @@ bool VXDUIEventManager::SetParameter (int id, float value, bool toKernel, bool s
     if (store || ! toKernel)
     {
         processor.ApplyPendingParameterWrites();
+        processor.SupersedePendingWrite (id);
         parameterHandler.SetValue (id, value);
         ApplyTargets (id, value);
     }

@@ -588,6 +588,12 @@ void VXDAudioProcessor::ApplyPendingParameterWrites()
     applyingStoredWrites = false;
 }
 
+void VXDAudioProcessor::SupersedePendingWrite (int id)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        storedWrites->Supersede (id);
+}
+
 void VXDAudioProcessor::ApplyStoredWrite (int id, float value, bool latest)
 {
     // Only the id's last write stores its value again: an earlier one would

@@ -276,6 +276,7 @@ public:
         records they drive (also every few milliseconds by a timer, and
         before a state is saved or loaded). */
     void ApplyPendingParameterWrites() override;
+    void SupersedePendingWrite (int id) override;
     /** Message thread: the current preset's identifier as a stream text
         (UTF-8, null-terminated) into the block; the block is left empty when
         there is no current preset. */

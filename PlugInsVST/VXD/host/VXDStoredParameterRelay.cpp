@@ -38,6 +38,12 @@ void VXDStoredParameterRelay::Post (int id, float value) noexcept
     overflowing.store (true, std::memory_order_release);
 }
 
+void VXDStoredParameterRelay::Supersede (int id) noexcept
+{
+    if (id >= 0 && id < ParameterIds::count)
+        appliedSequences[(size_t) id] = sequences[(size_t) id].load (std::memory_order_acquire);
+}
+
 int VXDStoredParameterRelay::DrainRing (Target& target)
 {
     int applied = 0;

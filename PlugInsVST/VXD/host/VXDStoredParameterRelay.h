@@ -50,6 +50,10 @@ public:
         marked ids' last values, then what came meanwhile); the number applied. */
     int Drain (Target& target);
 
+    /** Consumer: the id was written directly, after every write of it posted
+        so far; those still waiting are passed over. */
+    void Supersede (int id) noexcept;
+
     /** Consumer: true when nothing waits. */
     bool IsEmpty() const noexcept { return ring.IsEmpty() && ! overflowing.load (std::memory_order_acquire); }
 

@@ -131,3 +131,35 @@ TEST (VXDStoredParameterRelay, WhileBothThreadsRunNoIdsLastValueIsLost)
     }
     EXPECT_TRUE (relay->IsEmpty());
 }
+
+TEST (VXDStoredParameterRelay, AnIdWrittenDirectlyPassesOverItsWaitingWritesAndKeepsLaterOnes)
+{
+    // The message thread wrote 838 itself while its audio-thread writes
+    // waited: they are older, so they are passed over; 335's are not.
+    auto relay = std::make_unique<VXDStoredParameterRelay>();
+    relay->Post (838, 1.0f);
+    relay->Post (335, 0.25f);
+    relay->Post (838, 2.0f);
+    relay->Supersede (838);
+    relay->Supersede (-1);
+    relay->Supersede (4483);
+    RecordingTarget target;
+    EXPECT_EQ (relay->Drain (target), 1);
+    ASSERT_EQ (target.applied.size(), 1u);
+    EXPECT_EQ (target.applied[0].id, 335);
+
+    relay->Post (838, 3.0f);
+    EXPECT_EQ (relay->Drain (target), 1) << "a write after the direct one is applied";
+    EXPECT_EQ (target.applied.back().value, 3.0f);
+    EXPECT_TRUE (target.applied.back().latest);
+
+    // The same when the writes waited as marks of a full ring.
+    for (int i = 0; i <= ringCapacity; ++i)
+        relay->Post (100 + i % 50, (float) i);
+    relay->Supersede (100);
+    target.applied.clear();
+    relay->Drain (target);
+    for (const auto& a : target.applied)
+        EXPECT_NE (a.id, 100);
+    EXPECT_EQ (target.Last().size(), 49u);
+}
