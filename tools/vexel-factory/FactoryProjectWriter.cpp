@@ -243,10 +243,11 @@ bool FactoryProjectWriter::Write (const FactoryProjectDesign& design, const juce
     values.SetValue (P::channelVolume + P::trackCount + 1, design.returnVolume);
     values.SetValue (P::shuffleAmount, design.swing);
     values.SetValue (P::swingRange, (float) design.swingRange);
-    // The tempo is no stored parameter: the engine takes it from the project's record.
+    // The tempo is no stored parameter: the engine takes it from the project's
+    // record, the host's value from the header's "ProjectBPM". The spare slot,
+    // which older projects without one fall back on, stays empty.
     const float tempo = N::ParameterIdTable::BpmToValue (design.bpm);
     values.SetValue (P::tempo, tempo);
-    values.SetValue (P::spareTempo, tempo);
     chunks->GetProjectPreset().SetStoredRecordWord (kernelSettingsInstance, tempoColumn,
                                                     (int) std::lround (tempo * (float) knobFullScale));
 

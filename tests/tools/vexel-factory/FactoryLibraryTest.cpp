@@ -240,6 +240,7 @@ TEST_F (FactoryLibraryTest, APatternAndTheSongReadBackAsWritten)
         EXPECT_EQ (loaded->values.GetValue (P::shuffleAmount), design.swing);
         EXPECT_GT (design.swing, 0.0f);
         EXPECT_EQ (loaded->preset->GetAttribute ("ProjectBPM").getFloatValue(), design.bpm);
+        EXPECT_EQ (loaded->values.GetValue (P::spareTempo), 0.0f) << "the host's \"Unused 1\" shows nothing of the tempo";
     }
 }
 
