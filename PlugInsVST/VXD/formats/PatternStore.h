@@ -109,7 +109,6 @@ public:
 private:
     static bool Fits (size_t bufferSize, size_t position, size_t count) noexcept;
 
-
     static void ReadStep (uint8_t version, PatternStep& step, const uint8_t*& in) noexcept;
     static void ReadPattern (uint8_t version, Pattern& pattern, const uint8_t*& in) noexcept;
     void ReadBank (uint8_t version, int bank, const uint8_t*& in) noexcept;

@@ -2,9 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
-#include <functional>
-
 #include <cstdint>
+#include <functional>
 
 namespace NORVELL_VEXEL
 {

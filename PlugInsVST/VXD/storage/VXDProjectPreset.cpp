@@ -31,19 +31,6 @@ bool IsKitKind (int kind) noexcept
 }
 
 size_t IndexOf (int instance) noexcept { return (size_t) (instance - ProjectGlobalRecords::firstInstance); }
-
-int64_t WriteBlob (std::span<uint8_t> buffer, const VXDPatternRecallInfoReader& patterns,
-                   const ProjectGlobalRecords& records, bool withUnusedStereoFilter) noexcept
-{
-    BlobWriter writer (buffer);
-    ProjectBlob::WriteHead (writer, ProjectBlob::currentVersion);
-    size_t position = writer.GetPosition();
-    if (writer.Failed() || ! patterns.WritePatternStore (buffer, position) || ! writer.MoveTo (position))
-        return -1;
-    if (! records.Write (writer, withUnusedStereoFilter))
-        return -1;
-    return (int64_t) writer.GetPosition();
-}
 } // namespace
 
 int64_t BuildDefaultProjectBlob (std::span<uint8_t> buffer)
@@ -52,7 +39,13 @@ int64_t BuildDefaultProjectBlob (std::span<uint8_t> buffer)
         return -1;
     const auto patterns = std::make_unique<VXDPatternRecallInfoReader>();
     const ProjectGlobalRecords defaults;
-    return WriteBlob (buffer, *patterns, defaults, true);
+    BlobWriter writer (buffer);
+    ProjectBlob::WriteHead (writer, ProjectBlob::currentVersion);
+    size_t position = writer.GetPosition();
+    if (writer.Failed() || ! patterns->WritePatternStore (buffer, position) || ! writer.MoveTo (position)
+        || ! defaults.Write (writer, true))
+        return -1;
+    return (int64_t) writer.GetPosition();
 }
 
 VXDProjectPreset::VXDProjectPreset() : patternReader (std::make_unique<VXDPatternRecallInfoReader>())
@@ -146,26 +139,10 @@ bool VXDProjectPreset::ReadHead (std::span<const uint8_t> blob, uint8_t& blobVer
 
 int VXDProjectPreset::Write (juce::OutputStream& stream)
 {
-    // The blob of Serialize, framed: its pattern store goes out straight from
-    // the store, so a whole project's bytes are never put together here.
-    uint8_t head[ProjectBlob::headBytes];
-    BlobWriter headWriter (head);
-    std::vector<uint8_t> tail (records.GetWrittenBytes (false));
-    BlobWriter tailWriter (tail);
-    if (! ProjectBlob::WriteHead (headWriter, ProjectBlob::currentVersion) || ! records.Write (tailWriter, false))
+    const size_t total = GetBlobBytes();
+    if (total > (size_t) std::numeric_limits<int32_t>::max() || ! stream.writeInt ((int) total))
         return -1;
-    const size_t total = sizeof (head) + PatternStreamLayout::StoreBytes (ProjectBlob::currentVersion) + tailWriter.GetPosition();
-    if (total > (size_t) std::numeric_limits<int32_t>::max())
-        return -1;
-    const bool written = stream.writeInt ((int) total) && stream.write (head, sizeof (head))
-                         && patternReader->WritePatternStore ([&stream] (const uint8_t* bytes, size_t count) {
-                                return stream.write (bytes, count);
-                            })
-                         && stream.write (tail.data(), tailWriter.GetPosition());
-    if (! written)
-        return -1;
-    version = ProjectBlob::currentVersion;
-    return 0;
+    return WriteBlobPieces ([&stream] (const uint8_t* bytes, size_t count) { return stream.write (bytes, count); }) ? 0 : -1;
 }
 
 int64_t VXDProjectPreset::Read (juce::InputStream* stream)
@@ -237,16 +214,36 @@ int64_t VXDProjectPreset::ReadPattern (juce::InputStream* stream, int sourceBank
 // ---------------------------------------------------------------------------
 // The blob
 
+size_t VXDProjectPreset::GetBlobBytes() const noexcept
+{
+    return ProjectBlob::headBytes + PatternStreamLayout::StoreBytes (ProjectBlob::currentVersion) + records.GetWrittenBytes (false);
+}
+
+bool VXDProjectPreset::WriteBlobPieces (const PatternStore::PieceWriter& piece)
+{
+    // The pattern store goes out straight from the store: a whole project's
+    // bytes are never put together here; only the head and the records are.
+    uint8_t head[ProjectBlob::headBytes];
+    BlobWriter headWriter (head);
+    std::vector<uint8_t> tail (records.GetWrittenBytes (false));
+    BlobWriter tailWriter (tail);
+    if (! ProjectBlob::WriteHead (headWriter, ProjectBlob::currentVersion) || ! records.Write (tailWriter, false))
+        return false;
+    if (! piece (head, sizeof (head)) || ! patternReader->WritePatternStore (piece) || ! piece (tail.data(), tailWriter.GetPosition()))
+        return false;
+    version = ProjectBlob::currentVersion;
+    return true;
+}
+
 std::vector<uint8_t> VXDProjectPreset::Serialize()
 {
-    std::vector<uint8_t> bytes (ProjectBlob::headBytes + PatternStreamLayout::StoreBytes (ProjectBlob::currentVersion)
-                                + records.GetWrittenBytes (false));
-    const int64_t written = WriteBlob (bytes, *patternReader, records, false);
-    if (written < 0)
-        return {};
-    version = ProjectBlob::currentVersion;
-    bytes.resize ((size_t) written);
-    return bytes;
+    std::vector<uint8_t> bytes;
+    bytes.reserve (GetBlobBytes());
+    const bool written = WriteBlobPieces ([&bytes] (const uint8_t* piece, size_t count) {
+        bytes.insert (bytes.end(), piece, piece + count);
+        return true;
+    });
+    return written ? bytes : std::vector<uint8_t>();
 }
 
 int64_t VXDProjectPreset::ParseBlob (std::span<const uint8_t> blob) noexcept

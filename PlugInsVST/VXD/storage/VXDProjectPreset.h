@@ -102,6 +102,9 @@ private:
     bool LoadBlob (juce::InputStream* stream, std::vector<uint8_t>& blob, size_t& length);
     /** What a read of the built-in default blob gives, without building it. */
     int64_t ReadDefaultBlob();
+    /** The length of the blob Serialize gives, and its bytes in the pieces they are made of. */
+    size_t GetBlobBytes() const noexcept;
+    bool WriteBlobPieces (const PatternStore::PieceWriter& piece);
     /** A pattern part of a stream's blob: `read (version, bytes, position)` reads it
         behind the head; the position after it, or wrongMagic. */
     template <typename ReadPart>
