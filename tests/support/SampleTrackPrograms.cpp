@@ -1,9 +1,7 @@
 #include "SampleTrackPrograms.h"
+#include "VXD/commands/SingleSampleMap.h"
 #include "VXD/modules/ProgramRecordColumns.h"
 
-#include "VXD/modules/samples/SampleWords.h"
-#include "VXD/modules/samples/SampleZoneGroupWords.h"
-#include "VXD/modules/samples/SampleZoneWords.h"
 #include "VXD/modules/voice/EnvelopeModule.h"
 #include "VXD/modules/voice/KeyboardModule.h"
 #include "VXD/modules/voice/VcaModule.h"
@@ -48,12 +46,6 @@ void Voice (TrackProgramBuilder& program, int source)
         program.Connect (S::envelope, 0, vca, VcaModule::amplitudeInput);
     }
 }
-
-template <typename T>
-void Put (TrackProgramBuilder& program, int instance, int offset, T value)
-{
-    program.SetPayload (instance, offset, &value, (int) sizeof (T));
-}
 } // namespace
 
 TrackProgramBuilder SampleTrackPrograms::StreamedSample (int track, int objectId, float rootNote, int pitchMode, float gain)
@@ -62,25 +54,7 @@ TrackProgramBuilder SampleTrackPrograms::StreamedSample (int track, int objectId
     Voice (program, samplePlayer);
     program.SetColumn (samplePlayer, SamplePlayerColumn::pitch, SemitoneWord (0));
 
-    // One group, one zone for every note and velocity, one sample.
-    Put<int16_t> (program, instrument, 0, 0);
-    for (int slot = 1; slot < 8; ++slot)
-        Put<int16_t> (program, instrument, 2 * slot, -1);
-    for (int slot = 0; slot < SampleZoneGroupWords::zoneSlotCount; ++slot)
-        Put<int16_t> (program, firstGroup, SampleZoneGroupWords::firstZoneSlotByte + 2 * slot, (int16_t) (slot == 0 ? 0 : -1));
-    Put<uint8_t> (program, firstZone, SampleZoneWords::lowNoteByte, 0);
-    Put<uint8_t> (program, firstZone, SampleZoneWords::highNoteByte, 127);
-    Put<uint8_t> (program, firstZone, SampleZoneWords::lowVelocityByte, 0);
-    Put<uint8_t> (program, firstZone, SampleZoneWords::highVelocityByte, 127);
-    Put<uint8_t> (program, firstZone, SampleZoneWords::selectionModeByte, 1);
-    for (int slot = 0; slot < SampleZoneWords::sampleSlotCount; ++slot)
-        Put<int16_t> (program, firstZone, SampleZoneWords::firstSampleSlotByte + 2 * slot, (int16_t) (slot == 0 ? 0 : -1));
-    Put<int32_t> (program, firstSample, SampleWords::sampleIdByte, objectId);
-    Put<float> (program, firstSample, SampleWords::pitchByte, rootNote);
-    Put<uint8_t> (program, firstSample, SampleWords::pitchModeByte, (uint8_t) pitchMode);
-    Put<float> (program, firstSample, SampleWords::startByte, 0.0f);
-    Put<float> (program, firstSample, SampleWords::endByte, 100.0f);
-    Put<float> (program, firstSample, SampleWords::gainByte, gain);
+    SingleSampleMap::Write (program, { objectId, rootNote, pitchMode, gain });
     return program;
 }
 

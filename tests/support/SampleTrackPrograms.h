@@ -18,10 +18,6 @@ public:
     static constexpr int leftVca = 20;
     static constexpr int rightVca = 21;
     static constexpr int samplePlayer = 45;
-    static constexpr int firstSample = 56;
-    static constexpr int firstZone = 1080;
-    static constexpr int firstGroup = 1144;
-    static constexpr int instrument = 1152;
 
     /** The sample player on `track` streaming the stream server's sample object
         `objectId` from one zone that takes every note and velocity. With key

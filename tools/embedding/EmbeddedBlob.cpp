@@ -37,4 +37,22 @@ bool WriteIfChanged (const juce::File& target, const void* bytes, size_t size, c
     return false;
 }
 
+size_t AppendAligned (juce::MemoryBlock& blob, const void* bytes, size_t size)
+{
+    const size_t offset = (blob.getSize() + 15) & ~(size_t) 15;
+    blob.setSize (offset, true);
+    blob.append (bytes, size);
+    return offset;
+}
+
+bool WriteSources (const juce::File& blobFile, const juce::File& assemblerFile, const juce::File& indexFile,
+                   const Sources& sources, const char* tool)
+{
+    const auto assembler = sources.assembler.toStdString();
+    const auto index = sources.index.toStdString();
+    return WriteIfChanged (blobFile, sources.blob.getData(), sources.blob.getSize(), tool)
+           && WriteIfChanged (assemblerFile, assembler.data(), assembler.size(), tool)
+           && WriteIfChanged (indexFile, index.data(), index.size(), tool);
+}
+
 } // namespace vexel_tools::EmbeddedBlob

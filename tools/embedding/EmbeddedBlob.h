@@ -17,6 +17,21 @@ namespace EmbeddedBlob
     /** Writes the bytes to `target` (a new file renamed over the old) unless it
         already holds exactly them; a failure is printed with `tool`'s name. */
     bool WriteIfChanged (const juce::File& target, const void* bytes, size_t size, const char* tool);
+
+    /** Appends the bytes to the blob at its next 16-byte boundary; their offset. */
+    size_t AppendAligned (juce::MemoryBlock& blob, const void* bytes, size_t size);
+
+    /** What the build compiles of an embedded blob, each with WriteIfChanged:
+        the blob, the assembler source that brings it in and the index source
+        that says where its files lie. */
+    struct Sources
+    {
+        const juce::MemoryBlock& blob;
+        juce::String assembler;
+        juce::String index;
+    };
+    bool WriteSources (const juce::File& blobFile, const juce::File& assemblerFile, const juce::File& indexFile,
+                       const Sources& sources, const char* tool);
 } // namespace EmbeddedBlob
 
 } // namespace vexel_tools

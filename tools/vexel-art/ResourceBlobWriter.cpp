@@ -11,10 +11,7 @@ constexpr const char* tool = "vexel-art";
 
 int ResourceBlobWriter::Add (juce::MemoryBlock bytes)
 {
-    // Files start on 16-byte boundaries.
-    const size_t offset = (blob.getSize() + 15) & ~(size_t) 15;
-    blob.setSize (offset, true);
-    blob.append (bytes.getData(), bytes.getSize());
+    const size_t offset = EmbeddedBlob::AppendAligned (blob, bytes.getData(), bytes.getSize());
     spans.push_back ({ offset, bytes.getSize() });
     ++distinctFiles;
     return (int) spans.size() - 1;
@@ -72,11 +69,8 @@ bool ResourceBlobWriter::WriteAll (const juce::File& folder, const std::vector<i
           << "static_assert (sizeof (looseSpans) / sizeof (looseSpans[0]) == (unsigned long) loosePictureCount);\n"
           << "} // namespace vexel_resources\n";
 
-    const auto asm8 = assembler.toStdString();
-    const auto index8 = index.toStdString();
-    return EmbeddedBlob::WriteIfChanged (blobFile, blob.getData(), blob.getSize(), tool)
-           && EmbeddedBlob::WriteIfChanged (folder.getChildFile (assemblerName), asm8.data(), asm8.size(), tool)
-           && EmbeddedBlob::WriteIfChanged (folder.getChildFile (indexName), index8.data(), index8.size(), tool);
+    return EmbeddedBlob::WriteSources (blobFile, folder.getChildFile (assemblerName), folder.getChildFile (indexName),
+                                       { blob, assembler, index }, tool);
 }
 
 } // namespace vexel_tools

@@ -41,10 +41,7 @@ bool FactoryBundleWriter::AddTree (const juce::File& libraryFolder, const juce::
         juce::MemoryBlock bytes;
         if (! file.loadFileAsData (bytes))
             return false;
-        // Files start on 16-byte boundaries.
-        const size_t offset = (blob.getSize() + 15) & ~(size_t) 15;
-        blob.setSize (offset, true);
-        blob.append (bytes.getData(), bytes.getSize());
+        const size_t offset = EmbeddedBlob::AppendAligned (blob, bytes.getData(), bytes.getSize());
         entries.push_back ({ file.getRelativePathFrom (libraryFolder).replaceCharacter ('\\', '/'), offset, bytes.getSize() });
     }
     return ! entries.empty();
@@ -71,11 +68,8 @@ bool FactoryBundleWriter::WriteAll (const juce::File& folder) const
           << "    return files;\n}\n\n"
           << "} // namespace NORVELL_VEXEL\n";
 
-    const auto asm8 = assembler.toStdString();
-    const auto index8 = index.toStdString();
-    return EmbeddedBlob::WriteIfChanged (blobFile, blob.getData(), blob.getSize(), tool)
-           && EmbeddedBlob::WriteIfChanged (folder.getChildFile (assemblerName), asm8.data(), asm8.size(), tool)
-           && EmbeddedBlob::WriteIfChanged (folder.getChildFile (indexName), index8.data(), index8.size(), tool);
+    return EmbeddedBlob::WriteSources (blobFile, folder.getChildFile (assemblerName), folder.getChildFile (indexName),
+                                       { blob, assembler, index }, tool);
 }
 
 } // namespace vexel_tools

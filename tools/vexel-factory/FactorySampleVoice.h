@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VXD/commands/TrackProgramBuilder.h"
+#include "VXD/modules/samples/SampleInstrumentLayout.h"
 
 namespace vexel_tools
 {
@@ -14,7 +15,7 @@ namespace vexel_tools
     in when the project is loaded. */
 struct FactorySampleVoice
 {
-    static constexpr int firstSample = 56;
+    static constexpr int firstSample = NORVELL_VEXEL::SampleInstrumentLayout::firstSampleInstance;
 
     float decay = 6.0f;            // envelope point of the fade
     float cutoffHz = 9000.0f;

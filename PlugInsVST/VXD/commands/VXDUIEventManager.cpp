@@ -1013,11 +1013,7 @@ void VXDUIEventManager::PreviewLoadedInstrument (int track)
 
 bool VXDUIEventManager::MoveInstrument (int from, int to)
 {
-    PendingLoad completion;
-    completion.kind = PendingLoad::twoTracks;
-    completion.trackA = from;
-    completion.trackB = to;
-    completion.swap = 0;
+    const PendingLoad completion { .kind = PendingLoad::twoTracks, .trackA = from, .trackB = to, .swap = 0 };
     return StartInstrumentLoader (VXDPresetLoadService::currentPresetIndex, from, to, VXDInstrumentLoader::moveMode, completion);
 }
 
@@ -1050,31 +1046,19 @@ bool VXDUIEventManager::WaitAndRestoreInstrument()
 
 bool VXDUIEventManager::LoadInstrument (int presetIndex, int fromTrack, int toTrack)
 {
-    PendingLoad completion;
-    completion.kind = PendingLoad::oneTrack;
-    completion.presetIndex = presetIndex;
-    completion.trackA = fromTrack;
-    completion.trackB = toTrack;
+    const PendingLoad completion { .kind = PendingLoad::oneTrack, .presetIndex = presetIndex, .trackA = fromTrack, .trackB = toTrack };
     return StartInstrumentLoader (presetIndex, fromTrack, toTrack, VXDInstrumentLoader::loadMode, completion);
 }
 
 bool VXDUIEventManager::CopyInstrument (int from, int to)
 {
-    PendingLoad completion;
-    completion.kind = PendingLoad::oneTrack;
-    completion.trackA = from;
-    completion.trackB = to;
-    completion.fromLibrary = 1; // from the current project itself
+    const PendingLoad completion { .kind = PendingLoad::oneTrack, .trackA = from, .trackB = to, .fromLibrary = 1 }; // from the current project itself
     return StartInstrumentLoader (VXDPresetLoadService::currentPresetIndex, from, to, VXDInstrumentLoader::copyMode, completion);
 }
 
 bool VXDUIEventManager::SwapInstruments (int trackA, int trackB)
 {
-    PendingLoad completion;
-    completion.kind = PendingLoad::twoTracks;
-    completion.trackA = trackA;
-    completion.trackB = trackB;
-    completion.swap = 1;
+    const PendingLoad completion { .kind = PendingLoad::twoTracks, .trackA = trackA, .trackB = trackB, .swap = 1 };
     return StartInstrumentLoader (VXDPresetLoadService::currentPresetIndex, trackA, trackB, VXDInstrumentLoader::swapMode, completion);
 }
 

@@ -94,6 +94,16 @@ inline bool WritePadNotesMidiFile (const std::filesystem::path& path)
 }
 
 /** A private folder per test (below VEXEL_TEST_ROOT), in which the host runs. */
+/** Each line of a script as an --at argument, after `args`. */
+inline void AppendScript (std::vector<std::string>& args, const std::vector<std::string>& lines)
+{
+    for (const auto& line : lines)
+    {
+        args.push_back ("--at");
+        args.push_back (line);
+    }
+}
+
 class HostRunFixture : public ::testing::Test
 {
 protected:

@@ -17,6 +17,9 @@ protected:
         fs::create_directories (folder / "config");
     }
 
+    /** The library folder of the plug-in whose data folder is root/data. */
+    static fs::path LibraryOf (const fs::path& root) { return root / "data" / "Norvell" / "Vexel" / "Vexel Library"; }
+
     /** vexel-host on vexel-rtas with the folders of this test. */
     HostRun Host (const std::vector<std::string>& args, const std::string& program = VEXEL_HOST_PATH, const std::string& environment = {})
     {

@@ -48,7 +48,7 @@ std::ostream& operator<< (std::ostream& out, const ProjectCase& c)
 class VexelFactoryLibraryTest : public vexel_test::RtasHostFixture, public ::testing::WithParamInterface<ProjectCase>
 {
 protected:
-    fs::path LibraryFolder() const { return folder / "data" / "Norvell" / "Vexel" / "Vexel Library"; }
+    fs::path LibraryFolder() const { return LibraryOf (folder); }
 
     /** The main pair of `seconds` of a factory project under the script's
         lines (each an --at); empty when the run failed. */
@@ -56,11 +56,7 @@ protected:
     {
         std::vector<std::string> arguments { "--settle", "4000", "--seconds", seconds, "--output-dir", "out",
                                              "--quiet-controls", "--project", project };
-        for (const std::string& line : script)
-        {
-            arguments.push_back ("--at");
-            arguments.push_back (line);
-        }
+        vexel_test::AppendScript (arguments, script);
         const HostRun run = Host (arguments);
         EXPECT_EQ (run.exitCode, 0) << run.err;
         juce::AudioBuffer<float> audio = run.exitCode == 0 ? ReadWav ("out/slot1-main.wav") : juce::AudioBuffer<float>();

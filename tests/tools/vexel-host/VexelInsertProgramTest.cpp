@@ -60,11 +60,7 @@ protected:
         std::vector<std::string> args = { "--block-size", std::to_string (blockFrames), "--seconds", std::to_string (seconds),
                                           "--output-dir", "out", "--quiet-controls" };
         args.insert (args.end(), extra.begin(), extra.end());
-        for (const auto& line : lines)
-        {
-            args.push_back ("--at");
-            args.push_back (line);
-        }
+        vexel_test::AppendScript (args, lines);
         std::filesystem::remove_all (folder / "out");
         const auto run = Host (args);
         EXPECT_EQ (run.exitCode, 0) << run.err;

@@ -173,11 +173,7 @@ protected:
     {
         std::vector<std::string> args = { "--settle", "4000", "--block-size", "512", "--seconds", std::to_string (seconds),
                                           "--output-dir", "out", "--quiet-controls" };
-        for (const auto& line : lines)
-        {
-            args.push_back ("--at");
-            args.push_back (line);
-        }
+        vexel_test::AppendScript (args, lines);
         std::string command = "env VEXEL_DIALOGS=dismiss VEXEL_DATA_DIR=" + vexel_test::Quote ((folder / "data").string())
                             + " VEXEL_CONFIG_DIR=" + vexel_test::Quote ((folder / "config").string()) + " " + environment + " "
                             + vexel_test::Quote (VEXEL_HOST_PATH);

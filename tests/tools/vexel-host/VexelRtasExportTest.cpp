@@ -22,11 +22,7 @@ protected:
     HostRun Export (const std::vector<std::string>& lines)
     {
         std::vector<std::string> args = { "--settle", "4000", "--blocks", "40", "--quiet-controls", "--at", "0 tempo 120" };
-        for (const auto& line : lines)
-        {
-            args.push_back ("--at");
-            args.push_back (line);
-        }
+        vexel_test::AppendScript (args, lines);
         auto run = Host (args, VEXEL_HOST_PATH, "VEXEL_DIALOGS=dismiss");
         EXPECT_EQ (run.exitCode, 0) << run.out << run.err;
         return run;

@@ -25,18 +25,14 @@ protected:
     HostRun Run (const fs::path& root, const std::vector<std::string>& lines)
     {
         std::vector<std::string> args = { "--blocks", "4", "--quiet-controls" };
-        for (const auto& line : lines)
-        {
-            args.push_back ("--at");
-            args.push_back (line);
-        }
+        vexel_test::AppendScript (args, lines);
         const std::string environment = vexel_test::PrivateDataEnvironment (root);
         auto run = Host (args, VEXEL_HOST_PATH, environment);
         EXPECT_EQ (run.exitCode, 0) << run.out << run.err;
         return run;
     }
 
-    static fs::path User (const fs::path& root) { return root / "data" / "Norvell" / "Vexel" / "Vexel Library" / "User"; }
+    static fs::path User (const fs::path& root) { return LibraryOf (root) / "User"; }
 
     static std::string Bytes (const fs::path& file)
     {

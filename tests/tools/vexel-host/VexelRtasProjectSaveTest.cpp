@@ -26,11 +26,7 @@ protected:
     HostRun Run (const fs::path& root, std::vector<std::string> args, const std::vector<std::string>& lines)
     {
         args.insert (args.end(), { "--settle-exactly", "200", "--quiet-controls", "--input", "silence" });
-        for (const auto& line : lines)
-        {
-            args.push_back ("--at");
-            args.push_back (line);
-        }
+        vexel_test::AppendScript (args, lines);
         const std::string environment = vexel_test::PrivateDataEnvironment (root);
         auto run = Host (args, VEXEL_HOST_PATH, environment);
         EXPECT_EQ (run.exitCode, 0) << run.out << run.err;
@@ -46,7 +42,7 @@ protected:
         return Run (root, args, lines);
     }
 
-    static fs::path User (const fs::path& root) { return root / "data" / "Norvell" / "Vexel" / "Vexel Library" / "User"; }
+    static fs::path User (const fs::path& root) { return LibraryOf (root) / "User"; }
 
     static std::vector<std::string> Results (const HostRun& run, const std::string& command)
     {

@@ -55,11 +55,7 @@ std::vector<std::string> Render (double seconds, const std::vector<std::string>&
     std::vector<std::string> args = { "--settle-exactly", settleBlocks, "--block-size", "512", "--seconds", length,
                                       "--output-dir", "out", "--levels", "--quiet-controls" };
     args.insert (args.end(), extra.begin(), extra.end());
-    for (const auto& line : lines)
-    {
-        args.push_back ("--at");
-        args.push_back (line);
-    }
+    vexel_test::AppendScript (args, lines);
     return args;
 }
 

@@ -58,11 +58,7 @@ protected:
         std::vector<std::string> args = { "--settle", "4000", "--block-size", std::to_string (blockFrames), "--seconds",
                                           std::to_string (seconds), "--output-dir", "out", "--levels", "--quiet-controls" };
         args.insert (args.end(), extra.begin(), extra.end());
-        for (const auto& line : lines)
-        {
-            args.push_back ("--at");
-            args.push_back (line);
-        }
+        vexel_test::AppendScript (args, lines);
         auto run = Host (args, program);
         EXPECT_FALSE (run.Line ("settled").empty()) << run.out << run.err;
         return run;

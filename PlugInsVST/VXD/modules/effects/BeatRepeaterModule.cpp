@@ -55,6 +55,21 @@ float BarPosition (double x) noexcept
     return (float) (x - whole + beatInBar);
 }
 
+/** One sample's bar position `q`: the beat it stands in follows its quarter
+    crossings. The quarter crossed (or a negative value) and the position
+    before it are given back. */
+inline int FollowBeat (BeatRepeaterState& state, float q, float& previousQ) noexcept
+{
+    previousQ = state.previousBarPosition;
+    state.previousBarPosition = q;
+    const int c = RepeatGrid::DetectQuarterCrossing (q, previousQ);
+    if (c >= 0)
+        state.beat = c;
+    else if (state.beat < 0)
+        state.beat = (int) q;
+    return c;
+}
+
 /** `clearPattern` false leaves pattern 0 as it is: while fully bypassed nothing
     writes it, so clearing it once on the way in is enough. */
 void ResetPlayback (BeatRepeaterState& state, bool clearPattern = true) noexcept
@@ -390,17 +405,9 @@ void BeatRepeaterModule::PassStoppedBlock (BeatRepeaterState& state, const Effec
         known.step = step;
         known.startBarPosition = state.previousBarPosition;
         known.startBeat = state.beat;
+        float previousQ = 0.0f;
         for (int i = 0; i < frameCount; ++i)
-        {
-            const float q = BarPosition (position + (double) i * step);
-            const float previousQ = state.previousBarPosition;
-            state.previousBarPosition = q;
-            const int c = RepeatGrid::DetectQuarterCrossing (q, previousQ);
-            if (c >= 0)
-                state.beat = c;
-            else if (state.beat < 0)
-                state.beat = (int) q;
-        }
+            FollowBeat (state, BarPosition (position + (double) i * step), previousQ);
         known.endBarPosition = state.previousBarPosition;
         known.endBeat = state.beat;
     }
@@ -478,13 +485,8 @@ void BeatRepeaterModule::ProcessEffect (ModuleSlot& instance, const EffectInputP
         float processed[2] = { in[0], in[1] };
         const double x = position + (double) i * step;
         const float q = BarPosition (x);
-        const float previousQ = state.previousBarPosition;
-        state.previousBarPosition = q;
-        const int c = RepeatGrid::DetectQuarterCrossing (q, previousQ);
-        if (c >= 0)
-            state.beat = c;
-        else if (state.beat < 0)
-            state.beat = (int) q;
+        float previousQ = 0.0f;
+        const int c = FollowBeat (state, q, previousQ);
 
         // Capture.
         if (c == 0)

@@ -6,6 +6,7 @@
 #include "DrumKernelRig.h"
 
 #include "tests/PlugInsVST/VXD/commands/UIEventManagerRig.h"
+#include "tests/support/SampleTestFiles.h"
 #include "tests/support/SampleTrackPrograms.h"
 #include "tests/support/ScriptedDialogService.h"
 #include "tests/support/TestFolder.h"
@@ -15,7 +16,6 @@
 #include "VXD/streaming/StreamFacade.h"
 #include "VXD/streaming/StreamServer.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
@@ -31,31 +31,10 @@ namespace
 {
 using Editor = VXDSampleInstrumentEditor;
 
-/** The process-wide stream server of a test, with a running worker. */
-struct ServerScope
-{
-    ServerScope()
-    {
-        StreamingService::StreamServerConfig config;
-        config.blockCount = 64;
-        config.pollNanoseconds = 2'000'000;
-        server = StreamingService::StreamServer::CreateInstance (config);
-    }
-    ~ServerScope() { StreamingService::StreamServer::DeleteInstance(); }
-    StreamingService::StreamServer* server = nullptr;
-};
-
 /** A one-second 16-bit mono sine at 44.1 kHz in the test's own folder. */
 juce::File SineWav (const juce::String& name, double frequency)
 {
-    const juce::File file = juce::File (TestFolder ("edited").string()).getChildFile (name);
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), 44100.0, 1, 16, {}, 0));
-    juce::AudioBuffer<float> buffer (1, 44100);
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        buffer.setSample (0, i, 0.5f * (float) std::sin (2.0 * std::numbers::pi * frequency * i / 44100.0));
-    writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
-    return file;
+    return juce::File (WriteSineWav (TestFolder ("edited") / name.toStdString(), 44100, frequency, 1.0).string());
 }
 
 /** The amplitude of the component at `frequency` (a Goertzel filter over the whole signal). */
@@ -127,7 +106,7 @@ public:
         return std::vector<float> (left.begin() + 512, left.end());
     }
 
-    ServerScope server;
+    StreamServerScope server;
     ScriptedDialogService dialogs;
     platform::ScopedDialogService quiet { dialogs };
     UIEventManagerRig editing;

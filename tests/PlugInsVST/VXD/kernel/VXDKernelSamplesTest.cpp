@@ -6,6 +6,7 @@
 #include "DrumKernelRig.h"
 
 #include "tests/support/AudioThreadAllocationCounter.h"
+#include "tests/support/SampleTestFiles.h"
 #include "tests/support/SampleTrackPrograms.h"
 #include "tests/support/TestFolder.h"
 
@@ -20,7 +21,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <fstream>
 #include <numbers>
 #include <thread>
 
@@ -32,29 +32,7 @@ namespace
 /** A 16-bit mono WAV of a sine, written into the test's folder. */
 std::string SineWav (const std::string& name, int rate, double frequency, double seconds, double level = 0.5)
 {
-    const int frames = (int) (rate * seconds);
-    std::vector<int16_t> samples ((size_t) frames);
-    for (int i = 0; i < frames; ++i)
-        samples[(size_t) i] = (int16_t) std::lround (32767.0 * level * std::sin (2.0 * std::numbers::pi * frequency * i / rate));
-    const auto path = TestFolder ("samples") / name;
-    std::ofstream out (path, std::ios::binary);
-    auto u32 = [&] (uint32_t v) { out.write (reinterpret_cast<const char*> (&v), 4); };
-    auto u16 = [&] (uint16_t v) { out.write (reinterpret_cast<const char*> (&v), 2); };
-    const uint32_t dataBytes = (uint32_t) frames * 2;
-    out.write ("RIFF", 4);
-    u32 (36 + dataBytes);
-    out.write ("WAVEfmt ", 8);
-    u32 (16);
-    u16 (1);
-    u16 (1);
-    u32 ((uint32_t) rate);
-    u32 ((uint32_t) rate * 2);
-    u16 (2);
-    u16 (16);
-    out.write ("data", 4);
-    u32 (dataBytes);
-    out.write (reinterpret_cast<const char*> (samples.data()), (std::streamsize) dataBytes);
-    return path.string();
+    return WriteSineWav (TestFolder ("samples") / name, rate, frequency, seconds, level).string();
 }
 
 std::unique_ptr<juce::FileInputStream> StreamOf (const std::string& path)
@@ -244,20 +222,6 @@ public:
     std::atomic<bool> ready { false };
 };
 
-/** The process-wide stream server of a test, with a running worker. */
-struct ServerScope
-{
-    ServerScope()
-    {
-        StreamingService::StreamServerConfig config;
-        config.blockCount = 64;
-        config.pollNanoseconds = 2'000'000;
-        server = StreamingService::StreamServer::CreateInstance (config);
-    }
-    ~ServerScope() { StreamingService::StreamServer::DeleteInstance(); }
-    StreamingService::StreamServer* server = nullptr;
-};
-
 /** Waits (at most two seconds) until the server's worker has carried out every
     command queued so far: nothing is left in its rings and a whole pass has run
     since. A host renders in real time, which gives the worker that time; the
@@ -305,7 +269,7 @@ TEST (VXDKernelSamples, ATrackOfSamplePlayersStreamsItsSampleAtTheRightPitchAtEi
     for (const Case& c : cases)
     {
         SCOPED_TRACE (std::to_string (c.rate) + " root " + std::to_string (c.root));
-        ServerScope scope;
+        StreamServerScope scope;
         ASSERT_NE (scope.server, nullptr);
         ReadyListener listener;
         const int client = StreamingService::StreamRegisterClient (&listener);
@@ -340,7 +304,7 @@ TEST (VXDKernelSamples, ATrackOfSamplePlayersStreamsItsSampleAtTheRightPitchAtEi
 
 TEST (VXDKernelSamples, SampleTracksAndTheirCommandsAllocateNothingOnTheAudioThread)
 {
-    ServerScope scope;
+    StreamServerScope scope;
     ASSERT_NE (scope.server, nullptr);
     ReadyListener listener;
     const int client = StreamingService::StreamRegisterClient (&listener);

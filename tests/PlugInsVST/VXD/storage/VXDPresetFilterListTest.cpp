@@ -2,7 +2,7 @@
 // view that hides empty projects), its preview copy of the current project,
 // and what it decides when the current project is saved.
 
-#include "StorageTestFolder.h"
+#include "LibraryFilterManagerFixture.h"
 
 #include "VXD/formats/NorvellFindFolder.h"
 #include "VXD/formats/PatternStore.h"
@@ -43,13 +43,11 @@ struct Project
 };
 
 /** Four projects with styles, characteristics and banks, in a library of the test's own. */
-class VXDPresetFilterListTest : public ::testing::Test
+class VXDPresetFilterListTest : public LibraryFilterManagerFixture
 {
 protected:
     VXDPresetFilterListTest()
     {
-        library = folders.Get ("Library");
-        platform::RegistryKey (NorvellFindFolder::registryKeyPath).SetStringValue ("LIB_PATH", library.getFullPathName());
         for (const Project& p : { Project { "U_a", "Alpha", "Dubstep", "Dark", "Club" }, Project { "U_b", "beta", "EDM", "Dark", "Home" },
                                   Project { "U_c", "Gamma", "EDM", "Bright", "Home" }, Project { "U_d", "delta", "House", "Dark", "Club" } })
         {
@@ -59,19 +57,9 @@ protected:
             project.SetAttribute ("Style", p.style, false);
             project.SetAttribute ("Characteristics", p.character, false);
             project.SetAttribute ("Bank", p.bank, false);
-            project.SaveAs (nullptr, library.getChildFile ("User").getChildFile (p.name).getChildFile (juce::String (p.name) + ".dat"));
+            SaveUserProject (project, p.name);
         }
-        NorvellFindFolder::CreateInstance();
-        VXDPresetManager::CreateInstance();
-        manager = std::make_unique<VXDPresetFilterManager>();
-        manager->Init (&chunks, VXDPresetManager::GetInstance(), 0, nullptr);
-    }
-
-    ~VXDPresetFilterListTest() override
-    {
-        manager.reset();
-        VXDPresetManager::DeleteInstance();
-        NorvellFindFolder::DeleteInstance();
+        StartManager();
     }
 
     std::vector<std::string> Names()
@@ -83,13 +71,6 @@ protected:
             out.push_back (name.toStdString());
         return out;
     }
-
-    juce::ScopedJuceInitialiser_GUI toolkit;
-    ScopedTestFolders folders;
-    juce::File library;
-    VXDParameterHandler handler { 1, folders.Get ("plugin.prefs") };
-    VXDPresetChunkManager chunks { handler };
-    std::unique_ptr<VXDPresetFilterManager> manager;
 };
 
 /** A save host that notes what it was asked and takes or refuses it. */

@@ -1,4 +1,4 @@
-#include "StorageTestFolder.h"
+#include "LibraryFilterManagerFixture.h"
 
 #include "VXD/storage/VXDParameterHandler.h"
 #include "VXD/formats/NorvellFindFolder.h"
@@ -20,30 +20,17 @@ namespace P = ParameterIds;
 
 namespace
 {
-class VXDPresetFilterManagerTest : public ::testing::Test
+class VXDPresetFilterManagerTest : public LibraryFilterManagerFixture
 {
 protected:
     VXDPresetFilterManagerTest()
     {
-        library = folders.Get ("Library");
-        platform::RegistryKey (NorvellFindFolder::registryKeyPath).SetStringValue ("LIB_PATH", library.getFullPathName());
         VXDPreset project (nullptr, library);
         project.SetId ("U_lib");
         project.Rename ("In The Library");
         project.SetAttribute ("Kit", "Dusty", false);
-        project.SaveAs (nullptr, library.getChildFile ("User").getChildFile ("Lib").getChildFile ("Lib.dat"));
-
-        NorvellFindFolder::CreateInstance();
-        VXDPresetManager::CreateInstance();
-        manager = std::make_unique<VXDPresetFilterManager>();
-        manager->Init (&chunks, VXDPresetManager::GetInstance(), 0, nullptr);
-    }
-
-    ~VXDPresetFilterManagerTest() override
-    {
-        manager.reset(); // before the preset manager it listens to
-        VXDPresetManager::DeleteInstance();
-        NorvellFindFolder::DeleteInstance();
+        SaveUserProject (project, "Lib");
+        StartManager();
     }
 
     juce::MemoryBlock Body()
@@ -58,13 +45,6 @@ protected:
         juce::MemoryInputStream in (body, false);
         return manager->ReadHostChunk (in, error);
     }
-
-    juce::ScopedJuceInitialiser_GUI toolkit;
-    ScopedTestFolders folders;
-    juce::File library;
-    VXDParameterHandler handler { 1, folders.Get ("plugin.prefs") };
-    VXDPresetChunkManager chunks { handler };
-    std::unique_ptr<VXDPresetFilterManager> manager;
 };
 } // namespace
 

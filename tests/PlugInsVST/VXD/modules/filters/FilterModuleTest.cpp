@@ -6,6 +6,7 @@
 #include "LadderFilterRig.h"
 #include "../voice/SignalAnalysis.h"
 #include "../voice/VoiceModuleFixture.h"
+#include "../handlers/HandlerTestSupport.h"
 
 #include "VXD/modules/filters/FilterModule.h"
 #include "VXD/modules/filters/FilterWords.h"
@@ -45,16 +46,7 @@ struct Settings
 // ---------------------------------------------------------------------------
 // The laws, from their tables.
 
-double Lerp (const std::vector<double>& table, double x)
-{
-    if (x >= 1.0)
-        return table.back();
-    if (! (x >= 0.0))
-        return table.front();
-    const double t = x * (double) (table.size() - 1);
-    const size_t i = std::min ((size_t) t, table.size() - 2);
-    return table[i] + (table[i + 1] - table[i]) * (t - (double) i);
-}
+using vexel_test::laws::Lerp;
 
 const std::vector<double> cutoffA { 8.3, 8.8, 15.5, 38.1, 76.4, 227.1, 470.1, 1278, 3040, 10017, 17070 };
 const std::vector<double> cutoffB { 13.9, 39.02, 62.2, 125, 235, 451, 814, 1800, 3259.559, 6456, 12186.85, 16050, 16050 };
