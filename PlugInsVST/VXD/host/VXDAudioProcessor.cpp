@@ -1,9 +1,11 @@
 #include "VXDAudioProcessor.h"
+
 #include "VXDAudioExport.h"
 
 #include "VXD/parameters/ParameterId.h"
 #include "VXDControlEventHandler.h"
 #include "VXDControllerEditState.h"
+#include "VXDEditorFactory.h"
 #include "VXDEffectKnobNameTable.h"
 #include "VXDMillisecondClock.h"
 #include "VXDModuleLibrarySetter.h"
@@ -378,11 +380,25 @@ void VXDAudioProcessor::StoreCurrentPreset()
 }
 
 //==============================================================================
+bool VXDAudioProcessor::hasEditor() const
+{
+    const VXDEditorFactory* factory = VXDEditorFactory::Get();
+    return factory != nullptr && factory->MakesEditor();
+}
+
 juce::AudioProcessorEditor* VXDAudioProcessor::createEditor()
 {
-    // The editor comes with the editor shell; until then there is none, the
-    // kernel's editor-open flag stays clear and nothing is mirrored to a GUI.
-    return nullptr;
+    // Without an editor the kernel's editor-open flag stays clear and nothing
+    // is mirrored to a GUI.
+    VXDEditorFactory* factory = VXDEditorFactory::Get();
+    juce::AudioProcessorEditor* editor = factory != nullptr && factory->MakesEditor() ? factory->CreateEditor (*this) : nullptr;
+    if (editor != nullptr)
+    {
+        editorOpen = true;
+        if (kernel != nullptr)
+            kernel->SetGuiEcho (true);
+    }
+    return editor;
 }
 
 void VXDAudioProcessor::EditorClosed()

@@ -65,9 +65,10 @@ class VXDUIEventManager;
     (VXDControlEventHandler); the processor only wires them to the kernel, the
     stored state and the controller.
 
-    The editor does not exist yet: createEditor gives none and hasEditor is
-    false. Host changes on the message thread take the GUI road without it:
-    they are stored and sent to the kernel through the GUI event manager. */
+    The editor comes from the editor factory the plug-in hands over
+    (VXDEditorFactory); without one there is none. Host changes on the
+    message thread take the GUI road without it: they are stored and sent to
+    the kernel through the GUI event manager. */
 class VXDAudioProcessor : public NorvellAudioFilter,
                           public VXDHWClient,
                           public VXDKernelHost,
@@ -130,7 +131,7 @@ public:
     bool producesMidi() const override { return true; }
     void reset() override {}
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return false; }
+    bool hasEditor() const override;
 
     int getNumPrograms() override { return 0; }
     int getCurrentProgram() override { return 0; }

@@ -102,12 +102,14 @@ namespace ParameterIds
     inline constexpr ParameterId followMode = 2986;
     inline constexpr ParameterId quantiseRecord = 2989;
     inline constexpr ParameterId automationLoopFree = 2993; // lanes follow the pattern, not the loop
+    inline constexpr ParameterId midiImportDrumMap = 2988; // the drum map a MIDI file import reads notes through
     inline constexpr ParameterId clickOutput = 3010;        // 0 the main pair, k auxiliary pair k
     inline constexpr ParameterId clickVolume = 3011;
     inline constexpr ParameterId followHostTransport = 3016;
     inline constexpr ParameterId followHostTempo = 3017;
     inline constexpr ParameterId autoRollVelocity = 3022;   // roll notes ramp up from a soft start
     inline constexpr ParameterId rollerTriplets = 3032;
+    inline constexpr ParameterId skin = 3029;               // the editor's skin 0..3
     inline constexpr ParameterId controllerGuiChoice = 3037; // the controller model: 0, 1, or 2 the one last connected
     inline constexpr ParameterId pad = 3040;                // control events only
     inline constexpr ParameterId bankButton = 3056;         // + bank 0..3

@@ -70,44 +70,52 @@ void ImageRegistry::DecodeAllSkins (int imageId, int model)
         decoded[model][imageId][skin] = juce::ImageCache::getFromMemory (file->data, file->size);
 }
 
-juce::Image* ImageRegistry::GetImage (int imageId, int skin, int model)
+juce::Image ImageRegistry::Decoded (int imageId, int skin, int model)
 {
-    ImageRegistry* registry = GetInstance();
-    const EmbeddedImageData* entry = registry->Resolve (imageId, skin, model);
+    const EmbeddedImageData* entry = Resolve (imageId, skin, model);
     if (entry != nullptr)
     {
-        auto& skins = registry->decoded[model][imageId];
+        auto& skins = decoded[model][imageId];
         if (skins.find (skin) == skins.end())
-            registry->DecodeAllSkins (imageId, model);
+            DecodeAllSkins (imageId, model);
         const auto image = skins.find (skin);
         if (image != skins.end() && image->second.isValid())
-            return &image->second;
+            return image->second;
     }
     std::fputs (missDiagnostic, stdout);
     std::fflush (stdout);
-    return nullptr;
+    return {};
 }
 
-const void* ImageRegistry::GetImageData (int imageId, int skin, int model)
+juce::Image ImageRegistry::GetImage (const ImageKey& key)
 {
-    GetImage (imageId, skin, model); // decoded first, as the image users expect
-    const EmbeddedImageData* entry = GetInstance()->Resolve (imageId, skin, model);
-    return entry != nullptr ? entry->data : nullptr;
+    return GetInstance()->Decoded (key.Id(), key.skin, key.Model());
 }
 
-int ImageRegistry::GetImageDataSize (int imageId, int skin, int model)
+ImageRegistry::EmbeddedImageData ImageRegistry::GetImageData (const ImageKey& key)
 {
-    const EmbeddedImageData* entry = GetInstance()->Resolve (imageId, skin, model);
+    ImageRegistry* registry = GetInstance();
+    registry->Decoded (key.Id(), key.skin, key.Model()); // decoded first, as the image users expect
+    int skin = key.skin, model = key.Model();
+    const EmbeddedImageData* entry = registry->Resolve (key.Id(), skin, model);
+    return entry != nullptr ? *entry : EmbeddedImageData {};
+}
+
+int ImageRegistry::GetImageDataSize (const ImageKey& key)
+{
+    int skin = key.skin, model = key.Model();
+    const EmbeddedImageData* entry = GetInstance()->Resolve (key.Id(), skin, model);
     return entry != nullptr ? entry->size : 0;
 }
 
-bool ImageRegistry::HasEntry (int imageId, int skin, int model)
+bool ImageRegistry::HasEntry (const ImageKey& key)
 {
+    const int model = key.Model();
     if (model < 0 || model >= modelCount)
         return false;
     const auto& table = GetInstance()->data[model];
-    const auto id = table.find (imageId);
-    return id != table.end() && id->second.count (skin) != 0;
+    const auto id = table.find (key.Id());
+    return id != table.end() && id->second.count (key.skin) != 0;
 }
 
 size_t ImageRegistry::GetDecodedImageBytes()

@@ -26,7 +26,7 @@ std::set<int> IdsOf (int model)
 void AskForAll (const std::set<int>& ids, int skin, int model)
 {
     for (const int id : ids)
-        benchmark::DoNotOptimize (ImageRegistry::GetImage (id, skin, model));
+        benchmark::DoNotOptimize (ImageRegistry::GetImage (ImageKey::Of (id, skin, model)));
 }
 } // namespace
 

@@ -127,16 +127,23 @@ Format FormatOf (const void* data, int size)
     return b[25] == 6 ? Format::pngAlpha : (b[25] == 2 ? Format::pngOpaque : Format::unknown);
 }
 
+// The registry's lookups by the raw numbers of its table.
+juce::Image Image (int id, int skin, int model) { return ImageRegistry::GetImage (ImageKey::Of (id, skin, model)); }
+const void* Data (int id, int skin, int model) { return ImageRegistry::GetImageData (ImageKey::Of (id, skin, model)).data; }
+int DataSize (int id, int skin, int model) { return ImageRegistry::GetImageDataSize (ImageKey::Of (id, skin, model)); }
+/** What a picture's holders share: the decoded pixels. */
+const juce::ImagePixelData* Pixels (int id, int skin, int model) { return Image (id, skin, model).getPixelData(); }
+
 class ImageRegistryTest : public ::testing::Test
 {
 protected:
     void TearDown() override { ImageRegistry::ReleaseInstance(); }
 
     /** The registry's answer and what it printed. */
-    static juce::Image* GetImageCapturing (int id, int skin, int model, std::string& printed)
+    static juce::Image GetImageCapturing (int id, int skin, int model, std::string& printed)
     {
         ::testing::internal::CaptureStdout();
-        juce::Image* image = ImageRegistry::GetImage (id, skin, model);
+        juce::Image image = Image (id, skin, model);
         printed = ::testing::internal::GetCapturedStdout();
         return image;
     }
@@ -154,24 +161,24 @@ TEST_F (ImageRegistryTest, EveryKeyDecodesToItsTableSizeInItsFormatAndNoOtherKey
             for (int id = -1; id <= 370; ++id)
             {
                 const bool expected = KeyExists (model, id, skin);
-                ASSERT_EQ (ImageRegistry::HasEntry (id, skin, model), expected)
+                ASSERT_EQ (ImageRegistry::HasEntry (ImageKey::Of (id, skin, model)), expected)
                     << "model " << model << " id " << id << " skin " << skin;
                 if (! expected)
                     continue;
                 ++keys;
-                const int size = ImageRegistry::GetImageDataSize (id, skin, model);
-                const void* data = ImageRegistry::GetImageData (id, skin, model);
+                const int size = DataSize (id, skin, model);
+                const void* data = Data (id, skin, model);
                 ASSERT_NE (data, nullptr);
                 ASSERT_GT (size, 0);
                 files.insert (data);
                 EXPECT_EQ (FormatOf (data, size), ExpectedFormat (model, id, skin))
                     << "model " << model << " id " << id << " skin " << skin;
 
-                const juce::Image* image = ImageRegistry::GetImage (id, skin, model);
-                ASSERT_NE (image, nullptr) << "model " << model << " id " << id << " skin " << skin;
-                EXPECT_TRUE (ExpectedSize (model, id, skin).Accepts (image->getWidth(), image->getHeight()))
-                    << "model " << model << " id " << id << " skin " << skin << " is " << image->getWidth() << "x"
-                    << image->getHeight();
+                const juce::Image image = Image (id, skin, model);
+                ASSERT_TRUE (image.isValid()) << "model " << model << " id " << id << " skin " << skin;
+                EXPECT_TRUE (ExpectedSize (model, id, skin).Accepts (image.getWidth(), image.getHeight()))
+                    << "model " << model << " id " << id << " skin " << skin << " is " << image.getWidth() << "x"
+                    << image.getHeight();
             }
     EXPECT_EQ (keys, 1093);
     // Keys share files where the small controller takes the full-size one's
@@ -191,15 +198,15 @@ TEST_F (ImageRegistryTest, FilmStripsHoldWholeFrames)
     };
     for (const Strip& s : strips)
     {
-        const juce::Image* strip = ImageRegistry::GetImage (s.id, s.skin, s.model);
-        ASSERT_NE (strip, nullptr);
-        EXPECT_EQ (strip->getHeight(), s.frames * s.frameHeight) << "id " << s.id << " skin " << s.skin;
+        const juce::Image strip = Image (s.id, s.skin, s.model);
+        ASSERT_TRUE (strip.isValid());
+        EXPECT_EQ (strip.getHeight(), s.frames * s.frameHeight) << "id " << s.id << " skin " << s.skin;
         // The first and the last frame differ: the pointer sweeps (the wheel turns).
-        const juce::Image first = strip->getClippedImage ({ 0, 0, strip->getWidth(), s.frameHeight });
-        const juce::Image last = strip->getClippedImage ({ 0, (s.frames / 2) * s.frameHeight, strip->getWidth(), s.frameHeight });
+        const juce::Image first = strip.getClippedImage ({ 0, 0, strip.getWidth(), s.frameHeight });
+        const juce::Image last = strip.getClippedImage ({ 0, (s.frames / 2) * s.frameHeight, strip.getWidth(), s.frameHeight });
         int differing = 0;
         for (int y = 0; y < s.frameHeight; ++y)
-            for (int x = 0; x < strip->getWidth(); ++x)
+            for (int x = 0; x < strip.getWidth(); ++x)
                 differing += first.getPixelAt (x, y) != last.getPixelAt (x, y) ? 1 : 0;
         EXPECT_GT (differing, 20) << "id " << s.id << " skin " << s.skin;
     }
@@ -224,15 +231,12 @@ TEST_F (ImageRegistryTest, MissingSkinsAndModelsFallBackAsTheTableSays)
     };
     for (const Case& c : cases)
     {
-        const juce::Image* image = ImageRegistry::GetImage (c.id, c.skin, c.model);
-        const juce::Image* expected = ImageRegistry::GetImage (c.id, c.expectedSkin, c.expectedModel);
-        ASSERT_NE (image, nullptr) << c.what;
-        EXPECT_EQ (image, expected) << c.what;
-        EXPECT_EQ (ImageRegistry::GetImageData (c.id, c.skin, c.model),
-                   ImageRegistry::GetImageData (c.id, c.expectedSkin, c.expectedModel))
-            << c.what;
+        const juce::Image image = Image (c.id, c.skin, c.model);
+        ASSERT_TRUE (image.isValid()) << c.what;
+        EXPECT_EQ (image.getPixelData(), Pixels (c.id, c.expectedSkin, c.expectedModel)) << c.what;
+        EXPECT_EQ (Data (c.id, c.skin, c.model), Data (c.id, c.expectedSkin, c.expectedModel)) << c.what;
     }
-    EXPECT_EQ (ImageRegistry::GetImage (1, 3, 1)->getHeight(), 545) << "not the full-size 878x649";
+    EXPECT_EQ (Image (1, 3, 1).getHeight(), 545) << "not the full-size 878x649";
 }
 
 TEST_F (ImageRegistryTest, AMissPrintsTheDiagnosticAndFindsNothing)
@@ -247,15 +251,17 @@ TEST_F (ImageRegistryTest, AMissPrintsTheDiagnosticAndFindsNothing)
     for (const Case& c : cases)
     {
         std::string printed;
-        EXPECT_EQ (GetImageCapturing (c.id, c.skin, c.model, printed), nullptr) << "id " << c.id;
+        EXPECT_FALSE (GetImageCapturing (c.id, c.skin, c.model, printed).isValid()) << "id " << c.id;
         EXPECT_EQ (printed, "coucou") << "id " << c.id;
-        EXPECT_EQ (ImageRegistry::GetImageDataSize (c.id, c.skin, c.model), 0);
+        EXPECT_EQ (DataSize (c.id, c.skin, c.model), 0);
         ::testing::internal::CaptureStdout();
-        EXPECT_EQ (ImageRegistry::GetImageData (c.id, c.skin, c.model), nullptr);
+        const auto file = ImageRegistry::GetImageData (ImageKey::Of (c.id, c.skin, c.model));
+        EXPECT_EQ (file.data, nullptr);
+        EXPECT_EQ (file.size, 0);
         ::testing::internal::GetCapturedStdout();
     }
     std::string printed;
-    EXPECT_NE (GetImageCapturing (288, 0, 1, printed), nullptr) << "the small model has id 288";
+    EXPECT_TRUE (GetImageCapturing (288, 0, 1, printed).isValid()) << "the small model has id 288";
     EXPECT_EQ (printed, "");
 }
 
@@ -275,40 +281,40 @@ TEST_F (ImageRegistryTest, SharedFilesDecodeToTheSameImages)
         cases.push_back ({ id, 2, 0, 0, 1 });
     for (const Case& c : cases)
     {
-        const juce::Image* a = ImageRegistry::GetImage (c.id, c.skinA, c.modelA);
-        const juce::Image* b = ImageRegistry::GetImage (c.id, c.skinB, c.modelB);
-        ASSERT_NE (a, nullptr);
-        ASSERT_NE (b, nullptr);
-        EXPECT_EQ (a->getPixelData(), b->getPixelData()) << "id " << c.id;
-        EXPECT_EQ (ImageRegistry::GetImageData (c.id, c.skinA, c.modelA), ImageRegistry::GetImageData (c.id, c.skinB, c.modelB));
+        const juce::Image a = Image (c.id, c.skinA, c.modelA);
+        const juce::Image b = Image (c.id, c.skinB, c.modelB);
+        ASSERT_TRUE (a.isValid());
+        ASSERT_TRUE (b.isValid());
+        EXPECT_EQ (a.getPixelData(), b.getPixelData()) << "id " << c.id;
+        EXPECT_EQ (Data (c.id, c.skinA, c.modelA), Data (c.id, c.skinB, c.modelB));
     }
     // Pictures of their own stay apart.
-    EXPECT_NE (ImageRegistry::GetImage (1, 0, 1)->getPixelData(), ImageRegistry::GetImage (1, 0, 0)->getPixelData());
+    EXPECT_NE (Pixels (1, 0, 1), Pixels (1, 0, 0));
 }
 
 TEST_F (ImageRegistryTest, ThePicturesOfAllSkinsOfAnIdAreDecodedTogetherAndKept)
 {
     EXPECT_EQ (ImageRegistry::GetDecodedImageBytes(), 0u);
-    const juce::Image* first = ImageRegistry::GetImage (1, 0, 0);
-    ASSERT_NE (first, nullptr);
+    const juce::Image first = Image (1, 0, 0);
+    ASSERT_TRUE (first.isValid());
     const size_t afterFirst = ImageRegistry::GetDecodedImageBytes();
     EXPECT_GE (afterFirst, (size_t) 4 * 878 * 649 * 3) << "all four skins of id 1 are decoded";
 
-    const juce::Image* skin2 = ImageRegistry::GetImage (1, 2, 0);
-    ASSERT_NE (skin2, nullptr);
+    const juce::Image skin2 = Image (1, 2, 0);
+    ASSERT_TRUE (skin2.isValid());
     EXPECT_EQ (ImageRegistry::GetDecodedImageBytes(), afterFirst) << "skin 2 was ready";
-    EXPECT_NE (skin2->getPixelData(), first->getPixelData());
-    EXPECT_EQ (ImageRegistry::GetImage (1, 0, 0), first) << "the same object every time";
+    EXPECT_NE (skin2.getPixelData(), first.getPixelData());
+    EXPECT_EQ (Pixels (1, 0, 0), first.getPixelData()) << "the same pixels every time";
 
     // Asking for the encoded bytes decodes first; asking for the size does not.
-    EXPECT_GT (ImageRegistry::GetImageDataSize (7, 0, 0), 0);
+    EXPECT_GT (DataSize (7, 0, 0), 0);
     EXPECT_EQ (ImageRegistry::GetDecodedImageBytes(), afterFirst);
-    EXPECT_NE (ImageRegistry::GetImageData (7, 0, 0), nullptr);
+    EXPECT_NE (Data (7, 0, 0), nullptr);
     EXPECT_GT (ImageRegistry::GetDecodedImageBytes(), afterFirst);
 
     ImageRegistry::ReleaseInstance();
     EXPECT_EQ (ImageRegistry::GetExistingInstance(), nullptr);
     EXPECT_EQ (ImageRegistry::GetDecodedImageBytes(), 0u);
     ImageRegistry::ReleaseInstance(); // nothing to release
-    EXPECT_NE (ImageRegistry::GetImage (1, 0, 0), nullptr) << "a later lookup builds a fresh registry";
+    EXPECT_TRUE (Image (1, 0, 0).isValid()) << "a later lookup builds a fresh registry";
 }
