@@ -270,6 +270,11 @@ std::vector<LoosePictureSpec> BuildLoose()
 
     set (P::knobStrip, "knob-strip", 35, 39 * knobFrameCount, PictureFormat::pngAlpha, knobFrameCount);
     set (P::panKnobStrip, "pan-knob-strip", 35, 39 * knobFrameCount, PictureFormat::pngAlpha, knobFrameCount);
+    set (P::muteSoloNormal, "mute-solo-normal", 18, 16);
+    set (P::muteSoloOn, "mute-solo-on", 18, 16);
+    set (P::effectThumbPressed, "effect-thumb-pressed", 15, 20);
+    set (P::effectThumbNormal, "effect-thumb-normal", 15, 20);
+    set (P::effectThumbHovered, "effect-thumb-hovered", 15, 20);
     return specs;
 }
 } // namespace

@@ -134,6 +134,15 @@ enum class LoosePicture : int
     knobStrip = toolbarButtonsFirst + 80,
     panKnobStrip,
 
+    // track strips' mute and solo buttons (their letter is painted over them)
+    muteSoloNormal,
+    muteSoloOn,
+
+    // effect panels' dry/wet fader thumbs
+    effectThumbPressed,
+    effectThumbNormal,
+    effectThumbHovered,
+
     count
 };
 

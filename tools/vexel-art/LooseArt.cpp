@@ -477,6 +477,15 @@ const SkinPalette& NeutralKnob()
     return palette;
 }
 
+/** A track strip's mute or solo key: a small backlit cap without a legend,
+    since the strip paints its letter over it; lit when on. */
+void MuteSoloKey (juce::Graphics& g, R area, bool on)
+{
+    KeyLook look;
+    look.light = KeyLook::Light::backlit;
+    KeyPainter::Draw (g, area, look, on ? KeyState::on : KeyState::normal, Chrome());
+}
+
 juce::Image KnobStrip (int width, int frameHeight, int frames, bool bipolar)
 {
     KnobPainter::Look look;
@@ -549,6 +558,11 @@ juce::Image LooseArt::Draw (LoosePicture picture)
         case L::mixerThumbPressed: FaderThumb (g, area, Hover::pressed); break;
         case L::mixerThumbNormal: FaderThumb (g, area, Hover::normal); break;
         case L::mixerThumbHovered: FaderThumb (g, area, Hover::hovered); break;
+        case L::effectThumbPressed: FaderThumb (g, area, Hover::pressed); break;
+        case L::effectThumbNormal: FaderThumb (g, area, Hover::normal); break;
+        case L::effectThumbHovered: FaderThumb (g, area, Hover::hovered); break;
+        case L::muteSoloNormal: MuteSoloKey (g, area, false); break;
+        case L::muteSoloOn: MuteSoloKey (g, area, true); break;
         case L::dialogButtonNormal: DialogButton (g, area, Hover::normal); break;
         case L::dialogButtonHover: DialogButton (g, area, Hover::hovered); break;
         case L::dialogButtonPressed: DialogButton (g, area, Hover::pressed); break;
