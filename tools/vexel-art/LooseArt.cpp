@@ -477,13 +477,20 @@ const SkinPalette& NeutralKnob()
     return palette;
 }
 
-/** A track strip's mute or solo key: a small backlit cap without a legend,
-    since the strip paints its letter over it; lit when on. */
+/** A track strip's mute or solo key: a small light cap without a legend,
+    since the strip paints its black letter over it; lit amber when on. */
 void MuteSoloKey (juce::Graphics& g, R area, bool on)
 {
+    static const SkinPalette light = [] {
+        SkinPalette p = Chrome();
+        p.keyFace = juce::Colour (196, 200, 206);
+        p.keyFaceLight = juce::Colour (226, 230, 236);
+        p.ledOn = juce::Colour (255, 170, 40);
+        return p;
+    }();
     KeyLook look;
     look.light = KeyLook::Light::backlit;
-    KeyPainter::Draw (g, area, look, on ? KeyState::on : KeyState::normal, Chrome());
+    KeyPainter::Draw (g, area, look, on ? KeyState::on : KeyState::normal, light);
 }
 
 juce::Image KnobStrip (int width, int frameHeight, int frames, bool bipolar)

@@ -86,6 +86,9 @@ VXDLookAndFeel::VXDLookAndFeel()
     setColour (juce::TooltipWindow::backgroundColourId, textEditorBackground);
     setColour (juce::TooltipWindow::textColourId, lightGrey);
     setColour (juce::TooltipWindow::outlineColourId, lightGrey);
+    // Bubbles read like tooltips: their texts are in the tooltip text colour.
+    setColour (juce::BubbleComponent::backgroundColourId, textEditorBackground.withAlpha (0.95f));
+    setColour (juce::BubbleComponent::outlineColourId, lightGrey);
 }
 
 VXDLookAndFeel::~VXDLookAndFeel() = default;

@@ -6,25 +6,25 @@ namespace
 {
 struct SkinSet
 {
-    juce::Colour caption, highlight, sheen, muteSoloText, learnClose, backdrop;
+    juce::Colour caption, highlight, sheen, muteSoloText, learnClose;
 };
 
 // The first skin keeps the editor's classic colours. The others follow their
 // panels: the vintage panel is light, so its captions are dark.
 const SkinSet skinSets[WidgetColours::skinCount] = {
     { juce::Colour (160, 218, 255), juce::Colour (255, 153, 0), juce::Colours::white.withAlpha (0.1f), juce::Colours::black,
-      juce::Colour (100, 100, 100), juce::Colour (191, 191, 191) },
+      juce::Colour (100, 100, 100) },
     { juce::Colour (78, 46, 22), juce::Colour (168, 52, 26), juce::Colours::white.withAlpha (0.12f), juce::Colours::black,
-      juce::Colour (100, 100, 100), juce::Colour (214, 200, 176) },
+      juce::Colour (100, 100, 100) },
     { juce::Colour (178, 190, 176), juce::Colour (150, 255, 60), juce::Colours::white.withAlpha (0.1f), juce::Colours::black,
-      juce::Colour (100, 100, 100), juce::Colour (150, 156, 148) },
+      juce::Colour (100, 100, 100) },
     { juce::Colour (222, 232, 255), juce::Colour (0, 229, 255), juce::Colours::white.withAlpha (0.14f), juce::Colours::black,
-      juce::Colour (100, 100, 100), juce::Colour (176, 184, 206) },
+      juce::Colour (100, 100, 100) },
 };
 
 constexpr int allIds[] = { WidgetColours::shortcutCaptionColourId, WidgetColours::shortcutCaptionHighlightColourId,
                            WidgetColours::knobSheenColourId,       WidgetColours::muteSoloTextColourId,
-                           WidgetColours::learnBubbleCloseColourId, WidgetColours::panelBackdropColourId };
+                           WidgetColours::learnBubbleCloseColourId };
 } // namespace
 
 juce::Colour WidgetColours::ForSkin (int skin, int colourId) noexcept
@@ -37,7 +37,6 @@ juce::Colour WidgetColours::ForSkin (int skin, int colourId) noexcept
         case knobSheenColourId: return set.sheen;
         case muteSoloTextColourId: return set.muteSoloText;
         case learnBubbleCloseColourId: return set.learnClose;
-        case panelBackdropColourId: return set.backdrop;
         default: return juce::Colours::transparentBlack;
     }
 }

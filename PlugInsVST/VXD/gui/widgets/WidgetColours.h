@@ -19,8 +19,7 @@ public:
         shortcutCaptionHighlightColourId = 0x5a20002,
         knobSheenColourId = 0x5a20003,
         muteSoloTextColourId = 0x5a20004,
-        learnBubbleCloseColourId = 0x5a20005,
-        panelBackdropColourId = 0x5a20006
+        learnBubbleCloseColourId = 0x5a20005
     };
 
     static constexpr int skinCount = 4;
