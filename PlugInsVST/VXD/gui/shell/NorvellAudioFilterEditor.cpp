@@ -57,13 +57,40 @@ void NorvellAudioFilterEditor::UpdateParameterBubbleValue (int, int, int, int un
 }
 
 //==============================================================================
-void NorvellAudioFilterEditor::AddParameterListener (int id, NJParameterListener* l) { messenger.AddParameterListener (id, l); }
-void NorvellAudioFilterEditor::RemoveParameterListener (int id, NJParameterListener* l) { messenger.RemoveParameterListener (id, l); }
-void NorvellAudioFilterEditor::AddKernelListener (int kind, NJKernelListener* l) { messenger.AddKernelListener (kind, l); }
-void NorvellAudioFilterEditor::RemoveKernelListener (int kind, NJKernelListener* l) { messenger.RemoveKernelListener (kind, l); }
-void NorvellAudioFilterEditor::AddGuiMessageListener (int type, NJGuiMessageListener* l) { messenger.AddGuiMessageListener (type, l); }
+// The listener tables belong to the message thread; only asynchronous sends may come from elsewhere.
+void NorvellAudioFilterEditor::AddParameterListener (int id, NJParameterListener* l)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    messenger.AddParameterListener (id, l);
+}
+
+void NorvellAudioFilterEditor::RemoveParameterListener (int id, NJParameterListener* l)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    messenger.RemoveParameterListener (id, l);
+}
+
+void NorvellAudioFilterEditor::AddKernelListener (int kind, NJKernelListener* l)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    messenger.AddKernelListener (kind, l);
+}
+
+void NorvellAudioFilterEditor::RemoveKernelListener (int kind, NJKernelListener* l)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    messenger.RemoveKernelListener (kind, l);
+}
+
+void NorvellAudioFilterEditor::AddGuiMessageListener (int type, NJGuiMessageListener* l)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    messenger.AddGuiMessageListener (type, l);
+}
+
 void NorvellAudioFilterEditor::RemoveGuiMessageListener (int type, NJGuiMessageListener* l)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     messenger.RemoveGuiMessageListener (type, l);
 }
 
@@ -84,6 +111,7 @@ void NorvellAudioFilterEditor::SendKernelMessage (int kind, std::unique_ptr<NJKe
 
 void NorvellAudioFilterEditor::SetParameter (int, int id, float value, bool notify, int, int)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     host.WriteParameter (id, value);
     if (notify)
         messenger.PostParameterChange (id, value, false);

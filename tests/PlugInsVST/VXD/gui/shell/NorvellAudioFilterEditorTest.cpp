@@ -11,6 +11,7 @@
 #include "tests/support/BenchEditor.h"
 #include "tests/support/FakeEditorHost.h"
 #include "tests/support/MouseEvents.h"
+#include "tests/support/TestDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -212,4 +213,30 @@ TEST_F (EditorBaseTest, SurvivesAFewThousandRandomBubbleAndParameterCalls)
         if (step % 101 == 0)
             editor->createComponentSnapshot (editor->getLocalBounds(), true, 0.25f);
     }
+}
+
+TEST_F (EditorBaseTest, EscapeFromTheKeyboardClosesAShownLearnBubbleAndCancelsItsLearn)
+{
+    if (! vexel_test::PrepareTestDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    editor->setTopLeftPosition (50, 50);
+    editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor->setVisible (true);
+    Pump();
+    editor->ShowMidiCcLearnBubble (cutoff, &anchor);
+    NJBubbleMidiSettings& learn = editor->GetControllerLearnBubble();
+    learn.GetSettings().buttonClicked (&learn.GetSettings().GetLearnButton());
+    ASSERT_EQ (manager.GetPendingControllerLearn(), cutoff);
+
+    ASSERT_TRUE (vexel_test::SendKeyToWindow (editor->getWindowHandle(), vexel_test::escapeKeySymbol));
+    for (int i = 0; i < 50 && learn.isVisible(); ++i)
+        Pump();
+    EXPECT_FALSE (learn.isVisible());
+    EXPECT_EQ (manager.GetPendingControllerLearn(), NorvellMidiManager::noLearn);
+    manager.LearnController (33);
+    EXPECT_EQ (manager.FindController (cutoff), -1) << "a controller moved after that maps nothing";
+
+    // A hidden bubble leaves Escape to the rest of the window.
+    EXPECT_FALSE (learn.GetSettings().GetCloseButton().isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::escapeKey)));
+    editor->removeFromDesktop();
 }
