@@ -17,9 +17,16 @@ public:
     float GetFontHeight() const;
 
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void resized() override { LayOutText(); }
 
 private:
+    /** The text laid out for the button's size and font, so painting makes nothing unless they changed. */
+    void LayOutText();
+
     int smallFont;
+    juce::GlyphArrangement text;
+    juce::String laidOutText;
+    float laidOutHeight = 0.0f;
 };
 
 } // namespace NORVELL_VEXEL

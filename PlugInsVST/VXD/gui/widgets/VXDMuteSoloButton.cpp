@@ -24,13 +24,29 @@ VXDMuteSoloButton::VXDMuteSoloButton (NJGuiInterface* gui, int parameterId, cons
 {
     setButtonText (letter);
     setClickingTogglesState (true);
+    LayOutLetter();
+}
+
+void VXDMuteSoloButton::LayOutLetter()
+{
+    laidOutText = getButtonText();
+    letter.clear();
+    letter.addFittedText (WidgetFonts::Plain (letterHeight), laidOutText, 0.0f, 0.0f, (float) getWidth(), (float) getHeight(),
+                          juce::Justification::centred, 1, minimumScale);
+}
+
+void VXDMuteSoloButton::resized()
+{
+    VXDSwitchButton::resized();
+    LayOutLetter();
 }
 
 void VXDMuteSoloButton::paintOverChildren (juce::Graphics& g)
 {
+    if (getButtonText() != laidOutText)
+        LayOutLetter();
     g.setColour (WidgetColours::Find (*this, WidgetColours::muteSoloTextColourId));
-    g.setFont (WidgetFonts::Plain (letterHeight));
-    g.drawFittedText (getButtonText(), getLocalBounds(), juce::Justification::centred, 1, minimumScale);
+    letter.draw (g);
 }
 
 } // namespace NORVELL_VEXEL

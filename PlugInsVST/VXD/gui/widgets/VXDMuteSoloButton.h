@@ -16,6 +16,13 @@ public:
     VXDMuteSoloButton (NJGuiInterface* gui, int parameterId, const juce::String& letter);
 
     void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    /** The letter laid out for the button's size, so painting makes nothing unless the text changed. */
+    void LayOutLetter();
+    juce::GlyphArrangement letter;
+    juce::String laidOutText;
 };
 
 } // namespace NORVELL_VEXEL
