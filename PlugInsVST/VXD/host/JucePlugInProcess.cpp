@@ -220,9 +220,12 @@ void JucePlugInProcess::ReadHostMidi (int32_t frames) noexcept
 
 void JucePlugInProcess::ProcessWithProcessor (const float* const* inputs, float* const* outputs, int32_t frames) noexcept
 {
-    const juce::ScopedLock lock (processor->getCallbackLock());
+    // The render thread never waits for the message thread: a block that
+    // finds the callback lock held (a state reload or a prepare is under way)
+    // renders silence, as a suspended processor does.
+    const juce::ScopedTryLock lock (processor->getCallbackLock());
 
-    if (processor->isSuspended())
+    if (! lock.isLocked() || processor->isSuspended())
     {
         suspendedRenders.fetch_add (1, std::memory_order_relaxed);
         for (int c = 0; c < numOutputs; ++c)

@@ -527,7 +527,7 @@ KernelMessage* VXDAudioProcessor::AllocOutgoing (int bytes)
 
 void VXDAudioProcessor::setParameter (int index, float value)
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (messageThread.IsCurrentThread())
     {
         SetHostParameter (index, value, true);
         return;
@@ -578,7 +578,7 @@ void VXDAudioProcessor::StoreParameter (int id, float value)
 {
     if (eventManager == nullptr)
         return;
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (messageThread.IsCurrentThread())
     {
         eventManager->SetParameter (id, value, false, true, false, false, false, false, false);
         return;
@@ -595,7 +595,7 @@ void VXDAudioProcessor::ApplyPendingParameterWrites()
     // A record change applied here may store values itself; those must not
     // drain again. While a loader reads a project into the records, the
     // writes wait for it: they are the host's for the project that comes.
-    if (applyingStoredWrites || eventManager == nullptr || ! juce::MessageManager::existsAndIsCurrentThread())
+    if (applyingStoredWrites || eventManager == nullptr || ! messageThread.IsCurrentThread())
         return;
     if (const VXDPresetLoader* loader = eventManager->GetLoaderThread(); loader != nullptr && ! loader->HasWorkReturned())
         return;
@@ -606,7 +606,7 @@ void VXDAudioProcessor::ApplyPendingParameterWrites()
 
 void VXDAudioProcessor::SupersedePendingWrite (int id)
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (messageThread.IsCurrentThread())
         storedWrites->Supersede (id);
 }
 

@@ -2,6 +2,7 @@
 
 #include "HiResClock.h"
 #include "HostTestProbe.h"
+#include "MessageThreadIdentity.h"
 #include "StateLoadOutcome.h"
 #include "NorvellAudioFilter.h"
 #include "VXD/parameters/VXDAutomationLanes.h"
@@ -405,6 +406,9 @@ private:
     std::unique_ptr<VXDHWMsgManager> hwMessageManager;
     std::atomic<bool> blockInProgress { false };
     std::atomic<juce::Thread::ThreadID> audioThreadId { nullptr };
+    // The message thread, told apart without the toolkit's locking check: the
+    // render thread asks on every host write and stored value.
+    MessageThreadIdentity messageThread;
     std::atomic<bool> exportRunning { false };
     std::atomic<int> hostWritesInFlight { 0 };
     std::unique_ptr<VXDSettingsFile> lastPresetSettings;

@@ -1,11 +1,12 @@
-// vexel-host with the allocation counter linked in: counts the heap
-// allocations and releases made on the render thread inside the plug-in's
-// render calls, the dlopen'ed plug-in's included, and the page faults those
-// calls take (the system's count for the render thread).
+// vexel-host with the allocation and lock counters linked in: counts the heap
+// allocations and releases and the mutex locks made on the render thread
+// inside the plug-in's render calls, the dlopen'ed plug-in's included, and the
+// page faults those calls take (the system's count for the render thread).
 
 #include "HostProgram.h"
 
 #include "tests/support/AudioThreadAllocationCounter.h"
+#include "tests/support/AudioThreadLockCounter.h"
 
 #include <algorithm>
 #include <array>
@@ -44,6 +45,8 @@ public:
         using Counter = vexel_test::AudioThreadAllocationCounter;
         out << "render-allocations allocations=" << Counter::GetAllocations() << " releases=" << Counter::GetReleases()
             << " render-calls=" << renders.load() << " counts-malloc=" << (Counter::CountsMalloc() ? 1 : 0) << std::endl;
+        using Locks = vexel_test::AudioThreadLockCounter;
+        out << "render-locks locks=" << Locks::GetLocks() << " counts-locks=" << (Locks::CountsLocks() ? 1 : 0) << std::endl;
         out << "render-faults faults=" << faults.load() << " last-faulting-render=" << lastFaultingRender.load()
             << " faulting-renders=" << faultingRenders << " latest=";
         // render:faults pairs, oldest first.

@@ -603,14 +603,22 @@ TEST_F (VexelRtasSoundTest, AutomationChangesTheGrooveAndAStateBringsItBackInAno
     }
 }
 
-TEST_F (VexelRtasSoundTest, TheRenderThreadAllocatesNothingWhileTheGroovePlays)
+TEST_F (VexelRtasSoundTest, TheRenderThreadAllocatesNothingAndTakesNoLockWhileTheGroovePlays)
 {
-    const auto run = Render (4.0, Groove ({ "40 pad 5 100", "60 control 2 0.4" }), {}, VEXEL_COUNTING_HOST_PATH);
+    // Host automation from the render thread and from the main thread, a pad,
+    // and the sequencer's own parameter reports: none of it may allocate or
+    // wait for a lock on the render thread.
+    const auto run = Render (4.0, Groove ({ "40 pad 5 100", "60 control 2 0.4", "80 control 42 0.3 main", "100 control 9 1" }),
+                             {}, VEXEL_COUNTING_HOST_PATH);
     ASSERT_EQ (run.exitCode, 0) << run.err;
     const auto line = run.Line ("render-allocations");
     ASSERT_FALSE (line.empty()) << run.out;
     EXPECT_EQ (Field (line, "allocations"), "0");
     EXPECT_EQ (Field (line, "releases"), "0");
+    const auto locks = run.Line ("render-locks");
+    ASSERT_FALSE (locks.empty()) << run.out;
+    if (Field (locks, "counts-locks") == "1")
+        EXPECT_EQ (Field (locks, "locks"), "0") << "the callback lock is only tried, and the message-thread check takes none";
     EXPECT_GT (Decibels (Peak (Main())), -30.0);
 
     // Nor does it take a page fault once the first bar has played: the engine's

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <future>
+#include <thread>
 #include <vector>
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -462,19 +464,48 @@ TEST_F (JucePlugInProcessTest, PlayHeadFollowsTheHostTransport)
     EXPECT_EQ (*position->getPpqPosition(), 96.0 * 1000 / 960000.0); // from the stopped location
 }
 
-TEST_F (JucePlugInProcessTest, SuspendedProcessorGivesSilenceAndNoMidi)
+TEST_F (JucePlugInProcessTest, ASuspendedProcessorOrAHeldCallbackLockGivesSilenceAndNoMidiWithoutWaiting)
 {
-    Prepare();
-    const auto before = Processor().GetProcessCount();
-    Processor().suspendProcessing (true);
-    host.midiIn.push_back ({ 0, 3, { 0x90, 36, 100, 0 } });
-    Render();
-    for (int c = 0; c < 34; ++c)
-        for (int i = 0; i < frames; ++i)
-            ASSERT_EQ (out[c][i], 0.0f);
-    EXPECT_EQ (Processor().GetProcessCount(), before);
-    EXPECT_TRUE (host.midiOut.empty());
-    Processor().suspendProcessing (false);
+    // The render thread never waits for the message thread: while another
+    // thread holds the callback lock (a state reload, a prepare) the block is
+    // silence at once, as it is while the processor is suspended.
+    enum class Hold { suspended, callbackLock };
+    for (const Hold hold : { Hold::suspended, Hold::callbackLock })
+    {
+        SCOPED_TRACE (hold == Hold::suspended ? "suspended" : "callback lock held by another thread");
+        Prepare();
+        const auto before = Processor().GetProcessCount();
+        std::promise<void> locked, release;
+        std::thread holder;
+        if (hold == Hold::suspended)
+            Processor().suspendProcessing (true);
+        else
+        {
+            holder = std::thread ([&] {
+                const juce::ScopedLock lock (Processor().getCallbackLock());
+                locked.set_value();
+                release.get_future().wait();
+            });
+            locked.get_future().wait();
+        }
+        host.midiIn.push_back ({ 0, 3, { 0x90, 36, 100, 0 } });
+        Render();
+        for (int c = 0; c < 34; ++c)
+            for (int i = 0; i < frames; ++i)
+                ASSERT_EQ (out[c][i], 0.0f);
+        EXPECT_EQ (Processor().GetProcessCount(), before);
+        EXPECT_TRUE (host.midiOut.empty());
+        if (hold == Hold::suspended)
+            Processor().suspendProcessing (false);
+        else
+        {
+            release.set_value();
+            holder.join();
+        }
+
+        Render();
+        EXPECT_GT (Processor().GetProcessCount(), before) << "rendered again once the lock is free";
+    }
 }
 
 TEST_F (JucePlugInProcessTest, DestructionReleasesAPreparedProcessorAndEndsTheToolkit)
