@@ -269,7 +269,7 @@ void VXDSoftwareKernel::PostInternalEvent (uint32_t word, float value) noexcept
             // The host's MIDI output gets the note itself: the pad parameters
             // are momentary and read 0, so they name no track to send.
             if (bindings.recordManager != nullptr)
-                bindings.recordManager->SequencerNote (status, note, velocity, RunningSubBlock());
+                bindings.recordManager->SequencerNote (status, note, velocity, SequencerNoteSubBlock());
             GetProxy().SendControlEvent91 (status, note, velocity);
             if (GetGuiEcho())
                 GetProxy().PostGuiMidiEvent (status, note, velocity);
@@ -277,7 +277,7 @@ void VXDSoftwareKernel::PostInternalEvent (uint32_t word, float value) noexcept
 
         case SequencerKernel::sequencerNoteEvent:
             if (bindings.recordManager != nullptr)
-                bindings.recordManager->SequencerNote (status, note, velocity, RunningSubBlock());
+                bindings.recordManager->SequencerNote (status, note, velocity, SequencerNoteSubBlock());
             // The processor plays it as a pad and lets lights, the GUI and MIDI output follow.
             if (bindings.processorParameters != nullptr)
                 bindings.processorParameters->HandleControlEvent (padParameterBase + note, status, note, velocity, 0, 0, 0);

@@ -128,9 +128,10 @@ public:
 
     /** The engine's sub-block counter: one step per 32-frame block. */
     int64_t GetSubBlockCounter() const noexcept { return engineData->blockCount; }
-    /** The sub-block being rendered, counted as the counter stood before it:
-        the block counts itself as it starts. */
-    int64_t RunningSubBlock() const noexcept { return engineData->blockCount - 1; }
+    /** The sub-block the sequencer's notes sound in: they are posted by the
+        transport step, before the block counts itself, and reach the tracks in
+        that block. */
+    int64_t SequencerNoteSubBlock() const noexcept { return engineData->blockCount; }
 
     /** The base tempo operations (engine tempo in beats per minute). */
     using KernelBase::GetTempo;

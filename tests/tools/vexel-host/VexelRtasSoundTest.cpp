@@ -447,6 +447,57 @@ TEST_F (VexelRtasSoundTest, NotesSoundInTheBlockThatHoldsTheirFrame)
     }
 }
 
+TEST_F (VexelRtasSoundTest, SequencerNotesReachTheMidiOutputAtTheFrameTheirSoundStartsAtEveryCallSize)
+{
+    // The kick alone, its notes sent to the host's MIDI output: every note-on
+    // is written at the first frame of the engine block its sound starts in,
+    // whatever the host's call size (calls that are not a multiple of 32
+    // frames carry frames over, so the blocks do not start on the calls').
+    for (const int blockSize : { 32, 40, 100, 512 })
+    {
+        SCOPED_TRACE (testing::Message() << "host calls of " << blockSize << " frames");
+        const auto run = Render (2.2, Groove ({ "0 parameter 2985 1", "0 control 25 1" }), { "--block-size", std::to_string (blockSize) });
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        std::vector<long long> noteOns;
+        for (const auto& line : run.Lines ("midi-out slot=1"))
+            if (line.find ("bytes=90 3c ") != std::string::npos) // the kick's note 60; every track's notes go out
+                noteOns.push_back (std::stoll (Field (line, "time")));
+        const auto onsets = Onsets (Main(), 1e-5f, rate / 50);
+        ASSERT_GE (onsets.size(), 3u);
+        ASSERT_GE (noteOns.size(), onsets.size()) << run.out;
+        for (const int onset : onsets)
+        {
+            const bool sent = std::any_of (noteOns.begin(), noteOns.end(), [onset] (long long at) { return onset >= at && onset < at + 32; });
+            EXPECT_TRUE (sent) << "a kick sounds from frame " << onset << " without a note-on in the 32 frames before it";
+        }
+    }
+}
+
+TEST_F (VexelRtasSoundTest, AMuteSetAsPlayStartsSilencesTheFirstStep)
+{
+    // The groove's other tracks on the first step are muted long before; the
+    // kick's mute comes with the play. Its first hit is not heard at all, at
+    // any call size, and the unmuted kick is.
+    for (const int blockSize : { 32, 512 })
+    {
+        SCOPED_TRACE (testing::Message() << "host calls of " << blockSize << " frames");
+        const std::vector<std::string> size = { "--block-size", std::to_string (blockSize) };
+        const auto others = std::vector<std::string> { "0 control 10 1", "0 control 11 1", "0 control 12 1", "0 control 13 1" };
+        auto withOthers = [&] (std::vector<std::string> lines) {
+            lines.insert (lines.end(), others.begin(), others.end());
+            return Groove (lines);
+        };
+        const auto open = Render (0.3, withOthers ({}), size);
+        ASSERT_EQ (open.exitCode, 0) << open.err;
+        const double heard = Peak (Main(), 0, rate / 20);
+        ASSERT_GT (Decibels (heard), -20.0) << "the kick's first hit";
+
+        const auto muted = Render (0.3, withOthers ({ "0 control 9 1" }), size);
+        ASSERT_EQ (muted.exitCode, 0) << muted.err;
+        EXPECT_LT (Decibels (Peak (Main(), 0, rate / 20)), Decibels (heard) - 40.0) << "the muted kick's first hit";
+    }
+}
+
 TEST_F (VexelRtasSoundTest, TheGrooveKeepsItsTimeAtEveryRateAHostUsesAndIsSilentWhereItCannot)
 {
     // The engine's rate constants follow the host's rate (the tables made for a few rates

@@ -67,6 +67,7 @@ int Mixer20Module::Init (ModuleSlot& instance, ModuleInstance* record, int voice
     state.smoothedMaster = 0.0f;
     state.meterReset = 0;
     state.clearedWord = 0;
+    state.silentLastBlock = 0;
     state.busesWritten = 0;
     return 0;
 }
@@ -142,18 +143,26 @@ void Mixer20Module::ProcessBlock (ModuleSlot& instance, const Input* inputs, con
         }
 
         float& current = state.gains[k];
-        if (! (target > 0.0f) && ! (current > 0.0f))
-            continue;
         const float* inLeft = inputs != nullptr && inputs[k].left != nullptr ? inputs[k].left : SilentSamples();
         const float* inRight = inputs != nullptr && inputs[k].right != nullptr ? inputs[k].right : SilentSamples();
-        if (IsSilent (inLeft) && IsSilent (inRight))
+        const uint32_t bit = 1u << k;
+        const bool silent = IsSilent (inLeft) && IsSilent (inRight);
+        const bool risesFromSilence = (state.silentLastBlock & bit) != 0;
+        state.silentLastBlock = silent ? state.silentLastBlock | bit : state.silentLastBlock & ~bit;
+        if (! (target > 0.0f) && ! (current > 0.0f))
+            continue;
+        // Nothing to glide over: the next sound starts at the level set. A
+        // sound that starts in this block after a silent one starts there too,
+        // so a mute or a level set with its first note is heard on that note.
+        if (silent)
         {
-            // Nothing to glide over: the next sound starts at the level set.
             current = target;
             continue;
         }
         if (anySolo && ! exempt)
             continue;
+        if (risesFromSilence)
+            current = target;
 
         const float next = current + (target - current) * gainSmoothing;
         const float step = (next - current) * (1.0f / (float) frames);

@@ -32,6 +32,8 @@ struct Mixer20State : ModuleSlot
     int32_t clearedWord = 0;
     /** Bit n: bus n was written since it was last cleared (the others hold zeros already). */
     uint32_t busesWritten = 0;
+    /** Bit k: input k was silent in the last block (its next sound needs no glide). */
+    uint32_t silentLastBlock = 0;
 };
 
 /** Sums 20 stereo inputs into a main pair and 20 buses, each input with its

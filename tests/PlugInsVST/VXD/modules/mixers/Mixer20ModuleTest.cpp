@@ -179,13 +179,27 @@ TEST (Mixer20Module, TheMainMeterScalesByTheSmoothedMasterAndMetersResetAfterARe
     EXPECT_EQ (Mixer20Module::GetMeters (*rig.mixer)[0][0], 0.0f) << "metering off";
 }
 
-TEST (Mixer20Module, ALevelSetOverSilenceIsThereFromTheFirstSound)
+TEST (Mixer20Module, ALevelOrAMuteSetOverSilenceOrWithTheFirstSoundIsThereFromThatSound)
 {
     // While a channel gets silence nothing is heard of its glide: its first
-    // sound starts at the level set, whether the level rose or fell meanwhile.
-    for (const float level : { 1.0f, 0.3f })
+    // sound starts at the level set, whether the level rose or fell meanwhile,
+    // and a level or a mute set in the very block the sound starts (a mute set
+    // as play starts) holds for that sound too.
+    struct Case
     {
-        SCOPED_TRACE (testing::Message() << "level " << level);
+        const char* what;
+        float level;
+        bool mute;
+        bool withTheSound;
+        float expected;
+    };
+    for (const Case& c : { Case { "level raised over silence", 1.0f, false, false, 1.0f },
+                           Case { "level lowered over silence", 0.3f, false, false, 0.3f },
+                           Case { "level lowered with the first sound", 0.3f, false, true, 0.3f },
+                           Case { "muted with the first sound", 0.7f, true, true, 0.0f },
+                           Case { "muted over silence", 0.7f, true, false, 0.0f } })
+    {
+        SCOPED_TRACE (c.what);
         MixerRig rig;
         rig.Gain (5, 0.7f);
         rig.Feed (5, 1.0f);
@@ -195,11 +209,21 @@ TEST (Mixer20Module, ALevelSetOverSilenceIsThereFromTheFirstSound)
 
         rig.Feed (5, 0.0f);
         rig.Block();
-        rig.Gain (5, level);
         rig.Block();
+        auto set = [&] {
+            rig.Gain (5, c.level);
+            rig.Values().SetInt (Mixer20Words::Mute (5), c.mute ? 1 : 0);
+        };
+        if (! c.withTheSound)
+        {
+            set();
+            rig.Block();
+        }
+        else
+            set();
         rig.Feed (5, 1.0f);
         rig.Block();
-        EXPECT_FLOAT_EQ (rig.Main (0), level) << "no glide from the old level";
-        EXPECT_FLOAT_EQ (rig.Main(), level);
+        EXPECT_FLOAT_EQ (rig.Main (0), c.expected) << "no glide from the old level";
+        EXPECT_FLOAT_EQ (rig.Main(), c.expected);
     }
 }
