@@ -132,6 +132,7 @@ void JucePlugInProcess::Idle()
     // runs the prepare is posted from here, on the message thread.
     if (prepareRequested.exchange (false, std::memory_order_acq_rel) && ! IsPrepared())
         triggerAsyncUpdate();
+    PublishChangedControlValues();
 }
 
 void JucePlugInProcess::handleAsyncUpdate()
@@ -355,15 +356,25 @@ PlugInResult JucePlugInProcess::SetChunk (platform::OSType type, const PlugInChu
             return kPlugInBadChunk; // the instance kept its own state and said why
     }
 
-    // The host shows the restored values: every control whose parameter the
-    // state changed is told its new value.
+    // The host shows the restored values at once.
+    PublishChangedControlValues();
+    return kPlugInOk;
+}
+
+void JucePlugInProcess::PublishChangedControlValues()
+{
+    // Not every change of a parameter is announced to the host (an editor's
+    // write, the knobs an effect kind brings, a project load): every control
+    // whose value differs from the parameter's is told the value the engine
+    // holds, so the host reads back that value and never writes a stale one.
+    if (processor == nullptr)
+        return;
     for (int i = 0; i < processor->getNumParameters(); ++i)
     {
         const auto value = HostControlValue::FromParameter (processor->getParameter (i));
         if (auto* control = GetControl (firstParameterControl + i); control != nullptr && control->GetValue() != value)
             SetControlValueInHost (firstParameterControl + i, value);
     }
-    return kPlugInOk;
 }
 
 int32_t JucePlugInProcess::GetDelaySamplesLong()

@@ -78,6 +78,8 @@ public:
     PlugInResult SetChunk (platform::OSType type, const PlugInChunkHeader* chunk) override;
     int32_t GetDelaySamplesLong() override;
     void Idle() override;
+    /** Tells the host every control value that differs from its parameter's (message thread). */
+    void PublishChangedControlValues();
     void DescribeStatus (PlugInProcessStatus& status) const override;
     int32_t PopTestEvent (uint32_t* words, int32_t capacity) override;
     int32_t TestCommand (const int32_t* words, int32_t count) override;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -638,4 +639,53 @@ TEST_F (VexelRtasHostTest, EveryHostParameterShowsItsModulesTextWhicheverThreadW
     };
     for (const Case& c : cases)
         EXPECT_EQ (started[(size_t) c.id], c.text) << "parameter " << c.id;
+}
+
+TEST_F (VexelRtasHostTest, EveryControlReadsBackTheValueTheEngineHoldsAfterAnyChangeAndWritingItBackChangesNothing)
+{
+    // Changes the host is not told of as they happen: an editor's write of a
+    // host parameter, a return's effect kind (its knobs take the new kind's
+    // values) and a project load. After each, a host that writes every value
+    // it reads back (as a host's automation pass does) changes no text: the
+    // values it read were the engine's.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> change;
+    };
+    const Case cases[] = {
+        { "an editor's write of the shuffle", { "--at", "2 parameter 3 0.4" } },
+        { "return 1 becomes a delay", { "--at", "2 parameter 836 6" } },
+        { "a factory project loaded", { "--project", "Neon Circuit" } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::vector<std::string> args = { "--settle", "4000", "--blocks", "12", "--quiet-controls", "--at", "5 controls" };
+        args.insert (args.end(), c.change.begin(), c.change.end());
+        const auto read = Host (args);
+        ASSERT_EQ (read.exitCode, 0) << read.err;
+        const auto values = ControlFields (read, 0, "value");
+        const auto texts = ControlFields (read, 0, "text");
+        for (int id = 0; id < 769; ++id)
+        {
+            ASSERT_FALSE (values[(size_t) id].empty()) << id;
+            args.insert (args.end(), { "--at", "7 control-raw " + std::to_string (id + 2) + " " + values[(size_t) id] + " audio" });
+        }
+        args.insert (args.end(), { "--at", "10 controls" });
+        const auto written = Host (args);
+        ASSERT_EQ (written.exitCode, 0) << written.err;
+        const auto after = ControlFields (written, 1, "text");
+        for (int id = 0; id < 769; ++id)
+            EXPECT_EQ (after[(size_t) id], texts[(size_t) id]) << "parameter " << id << " written back as " << values[(size_t) id];
+    }
+
+    // The values themselves: the shuffle the editor wrote, and the delay's dry/wet.
+    auto hostValue = [] (double x) { return std::to_string (std::llround (x * 4294967295.0 - 2147483648.0)); };
+    const auto shuffle = Host ({ "--blocks", "8", "--quiet-controls", "--at", "2 parameter 3 0.4", "--at", "5 controls" });
+    EXPECT_EQ (ControlFields (shuffle, 0, "value")[3], hostValue ((double) 0.4f));
+    const auto delay = Host ({ "--blocks", "8", "--quiet-controls", "--at", "2 parameter 836 6", "--at", "5 controls" });
+    const auto dryWet = ControlFields (delay, 0, "text")[731];
+    EXPECT_NE (dryWet, "0%");
+    EXPECT_NE (ControlFields (delay, 0, "value")[731], hostValue (0.0)) << "its text is " << dryWet;
 }
