@@ -323,6 +323,7 @@ void VXDParameterApplication::ApplyTransport (float value) noexcept
         if (recording)
             bindings.SetKernelParameter (P::record, 0.0f);
         sequencer.Pause();
+        ReapplyPlayedLanes();
     }
     else if (request == 0)
     {
@@ -330,11 +331,7 @@ void VXDParameterApplication::ApplyTransport (float value) noexcept
             bindings.SetKernelParameter (P::record, 0.0f);
         sequencer.Stop();
         SilenceAllTracks();
-        if (bindings.host != nullptr)
-            for (int t = 0; t < trackCount; ++t)
-                for (int lane = 0; lane < VXDAutomationLanes::laneCount; ++lane)
-                    if (sequencer.HasLaneData (t, lane))
-                        bindings.host->ResendLaneParameter (t, lane);
+        ReapplyPlayedLanes();
     }
     else
     {
@@ -418,6 +415,24 @@ void VXDParameterApplication::ApplyLaneParameter (int id, bool suspend) noexcept
     }
     if (id >= lanesEnableFirst && id <= lanesEnableLast && bindings.ReadParameter (id) == 0.0f && bindings.host != nullptr)
         bindings.host->ResendLaneParameter ((id - lanesEnableFirst) / P::laneCount, (id - lanesEnableFirst) % P::laneCount);
+}
+
+void VXDParameterApplication::ReapplyPlayedLanes() noexcept
+{
+    // Out of play (a stop, or a host's stop that only pauses) a pad sounds as
+    // the project stores it: every lane the playing pattern automates, at any
+    // of its steps, gives its parameter's own value back.
+    if (bindings.host == nullptr)
+        return;
+    const SequencerPlayState& state = sequencer.GetPlayState();
+    for (int t = 0; t < trackCount; ++t)
+        for (int lane = 0; lane < VXDAutomationLanes::laneCount; ++lane)
+        {
+            const bool patternHasIt = bindings.patternReader != nullptr
+                                   && bindings.patternReader->LaneHasData ((uint8_t) state.bank, (uint8_t) state.pattern, (uint8_t) t, (uint8_t) lane);
+            if (patternHasIt || sequencer.HasLaneData (t, lane))
+                bindings.host->ResendLaneParameter (t, lane);
+        }
 }
 
 void VXDParameterApplication::ReapplyLanesLeftEmpty (int oldBank, int oldPattern, int newBank, int newPattern) noexcept

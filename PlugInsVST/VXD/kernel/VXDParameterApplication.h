@@ -86,6 +86,7 @@ private:
     void ApplyNextPattern (float value) noexcept;
     void ApplySongPosition (int position, bool selectTransport) noexcept;
     void ApplyLaneParameter (int id, bool suspend) noexcept;
+    void ReapplyPlayedLanes() noexcept;
     void ReapplyLanesLeftEmpty (int oldBank, int oldPattern, int newBank, int newPattern) noexcept;
     void StartRecordingSnapshot() noexcept;
     void SilenceAllTracks() noexcept;

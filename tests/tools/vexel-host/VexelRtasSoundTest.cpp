@@ -498,6 +498,45 @@ TEST_F (VexelRtasSoundTest, AMuteSetAsPlayStartsSilencesTheFirstStep)
     }
 }
 
+TEST_F (VexelRtasSoundTest, AfterAStopAPadSoundsAsTheProjectStoresItNotAsTheLanesLeftIt)
+{
+    // The groove automates the closed hat's cutoff. Played for 1.2 bars and
+    // stopped (by the host, which only pauses the sequencer, or by the
+    // plug-in's own transport), the hat's pad then sounds as it does in a
+    // run that never played: the lanes' last values do not stay.
+    constexpr int stopBlock = 206;              // 1.2 bars at 120 BPM in 512-frame calls
+    constexpr int padBlock = stopBlock + 200;   // the groove's tails have gone by then
+    const int from = padBlock * blockFrames;
+    const int to = from + 40 * blockFrames;
+    auto hitRms = [&] (const juce::AudioBuffer<float>& with, const juce::AudioBuffer<float>& without) {
+        double sum = 0.0;
+        for (int c = 0; c < 2; ++c)
+            for (int i = from; i < to; ++i)
+            {
+                const double d = (double) with.getSample (c, i) - (without.getNumSamples() > i ? without.getSample (c, i) : 0.0f);
+                sum += d * d;
+            }
+        return Decibels (std::sqrt (sum / (2.0 * (to - from))));
+    };
+    const std::string pad = std::to_string (padBlock) + " pad 3 100";
+
+    const auto fresh = Render (6.0, { pad });
+    ASSERT_EQ (fresh.exitCode, 0) << fresh.err;
+    const double freshRms = hitRms (Main(), juce::AudioBuffer<float>());
+    ASSERT_GT (freshRms, -60.0) << "the closed hat is heard";
+
+    for (const std::string stop : { std::to_string (stopBlock) + " stop", std::to_string (stopBlock) + " parameter 3147 0" })
+    {
+        SCOPED_TRACE (stop);
+        const auto silent = Render (6.0, Groove ({ stop }));
+        ASSERT_EQ (silent.exitCode, 0) << silent.err;
+        const auto tails = Main();
+        const auto played = Render (6.0, Groove ({ stop, pad }));
+        ASSERT_EQ (played.exitCode, 0) << played.err;
+        EXPECT_NEAR (hitRms (Main(), tails), freshRms, 1.0) << "the hat after the stop against the hat that never played";
+    }
+}
+
 TEST_F (VexelRtasSoundTest, TheGrooveKeepsItsTimeAtEveryRateAHostUsesAndIsSilentWhereItCannot)
 {
     // The engine's rate constants follow the host's rate (the tables made for a few rates
