@@ -706,6 +706,10 @@ void KernelBase::ExecuteKillVoice (uint32_t word, bool markRelease) noexcept
     if (B1 (word) != kernelId || v >= voiceCount || voices == nullptr)
         return;
     Voice& voice = voices[v];
+    // A stop that names a note of the voice ends that note only: the voice
+    // may have been given to a new note in the block the stop was asked in.
+    if (const int serial = B3 (word); serial != 0 && serial != voice.GetNoteSerial())
+        return;
     const int state = voice.GetState();
     if (! markRelease)
     {
@@ -1181,8 +1185,10 @@ bool KernelBase::PostFastReleaseRestart (int v) noexcept
         return false;
     const Voice& voice = voices[v];
     const int note = voice.GetWaitingNote() >= 0 ? voice.GetWaitingNote() : voice.GetNote();
+    // A voice taken from another track restarts for the track it was taken for.
+    const int track = voice.GetWaitingTrack() >= 0 ? voice.GetWaitingTrack() : voice.GetTrack();
     const uint32_t words[2] = {
-        (uint32_t) ((((note << 4) | (voice.GetTrack() & 0x0f)) << 4 | (kernelId & 0x0f)) * 256 + eventVoicesRetriggered),
+        (uint32_t) ((((note << 4) | (track & 0x0f)) << 4 | (kernelId & 0x0f)) * 256 + eventVoicesRetriggered),
         (uint32_t) v | ((uint32_t) ((kernelId & 0x0f) | 0x10) << 24)
     };
     if (eventStream.Write (words, 2) < 0)
@@ -1199,7 +1205,8 @@ void KernelBase::ReleaseTrackVoices (int s) noexcept
     {
         const VoiceSlotList::Entry* entry = voiceSlotList->GetEntry (v);
         if (entry != nullptr && entry->track == s)
-            WriteEvent ((uint32_t) eventKillVoice | ((uint32_t) kernelId << 8) | ((uint32_t) v << 16));
+            WriteEvent (voices != nullptr ? voices[v].StopEventWord (eventKillVoice, kernelId)
+                                          : (uint32_t) eventKillVoice | ((uint32_t) kernelId << 8) | ((uint32_t) v << 16));
     }
 }
 

@@ -948,7 +948,26 @@ void Program::StartVoices (int note, int velocity, uint32_t voiceWord, bool take
         int voiceVelocity = velocity;
 
         if (voice.GetTrack() != Voice::noTrack && voice.GetTrack() != track)
+        {
+            // Another track's note: while it sounds it fades out over a block
+            // first (a fast release) and this note starts after it, whole;
+            // once faded (or silent) the voice is this track's.
+            const int taken = voice.GetState();
+            const bool heard = taken == Voice::stateGateOn || taken == Voice::stateSounding || taken == Voice::stateGateOff
+                            || taken == Voice::stateReleasing;
+            if (heard)
+            {
+                voice.SetState (Voice::stateFastReleaseRequested);
+                voice.SetWaitingNote (note, velocity, track);
+                continue;
+            }
+            if (taken == Voice::stateFastRelease && voice.GetWaitingNote() >= 0)
+            {
+                voiceNote = voice.GetWaitingNote();
+                voiceVelocity = voice.GetWaitingVelocity();
+            }
             voice.Stop (1);
+        }
         const int state = voice.GetState();
         // A second start while a fast release is requested would be a fault of the caller;
         // the diagnostic it once printed has no place on the audio thread.

@@ -74,7 +74,7 @@ void VXDNoteInterception::ChokeTracks (int note) noexcept
                 // another track then stops after the block. The playing track's own
                 // voice is taken over by the new note.
                 voice.Gate (voice.GetNote(), 0.0f);
-                if (j != i && kernel.GetEventStream().WriteWord (killVoiceEvent | ((uint32_t) kernel.GetKernelId() << 8) | ((uint32_t) v << 16)) >= 0)
+                if (j != i && kernel.GetEventStream().WriteWord (voice.StopEventWord ((int) killVoiceEvent, kernel.GetKernelId())) >= 0)
                     kernel.GetEventStream().Commit();
             }
         }

@@ -56,9 +56,10 @@ void Voice::SetTrack (int track) noexcept
         globals->voiceTracks[index][0] = (uint8_t) (track & 0x1f);
 }
 
-void Voice::SetWaitingNote (int note, int velocity) noexcept
+void Voice::SetWaitingNote (int note, int velocity, int track) noexcept
 {
-    waitingNote = (waitingNote & triggerModeBit) | waitingBit | ((uint32_t) note & 0x7f) | (((uint32_t) velocity & 0x7f) << 8);
+    const uint32_t trackBits = track >= 0 && track < noTrack ? (uint32_t) (track + 1) << waitingTrackShift : 0u;
+    waitingNote = (waitingNote & triggerModeBit) | waitingBit | ((uint32_t) note & 0x7f) | (((uint32_t) velocity & 0x7f) << 8) | trackBits;
 }
 
 bool Voice::HoldsModules() const noexcept
@@ -89,6 +90,7 @@ int Voice::Start (Program& startProgram, int note, int velocity, int track, bool
     if (! reuse && HoldsModules())
         Stop (1);
 
+    NextNoteSerial();
     SetNote (note);
     SetVelocity (velocity);
     SetTrack (noTrack);
@@ -146,6 +148,7 @@ void Voice::InitModules (bool reused) noexcept
 void Voice::Restart (int note, int velocity, int track, bool triggerMode) noexcept
 {
     waitingNote = (waitingNote & ~triggerModeBit) | (triggerMode ? triggerModeBit : 0);
+    NextNoteSerial();
     SetNote (note);
     SetVelocity (velocity);
     SetTrack (track);

@@ -93,9 +93,22 @@ public:
     /** The note and velocity that wait for the end of a fast release (-1 when none). */
     int GetWaitingNote() const noexcept { return (waitingNote & waitingBit) != 0 ? (int) (waitingNote & 0x7f) : -1; }
     int GetWaitingVelocity() const noexcept { return (int) ((waitingNote >> 8) & 0x7f); }
-    void SetWaitingNote (int note, int velocity) noexcept;
+    /** Also names the track the waiting note is for when it is not the
+        voice's own (a voice taken from another track fades out first). */
+    void SetWaitingNote (int note, int velocity, int track = -1) noexcept;
+    /** The track of the waiting note when another than the voice's, else -1. */
+    int GetWaitingTrack() const noexcept { return (int) ((waitingNote >> waitingTrackShift) & 0x1f) - 1; }
     void ClearWaitingNote() noexcept { waitingNote &= triggerModeBit; }
     Program* GetProgram() const noexcept { return program; }
+    /** Tells one note of the voice from the next (1 to 255 in turn): a stop
+        asked for the note sounding then must end no later note of the voice. */
+    int GetNoteSerial() const noexcept { return noteSerial; }
+    /** The kernel's event word (kill opcode, kernel id, voice) that stops the
+        note the voice plays now, and only that note. */
+    uint32_t StopEventWord (int opcode, int kernelId) const noexcept
+    {
+        return (uint32_t) (opcode & 0xff) | ((uint32_t) (kernelId & 0xff) << 8) | ((uint32_t) GetIndex() << 16) | ((uint32_t) noteSerial << 24);
+    }
     uint32_t GetBlockCounter() const noexcept { return blockCounter; }
     /** True while the voice holds modules or buffers of a program. */
     bool HoldsModules() const noexcept;
@@ -108,8 +121,10 @@ private:
     static constexpr uint32_t skipBit = 1u << 31;
     static constexpr uint32_t triggerModeBit = 1u << 16;
     static constexpr uint32_t waitingBit = 1u << 17;
+    static constexpr int waitingTrackShift = 20; // the track + 1, 0 for the voice's own
 
     void InitModules (bool reused) noexcept;
+    void NextNoteSerial() noexcept { noteSerial = (uint8_t) (noteSerial % 255 + 1); }
     void DropProgramReferences() noexcept;
     /** The module of an instance of the program's voice level, or null. */
     ModuleSlot* ModuleOf (int instance) const noexcept;
@@ -123,6 +138,7 @@ private:
     ModuleSlot* modules[moduleCount] {};
     PortBuffer* connectionSources[connectionSourceCount] {};
     uint32_t blockCounter = 0;
+    uint8_t noteSerial = 1;
 };
 
 } // namespace NORVELL_VEXEL

@@ -409,7 +409,8 @@ int VoiceAllocator::SilenceCollected (const Allocation& a) noexcept
             ctx.programs[entry.track]->DropVoice (v);
         entry.allocatorState = VoiceSlotList::stateTakenAway;
         entry.releaseFlags = 0;
-        const uint32_t kill = (uint32_t) eventKillStolenVoice | ((uint32_t) (ctx.kernelId & 0xff) << 8) | ((uint32_t) v << 16);
+        const uint32_t kill = ctx.voices != nullptr ? ctx.voices[v].StopEventWord (eventKillStolenVoice, ctx.kernelId)
+                                                    : (uint32_t) eventKillStolenVoice | ((uint32_t) (ctx.kernelId & 0xff) << 8) | ((uint32_t) v << 16);
         if (ctx.stream->WriteWord (kill) < 0)
         {
             Raise (noWordForKill.first, noWordForKill.second);

@@ -537,6 +537,45 @@ TEST_F (VexelRtasSoundTest, AfterAStopAPadSoundsAsTheProjectStoresItNotAsTheLane
     }
 }
 
+TEST_F (VexelRtasSoundTest, MoreHitsThanVoicesSoundWholeAndCutNothingHard)
+{
+    // All 16 pads, and 46 ms later 8 of them again: the engine has 16 voices,
+    // so the second hits take voices that still sound (the closed and open
+    // hats also choke each other). Each track plays into its own auxiliary
+    // pair. Every second hit is still heard 10 to 20 ms on, and no track's
+    // sound drops by more than 20 dB from one 32-frame block to the next
+    // around it: a voice given up fades, it is not cut.
+    constexpr int firstBlock = 10;
+    constexpr int secondBlock = 14; // 46 ms later in 512-frame calls
+    std::vector<std::string> lines;
+    for (int t = 0; t < 16; ++t)
+        lines.push_back ("1 parameter " + std::to_string (NORVELL_VEXEL::ParameterIds::outputRouting + t) + " " + std::to_string (t + 1));
+    for (int pad = 1; pad <= 16; ++pad)
+        lines.push_back (std::to_string (firstBlock) + " pad " + std::to_string (pad) + " 110");
+    for (int pad = 1; pad <= 8; ++pad)
+        lines.push_back (std::to_string (secondBlock) + " pad " + std::to_string (pad) + " 110");
+    const auto run = Render (1.0, lines, { "--all-outputs" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+
+    const int second = secondBlock * blockFrames;
+    for (int track = 1; track <= 16; ++track)
+    {
+        SCOPED_TRACE (testing::Message() << "track " << track);
+        char name[32];
+        std::snprintf (name, sizeof (name), "out/slot1-aux%02d.wav", track);
+        const auto aux = ReadWav (name);
+        ASSERT_GT (aux.getNumSamples(), second + rate / 10);
+        if (track <= 8)
+            EXPECT_GT (Decibels (Peak (aux, second + rate / 100, second + rate / 50)), -60.0) << "the second hit is heard on";
+        // Levels below -90 dBFS count as silence: a sound that dies away may end there.
+        auto level = [&] (int at) { return std::max (Decibels (Peak (aux, at, at + 32)), -90.0); };
+        double drop = 0.0;
+        for (int at = second - 64; at < second + 40 * 32; at += 32)
+            drop = std::max (drop, level (at) - level (at + 32));
+        EXPECT_LT (drop, 20.0) << "no sound stops dead";
+    }
+}
+
 TEST_F (VexelRtasSoundTest, TheGrooveKeepsItsTimeAtEveryRateAHostUsesAndIsSilentWhereItCannot)
 {
     // The engine's rate constants follow the host's rate (the tables made for a few rates

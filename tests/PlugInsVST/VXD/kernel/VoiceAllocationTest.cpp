@@ -187,6 +187,68 @@ TEST_F (VoiceAllocationTest, ATriggerVoiceTakenOverFadesForABlockThenPlaysTheWai
     EXPECT_EQ (kernel->CountVoices (0), 1) << "a trigger track plays one voice";
 }
 
+TEST_F (VoiceAllocationTest, AVoiceTakenFromAnotherTracksNoteFadesForABlockThenPlaysTheNewNoteWhole)
+{
+    // All 16 voices play track 0's notes; a note of track 1 takes the oldest.
+    // That note is not cut: it fades out (its amplifiers' fade) in the new
+    // note's block, on its own track, and the new note starts after it.
+    TestVoiceModules::holdBlocks = 100;
+    kernel->programs[1].SetChannel (1);
+    ASSERT_TRUE (kernel->LoadProgram (1, SimpleVoice(), Program::modePoly));
+    ASSERT_TRUE (kernel->LoadProgram (2, SimpleVoice(), Program::modePoly));
+    for (int note = 40; note < 56; ++note)
+        kernel->Note (note, 100, 0);
+    kernel->RunBlock();
+    const float all = kernel->RunBlock();
+    ASSERT_EQ (kernel->CountVoices (0), 16);
+    const int oldest = VoiceOf (0, 40);
+    ASSERT_GE (oldest, 0);
+
+    kernel->Note (70, 90, 1);
+    EXPECT_FLOAT_EQ (kernel->RunBlock(), all - 0.125f) << "the taken note fades in the new note's block";
+    EXPECT_EQ (VoiceOf (1, 70), oldest) << "then the new note has the voice";
+    EXPECT_EQ (voices[oldest].GetState(), Voice::stateGateOn);
+    EXPECT_EQ (voices[oldest].GetVelocity(), 90);
+    EXPECT_EQ (static_cast<TestVoiceModule*> (voices[oldest].GetModule (0))->note, 70);
+    EXPECT_FLOAT_EQ (kernel->RunBlock(), all - 0.25f) << "track 0 has one voice less";
+    for (int block = 0; block < 20; ++block)
+        kernel->RunBlock();
+    EXPECT_EQ (voices[oldest].GetState(), Voice::stateSounding) << "the new note sounds on";
+    EXPECT_EQ (voices[oldest].GetNote(), 70);
+    EXPECT_EQ (kernel->CountVoices (0), 15);
+    EXPECT_EQ (kernel->CountVoices (1), 1);
+    EXPECT_FALSE (kernel->IsStopped());
+}
+
+TEST_F (VoiceAllocationTest, AStopAskedForAVoicesNoteEndsNoLaterNoteTheVoiceIsGiven)
+{
+    // A choke or a track release asks for a voice's stop after the block; when
+    // the same block gives that voice to a new note, the new note plays on.
+    TestVoiceModules::holdBlocks = 100;
+    ASSERT_TRUE (kernel->LoadProgram (1, SimpleVoice(), Program::modePoly));
+    kernel->Note (60, 100);
+    kernel->RunBlock();
+    const int voice = VoiceOf (0, 60);
+    ASSERT_GE (voice, 0);
+    const uint32_t stopFirstNote = voices[voice].StopEventWord (76, kernel->GetKernelId());
+    kernel->Note (60, 0);
+    for (int block = 0; block < 8; ++block)
+        kernel->RunBlock();
+    kernel->Note (64, 100);
+    kernel->RunBlock();
+    ASSERT_EQ (VoiceOf (0, 64), voice) << "the track's own finished voice again";
+    ASSERT_GE (kernel->GetEventStream().WriteWord (stopFirstNote), 0);
+    kernel->GetEventStream().Commit();
+    kernel->RunBlock();
+    EXPECT_EQ (VoiceOf (0, 64), voice) << "the stop was for the note it played before";
+    EXPECT_EQ (voices[voice].GetState(), Voice::stateSounding);
+
+    ASSERT_GE (kernel->GetEventStream().WriteWord (voices[voice].StopEventWord (76, kernel->GetKernelId())), 0);
+    kernel->GetEventStream().Commit();
+    kernel->RunBlock();
+    EXPECT_EQ (voices[voice].GetTrack(), Voice::noTrack) << "a stop for the note it plays ends it";
+}
+
 TEST_F (VoiceAllocationTest, NothingIsAllocatedOnTheHeapWhileVoicesStartPlayAndStop)
 {
     ASSERT_TRUE (kernel->LoadProgram (1, SimpleVoice()));
