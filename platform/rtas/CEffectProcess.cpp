@@ -43,6 +43,11 @@ int64_t CEffectProcess::GetRunningTime() const
     return start + pieceOffset;
 }
 
+bool CEffectProcess::IsHostRenderingOffline() const
+{
+    return host.IsRenderingOffline != nullptr && host.IsRenderingOffline (host.context) != 0;
+}
+
 bool CEffectProcess::GetTimeCodeInfo (int32_t& frameRateCode, int64_t& frameOffset) const
 {
     frameRateCode = 0;

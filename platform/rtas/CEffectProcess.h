@@ -51,6 +51,8 @@ public:
     int32_t GetHardwareBufferSize() const noexcept;
     /** Host running time, in samples, of the start of the frames being rendered. */
     int64_t GetRunningTime() const;
+    /** True while the host renders offline (its non-real-time flag). */
+    bool IsHostRenderingOffline() const;
     /** False when the host gives no time code; the code and offset are then 0. */
     bool GetTimeCodeInfo (int32_t& frameRateCode, int64_t& frameOffset) const;
     /** The effect type's name as a length-prefixed string of at most `maxLength` characters. */

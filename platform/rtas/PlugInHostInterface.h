@@ -102,6 +102,12 @@ typedef struct PlugInHostServices
     /* Any thread. The hardware buffer size now: a host may change it while it
        runs. Null, or an answer below 1, leaves hardwareBufferSize in force. */
     int32_t (*GetHardwareBufferSize) (void* context);
+
+    /* Any thread. Non-zero while the host renders without a clock to keep
+       (an offline bounce, a host not paced to an audio device): the plug-in
+       may then let a render call wait for what it reads from disk. Null, or
+       zero, is real time. */
+    int32_t (*IsRenderingOffline) (void* context);
 } PlugInHostServices;
 
 /** The header in front of every state chunk. `size` counts the whole chunk. */

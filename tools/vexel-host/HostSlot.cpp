@@ -22,6 +22,7 @@ HostSlot::HostSlot (const Settings& slotSettings, HostTransport& hostTransport, 
     services.ControlGesture = &HostSlot::ControlGesture;
     services.WindowSizeChanged = &HostSlot::WindowSizeChanged;
     services.GetHardwareBufferSize = &HostSlot::GetHardwareBufferSize;
+    services.IsRenderingOffline = &HostSlot::IsRenderingOffline;
 
     inputs.assign (numInputs, std::vector<float> (size_t (settings.maxBlockSize)));
     outputs.assign (maxOutputs, std::vector<float> (size_t (settings.maxBlockSize)));
@@ -29,6 +30,12 @@ HostSlot::HostSlot (const Settings& slotSettings, HostTransport& hostTransport, 
         inputPointers[c] = inputs[size_t (c)].data();
     for (int c = 0; c < maxOutputs; ++c)
         outputPointers[c] = outputs[size_t (c)].data();
+}
+
+int32_t HostSlot::IsRenderingOffline (void*)
+{
+    // This host renders as fast as it can, paced by no clock.
+    return 1;
 }
 
 int32_t HostSlot::GetHardwareBufferSize (void* context)

@@ -75,6 +75,7 @@ private:
     static void ControlGesture (void* context, int32_t index, int32_t begin);
     static void WindowSizeChanged (void* context, int32_t width, int32_t height);
     static int32_t GetHardwareBufferSize (void* context);
+    static int32_t IsRenderingOffline (void* context);
 
     Settings settings;
     HostTransport& transport;

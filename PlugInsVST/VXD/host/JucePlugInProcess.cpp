@@ -172,6 +172,10 @@ void JucePlugInProcess::RenderAudio (const float* const* inputs, float* const* o
         return;
     }
 
+    // The host's non-real-time flag, as the toolkit's processors read it.
+    if (const bool offline = IsHostRenderingOffline(); processor->isNonRealtime() != offline)
+        processor->setNonRealtime (offline);
+
     midiEvents.clear();
     ReadHostMidi (frames);
     ProcessWithProcessor (inputs, outputs, frames);

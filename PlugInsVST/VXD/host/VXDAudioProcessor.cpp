@@ -40,6 +40,7 @@
 #include "VXD/storage/VXDPresetManager.h"
 #include "VXD/storage/VXDSettingsFile.h"
 #include "VXD/storage/ZlibBlock.h"
+#include "VXD/streaming/StreamFacade.h"
 
 #include "platform/folders/StrictUtf8.h"
 #include "platform/win/ScopedFlushToZero.h"
@@ -1160,6 +1161,11 @@ void VXDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         hwMessageManager->MarkAudioThread(); // the block's lights and texts go to the audio thread's own rings
     blockInProgress.store (true);
 
+    // Offline the block waits for the disk reads its streams asked for: no
+    // clock to keep, and a late block would be a gap in the render.
+    if (isNonRealtime())
+        AwaitSampleStreams();
+
     const int transport = ProcessPlayPos();
     const int64_t subBlockAtStart = kernel->GetSubBlockCounter();
     const int leftoverAtStart = leftoverCount;
@@ -1189,8 +1195,17 @@ void VXDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     blockInProgress.store (false);
 }
 
+void VXDAudioProcessor::AwaitSampleStreams() noexcept
+{
+    if (engineData != nullptr)
+        StreamingService::StreamAwaitClientCommands (engineData->streamClient.load (std::memory_order_relaxed), maxStreamWaitMs);
+}
+
 void VXDAudioProcessor::ProcessForExport (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    // The export renders on its own thread, as fast as it can: its blocks
+    // wait for their streams' reads as an offline render's do.
+    AwaitSampleStreams();
     ++blockCount;
     kernel->SetHostBlockCount (blockCount);
     if (audioPathEnabled && sampleRateSupported.load())

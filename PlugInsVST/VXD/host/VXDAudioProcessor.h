@@ -328,6 +328,8 @@ public:
     /** The export thread's block, while real-time processing is suspended:
         the sub-blocks of processBlock without the host's transport. */
     void ProcessForExport (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    /** Off real time: waits until the streams' asked-for disk reads are done. */
+    void AwaitSampleStreams() noexcept;
     /** Export thread: renders one pattern (or all 16 of the bank with
         pattern -1) into a 16-bit stereo WAV file; true when it was written whole. */
     bool ExportAudio (const juce::File& file, int bank, int pattern) override;
@@ -368,6 +370,8 @@ private:
     std::unique_ptr<CurrentProjectWatcher> projectWatcher;
     // The host stand-in's project saves and loads: started, then their loader's work awaited.
     static constexpr int maxLoaderWaitMs = 60000;
+    // A worker that cannot read within this long is stuck: the block goes on.
+    static constexpr int maxStreamWaitMs = 2000;
     static constexpr int loaderWaitSliceMs = 20;
     bool StartProjectSave (const juce::String& name);
     /** The library project through the loader, as a user's load; false when it is refused. */

@@ -96,6 +96,12 @@ int StreamGetAudio (int client, int streamId, float* left, float* right, int fra
     return -1;
 }
 
+bool StreamAwaitClientCommands (int client, int timeoutMs) noexcept
+{
+    StreamServer* server = StreamServer::GetInstance();
+    return server == nullptr || server->AwaitClientCommands (client, timeoutMs);
+}
+
 bool StreamReleaseStream (int client, int streamId) noexcept
 {
     StreamServer* server = StreamServer::GetInstance();

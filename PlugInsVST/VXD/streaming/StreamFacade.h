@@ -51,6 +51,10 @@ int StreamRequestStream (int client, int sampleObjectId) noexcept;
 int StreamGetAudio (int client, int streamId, float* left, float* right, int frames, int restart,
                     int* outChannels, int* outPrefetch) noexcept;
 bool StreamReleaseStream (int client, int streamId) noexcept;
+/** Off real time only: waits (at most `timeoutMs`) until the worker has
+    carried out what the client has queued, so the blocks a render will need
+    are read before it needs them. True at once when nothing is queued. */
+bool StreamAwaitClientCommands (int client, int timeoutMs) noexcept;
 
 // Memory ------------------------------------------------------------------------
 

@@ -4,8 +4,10 @@
 #include "platform/win/PerformanceCounter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
+#include <thread>
 
 namespace StreamingService
 {
@@ -296,7 +298,7 @@ int StreamServer::RequestStream (int client, int objectId) noexcept
         slot.wantedBlock[0] = -1;
         slot.wantedBlock[1] = blocks > 1 ? 1 : -1;
 
-        if (! clientRings[(size_t) client].Push (WorkerThreadCommand::OpenStream (client, streamId)))
+        if (! PushClient (client, WorkerThreadCommand::OpenStream (client, streamId)))
         {
             slot.ownerClient.store (-1, std::memory_order_relaxed);
             slot.objectId.store (-1, std::memory_order_relaxed);
@@ -312,7 +314,33 @@ bool StreamServer::ReleaseStream (int client, int streamId) noexcept
 {
     if (FindOwnedSlot (client, streamId) == nullptr)
         return false;
-    return clientRings[(size_t) client].Push (WorkerThreadCommand::ReleaseStream (client, streamId));
+    return PushClient (client, WorkerThreadCommand::ReleaseStream (client, streamId));
+}
+
+bool StreamServer::PushClient (int client, const WorkerThreadCommand& command) noexcept
+{
+    if (! clientRings[(size_t) client].Push (command))
+        return false;
+    clientTally.CountQueued (client);
+    return true;
+}
+
+bool StreamServer::AwaitClientCommands (int client, int timeoutMs) noexcept
+{
+    if (client < 0 || client >= maxClients)
+        return true;
+    const uint64_t mark = clientTally.GetQueued (client);
+    if (clientTally.IsServedUpTo (client, mark))
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    while (! clientTally.IsServedUpTo (client, mark))
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        guard.Notify();
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+    }
+    return true;
 }
 
 void StreamServer::PostWantedFills (int client, int streamId, StreamSlot& slot, int* outPrefetch) noexcept
@@ -326,8 +354,7 @@ void StreamServer::PostWantedFills (int client, int streamId, StreamSlot& slot, 
         // One fill per set at a time: the next waits until the last has landed.
         if (requested >= 0 && slot.readyBlock[set].load (std::memory_order_acquire) != requested)
             continue;
-        if (clientRings[(size_t) client].Push (
-                WorkerThreadCommand::FillBlock (client, streamId, wanted, WorkerThreadCommand::nextPair)))
+        if (PushClient (client, WorkerThreadCommand::FillBlock (client, streamId, wanted, WorkerThreadCommand::nextPair)))
         {
             slot.requestedBlock[set] = wanted;
             if (outPrefetch != nullptr)
@@ -500,10 +527,11 @@ bool StreamServer::ServeRound()
 {
     bool served = false;
     WorkerThreadCommand command;
-    for (auto& ring : clientRings)
-        if (ring.Pop (command))
+    for (int client = 0; client < maxClients; ++client)
+        if (clientRings[(size_t) client].Pop (command))
         {
             ExecuteClientCommand (command);
+            clientTally.CountServed (client);
             served = true;
         }
     if (mainRing.Pop (command))

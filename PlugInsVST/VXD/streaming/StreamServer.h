@@ -2,6 +2,7 @@
 
 #include "AudioFileHelper.h"
 #include "CAPThread.h"
+#include "ClientCommandTally.h"
 #include "Listener.h"
 #include "platform/lockfree/SPSCLockFreeFIFO.h"
 #include "SampleFileFormat.h"
@@ -125,6 +126,13 @@ public:
 
     bool ReleaseStream (int client, int streamId) noexcept;
 
+    /** Off real time only (an offline render, an audio export): waits until
+        the worker has carried out every command the client had queued when
+        the call began (its blocks read ahead are then there), waking the
+        worker rather than leaving it to its poll. Returns at once when
+        nothing is queued; false when `timeoutMs` went by first. */
+    bool AwaitClientCommands (int client, int timeoutMs) noexcept;
+
     //==========================================================================
     // Worker.
 
@@ -198,12 +206,14 @@ private:
 
     bool IsUsableFormat (const SampleFileFormat& format) const noexcept;
     bool PushMain (const WorkerThreadCommand& command) noexcept { return mainRing.Push (command); }
+    bool PushClient (int client, const WorkerThreadCommand& command) noexcept;
     void WorkerLoop();
 
     static std::atomic<StreamServer*> instance;
 
     const Config config;
     std::array<CommandRing, maxClients> clientRings;
+    ClientCommandTally<maxClients> clientTally;
     CommandRing mainRing;
     StreamBlockPool pool;
     int silenceBlock = StreamBlockPool::none;

@@ -50,7 +50,7 @@ protected:
     }
 
     /** The sample-track plug-in rendered at `rate` with track 1's pad hit after the project is sent. */
-    HostRun Render (int rate)
+    HostRun Render (int rate, double seconds = 1.5)
     {
         std::string command = "env VEXEL_DATA_DIR=" + Quote ((folder / "data").string())
                             + " VEXEL_CONFIG_DIR=" + Quote ((folder / "config").string())
@@ -58,7 +58,7 @@ protected:
                             + " VEXEL_TEST_SAMPLE_TRACK=1 " + Quote (VEXEL_HOST_PATH);
         for (const std::string& arg : { std::string ("--settle"), std::string ("4000"), std::string ("--sample-rate"),
                                         std::to_string (rate), std::string ("--block-size"), std::string ("512"),
-                                        std::string ("--seconds"), std::string ("1.5"), std::string ("--output-dir"),
+                                        std::string ("--seconds"), std::to_string (seconds), std::string ("--output-dir"),
                                         std::string ("out"), std::string ("--at"), std::string ("30 pad 1 127") })
             command += " " + Quote (arg);
         return RunInFolder (command + " " + Quote (VEXEL_SAMPLE_TRACK_PLUGIN_PATH));
@@ -116,4 +116,30 @@ TEST_F (VexelSampleTrackTest, AKitTrackPlaysAGeneratedWavAtItsPitchAtEitherEngin
     }
     // At 48 kHz the stream played the copy made beside the file, at that rate.
     EXPECT_TRUE (fs::exists (folder / "samples/tone.wav.48000"));
+}
+
+TEST_F (VexelSampleTrackTest, ASixtySecondSampleStreamsWithoutAGapInAnOfflineRender)
+{
+    // vexel-host renders many times faster than real time and tells the
+    // plug-in so: each block waits for the disk reads its stream asked for,
+    // so every 100 ms of the minute-long tone is there at its level, the
+    // blocks read long after the first 0.74 s included.
+    WriteTone ("tone.wav", 60.0);
+    const HostRun run = Render (fileRate, 61.5);
+    ASSERT_EQ (run.exitCode, 0) << run.out << run.err;
+    const auto main = ReadWav ("out/slot1-main.wav");
+    const int onset = FirstSound (main);
+    ASSERT_GE (onset, 0) << "the pad sounds";
+    const int window = fileRate / 10;
+    ASSERT_GT (main.getNumSamples(), onset + 60 * fileRate - window);
+    const float first = main.getRMSLevel (0, onset + window, window);
+    ASSERT_GT (first, 0.02f);
+    int gaps = 0;
+    for (int at = onset + window; at + window <= onset + 60 * fileRate - window; at += window)
+    {
+        const float level = main.getRMSLevel (0, at, window);
+        if (std::fabs (20.0 * std::log10 (std::max (level, 1e-9f) / first)) > 1.0)
+            ++gaps;
+    }
+    EXPECT_EQ (gaps, 0) << "windows of the tone that are not at its level";
 }

@@ -550,3 +550,23 @@ TEST_F (StreamServerTest, FormatsThatCannotStreamAreRefused)
     EXPECT_EQ (server->OpenSampleObject (client, nullptr, {}, format), StreamServer::noSampleObject);
     std::fclose (file);
 }
+
+TEST_F (StreamServerTest, AnOfflineWaitEndsOnceTheClientsQueuedCommandsAreDoneAndOnlyThen)
+{
+    // Nothing queued: no wait at all. A voice's first read asks for block 1
+    // and no worker serves it: the wait gives up after its time. Served: the
+    // wait ends, and block 1 is there when the play reaches it, with nothing
+    // served meanwhile.
+    EXPECT_TRUE (server->AwaitClientCommands (client, 0));
+    const uint16_t object = Open (3 * B);
+    const int stream = server->RequestStream (client, object);
+    ASSERT_GE (stream, 0);
+    const Read first = Get (stream, 64, 1);
+    ASSERT_EQ (first.left[10], 10.0f);
+    EXPECT_FALSE (server->AwaitClientCommands (client, 20)) << "the read ahead is still queued";
+    Drain();
+    EXPECT_TRUE (server->AwaitClientCommands (client, 0));
+    const Read rest = Play (stream, B, 64, 0, false);
+    EXPECT_EQ (rest.left[(size_t) B - 54], (float) (B + 10)) << "block 1, read before it was needed";
+    EXPECT_TRUE (server->AwaitClientCommands (-1, 0)) << "no such client: nothing to wait for";
+}

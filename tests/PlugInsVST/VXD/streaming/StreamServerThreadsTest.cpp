@@ -169,6 +169,30 @@ TEST (StreamServerInstance, AVoiceOnItsOwnThreadGetsEveryFrameFromTheRunningWork
     EXPECT_EQ (wrong, 0);
 }
 
+TEST (StreamServerInstance, AnOfflineWaitWakesTheWorkerInsteadOfWaitingForItsPoll)
+{
+    // A poll of ten minutes: only a wake-up serves the stream's read ahead
+    // before the wait's own limit of a minute.
+    InstanceGuard cleanup;
+    const StreamServer::Config config { 16, true, 600'000'000'000 };
+    StreamServer* server = StreamServer::CreateInstance (config);
+    ASSERT_NE (server, nullptr);
+    WaitingListener listener;
+    const int client = StreamRegisterClient (&listener);
+    SampleFileFormat format;
+    const uint16_t object = StreamOpenSampleObject (client, CountingFile (3 * B, 1, format), {}, format);
+    ASSERT_NE (object, StreamServer::noSampleObject);
+    const int stream = StreamRequestStream (client, object);
+    ASSERT_GE (stream, 0);
+    EXPECT_TRUE (StreamAwaitClientCommands (client, 60'000));
+    EXPECT_TRUE (server->GetClientRing (client).IsEmpty());
+    ASSERT_TRUE (listener.WaitForReady (object)) << "the object's open, served in the same turns";
+    EXPECT_TRUE (StreamReleaseStream (client, stream));
+    EXPECT_TRUE (StreamAwaitClientCommands (client, 60'000));
+    EXPECT_TRUE (StreamReleaseSampleObject (client, object));
+    StreamUnregisterClient (client);
+}
+
 TEST (CAPThread, RunsItsRoutineOnceAtATimeAndSurvivesAnException)
 {
     std::mutex mutex;
