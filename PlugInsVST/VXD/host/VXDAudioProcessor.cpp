@@ -41,6 +41,7 @@
 #include "VXD/storage/VXDSettingsFile.h"
 #include "VXD/storage/ZlibBlock.h"
 #include "VXD/streaming/StreamFacade.h"
+#include "platform/dialogs/MessageThreadDialogs.h"
 
 #include "platform/folders/StrictUtf8.h"
 #include "platform/win/ScopedFlushToZero.h"
@@ -1140,13 +1141,29 @@ void VXDAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
 {
     setPlayConfigDetails (getTotalNumInputChannels(), getTotalNumOutputChannels(), sampleRate, blockSize);
     kernel->SetSampleRate (sampleRate, blockSize);
-    sampleRateSupported.store (IsSupportedSampleRate (sampleRate));
-    if (! sampleRateSupported.load())
-        std::fprintf (stderr, "Vexel: the sample rate %.0f Hz is not supported (%.0f to %.0f Hz): the plug-in stays silent\n",
-                      sampleRate, minSupportedSampleRate, maxSupportedSampleRate);
+    const bool supported = IsSupportedSampleRate (sampleRate);
+    const bool newlyRefused = ! supported && sampleRate != refusedSampleRate;
+    sampleRateSupported.store (supported);
+    refusedSampleRate = supported ? 0.0 : sampleRate;
+    if (newlyRefused)
+        RefuseSampleRate (sampleRate);
     leftoverCount = 0;
     BindKernelReaders();
     parameterHandler->SetValue (P::sampleRate, (float) sampleRate);
+}
+
+void VXDAudioProcessor::RefuseSampleRate (double sampleRate)
+{
+    // Once per rate, however often the host prepares at it.
+    const juce::String text = juce::String::formatted ("the sample rate %.0f Hz is not supported (%.0f to %.0f Hz): the plug-in stays silent",
+                                                       sampleRate, minSupportedSampleRate, maxSupportedSampleRate);
+    std::fprintf (stderr, "Vexel: %s\n", text.toRawUTF8());
+    platform::MessageBoxRequest box;
+    box.icon = juce::MessageBoxIconType::WarningIcon;
+    box.title = "Unsupported sample rate";
+    box.message = text.substring (0, 1).toUpperCase() + text.substring (1);
+    box.buttons = { { "OK", 1 } };
+    platform::MessageThreadDialogs::Notify (box);
 }
 
 void VXDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

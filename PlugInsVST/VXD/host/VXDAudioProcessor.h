@@ -330,6 +330,8 @@ public:
     void ProcessForExport (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     /** Off real time: waits until the streams' asked-for disk reads are done. */
     void AwaitSampleStreams() noexcept;
+    /** Says once, in a box and on the error stream, that a rate is refused. */
+    void RefuseSampleRate (double sampleRate);
     /** Export thread: renders one pattern (or all 16 of the bank with
         pattern -1) into a 16-bit stereo WAV file; true when it was written whole. */
     bool ExportAudio (const juce::File& file, int bank, int pattern) override;
@@ -372,6 +374,7 @@ private:
     static constexpr int maxLoaderWaitMs = 60000;
     // A worker that cannot read within this long is stuck: the block goes on.
     static constexpr int maxStreamWaitMs = 2000;
+    double refusedSampleRate = 0.0; // the refused rate last told, 0 for none
     static constexpr int loaderWaitSliceMs = 20;
     bool StartProjectSave (const juce::String& name);
     /** The library project through the loader, as a user's load; false when it is refused. */

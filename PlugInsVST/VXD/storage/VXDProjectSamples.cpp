@@ -295,7 +295,8 @@ int VXDProjectSamples::OpenSampleFile (const juce::String& path, const juce::Fil
             format = result.format;
             return 0;
         case Copy::Status::unsupportedEngineRate:
-            Warn ("Unsupported project sample rate (must be 44.1, 48, 88.2 or 96 KHz)");
+            // The processor refuses such a rate itself, once, and stays
+            // silent: a box per sample would only repeat it.
             return -1;
         case Copy::Status::sourceNotFound:
         case Copy::Status::sourceUnreadable:

@@ -4,6 +4,7 @@
 #include "SampleFileHeaderParser.h"
 
 #include "VXD/formats/NorvellFindFolder.h"
+#include "VXD/modules/runtime/KernelGlobals.h"
 #include "platform/folders/SystemFolders.h"
 
 #include <fcntl.h>
@@ -58,14 +59,12 @@ std::string FolderOf (const std::string& path)
 
 std::string ResampledSampleCopy::SuffixFor (int engineRate)
 {
-    switch (engineRate)
-    {
-        case 44100: return ".wav.44100";
-        case 48000: return ".wav.48000";
-        case 88200: return ".wav.88200";
-        case 96000: return ".wav.96000";
-        default:    return {};
-    }
+    // Every rate the engine plays at gets its copies, named after it as the
+    // four common rates always were: a project's samples sound at their pitch
+    // at 32 kHz or 192 kHz as they do at 48 kHz.
+    if ((double) engineRate < NORVELL_VEXEL::minSupportedSampleRate || (double) engineRate > NORVELL_VEXEL::maxSupportedSampleRate)
+        return {};
+    return ".wav." + std::to_string (engineRate);
 }
 
 std::string ResampledSampleCopy::CopyPathFor (const std::string& sourcePath, int engineRate)

@@ -25,7 +25,7 @@ public:
         sameRate,              // the source itself is open
         copyOpened,            // an existing copy is open
         copyCreated,           // a new copy was written and is open
-        unsupportedEngineRate, // the engine runs at a rate copies are not made for
+        unsupportedEngineRate, // the engine refuses its rate (it says so itself)
         sourceNotFound,
         sourceUnreadable,      // see `error`
         copyFailed             // the copy could not be written or read back
@@ -42,7 +42,8 @@ public:
         bool IsOpen() const noexcept { return file != nullptr; }
     };
 
-    /** ".wav.44100", ".wav.48000", ".wav.88200" or ".wav.96000"; empty for other rates. */
+    /** ".wav." and the rate ("wav.44100", ".wav.32000"...) for every rate
+        the engine plays at; empty for the rates it refuses. */
     static std::string SuffixFor (int engineRate);
 
     /** The copy's path: the file name's extension (its last "." and what

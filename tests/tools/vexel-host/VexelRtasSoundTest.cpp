@@ -604,6 +604,40 @@ TEST_F (VexelRtasSoundTest, TheGrooveKeepsItsTimeAtEveryRateAHostUsesAndIsSilent
     }
 }
 
+TEST_F (VexelRtasSoundTest, EveryFactoryProjectPlaysAtEveryRateTheEngineTakesAndARefusedRateIsToldOnce)
+{
+    // At 22,050, 32,000 and 192,000 Hz every factory project's groove plays
+    // with finite samples only (the phaser of "Neon Circuit" ran away at the
+    // lowest rate) and without a dialog (the sample project's files get
+    // copies at that rate).
+    for (const int sampleRate : { 22050, 32000, 192000 })
+        for (const char* project : { "Analog Heat", "Neon Circuit", "Hand Drums", "Tape Samples" })
+        {
+            SCOPED_TRACE (testing::Message() << project << " at " << sampleRate << " Hz");
+            const auto run = Render (3.0, Groove(), { "--sample-rate", std::to_string (sampleRate), "--project", project });
+            ASSERT_EQ (run.exitCode, 0) << run.err;
+            EXPECT_EQ (run.err.find ("message box"), std::string::npos) << run.err;
+            const auto main = Main();
+            ASSERT_GT (main.getNumSamples(), 2 * sampleRate);
+            int notFinite = 0;
+            for (int c = 0; c < main.getNumChannels(); ++c)
+                for (int i = 0; i < main.getNumSamples(); ++i)
+                    notFinite += std::isfinite (main.getSample (c, i)) ? 0 : 1;
+            EXPECT_EQ (notFinite, 0);
+            EXPECT_GT (Decibels (Peak (Main())), -30.0) << "the groove is heard";
+        }
+
+    // A rate the engine refuses is told once, in one box, however many
+    // samples the project holds.
+    const auto refused = Render (1.0, Groove(), { "--sample-rate", "16000", "--project", "Tape Samples" });
+    ASSERT_EQ (refused.exitCode, 0) << refused.err;
+    size_t boxes = 0;
+    for (size_t at = refused.err.find ("message box"); at != std::string::npos; at = refused.err.find ("message box", at + 1))
+        ++boxes;
+    EXPECT_EQ (boxes, 1u) << refused.err;
+    EXPECT_NE (refused.err.find ("The sample rate 16000 Hz is not supported"), std::string::npos) << refused.err;
+}
+
 TEST_F (VexelRtasSoundTest, ANoteOffNeverStartsAHit)
 {
     // The closed hat alone. Its step-14 ratchet plays three hits closer together than a

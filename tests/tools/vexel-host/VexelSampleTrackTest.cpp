@@ -89,10 +89,10 @@ protected:
 };
 } // namespace
 
-TEST_F (VexelSampleTrackTest, AKitTrackPlaysAGeneratedWavAtItsPitchAtEitherEngineRate)
+TEST_F (VexelSampleTrackTest, AKitTrackPlaysAGeneratedWavAtItsPitchAtEveryEngineRate)
 {
     WriteTone ("tone.wav", 2.0);
-    for (const int rate : { 44100, 48000 })
+    for (const int rate : { 44100, 48000, 22050, 32000, 192000 })
     {
         SCOPED_TRACE (rate);
         const HostRun run = Render (rate);
@@ -114,8 +114,9 @@ TEST_F (VexelSampleTrackTest, AKitTrackPlaysAGeneratedWavAtItsPitchAtEitherEngin
         EXPECT_GT (main.getMagnitude (0, onset, window), 0.02f) << "well above the noise floor";
         fs::remove_all (folder / "out");
     }
-    // At 48 kHz the stream played the copy made beside the file, at that rate.
-    EXPECT_TRUE (fs::exists (folder / "samples/tone.wav.48000"));
+    // At another rate the stream played the copy made beside the file, at that rate.
+    for (const char* copy : { "samples/tone.wav.48000", "samples/tone.wav.22050", "samples/tone.wav.32000", "samples/tone.wav.192000" })
+        EXPECT_TRUE (fs::exists (folder / copy)) << copy;
 }
 
 TEST_F (VexelSampleTrackTest, ASixtySecondSampleStreamsWithoutAGapInAnOfflineRender)

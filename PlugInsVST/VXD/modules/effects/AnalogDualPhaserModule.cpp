@@ -52,7 +52,10 @@ struct Section
 
     explicit Section (float cutoff, float period) noexcept
     {
-        const float x = -twoPi * cutoff * period;
+        // The series for the pole stays inside the unit circle only up to the
+        // highest cutoff at 44.1 kHz: at lower rates the cutoff is held to the
+        // same fraction of the rate, where it would otherwise run away.
+        const float x = std::max (-twoPi * cutoff * period, -twoPi * AnalogDualPhaserModule::highestCutoff * (1.0f / 44100.0f));
         o = 1.0f + x + x * x * 0.5f + x * x * x / 6.0f;
         t = 1.0f - o;
     }

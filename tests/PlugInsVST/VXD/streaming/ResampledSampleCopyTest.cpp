@@ -46,7 +46,10 @@ TEST (ResampledSampleCopy, CopyNamesReplaceTheFileExtensionOnly)
         { "/lib/kick.take.2.aiff", 96000, "/lib/kick.take.2.wav.96000" },
         { "kick", 44100, "kick.wav.44100" },
         { "C:\\lib\\kit.v2\\snare", 48000, "C:\\lib\\kit.v2\\snare.wav.48000" },
-        { "/lib/kick.aif", 22050, "" },
+        { "/lib/kick.aif", 22050, "/lib/kick.wav.22050" },
+        { "/lib/kick.aif", 192000, "/lib/kick.wav.192000" },
+        { "/lib/kick.aif", 16000, "" },     // a rate the engine refuses
+        { "/lib/kick.aif", 768000, "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (ResampledSampleCopy::CopyPathFor (c.source, c.rate), c.copy) << c.source;
@@ -104,7 +107,7 @@ TEST (ResampledSampleCopy, FailuresSayWhyAndLeaveNothingOpen)
     const std::string source = WriteFile ("copy-fail", "hat.wav", ToneWav (44100, 100));
     const std::string garbage = WriteFile ("copy-fail", "notes.txt", Bytes (64, 'x'));
 
-    auto unsupported = ResampledSampleCopy::Open (source, 32000.0);
+    auto unsupported = ResampledSampleCopy::Open (source, 16000.0);
     EXPECT_EQ (unsupported.status, ResampledSampleCopy::Status::unsupportedEngineRate);
     EXPECT_FALSE (unsupported.IsOpen());
 

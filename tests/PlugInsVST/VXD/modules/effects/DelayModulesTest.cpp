@@ -282,20 +282,29 @@ TEST (AnalogDualPhaserModule, ItsWetPathKeepsASinesLevelAndStaysBoundedAtFullFee
     EXPECT_NEAR (SineGainAt (left, 1000.0, 44100.0, 0.5f, 4410), 1.0, 0.02);
     EXPECT_NEAR (SineGainAt (right, 1000.0, 44100.0, 0.5f, 4410), 1.0, 0.02);
 
-    // Full feedback, noise LFOs, series, on full-scale noise: finite and bounded.
-    EffectRig<AnalogDualPhaserState> wild (ModuleKinds::analogDualPhaser, 0);
-    ModuleStateWords w = wild.Values();
-    w.SetFloat (AnalogDualPhaserWords::feedback1, 1.0f);
-    w.SetFloat (AnalogDualPhaserWords::feedback2, 1.0f);
-    w.SetFloat (AnalogDualPhaserWords::lfoAmount1, 1.0f);
-    w.SetInt (AnalogDualPhaserWords::lfoShape1, 1);
-    w.SetInt (AnalogDualPhaserWords::lfoShape2, 1);
-    w.SetInt (AnalogDualPhaserWords::routing, 1);
-    ASSERT_EQ (wild.Init(), 0);
-    const std::vector<float> noise = NoiseSignal (44100);
-    const std::vector<float> out = wild.RunSignal (noise, noise);
-    EXPECT_TRUE (AllFinite (out));
-    EXPECT_LT (PeakOf (out), 20.0f);
+    // Full feedback, LFOs of each shape, series, on full-scale noise: finite
+    // and bounded, also at the lowest rate, where the highest cutoffs lie
+    // close to half the rate.
+    struct Case { double rate; int shape; };
+    for (const Case c : { Case { 44100.0, 1 }, Case { 44100.0, 0 }, Case { 22050.0, 1 }, Case { 22050.0, 0 } })
+    {
+        const double rate = c.rate;
+        SCOPED_TRACE (testing::Message() << rate << " Hz, LFO shape " << c.shape);
+        EffectRig<AnalogDualPhaserState> wild (ModuleKinds::analogDualPhaser, 0, rate);
+        ModuleStateWords w = wild.Values();
+        w.SetFloat (AnalogDualPhaserWords::feedback1, 1.0f);
+        w.SetFloat (AnalogDualPhaserWords::feedback2, 1.0f);
+        w.SetFloat (AnalogDualPhaserWords::lfoAmount1, 1.0f);
+        w.SetFloat (AnalogDualPhaserWords::lfoAmount2, 1.0f);
+        w.SetInt (AnalogDualPhaserWords::lfoShape1, c.shape);
+        w.SetInt (AnalogDualPhaserWords::lfoShape2, c.shape);
+        w.SetInt (AnalogDualPhaserWords::routing, 1);
+        ASSERT_EQ (wild.Init(), 0);
+        const std::vector<float> noise = NoiseSignal (2 * (int) rate);
+        const std::vector<float> out = wild.RunSignal (noise, noise);
+        EXPECT_TRUE (AllFinite (out));
+        EXPECT_LT (PeakOf (out), 20.0f);
+    }
 }
 
 TEST (AnalogDualPhaserModule, MissingOutputsStopTheEngine)
