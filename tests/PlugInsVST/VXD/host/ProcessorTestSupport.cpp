@@ -26,9 +26,11 @@ void ScheduleKernel::Process (const float* const* inputs, int inputCount, int ou
 {
     ++processCalls;
     lastControlWord = platform::ScopedFlushToZero::ReadControlWord();
-    VXDSoftwareKernel::Process (inputs, inputCount, outputChannels, outputs, frameCount);
+    // The sequencer's transport step posts its notes first in the block,
+    // before the block counts itself.
     if (processCalls == playNoteAtCall)
         PostInternalEvent (playNoteWord, 0.0f);
+    VXDSoftwareKernel::Process (inputs, inputCount, outputChannels, outputs, frameCount);
 }
 
 void ScheduleKernel::WriteOutputs (int channelCount, float* const* outputs, int frameCount)

@@ -36,8 +36,9 @@ public:
 
     static float Expected (int64_t kernelFrame, int channel) noexcept { return (float) ((kernelFrame + 1) * (channel + 1)); }
 
-    /** A note played through the note path (internal event word) at the end
-        of the Process call with that number, as the sequencer plays one. */
+    /** A note played through the note path (internal event word) at the start
+        of the Process call with that number, as the sequencer's transport step
+        plays one. */
     int64_t playNoteAtCall = -1;
     uint32_t playNoteWord = 0;
 
