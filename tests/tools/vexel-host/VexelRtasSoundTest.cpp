@@ -3,8 +3,7 @@
 // automation of its sound and a saved state that sounds the same in another
 // run, and no allocation on the render thread while the groove plays.
 
-#include "RtasHostFixture.h"
-#include "RenderMeasures.h"
+#include "RtasSoundFixture.h"
 
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/parameters/ParameterId.h"
@@ -23,192 +22,11 @@ namespace
 using vexel_test::Decibels;
 using vexel_test::Field;
 using vexel_test::HostRun;
+using namespace vexel_test::sound;
 namespace fs = std::filesystem;
 
-constexpr int rate = 44100;
-constexpr int blockFrames = 512;
-constexpr double framesPerStep = rate * 60.0 / 120.0 / 4.0; // sixteenths at 120 BPM
-
-double Peak (const juce::AudioBuffer<float>& b, int from = 0, int to = -1)
+class VexelRtasSoundTest : public RtasSoundFixture
 {
-    to = to < 0 ? b.getNumSamples() : std::min (to, b.getNumSamples());
-    from = std::clamp (from, 0, to);
-    double peak = 0.0;
-    for (int c = 0; c < b.getNumChannels(); ++c)
-        peak = std::max (peak, (double) b.getMagnitude (c, from, to - from));
-    return peak;
-}
-
-double Rms (const juce::AudioBuffer<float>& b, int from = 0)
-{
-    double sum = 0.0;
-    for (int c = 0; c < b.getNumChannels(); ++c)
-        for (int i = from; i < b.getNumSamples(); ++i)
-            sum += (double) b.getSample (c, i) * b.getSample (c, i);
-    return std::sqrt (sum / std::max (1, b.getNumChannels() * (b.getNumSamples() - from)));
-}
-
-class VexelRtasSoundTest : public vexel_test::RtasHostFixture
-{
-protected:
-    /** A run that waits until the plug-in has sent its project to its engine, renders `seconds` and writes the WAVs. */
-    HostRun Render (double seconds, const std::vector<std::string>& lines, const std::vector<std::string>& extra = {},
-                    const std::string& program = VEXEL_HOST_PATH)
-    {
-        std::vector<std::string> args = { "--settle", "4000", "--block-size", std::to_string (blockFrames), "--seconds",
-                                          std::to_string (seconds), "--output-dir", "out", "--levels", "--quiet-controls" };
-        args.insert (args.end(), extra.begin(), extra.end());
-        vexel_test::AppendScript (args, lines);
-        auto run = Host (args, program);
-        EXPECT_FALSE (run.Line ("settled").empty()) << run.out << run.err;
-        return run;
-    }
-
-    /** The counting host's render thread took no page fault once the first bar
-        had played (120 BPM, 4/4): the engine's memory was resident before the
-        audio thread first needed it. A fault or two of the system's own (a page
-        it moved on a busy machine) is not the engine's; a ring or a pool that was
-        never made resident takes one fault per page, dozens at least. A
-        sanitizer's shadow memory is made as it is first touched, so its builds
-        do not count. */
-    static void ExpectNoPageFaultAfterTheFirstBar (const HostRun& run)
-    {
-        const auto faults = run.Line ("render-faults");
-        ASSERT_FALSE (faults.empty()) << run.out;
-#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
-        constexpr long long systemFaults = 4;
-        const long long firstBarRenders = (long long) std::ceil (2.0 * rate / blockFrames);
-        const long long lastAllowed = std::stoll (Field (run.Line ("settled"), "blocks")) + firstBarRenders;
-        // "latest" holds the last faulting renders as render:faults pairs; when it
-        // is full and all of it is late, there were more late faults than it shows.
-        long long late = 0, kept = 0, oldestKept = 0;
-        std::stringstream pairs (Field (faults, "latest"));
-        for (std::string pair; std::getline (pairs, pair, ',');)
-        {
-            const auto colon = pair.find (':');
-            if (colon == std::string::npos)
-                continue;
-            const long long render = std::stoll (pair.substr (0, colon));
-            oldestKept = kept++ == 0 ? render : oldestKept;
-            if (render > lastAllowed)
-                late += std::stoll (pair.substr (colon + 1));
-        }
-        if (kept < std::stoll (Field (faults, "faulting-renders")) && oldestKept > lastAllowed)
-            late = std::numeric_limits<long long>::max();
-        EXPECT_LE (late, systemFaults) << "faults after render " << lastAllowed << ": " << faults;
-#endif
-    }
-
-    /** The factory groove: the host transport plays at 120 BPM and the sequencer follows it. */
-    static std::vector<std::string> Groove (std::vector<std::string> more = {})
-    {
-        std::vector<std::string> lines = { "0 parameter 3016 1", "0 parameter 3017 1", "0 tempo 120", "0 play" };
-        lines.insert (lines.end(), more.begin(), more.end());
-        return lines;
-    }
-
-    juce::AudioBuffer<float> Main() { return ReadWav ("out/slot1-main.wav"); }
-
-    /** Host notes reach the pads through the MIDI learn mapping: note 60 plays pad 1. */
-    void MapNote60ToPad1()
-    {
-        fs::create_directories (folder / "data/Norvell/Vexel");
-        Write ("data/Norvell/Vexel/midi.prefs", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                  "<NorvellMidiMapping channel=\"0\"><Note note_number=\"60\" prog_number=\"0\"/></NorvellMidiMapping>\n");
-    }
-
-    /** The first frame of every sound that rises above `threshold` after at least `quietFrames`
-        below it (the start counts as quiet), back to where it left silence. */
-    static std::vector<int> Onsets (const juce::AudioBuffer<float>& b, float threshold = 1e-5f, int quietFrames = 200)
-    {
-        auto level = [&] (int i) {
-            float l = 0.0f;
-            for (int c = 0; c < b.getNumChannels(); ++c)
-                l = std::max (l, std::fabs (b.getSample (c, i)));
-            return l;
-        };
-        std::vector<int> onsets;
-        int quiet = quietFrames;
-        for (int i = 0; i < b.getNumSamples(); ++i)
-        {
-            if (level (i) <= threshold)
-            {
-                ++quiet;
-                continue;
-            }
-            if (quiet >= quietFrames)
-            {
-                int start = i;
-                while (start > 0 && i - start < quiet && level (start - 1) > 0.0f)
-                    --start;
-                onsets.push_back (start);
-            }
-            quiet = 0;
-        }
-        return onsets;
-    }
-
-    /** The frames of the 32-frame blocks in [from, to) whose peak rises above 0.01 and 1.8 times
-        the loudest of the four blocks before: where a hit starts, even over another one's tail. */
-    static std::vector<int> Hits (const juce::AudioBuffer<float>& b, double from, double to)
-    {
-        std::vector<double> peaks;
-        for (int at = 0; at + 32 <= b.getNumSamples(); at += 32)
-            peaks.push_back (Peak (b, at, at + 32));
-        std::vector<int> hits;
-        for (size_t k = 4; k < peaks.size(); ++k)
-        {
-            const double before = *std::max_element (peaks.begin() + (long) k - 4, peaks.begin() + (long) k);
-            const int frame = (int) k * 32;
-            if (peaks[k] > 0.01 && peaks[k] > 1.8 * before && frame >= from && frame < to)
-                hits.push_back (frame);
-        }
-        return hits;
-    }
-
-    /** True when a sound that starts at `onset` started in the 32-frame block that holds `frame`
-        (the kick's sine leaves the block's first frame at 0). */
-    static bool InBlockOf (int onset, double frame) { return onset > frame - 32.0 && onset <= frame + 1.0; }
-
-    /** The factory groove's kick alone at 120 BPM over two bars: every onset in the block of its step's grid point. */
-    void ExpectTheKicksOnTheirGrid (int rate, int blockSize)
-    {
-        const auto groove = Render (4.2, Groove ({ "0 control 25 1" }),
-                                    { "--sample-rate", std::to_string (rate), "--block-size", std::to_string (blockSize) });
-        ASSERT_EQ (groove.exitCode, 0) << groove.err;
-        const auto main = Main();
-        ASSERT_GT (main.getNumSamples(), 4 * rate);
-        const double framesPerSixteenth = rate * 60.0 / 120.0 / 4.0;
-        std::vector<int> steps;
-        for (const int onset : Onsets (main, 1e-5f, rate / 50))   // 20 ms of quiet, whatever the rate
-        {
-            const int step = (int) std::lround (onset / framesPerSixteenth);
-            steps.push_back (step);
-            // The first call delivers first the frames left over from settling, rendered before the play.
-            if (step == 0)
-                EXPECT_LE (onset, 32) << "the first step starts in the call's first block";
-            else
-                EXPECT_TRUE (InBlockOf (onset, step * framesPerSixteenth)) << "step " << step << " starts "
-                                                                          << onset - step * framesPerSixteenth << " frames from its grid point";
-        }
-        EXPECT_EQ (steps, (std::vector<int> { 0, 8, 16, 22, 32 })) << "the kicks of two bars, nothing else";
-    }
-
-    double AuxPeak (int except = -1)
-    {
-        double peak = 0.0;
-        for (int pair = 1; pair <= 16; ++pair)
-        {
-            if (pair == except)
-                continue;
-            char name[32];
-            std::snprintf (name, sizeof (name), "out/slot1-aux%02d.wav", pair);
-            const auto aux = ReadWav (name);
-            EXPECT_GT (aux.getNumSamples(), 0) << name;
-            peak = std::max (peak, Peak (aux));
-        }
-        return peak;
-    }
 };
 } // namespace
 
@@ -447,135 +265,6 @@ TEST_F (VexelRtasSoundTest, NotesSoundInTheBlockThatHoldsTheirFrame)
     }
 }
 
-TEST_F (VexelRtasSoundTest, SequencerNotesReachTheMidiOutputAtTheFrameTheirSoundStartsAtEveryCallSize)
-{
-    // The kick alone, its notes sent to the host's MIDI output: every note-on
-    // is written at the first frame of the engine block its sound starts in,
-    // whatever the host's call size (calls that are not a multiple of 32
-    // frames carry frames over, so the blocks do not start on the calls').
-    for (const int blockSize : { 32, 40, 100, 512 })
-    {
-        SCOPED_TRACE (testing::Message() << "host calls of " << blockSize << " frames");
-        const auto run = Render (2.2, Groove ({ "0 parameter 2985 1", "0 control 25 1" }), { "--block-size", std::to_string (blockSize) });
-        ASSERT_EQ (run.exitCode, 0) << run.err;
-        std::vector<long long> noteOns;
-        for (const auto& line : run.Lines ("midi-out slot=1"))
-            if (line.find ("bytes=90 3c ") != std::string::npos) // the kick's note 60; every track's notes go out
-                noteOns.push_back (std::stoll (Field (line, "time")));
-        const auto onsets = Onsets (Main(), 1e-5f, rate / 50);
-        ASSERT_GE (onsets.size(), 3u);
-        ASSERT_GE (noteOns.size(), onsets.size()) << run.out;
-        for (const int onset : onsets)
-        {
-            const bool sent = std::any_of (noteOns.begin(), noteOns.end(), [onset] (long long at) { return onset >= at && onset < at + 32; });
-            EXPECT_TRUE (sent) << "a kick sounds from frame " << onset << " without a note-on in the 32 frames before it";
-        }
-    }
-}
-
-TEST_F (VexelRtasSoundTest, AMuteSetAsPlayStartsSilencesTheFirstStep)
-{
-    // The groove's other tracks on the first step are muted long before; the
-    // kick's mute comes with the play. Its first hit is not heard at all, at
-    // any call size, and the unmuted kick is.
-    for (const int blockSize : { 32, 512 })
-    {
-        SCOPED_TRACE (testing::Message() << "host calls of " << blockSize << " frames");
-        const std::vector<std::string> size = { "--block-size", std::to_string (blockSize) };
-        const auto others = std::vector<std::string> { "0 control 10 1", "0 control 11 1", "0 control 12 1", "0 control 13 1" };
-        auto withOthers = [&] (std::vector<std::string> lines) {
-            lines.insert (lines.end(), others.begin(), others.end());
-            return Groove (lines);
-        };
-        const auto open = Render (0.3, withOthers ({}), size);
-        ASSERT_EQ (open.exitCode, 0) << open.err;
-        const double heard = Peak (Main(), 0, rate / 20);
-        ASSERT_GT (Decibels (heard), -20.0) << "the kick's first hit";
-
-        const auto muted = Render (0.3, withOthers ({ "0 control 9 1" }), size);
-        ASSERT_EQ (muted.exitCode, 0) << muted.err;
-        EXPECT_LT (Decibels (Peak (Main(), 0, rate / 20)), Decibels (heard) - 40.0) << "the muted kick's first hit";
-    }
-}
-
-TEST_F (VexelRtasSoundTest, AfterAStopAPadSoundsAsTheProjectStoresItNotAsTheLanesLeftIt)
-{
-    // The groove automates the closed hat's cutoff. Played for 1.2 bars and
-    // stopped (by the host, which only pauses the sequencer, or by the
-    // plug-in's own transport), the hat's pad then sounds as it does in a
-    // run that never played: the lanes' last values do not stay.
-    constexpr int stopBlock = 206;              // 1.2 bars at 120 BPM in 512-frame calls
-    constexpr int padBlock = stopBlock + 200;   // the groove's tails have gone by then
-    const int from = padBlock * blockFrames;
-    const int to = from + 40 * blockFrames;
-    auto hitRms = [&] (const juce::AudioBuffer<float>& with, const juce::AudioBuffer<float>& without) {
-        double sum = 0.0;
-        for (int c = 0; c < 2; ++c)
-            for (int i = from; i < to; ++i)
-            {
-                const double d = (double) with.getSample (c, i) - (without.getNumSamples() > i ? without.getSample (c, i) : 0.0f);
-                sum += d * d;
-            }
-        return Decibels (std::sqrt (sum / (2.0 * (to - from))));
-    };
-    const std::string pad = std::to_string (padBlock) + " pad 3 100";
-
-    const auto fresh = Render (6.0, { pad });
-    ASSERT_EQ (fresh.exitCode, 0) << fresh.err;
-    const double freshRms = hitRms (Main(), juce::AudioBuffer<float>());
-    ASSERT_GT (freshRms, -60.0) << "the closed hat is heard";
-
-    for (const std::string stop : { std::to_string (stopBlock) + " stop", std::to_string (stopBlock) + " parameter 3147 0" })
-    {
-        SCOPED_TRACE (stop);
-        const auto silent = Render (6.0, Groove ({ stop }));
-        ASSERT_EQ (silent.exitCode, 0) << silent.err;
-        const auto tails = Main();
-        const auto played = Render (6.0, Groove ({ stop, pad }));
-        ASSERT_EQ (played.exitCode, 0) << played.err;
-        EXPECT_NEAR (hitRms (Main(), tails), freshRms, 1.0) << "the hat after the stop against the hat that never played";
-    }
-}
-
-TEST_F (VexelRtasSoundTest, MoreHitsThanVoicesSoundWholeAndCutNothingHard)
-{
-    // All 16 pads, and 46 ms later 8 of them again: the engine has 16 voices,
-    // so the second hits take voices that still sound (the closed and open
-    // hats also choke each other). Each track plays into its own auxiliary
-    // pair. Every second hit is still heard 10 to 20 ms on, and no track's
-    // sound drops by more than 20 dB from one 32-frame block to the next
-    // around it: a voice given up fades, it is not cut.
-    constexpr int firstBlock = 10;
-    constexpr int secondBlock = 14; // 46 ms later in 512-frame calls
-    std::vector<std::string> lines;
-    for (int t = 0; t < 16; ++t)
-        lines.push_back ("1 parameter " + std::to_string (NORVELL_VEXEL::ParameterIds::outputRouting + t) + " " + std::to_string (t + 1));
-    for (int pad = 1; pad <= 16; ++pad)
-        lines.push_back (std::to_string (firstBlock) + " pad " + std::to_string (pad) + " 110");
-    for (int pad = 1; pad <= 8; ++pad)
-        lines.push_back (std::to_string (secondBlock) + " pad " + std::to_string (pad) + " 110");
-    const auto run = Render (1.0, lines, { "--all-outputs" });
-    ASSERT_EQ (run.exitCode, 0) << run.err;
-
-    const int second = secondBlock * blockFrames;
-    for (int track = 1; track <= 16; ++track)
-    {
-        SCOPED_TRACE (testing::Message() << "track " << track);
-        char name[32];
-        std::snprintf (name, sizeof (name), "out/slot1-aux%02d.wav", track);
-        const auto aux = ReadWav (name);
-        ASSERT_GT (aux.getNumSamples(), second + rate / 10);
-        if (track <= 8)
-            EXPECT_GT (Decibels (Peak (aux, second + rate / 100, second + rate / 50)), -60.0) << "the second hit is heard on";
-        // Levels below -90 dBFS count as silence: a sound that dies away may end there.
-        auto level = [&] (int at) { return std::max (Decibels (Peak (aux, at, at + 32)), -90.0); };
-        double drop = 0.0;
-        for (int at = second - 64; at < second + 40 * 32; at += 32)
-            drop = std::max (drop, level (at) - level (at + 32));
-        EXPECT_LT (drop, 20.0) << "no sound stops dead";
-    }
-}
-
 TEST_F (VexelRtasSoundTest, TheGrooveKeepsItsTimeAtEveryRateAHostUsesAndIsSilentWhereItCannot)
 {
     // The engine's rate constants follow the host's rate (the tables made for a few rates
@@ -602,40 +291,6 @@ TEST_F (VexelRtasSoundTest, TheGrooveKeepsItsTimeAtEveryRateAHostUsesAndIsSilent
         ASSERT_GT (main.getNumSamples(), 0);
         EXPECT_EQ (Peak (main), 0.0) << "silent";
     }
-}
-
-TEST_F (VexelRtasSoundTest, EveryFactoryProjectPlaysAtEveryRateTheEngineTakesAndARefusedRateIsToldOnce)
-{
-    // At 22,050, 32,000 and 192,000 Hz every factory project's groove plays
-    // with finite samples only (the phaser of "Neon Circuit" ran away at the
-    // lowest rate) and without a dialog (the sample project's files get
-    // copies at that rate).
-    for (const int sampleRate : { 22050, 32000, 192000 })
-        for (const char* project : { "Analog Heat", "Neon Circuit", "Hand Drums", "Tape Samples" })
-        {
-            SCOPED_TRACE (testing::Message() << project << " at " << sampleRate << " Hz");
-            const auto run = Render (3.0, Groove(), { "--sample-rate", std::to_string (sampleRate), "--project", project });
-            ASSERT_EQ (run.exitCode, 0) << run.err;
-            EXPECT_EQ (run.err.find ("message box"), std::string::npos) << run.err;
-            const auto main = Main();
-            ASSERT_GT (main.getNumSamples(), 2 * sampleRate);
-            int notFinite = 0;
-            for (int c = 0; c < main.getNumChannels(); ++c)
-                for (int i = 0; i < main.getNumSamples(); ++i)
-                    notFinite += std::isfinite (main.getSample (c, i)) ? 0 : 1;
-            EXPECT_EQ (notFinite, 0);
-            EXPECT_GT (Decibels (Peak (Main())), -30.0) << "the groove is heard";
-        }
-
-    // A rate the engine refuses is told once, in one box, however many
-    // samples the project holds.
-    const auto refused = Render (1.0, Groove(), { "--sample-rate", "16000", "--project", "Tape Samples" });
-    ASSERT_EQ (refused.exitCode, 0) << refused.err;
-    size_t boxes = 0;
-    for (size_t at = refused.err.find ("message box"); at != std::string::npos; at = refused.err.find ("message box", at + 1))
-        ++boxes;
-    EXPECT_EQ (boxes, 1u) << refused.err;
-    EXPECT_NE (refused.err.find ("The sample rate 16000 Hz is not supported"), std::string::npos) << refused.err;
 }
 
 TEST_F (VexelRtasSoundTest, ANoteOffNeverStartsAHit)
@@ -781,7 +436,9 @@ TEST_F (VexelRtasSoundTest, TheRenderThreadAllocatesNothingAndTakesNoLockWhileTh
     const auto locks = run.Line ("render-locks");
     ASSERT_FALSE (locks.empty()) << run.out;
     if (Field (locks, "counts-locks") == "1")
+    {
         EXPECT_EQ (Field (locks, "locks"), "0") << "the callback lock is only tried, and the message-thread check takes none";
+    }
     EXPECT_GT (Decibels (Peak (Main())), -30.0);
 
     // Nor does it take a page fault once the first bar has played: the engine's
