@@ -121,6 +121,8 @@ public:
     virtual int32_t PopTestEvent (uint32_t* words, int32_t capacity) { return 0; }
     /** Test commands, see PlugInRoutines::TestCommand. */
     virtual int32_t TestCommand (const int32_t*, int32_t) { return -1; }
+    /** Test queries, see PlugInRoutines::TestQuery. */
+    virtual int32_t TestQuery (const int32_t*, int32_t, char*, int32_t) { return -1; }
 
     /** Frames of the current host call already rendered in earlier pieces. */
     int32_t GetPieceOffset() const noexcept { return pieceOffset; }

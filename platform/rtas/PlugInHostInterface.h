@@ -251,6 +251,21 @@ enum
                                      project saved, under that name as a new user project; 1 saved, 0 failed */
 };
 
+/* Test queries (word 0 of PlugInRoutines::TestQuery): what a plug-in tells a
+   host's user in words, as UTF-8 text, one record a line, its fields
+   separated by tabs; control characters inside a field come as spaces. */
+enum
+{
+    kPlugInQueryParameters = 1, /* every parameter id: "ID\tLOWEST\tHIGHEST\tNAME", the values it takes and
+                                   the name it has now (empty for an id without one) */
+    kPlugInQueryProjects = 2,   /* the library's projects: "NAME\tID\tfactory" or "NAME\tID\tuser" */
+    kPlugInQuerySong = 3,       /* one line on the current project's song chain: "ENTRIES\tQUARTER_NOTES\tBPM\tHOST_TEMPO",
+                                   the quarter notes of one pass, the project's tempo, and 1 when the host's
+                                   tempo is followed instead (0 when not) */
+    kPlugInQueryEffects = 4     /* word 1 an effect slot's kind parameter: the kinds the slot offers, in menu
+                                   order, "VALUE\tNAME" (VALUE the parameter's value for the kind) */
+};
+
 /** Everything a host calls after the entry points. Calls other than
     RenderAudio and SetControlValue belong to the host's main thread, which is
     also the plug-in's message thread (see PumpMessages). */
@@ -307,6 +322,13 @@ typedef struct PlugInRoutines
     /** A test command a plug-in may understand (word 0 names it); returns
         its result, -1 when the plug-in does not know it. Main thread. */
     int32_t (*TestCommand) (PlugInProcess* process, const int32_t* words, int32_t count);
+
+    /** A test query a plug-in may answer (word 0 names it): writes as much
+        of the answer as fits in `capacity` bytes, terminator included, into
+        `text` and returns the answer's whole length, so a host asks again with
+        more room when it is `capacity` or more; -1 when the plug-in does not
+        know the query or its words. Main thread. */
+    int32_t (*TestQuery) (PlugInProcess* process, const int32_t* words, int32_t count, char* text, int32_t capacity);
 } PlugInRoutines;
 
 /* The exported entry points, in the order a host calls them. */

@@ -390,6 +390,14 @@ int32_t TestCommand (PlugInProcess* handle, const int32_t* words, int32_t count)
     return handle->process->TestCommand (words, count);
 }
 
+int32_t TestQuery (PlugInProcess* handle, const int32_t* words, int32_t count, char* text, int32_t capacity)
+{
+    if (handle == nullptr || words == nullptr || count <= 0 || text == nullptr || capacity <= 0)
+        return -1;
+    text[0] = 0;
+    return handle->process->TestQuery (words, count, text, capacity);
+}
+
 const PlugInRoutines routines {
     sizeof (PlugInRoutines), PLUGIN_ABI_VERSION,
     GetIdentity, GetEffectTypeInfo,
@@ -403,7 +411,8 @@ const PlugInRoutines routines {
     OpenView, CloseView,
     PumpMessages,
     PopTestEvent,
-    TestCommand
+    TestCommand,
+    TestQuery
 };
 } // namespace
 

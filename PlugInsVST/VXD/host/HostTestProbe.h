@@ -48,6 +48,12 @@ public:
     };
     /** The result of the command; -1 for one the processor does not know or whose words do not fit. */
     virtual int TestCommand (const int32_t*, int) { return -1; }
+
+    /** Queries of the host stand-in (message thread), word 0 the query (see
+        kPlugInQueryParameters and after): as much of the answer as fits in
+        `capacity` bytes, terminator included, is written to `text`, and its
+        whole length returned; -1 for a query the processor does not know. */
+    virtual int TestQuery (const int32_t*, int, char*, int) { return -1; }
 };
 
 } // namespace NORVELL_VEXEL

@@ -415,6 +415,13 @@ int32_t JucePlugInProcess::TestCommand (const int32_t* words, int32_t count)
     return -1;
 }
 
+int32_t JucePlugInProcess::TestQuery (const int32_t* words, int32_t count, char* text, int32_t capacity)
+{
+    if (auto* probe = dynamic_cast<HostTestProbe*> (processor.get()))
+        return probe->TestQuery (words, count, text, capacity);
+    return -1;
+}
+
 void JucePlugInProcess::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value)
 {
     SetControlValueInHost (firstParameterControl + index, HostControlValue::FromParameter (value));

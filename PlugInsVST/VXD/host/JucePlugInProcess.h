@@ -83,6 +83,7 @@ public:
     void DescribeStatus (PlugInProcessStatus& status) const override;
     int32_t PopTestEvent (uint32_t* words, int32_t capacity) override;
     int32_t TestCommand (const int32_t* words, int32_t count) override;
+    int32_t TestQuery (const int32_t* words, int32_t count, char* text, int32_t capacity) override;
 
     // The processor's listener: its changes reach the host's controls.
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override;

@@ -1,6 +1,7 @@
 #include "VXDAudioProcessor.h"
 
 #include "VXDAudioExport.h"
+#include "HostTestQueries.h"
 
 #include "VXD/parameters/ParameterId.h"
 #include "VXDControlEventHandler.h"
@@ -1021,6 +1022,11 @@ int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
         default:
             return -1;
     }
+}
+
+int VXDAudioProcessor::TestQuery (const int32_t* words, int count, char* text, int capacity)
+{
+    return HostTestQueries (parameterHandler.get(), presetManager, patternReader).Answer (words, count, text, capacity);
 }
 
 bool VXDAudioProcessor::StartProjectSave (const juce::String& name)

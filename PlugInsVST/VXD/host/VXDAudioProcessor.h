@@ -234,6 +234,7 @@ public:
     bool IsAudioPathEnabled() const override { return audioPathEnabled; }
     int PopTestEvent (uint32_t* words, int capacity) override;
     int TestCommand (const int32_t* words, int count) override;
+    int TestQuery (const int32_t* words, int count, char* text, int capacity) override;
 
     // StateLoadOutcome.
     bool WasLastStateTaken() const override { return lastStateTaken; }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+namespace NORVELL_VEXEL
+{
+class NorvellPresetManager;
+class PatternInfoReader;
+class VXDParameterHandler;
+
+/** The answers to the host stand-in's queries (see kPlugInQueryParameters
+    and after): the names and value ranges of the parameters, the library's
+    projects, the current song's length and the effects a slot offers, as the
+    text a host shows its user. Message thread. */
+class HostTestQueries
+{
+public:
+    /** Any source may be null; what it would give is then left out. */
+    HostTestQueries (VXDParameterHandler* parameters, const NorvellPresetManager* library, const PatternInfoReader* patterns) noexcept
+        : parameters (parameters), library (library), patterns (patterns)
+    {
+    }
+
+    /** The answer's whole length, as much of it as fits written to `text`
+        (terminated); -1 for a query this does not know or whose words do not fit. */
+    int Answer (const int32_t* words, int count, char* text, int capacity) const;
+
+private:
+    VXDParameterHandler* parameters;
+    const NorvellPresetManager* library;
+    const PatternInfoReader* patterns;
+};
+
+} // namespace NORVELL_VEXEL
