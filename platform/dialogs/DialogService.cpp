@@ -3,8 +3,12 @@
 #include "DismissingDialogService.h"
 #include "JuceDialogService.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 namespace platform
 {
@@ -12,12 +16,44 @@ namespace
 {
 DialogService* current = nullptr;
 
-/** The toolkit draws its windows on X11 only: without a display its alert
-    windows would crash the process, so such a run answers as one nobody watches. */
+/** Whether an X server answers at `display`: the toolkit opens its own
+    connection only when it makes its first window, and one it cannot open
+    leaves it without screens, where a box's layout reads past them. */
+bool CanConnect (const char* display)
+{
+    using Open = void* (*) (const char*);
+    using Close = int (*) (void*);
+    void* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (x11 == nullptr)
+        return false;
+    const auto open = reinterpret_cast<Open> (dlsym (x11, "XOpenDisplay"));
+    const auto close = reinterpret_cast<Close> (dlsym (x11, "XCloseDisplay"));
+    void* connection = open != nullptr && close != nullptr ? open (display) : nullptr;
+    if (connection != nullptr)
+        close (connection);
+    dlclose (x11);
+    return connection != nullptr;
+}
+
+/** The toolkit draws its windows on X11 only: without a display it can
+    reach, its alert windows would crash the process, so such a run answers as
+    one nobody watches. The answer is kept for as long as DISPLAY names the
+    same display. */
 bool HasDisplay()
 {
     const char* display = std::getenv ("DISPLAY");
-    return display != nullptr && display[0] != '\0';
+    if (display == nullptr || display[0] == '\0')
+        return false;
+    static std::mutex lock;
+    static std::string probed;
+    static bool reachable = false;
+    const std::lock_guard<std::mutex> guard (lock);
+    if (probed != display)
+    {
+        reachable = CanConnect (display);
+        probed = display;
+    }
+    return reachable;
 }
 } // namespace
 

@@ -47,8 +47,8 @@ struct FileChooserRequest
     program goes through the one service returned by Get(), so tests can
     answer them. The default shows the toolkit's own dialogs, modally, on the
     message thread; with VEXEL_DIALOGS=dismiss in the environment (runs that
-    nobody watches), or without a display to show them on, it answers every
-    one as dismissed instead, printing what it dismissed. */
+    nobody watches), or without a display it can reach to show them on, it
+    answers every one as dismissed instead, printing what it dismissed. */
 class DialogService
 {
 public:
@@ -65,7 +65,8 @@ public:
     virtual int ShowPopupMenu (juce::PopupMenu& menu, const juce::PopupMenu::Options& options) = 0;
 
     /** The service in use: the one set last, else the dismissing one when
-        the environment asks for it or has no display, else the toolkit's. */
+        the environment asks for it or no X server answers at its DISPLAY,
+        else the toolkit's. */
     static DialogService& Get();
     /** Puts `service` in use (not owned); null puts the toolkit's back. */
     static void Set (DialogService* service) noexcept;
