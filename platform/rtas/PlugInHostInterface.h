@@ -256,8 +256,9 @@ enum
    separated by tabs; control characters inside a field come as spaces. */
 enum
 {
-    kPlugInQueryParameters = 1, /* every parameter id: "ID\tLOWEST\tHIGHEST\tNAME", the values it takes and
-                                   the name it has now (empty for an id without one) */
+    kPlugInQueryParameters = 1, /* every parameter id, or only the one of word 1 (no line when it is none):
+                                   "ID\tLOWEST\tHIGHEST\tNAME", the values it takes and the name it has now
+                                   (empty for an id without one) */
     kPlugInQueryProjects = 2,   /* the library's projects: "NAME\tID\tfactory" or "NAME\tID\tuser" */
     kPlugInQuerySong = 3,       /* one line on the current project's song chain: "ENTRIES\tQUARTER_NOTES\tBPM\tHOST_TEMPO",
                                    the quarter notes of one pass, the project's tempo, and 1 when the host's

@@ -21,7 +21,9 @@ public:
         gestureBegin,
         gestureEnd,
         midiOut,
-        windowSize
+        windowSize,
+        /** The render thread's control change that the plug-in refused: a = the script line, b = the index, c = the result. */
+        controlRefused
     };
 
     struct Record

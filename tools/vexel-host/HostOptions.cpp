@@ -23,9 +23,10 @@ bool ToInt (const char* text, int64_t low, int64_t high, int64_t& value)
     return true;
 }
 
-enum class Section { run, midi, output, printing };
+enum class Section { queries, run, midi, output, printing };
 
 const struct { Section section; const char* heading; } sectionHeadings[] = {
+    { Section::queries, "Queries (print the answer and render nothing):" },
     { Section::run, "Run:" },
     { Section::midi, "MIDI and events:" },
     { Section::output, "State and output:" },
@@ -78,6 +79,16 @@ bool SetFlag (HostOptions& options, const OptionRow&, const char*, std::string&)
 }
 
 const OptionRow optionRows[] = {
+    { "--list-projects", nullptr, nullptr, Section::queries,
+      "the projects of the plug-in's library, one \"project\" line each: its name (what --project and load-project "
+      "take), its id and whether it is a factory or a user project",
+      0, 0, SetFlag<&HostOptions::listProjects, true> },
+    { "--song-length", nullptr, nullptr, Section::queries,
+      "the song of each slot's project (after --load-state and --project): its chain entries, the quarter notes "
+      "of one pass, the project's tempo, how many seconds the pass lasts at it, and whether the project follows the host's "
+      "tempo instead",
+      0, 0, SetFlag<&HostOptions::songLength, true> },
+
     { "--instances", nullptr, "N", Section::run, "plug-in slots in this process (default 1)", 1, 256,
       SetInteger<int, &HostOptions::instances> },
     { "--sample-rate", nullptr, "HZ", Section::run, "host sample rate (default 44100)", 8000, 384000,
@@ -117,8 +128,18 @@ const OptionRow optionRows[] = {
       SetText<&HostOptions::input> },
     { "--settle", nullptr, "N", Section::run,
       "before block 0, render up to N blocks (not captured, transport held, no MIDI) until every slot's "
-      "plug-in reports it has nothing left to send to its engine",
+      "plug-in is prepared and reports it has nothing left to send to its engine, so block 0 starts with the "
+      "project in place (default 4000)",
       1, 1 << 20, SetInteger<int, &HostOptions::settleBlocks> },
+    { "--no-settle", nullptr, nullptr, Section::run,
+      "render block 0 first: the render then starts with what the plug-in does before it is prepared and "
+      "while its project still reaches its engine",
+      0, 0,
+      [] (HostOptions& options, const OptionRow&, const char*, std::string&) {
+          options.settleBlocks = 0;
+          options.settleExactly = false;
+          return true;
+      } },
     { "--settle-exactly", nullptr, "N", Section::run,
       "as --settle, then render on to N settle blocks in all, so that block 0 finds the engine in the same "
       "state however long the plug-in took to settle (the same bytes on a busy machine)",
@@ -174,6 +195,9 @@ const OptionRow optionRows[] = {
       SetInteger<int, &HostOptions::controlNameLength> },
     { "--quiet-controls", nullptr, nullptr, Section::printing, "do not print the plug-in's control changes", 0, 0,
       SetFlag<&HostOptions::quietControls, true> },
+    { "--events", nullptr, nullptr, Section::printing,
+      "print the plug-in's kernel events (\"event\" lines: many thousands a minute)", 0, 0,
+      SetFlag<&HostOptions::events, true> },
     { "--usage", nullptr, nullptr, Section::printing,
       "print the whole process's CPU seconds, peak resident bytes and context switches at the library's "
       "opening, before block 0 (after settling), after the last block and once the library is closed",
@@ -195,9 +219,42 @@ happens. Output lines are "what key=value ...".
 )";
 
 constexpr const char* helpClosing = R"(
-Exit status: 0 success, 2 bad command line or input, or a library that cannot
-be loaded, 3 a failure while running (a slot refused, a state file that
-cannot be used).
+Exit status: 0 success, 2 bad command line or input (a script event past the
+run's last block included), or a library that cannot be loaded, 3 a failure
+while running: a slot refused, a state file that cannot be used, a command
+that failed. The error says why, and the run ends there: the other commands
+of its block still run, but no block is rendered after it, and the files
+written so far are closed.
+
+Examples (vexel-rtas.so is the plug-in, in build/release/PlugInsVST/ of a
+build; a fresh data folder starts with the factory library in it):
+
+The library's projects:
+    vexel-host --list-projects vexel-rtas.so
+A drum's level, pan and tune by their host names, on the project a fresh
+library starts with (--list-controls lists the host names):
+    vexel-host --seconds 2 --output-dir drum --levels \
+      --at "0 parameter 1 BD Vol 0.6" --at "0 parameter 1 BD Pan 0.3" \
+      --at "0 parameter 1 BD Pitch 0.7" --at "1 pad 1 100" vexel-rtas.so
+A factory song at the project's own tempo, as long as one pass of it:
+    vexel-host --project "Analog Heat" --song-length vexel-rtas.so
+    vexel-host --project "Analog Heat" --seconds 40 --output-dir song --levels \
+      --at "0 song-mode on" --at "0 follow-tempo project" --at "0 play" vexel-rtas.so
+A MIDI file played through a factory kit (notes 36 to 51 are pads 1 to 16):
+    vexel-host --project "Hand Drums" --midi-file groove.mid --seconds 6 \
+      --output-dir midi --levels vexel-rtas.so
+A plate reverb on return 1, and the snare sent to it:
+    vexel-host --project "Analog Heat" --seconds 6 --output-dir reverb --levels \
+      --at "0 effect return 1 Plate" --at "0 parameter 2 SD S1 0.8" --at "0 play" \
+      vexel-rtas.so
+The state saved at the end of a run, and the next run started from it:
+    vexel-host --project "Neon Circuit" --at "0 metronome on" --blocks 10 \
+      --save-state neon.state vexel-rtas.so
+    vexel-host --load-state neon.state --seconds 6 --output-dir state --levels \
+      --at "0 play" vexel-rtas.so
+Pattern 1 of bank A and the song written as WAV files by the plug-in's export:
+    vexel-host --project "Analog Heat" --blocks 1 \
+      --at "0 export-audio A 1 pattern.wav" --at "0 export-song song.wav" vexel-rtas.so
 )";
 
 /** `name`, then `text` wrapped to `width` columns from column `indent`; a

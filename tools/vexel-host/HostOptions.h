@@ -30,8 +30,9 @@ struct HostOptions
     std::string outputDir;
     bool allOutputs = false;
     bool levels = false;
-    /** Blocks at most rendered, uncaptured and with the transport held, until the plug-in says it is ready. */
-    int settleBlocks = 0;
+    /** Blocks at most rendered, uncaptured and with the transport held, until the plug-in says it is
+        ready; 0 (--no-settle) renders block 0 first. */
+    int settleBlocks = defaultSettleBlocks;
     /** With --settle-exactly: every run renders settleBlocks blocks before block 0, settled or not sooner. */
     bool settleExactly = false;
     bool midi = true;
@@ -41,6 +42,11 @@ struct HostOptions
     bool listControls = false;
     int controlNameLength = 31;
     bool quietControls = false;
+    /** Print the plug-in's kernel events. */
+    bool events = false;
+    /** Queries: print the library's projects, or each slot's song length, and render nothing. */
+    bool listProjects = false;
+    bool songLength = false;
     /** Print the process's CPU time, peak resident size and context switches at the points of the run. */
     bool usage = false;
     int pumpMs = 5;
@@ -50,6 +56,8 @@ struct HostOptions
 
     /** The longest run: a day of audio. */
     static constexpr double maxRunSeconds = 86400.0;
+    /** Time enough for a library project, its samples included, to reach the engine. */
+    static constexpr int defaultSettleBlocks = 4000;
 
     /** False with a message for a command line that cannot be run. */
     bool Parse (int argc, const char* const* argv, std::string& error);

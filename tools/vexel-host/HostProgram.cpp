@@ -1,14 +1,20 @@
 #include "HostProgram.h"
 
+#include "BlockRenderer.h"
 #include "BlockTimeline.h"
 #include "HostEventLog.h"
 #include "HostOptions.h"
+#include "HostPrinter.h"
 #include "HostSlot.h"
+#include "HostText.h"
 #include "HostTransport.h"
 #include "InputSignal.h"
 #include "MidiSchedule.h"
 #include "PlugInLibraryLoader.h"
 #include "ProcessUsage.h"
+#include "RenderHandshake.h"
+#include "RenderProgress.h"
+#include "SlotCommands.h"
 #include "XErrorPolicy.h"
 
 #include "platform/win/PlatformThread.h"
@@ -16,16 +22,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
-#include <condition_variable>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <mutex>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,80 +36,7 @@ namespace
 {
 constexpr int exitUsage = 2;
 constexpr int exitRuntime = 3;
-constexpr int64_t maxStateFileBytes = int64_t (64) << 20;
 constexpr auto prepareTimeout = std::chrono::seconds (10);
-
-std::string Quote (const std::string& text)
-{
-    std::string out = "\"";
-    for (const char c : text)
-    {
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '"' || c == '\\')
-            out += std::string ("\\") + c;
-        else if ((unsigned char) c < 32)
-            out += '?';
-        else
-            out += c;
-    }
-    return out + "\"";
-}
-
-std::string FourChars (uint32_t value)
-{
-    std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8)
-    {
-        const auto c = char ((value >> shift) & 0xFF);
-        if (c < 32 || c > 126)
-            return std::to_string (value);
-        text += c;
-    }
-    return "'" + text + "'";
-}
-
-std::string Hex (uint32_t value)
-{
-    char text[16];
-    std::snprintf (text, sizeof (text), "0x%x", value);
-    return text;
-}
-
-template <typename T>
-std::string Join (const T* values, int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += (i > 0 ? "," : "") + std::to_string (values[i]);
-    return text;
-}
-
-std::string SlotPath (const std::string& pattern, int slot)
-{
-    auto path = pattern;
-    if (const auto at = path.find ("%d"); at != std::string::npos)
-        path.replace (at, 2, std::to_string (slot));
-    return path;
-}
-
-/** The render thread's requests to the main thread, and the slots the main
-    thread opened for the render thread to take on. */
-struct Handshake
-{
-    enum class Request { none, mainEvents, waitPrepared, settle };
-
-    std::mutex lock;
-    std::condition_variable changed;
-    Request request = Request::none;
-    int64_t block = 0;
-    bool renderFinished = false;
-    /** The main thread's answer to a settle request: every slot is ready. */
-    bool settled = false;
-    /** Filled by the main thread while the render thread waits; room for
-        every open-slot is reserved before rendering starts. */
-    std::vector<HostSlot*> opened;
-};
 
 class HostRun
 {
@@ -119,46 +47,37 @@ public:
 
 private:
     bool Setup();
+    /** Every script event falls inside the run; false, said why, for one past its end. */
+    bool CheckEventsInRun();
     bool CreateSlots();
     HostSlot* MakeSlot (int64_t firstBlock);
     void DestroySlot (HostSlot& slot);
     void OpenSlotDuringRun (int64_t block);
     void CloseSlotDuringRun (int number, int64_t block);
-    void PrepareRenderList();
-    void ReleaseClosingSlots (int64_t block);
-    bool TakeOnOpenedSlots();
-    void PrintIdentity();
-    void PrintSlot (HostSlot& slot);
-    void PrintControls (HostSlot& slot);
-    void PrintStems (HostSlot& slot);
-    void RenderThread();
-    void Settle();
-    /** Renders `count` uncaptured blocks of the first size from `time` on, with zero inputs. */
-    void RenderSettleBlocks (int count, int64_t& time);
-    bool AllSettled();
+    /** --load-state and --project in every slot; false when one failed. */
+    bool LoadStartState();
+    /** --list-projects and --song-length; false when one failed. */
+    bool RunQueries();
+    void Render();
     void MainLoop();
     void RunMainEvents (int64_t block);
-    void ApplyRenderEvents (int64_t block);
     bool AllPrepared();
+    bool AllSettled();
     void DrainOutput();
-    void PrintStatus (HostSlot& slot, const char* what);
-    bool SaveState (HostSlot& slot, const std::string& pattern);
-    bool LoadState (HostSlot& slot, const std::string& pattern);
-    /** The library's project of that name made current in the slot's plug-in; false when it has none. */
-    bool LoadProject (HostSlot& slot, const std::string& name);
-    bool SaveProject (HostSlot& slot, const std::string& name);
     void Finish();
-    void PrintLevels (HostSlot& slot);
     bool AppliesTo (const ScriptEvent& event, const HostSlot& slot) const { return event.slot == 0 || event.slot == slot.GetNumber(); }
+    /** Says what failed and ends the run, with the runtime failure's exit status. */
     void Fail (const std::string& message);
 
     const PlugInRoutines& R() const { return loader.Routines(); }
 
     HostOptions& options;
     RenderProbe* probe;
-    /** With --usage: the process at the library's opening, before block 0 and after the last block. */
-    ProcessUsage atOpen, atFirstBlock, atLastBlock;
+    /** With --usage: the process at the library's opening. */
+    ProcessUsage atOpen;
     PlugInLibraryLoader loader;
+    HostPrinter printer { loader, options };
+    SlotCommands commands { loader, printer };
     std::unique_ptr<HostTransport> transport;
     HostEventLog log;
     InputSignal input;
@@ -166,10 +85,6 @@ private:
     std::shared_ptr<const MidiSchedule::Events> fileEvents;
     /** The live slots; the main thread's alone once rendering has started. */
     std::vector<std::unique_ptr<HostSlot>> slots;
-    /** The slots the render thread renders, in order; the render thread's
-        alone once it has started. Its room is reserved beforehand, so taking
-        slots on and letting them go never allocates there. */
-    std::vector<HostSlot*> renderSlots;
     int nextSlotNumber = 1;
     BlockTimeline timeline;
     std::vector<ScriptEvent> events;
@@ -177,7 +92,9 @@ private:
     /** The hardware buffer size the slots are told now; the script's hardware-buffer changes it. */
     std::atomic<int32_t> hardwareBufferNow { 0 };
     int maxBlock = 0;
-    Handshake handshake;
+    RenderHandshake handshake;
+    std::unique_ptr<BlockRenderer> renderer;
+    std::optional<RenderProgress> progress;
     int status = 0;
 };
 
@@ -186,6 +103,7 @@ void HostRun::Fail (const std::string& message)
     std::cerr << "vexel-host: error: " << message << std::endl;
     if (status == 0)
         status = exitRuntime;
+    handshake.stop.store (true);
 }
 
 bool HostRun::Setup()
@@ -222,9 +140,13 @@ bool HostRun::Setup()
         marked.push_back (event.block);
     const auto wanted = options.blocks >= 0 ? 0 : (int64_t) (options.seconds * options.sampleRate + 0.5);
     timeline.Measure (options.blockSizes, options.blocks, wanted, std::move (marked));
+    if (! CheckEventsInRun())
+        return false;
 
     transport = std::make_unique<HostTransport> (options.sampleRate);
 
+    // Before the plug-in can open its first window or message box.
+    XErrorPolicy::Install();
     if (options.usage)
         atOpen = ProcessUsage::Now();
     if (! loader.Load (options.library, error))
@@ -232,35 +154,24 @@ bool HostRun::Setup()
         std::cerr << "vexel-host: error: " << error << std::endl;
         return false;
     }
-    std::cout << "lifecycle library-open file=" << Quote (options.library) << std::endl;
+    std::cout << "lifecycle library-open file=" << HostText::Quote (options.library) << std::endl;
     return true;
 }
 
-void HostRun::PrintIdentity()
+bool HostRun::CheckEventsInRun()
 {
-    PlugInIdentity identity;
-    if (R().GetIdentity (&identity) != kPlugInOk)
-        return;
-    std::cout << "identity manufacturer-names=" << Quote (identity.manufacturerNames)
-              << " manufacturer-id=" << FourChars (identity.manufacturerId)
-              << " plug-in-names=" << Quote (identity.plugInNames)
-              << " version=" << Hex (identity.version)
-              << " group-flag=" << identity.groupFlag
-              << " gestalts=" << Join (identity.gestalts, identity.gestaltCount)
-              << " effect-types=" << identity.effectTypeCount << std::endl;
-
-    for (int t = 0; t < identity.effectTypeCount; ++t)
-    {
-        PlugInEffectTypeInfo type;
-        if (R().GetEffectTypeInfo (t, &type) != kPlugInOk)
-            continue;
-        std::cout << "effect-type index=" << t << " type-id=" << FourChars (type.typeId)
-                  << " product-id=" << FourChars (type.productId) << " category=" << Hex (type.category)
-                  << " category-variant=" << type.categoryVariant << " names=" << Quote (type.names)
-                  << " sample-rate-support=" << type.sampleRateSupport
-                  << " stem-formats=" << Join (type.stemFormats, 3)
-                  << " gestalts=" << Join (type.gestalts, type.gestaltCount) << std::endl;
-    }
+    // The queries render nothing: their runs have no blocks to check against.
+    if (options.listProjects || options.songLength)
+        return true;
+    for (const auto& event : events)
+        if (event.block >= timeline.GetBlockCount())
+        {
+            std::cerr << "vexel-host: error: script line " << event.line << ": block " << event.block
+                      << " is past the run's last block, " << timeline.GetBlockCount() - 1
+                      << " (the run has " << timeline.GetBlockCount() << " blocks: see --blocks and --seconds)" << std::endl;
+            return false;
+        }
+    return true;
 }
 
 bool HostRun::CreateSlots()
@@ -328,9 +239,9 @@ HostSlot* HostRun::MakeSlot (int64_t firstBlock)
               << " audio-path=" << processStatus.audioPathEnabled << " inputs=" << processStatus.inputChannels
               << " outputs=" << processStatus.outputChannels << " latency=" << processStatus.latency
               << " midi=" << processStatus.midiLoggedIn << std::endl;
-    PrintSlot (*slot);
+    printer.Slot (*slot);
 
-    if (! options.outputDir.empty())
+    if (! options.outputDir.empty() && ! options.listProjects && ! options.songLength)
     {
         std::string error;
         if (slot->numOutputs < (options.allOutputs ? 34 : 2))
@@ -366,7 +277,7 @@ void HostRun::OpenSlotDuringRun (int64_t block)
 
 /** Main thread, while the render thread waits before `block`: a plug-in taken
     out during the run. The render thread let the slot go before it began to
-    wait (ReleaseClosingSlots), so nothing of it is destroyed while rendered. */
+    wait, so nothing of it is destroyed while rendered. */
 void HostRun::CloseSlotDuringRun (int number, int64_t block)
 {
     const auto found = std::find_if (slots.begin(), slots.end(), [number] (const auto& s) { return s->GetNumber() == number; });
@@ -397,7 +308,7 @@ void HostRun::CloseSlotDuringRun (int number, int64_t block)
 
     std::cout << "lifecycle slot=" << number << " closing block=" << block << std::endl;
     DrainOutput(); // what the slot had still to say
-    PrintStatus (slot, "summary");
+    printer.Status (slot, "summary");
     if (neverRendered)
         slot.capture.Finish();
     std::string error;
@@ -407,275 +318,11 @@ void HostRun::CloseSlotDuringRun (int number, int64_t block)
     slots.erase (found);
 }
 
-/** Before the render thread starts: it renders the slots made so far. */
-void HostRun::PrepareRenderList()
-{
-    const auto opens = (size_t) options.script.CountOpenedSlots();
-    renderSlots.reserve (slots.size() + opens);
-    handshake.opened.reserve (opens);
-    for (auto& slot : slots)
-    {
-        renderSlots.push_back (slot.get());
-        slot->SetRendered (true);
-    }
-}
-
-/** Render thread, before `block` and before it waits for the main thread:
-    the slots that close at this block stop being rendered. */
-void HostRun::ReleaseClosingSlots (int64_t block)
-{
-    for (const auto& event : events)
-    {
-        if (event.block != block || event.command != ScriptEvent::Command::closeSlot)
-            continue;
-        const auto found = std::find_if (renderSlots.begin(), renderSlots.end(), [&event] (const HostSlot* s) {
-            return s->GetNumber() == event.first;
-        });
-        if (found == renderSlots.end())
-            continue;
-        auto* slot = *found;
-        renderSlots.erase (found);
-        slot->capture.Finish();
-        slot->SetRendered (false);
-    }
-}
-
-/** Render thread, with the handshake lock held: takes on the slots the main
-    thread opened while it waited. True when there were any. */
-bool HostRun::TakeOnOpenedSlots()
-{
-    if (handshake.opened.empty())
-        return false;
-    for (auto* slot : handshake.opened)
-    {
-        slot->SetRendered (true);
-        renderSlots.push_back (slot);
-    }
-    handshake.opened.clear();
-    return true;
-}
-
-void HostRun::PrintSlot (HostSlot& slot)
-{
-    const auto n = slot.GetNumber();
-    const auto controls = R().GetControlCount (slot.process);
-    std::cout << "controls slot=" << n << " count=" << controls
-              << " bypass-index=" << R().GetMasterBypassControlIndex (slot.process) << std::endl;
-    if (options.listControls)
-        PrintControls (slot);
-    PrintStems (slot);
-}
-
-void HostRun::PrintControls (HostSlot& slot)
-{
-    const auto n = slot.GetNumber();
-    const auto controls = R().GetControlCount (slot.process);
-    for (int index = 1; index <= controls; ++index)
-    {
-        PlugInControlInfo info;
-        if (R().GetControlInfo (slot.process, index, options.controlNameLength, &info) != kPlugInOk)
-            continue;
-        char text[PLUGIN_TEXT_SIZE] = {};
-        R().GetControlValueText (slot.process, index, info.value, text, sizeof (text));
-        std::cout << "control slot=" << n << " index=" << index << " id=" << FourChars (info.id)
-                  << " name=" << Quote (info.name) << " value=" << info.value << " text=" << Quote (text)
-                  << " default=" << info.defaultValue << " steps=" << info.numSteps << " type=" << info.controlType
-                  << " priority=" << info.priority << " orientation=" << info.orientation
-                  << " automatable=" << info.automatable << std::endl;
-    }
-}
-
-/** Output stems, MIDI nodes and chunk types of a slot. */
-void HostRun::PrintStems (HostSlot& slot)
-{
-    const auto n = slot.GetNumber();
-    for (int s = 0; s < R().GetStemCount (slot.process); ++s)
-    {
-        PlugInStemInfo stem;
-        if (R().GetStemInfo (slot.process, s, &stem) == kPlugInOk)
-            std::cout << "stem slot=" << n << " index=" << s + 1 << " name=" << Quote (stem.name) << " format=" << stem.format
-                      << " first-channel=" << stem.firstChannel << " channels=" << stem.channelCount << " flag=" << stem.flag << std::endl;
-    }
-
-    for (int which : { kPlugInMidiInputNode, kPlugInMidiOutputNode })
-    {
-        PlugInMidiNodeInfo node;
-        if (R().GetMidiNodeInfo (slot.process, which, &node) != kPlugInOk || node.present == 0)
-            continue;
-        std::cout << "midi-node slot=" << n << " kind=" << (which == kPlugInMidiInputNode ? "input" : "output")
-                  << " name=" << Quote (node.name) << " packets=" << node.bufferPackets;
-        if (which == kPlugInMidiInputNode)
-            std::cout << " node-kind=" << node.nodeKind << " init-mode=" << node.initMode;
-        std::cout << " enabled=" << node.initEnabled << std::endl;
-    }
-
-    for (int c = 0; c < R().GetChunkTypeCount (slot.process); ++c)
-    {
-        PlugInChunkTypeInfo chunk;
-        if (R().GetChunkTypeInfo (slot.process, c, &chunk) == kPlugInOk)
-            std::cout << "chunk-type slot=" << n << " type=" << FourChars (chunk.type) << " name=" << Quote (chunk.name)
-                      << " value=" << chunk.value << std::endl;
-    }
-}
-
-void HostRun::PrintStatus (HostSlot& slot, const char* what)
-{
-    PlugInProcessStatus s;
-    if (R().GetProcessStatus (slot.process, &s) != kPlugInOk)
-        return;
-    std::cout << what << " slot=" << slot.GetNumber() << " prepared=" << s.prepared << " rate=" << s.sampleRate
-              << " block=" << s.blockSize << " bypassed=" << s.bypassed << " renders=" << s.renderCalls
-              << " processor-renders=" << s.processorRenders << " bypass-renders=" << s.bypassRenders
-              << " suspended-renders=" << s.suspendedRenders << " instance-number=" << s.instanceNumber
-              << " audio-path=" << s.audioPathEnabled << " view=" << s.viewOpen << " view-width=" << s.viewWidth
-              << " view-height=" << s.viewHeight << " window-size-tokens=" << s.windowSizeTokens
-              << " midi-reads=" << slot.GetMidiReads() << " midi-in=" << slot.midi.GetDelivered() << "/"
-              << slot.midi.GetEventCount() << " midi-out=" << slot.GetMidiWrites() << std::endl;
-}
-
-bool HostRun::SaveState (HostSlot& slot, const std::string& pattern)
-{
-    const auto path = SlotPath (pattern, slot.GetNumber());
-    PlugInChunkTypeInfo chunk;
-    if (R().GetChunkTypeCount (slot.process) < 1 || R().GetChunkTypeInfo (slot.process, 0, &chunk) != kPlugInOk)
-    {
-        Fail ("slot " + std::to_string (slot.GetNumber()) + " has no state chunk to save");
-        return false;
-    }
-
-    int32_t size = 0;
-    auto result = R().GetChunkSize (slot.process, chunk.type, &size);
-    if (result != kPlugInOk || size < PLUGIN_CHUNK_HEADER_SIZE)
-    {
-        Fail ("slot " + std::to_string (slot.GetNumber()) + ": chunk size refused (code " + std::to_string (result) + ")");
-        return false;
-    }
-    std::vector<uint32_t> buffer ((size_t (size) + 3) / 4);
-    result = R().GetChunk (slot.process, chunk.type, buffer.data(), size);
-    PlugInChunkHeader header;
-    std::memcpy (&header, buffer.data(), sizeof (header));
-    if (result != kPlugInOk)
-    {
-        Fail ("slot " + std::to_string (slot.GetNumber()) + ": chunk refused (code " + std::to_string (result) + ")");
-        return false;
-    }
-
-    const auto temporary = path + ".part";
-    {
-        std::ofstream file (temporary, std::ios::binary | std::ios::trunc);
-        file.write (reinterpret_cast<const char*> (buffer.data()), header.size);
-        file.flush();
-        if (! file)
-        {
-            std::remove (temporary.c_str());
-            Fail ("cannot write state file '" + path + "'");
-            return false;
-        }
-    }
-    if (std::rename (temporary.c_str(), path.c_str()) != 0)
-    {
-        std::remove (temporary.c_str());
-        Fail ("cannot put state file '" + path + "' in place");
-        return false;
-    }
-    std::cout << "state saved slot=" << slot.GetNumber() << " file=" << Quote (path) << " bytes=" << header.size
-              << " type=" << FourChars (header.chunkType) << std::endl;
-    return true;
-}
-
-bool HostRun::LoadProject (HostSlot& slot, const std::string& name)
-{
-    // The name goes packed into the command's words, zero-terminated, as a path does.
-    std::vector<int32_t> words ((size_t) 1 + name.size() / 4 + 1, 0);
-    words[0] = kPlugInTestLoadProject;
-    for (size_t i = 0; i < name.size(); ++i)
-        words[1 + i / 4] |= (int32_t) ((uint32_t) (uint8_t) name[i] << (8 * (i % 4)));
-    const auto result = R().TestCommand (slot.process, words.data(), (int32_t) words.size());
-    std::cout << "load-project slot=" << slot.GetNumber() << " name=" << Quote (name) << " result=" << result << std::endl;
-    return result == 1;
-}
-
-bool HostRun::SaveProject (HostSlot& slot, const std::string& name)
-{
-    // The name (none: the project's own) goes packed as a path does.
-    std::vector<int32_t> words ((size_t) 1 + name.size() / 4 + 1, 0);
-    words[0] = kPlugInTestSaveProject;
-    for (size_t i = 0; i < name.size(); ++i)
-        words[1 + i / 4] |= (int32_t) ((uint32_t) (uint8_t) name[i] << (8 * (i % 4)));
-    const auto result = R().TestCommand (slot.process, words.data(), (int32_t) words.size());
-    std::cout << "save-project slot=" << slot.GetNumber() << " name=" << Quote (name) << " result=" << result << std::endl;
-    return result == 1;
-}
-
-bool HostRun::LoadState (HostSlot& slot, const std::string& pattern)
-{
-    const auto path = SlotPath (pattern, slot.GetNumber());
-    std::ifstream file (path, std::ios::binary);
-    if (! file)
-    {
-        Fail ("cannot read state file '" + path + "'");
-        return false;
-    }
-    file.seekg (0, std::ios::end);
-    const auto length = (int64_t) file.tellg();
-    file.seekg (0);
-    if (length < PLUGIN_CHUNK_HEADER_SIZE || length > maxStateFileBytes)
-    {
-        Fail ("state file '" + path + "' is not a state chunk (" + std::to_string (length) + " bytes)");
-        return false;
-    }
-    std::vector<uint32_t> buffer ((size_t (length) + 3) / 4);
-    file.read (reinterpret_cast<char*> (buffer.data()), length);
-    if (! file)
-    {
-        Fail ("cannot read state file '" + path + "'");
-        return false;
-    }
-    PlugInChunkHeader header;
-    std::memcpy (&header, buffer.data(), sizeof (header));
-    const auto result = R().SetChunk (slot.process, header.chunkType, buffer.data(), (int32_t) length);
-    if (result != kPlugInOk)
-    {
-        Fail ("state file '" + path + "' refused by the plug-in (code " + std::to_string (result) + ")");
-        return false;
-    }
-    std::cout << "state loaded slot=" << slot.GetNumber() << " file=" << Quote (path) << " bytes=" << length << std::endl;
-    return true;
-}
-
-void HostRun::ApplyRenderEvents (int64_t block)
-{
-    for (const auto& event : events)
-    {
-        if (event.block != block || event.onMainThread)
-            continue;
-        using C = ScriptEvent::Command;
-        switch (event.command)
-        {
-            case C::tempo: transport->SetTempo (event.number); break;
-            case C::timeSignature: transport->SetTimeSignature (event.first, event.second); break;
-            case C::play: transport->Play(); break;
-            case C::stop: transport->Stop(); break;
-            case C::locate: transport->Locate (event.number); break;
-            case C::hardwareBuffer: hardwareBufferNow.store (event.first); break;
-            case C::control:
-            case C::bypass:
-                for (auto* slot : renderSlots)
-                    if (AppliesTo (event, *slot))
-                    {
-                        const auto index = event.command == C::bypass ? R().GetMasterBypassControlIndex (slot->process) : event.first;
-                        R().SetControlValue (slot->process, index, event.second);
-                    }
-                break;
-            default: break;
-        }
-    }
-}
-
 void HostRun::RunMainEvents (int64_t block)
 {
     for (const auto& event : events)
     {
+        // A failure ends the run before the block is rendered; the block's other commands still run.
         if (event.block != block || ! event.onMainThread)
             continue;
         using C = ScriptEvent::Command;
@@ -701,84 +348,9 @@ void HostRun::RunMainEvents (int64_t block)
         }
         for (auto& slot : slots)
         {
-            if (! AppliesTo (event, *slot))
-                continue;
-            const auto n = slot->GetNumber();
-            switch (event.command)
-            {
-                case C::control:
-                case C::bypass:
-                {
-                    const auto index = event.command == C::bypass ? R().GetMasterBypassControlIndex (slot->process) : event.first;
-                    const auto result = R().SetControlValue (slot->process, index, event.second);
-                    std::cout << "control-set slot=" << n << " index=" << index << " value=" << event.second
-                              << " thread=main result=" << result << std::endl;
-                    break;
-                }
-                case C::pad:
-                {
-                    const int32_t words[3] = { kPlugInTestPad, event.first - 1, event.second };
-                    std::cout << "pad slot=" << n << " track=" << event.first << " velocity=" << event.second
-                              << " result=" << R().TestCommand (slot->process, words, 3) << std::endl;
-                    break;
-                }
-                case C::parameter:
-                {
-                    const auto value = (float) event.number;
-                    int32_t bits = 0;
-                    std::memcpy (&bits, &value, sizeof (bits));
-                    const int32_t words[3] = { kPlugInTestSetParameter, event.first, bits };
-                    std::cout << "parameter slot=" << n << " id=" << event.first << " value=" << value
-                              << " result=" << R().TestCommand (slot->process, words, 3) << std::endl;
-                    break;
-                }
-                case C::exportAudio:
-                {
-                    // The path goes packed into the command's words, absolute, zero-terminated.
-                    const std::string path = std::filesystem::absolute (event.text).string();
-                    std::vector<int32_t> words ((size_t) 3 + path.size() / 4 + 1, 0);
-                    words[0] = kPlugInTestExportAudio;
-                    words[1] = event.first;
-                    words[2] = event.second;
-                    for (size_t i = 0; i < path.size(); ++i)
-                        words[3 + i / 4] |= (int32_t) ((uint32_t) (uint8_t) path[i] << (8 * (i % 4)));
-                    const auto result = R().TestCommand (slot->process, words.data(), (int32_t) words.size());
-                    std::cout << "export-audio slot=" << n << " bank=" << event.first << " pattern=" << event.second
-                              << " file=" << path << " result=" << result << std::endl;
-                    break;
-                }
-                case C::exportProject:
-                case C::importProject:
-                {
-                    const std::string path = std::filesystem::absolute (event.text).string();
-                    std::vector<int32_t> words ((size_t) 1 + path.size() / 4 + 1, 0);
-                    words[0] = event.command == C::exportProject ? kPlugInTestExportProject : kPlugInTestImportProject;
-                    for (size_t i = 0; i < path.size(); ++i)
-                        words[1 + i / 4] |= (int32_t) ((uint32_t) (uint8_t) path[i] << (8 * (i % 4)));
-                    const auto result = R().TestCommand (slot->process, words.data(), (int32_t) words.size());
-                    std::cout << (event.command == C::exportProject ? "export-project" : "import-project") << " slot=" << n
-                              << " file=" << path << " result=" << result << std::endl;
-                    break;
-                }
-                case C::saveProject: SaveProject (*slot, event.text); break;
-                case C::loadProject: LoadProject (*slot, event.text); break;
-                case C::saveState: SaveState (*slot, event.text); break;
-                case C::loadState: LoadState (*slot, event.text); break;
-                case C::openView:
-                {
-                    int32_t width = 0, height = 0;
-                    XErrorPolicy::Install();
-                    const auto result = R().OpenView (slot->process, 0, &width, &height);
-                    std::cout << "view slot=" << n << " open result=" << result << " width=" << width << " height=" << height << std::endl;
-                    break;
-                }
-                case C::closeView:
-                    std::cout << "view slot=" << n << " close result=" << R().CloseView (slot->process) << std::endl;
-                    break;
-                case C::status: PrintStatus (*slot, "status"); break;
-                case C::controls: PrintControls (*slot); break;
-                default: break;
-            }
+            std::string error;
+            if (AppliesTo (event, *slot) && ! commands.Run (event, *slot, error))
+                Fail ("script line " + std::to_string (event.line) + ", slot " + std::to_string (slot->GetNumber()) + ": " + error);
         }
     }
 }
@@ -794,66 +366,6 @@ bool HostRun::AllPrepared()
     return true;
 }
 
-void HostRun::DrainOutput()
-{
-    log.Drain ([this] (const HostEventLog::Record& record) {
-        using K = HostEventLog::Kind;
-        switch (record.kind)
-        {
-            case K::controlChanged:
-                if (! options.quietControls)
-                    std::cout << "host-control slot=" << record.slot << " index=" << record.b << " value=" << record.c
-                              << " parameter=" << (double (record.c) + 2147483648.0) / 4294967296.0 << std::endl;
-                break;
-            case K::gestureBegin:
-            case K::gestureEnd:
-                if (! options.quietControls)
-                    std::cout << "host-gesture slot=" << record.slot << " index=" << record.b
-                              << (record.kind == K::gestureBegin ? " begin" : " end") << std::endl;
-                break;
-            case K::midiOut:
-            {
-                std::cout << "midi-out slot=" << record.slot << " time=" << record.a << " length=" << record.b << " bytes=";
-                const auto shown = std::clamp (record.b, 0, 4);
-                for (int i = 0; i < shown; ++i)
-                {
-                    char hex[4];
-                    std::snprintf (hex, sizeof (hex), "%02x", record.data[i]);
-                    std::cout << (i > 0 ? " " : "") << hex;
-                }
-                std::cout << std::endl;
-                break;
-            }
-            case K::windowSize:
-                std::cout << "window-size slot=" << record.slot << " width=" << record.b << " height=" << record.c << std::endl;
-                break;
-        }
-    });
-
-    for (auto& slot : slots)
-    {
-        uint32_t words[80];
-        for (int count; (count = R().PopTestEvent (slot->process, words, 80)) > 0;)
-            std::cout << "event slot=" << slot->GetNumber() << " words=" << Join (words, count) << std::endl;
-
-        std::string error;
-        if (! slot->capture.WriteReady (error))
-            Fail (error);
-    }
-
-    for (auto& slot : slots)
-        if (! slot->preparedPrinted)
-        {
-            PlugInProcessStatus s;
-            if (R().GetProcessStatus (slot->process, &s) == kPlugInOk && s.prepared == 1)
-            {
-                slot->preparedPrinted = true;
-                std::cout << "lifecycle slot=" << slot->GetNumber() << " prepared rate=" << s.sampleRate
-                          << " block=" << s.blockSize << " after-renders=" << s.renderCalls << std::endl;
-            }
-        }
-}
-
 bool HostRun::AllSettled()
 {
     const int32_t query[1] = { kPlugInTestSendsPending };
@@ -863,118 +375,34 @@ bool HostRun::AllSettled()
     return AllPrepared();
 }
 
-/** Render thread, before block 0: renders uncaptured blocks, with the
-    transport held and no MIDI due, until every plug-in says it has sent all
-    it had to its engine (a project loads through the engine's own blocks). */
-void HostRun::Settle()
+void HostRun::DrainOutput()
 {
-    int64_t time = INT64_MIN / 2;
-    for (int n = 0; n < options.settleBlocks; ++n)
+    log.Drain ([this] (const HostEventLog::Record& record) {
+        if (record.kind == HostEventLog::Kind::controlRefused)
+        {
+            const auto found = std::find_if (slots.begin(), slots.end(), [&record] (const auto& s) { return s->GetNumber() == record.slot; });
+            const auto count = found != slots.end() ? R().GetControlCount ((*found)->process) : 0;
+            Fail ("script line " + std::to_string (record.a) + ", slot " + std::to_string (record.slot) + ": control "
+                  + std::to_string (record.b) + ": the plug-in refused it (code " + std::to_string (record.c) + "); its controls are 1 to "
+                  + std::to_string (count));
+        }
+        else
+            printer.Record (record);
+    });
+
+    for (auto& slot : slots)
     {
-        RenderSettleBlocks (1, time);
-
-        std::unique_lock<std::mutex> guard (handshake.lock);
-        handshake.request = Handshake::Request::settle;
-        handshake.changed.wait (guard, [this] { return handshake.request == Handshake::Request::none; });
-        if (handshake.settled)
-        {
-            std::cout << "settled blocks=" << n + 1 << std::endl;
-            if (options.settleExactly)
-                RenderSettleBlocks (options.settleBlocks - n - 1, time);
-            return;
-        }
-    }
-    std::cerr << "vexel-host: warning: the plug-in did not settle in " << options.settleBlocks << " blocks; rendering on" << std::endl;
-}
-
-void HostRun::RenderSettleBlocks (int count, int64_t& time)
-{
-    const int frames = timeline.GetFirstSize();
-    for (int n = 0; n < count; ++n)
-    {
-        for (auto* slot : renderSlots)
-        {
-            slot->SetRunningTime (time);
-            auto* const* inputs = slot->GetInputBuffers();
-            std::fill (inputs[0], inputs[0] + frames, 0.0f);
-            std::fill (inputs[1], inputs[1] + frames, 0.0f);
-            if (probe != nullptr)
-                probe->BeginRender();
-            R().RenderAudio (slot->process, slot->GetInputs(), slot->GetOutputs(), frames);
-            if (probe != nullptr)
-                probe->EndRender();
-        }
-        time += frames;
-    }
-}
-
-void HostRun::RenderThread()
-{
-    if (options.settleBlocks > 0)
-        Settle();
-    if (options.usage)
-        atFirstBlock = ProcessUsage::Now();
-
-    // The same walk of the plan as the timeline's, a block at a time.
-    BlockSizePlan plan = options.blockSizes;
-    int64_t start = 0;
-    for (int64_t block = 0; block < timeline.GetBlockCount(); ++block)
-    {
-        const auto frames = plan.Next();
-
-        const bool mainEvents = std::any_of (events.begin(), events.end(), [block] (const ScriptEvent& e) {
-            return e.block == block && e.onMainThread;
-        });
-        // Slot closes are main-thread events: the slots are let go here,
-        // before the main thread is asked to destroy them.
-        ReleaseClosingSlots (block);
-        bool tookOn = false;
-        if (mainEvents)
-        {
-            std::unique_lock<std::mutex> guard (handshake.lock);
-            handshake.request = Handshake::Request::mainEvents;
-            handshake.block = block;
-            handshake.changed.wait (guard, [this] { return handshake.request == Handshake::Request::none; });
-            tookOn = TakeOnOpenedSlots();
-        }
-
-        ApplyRenderEvents (block);
-
-        for (auto* slot : renderSlots)
-        {
-            slot->SetRunningTime (start);
-            auto* const* inputs = slot->GetInputBuffers();
-            input.Fill (start, frames, inputs[0], inputs[1]);
-            auto* const* outputs = slot->GetOutputs();
-
-            if (probe != nullptr)
-                probe->BeginRender();
-            R().RenderAudio (slot->process, slot->GetInputs(), outputs, frames);
-            if (probe != nullptr)
-                probe->EndRender();
-
-            slot->capture.Append (outputs, frames);
-        }
-        transport->Advance (frames);
-        start += frames;
-
-        // The first render of a slot asks for its prepare, as at the start.
-        if ((block == 0 || tookOn) && options.waitForPrepare)
-        {
-            std::unique_lock<std::mutex> guard (handshake.lock);
-            handshake.request = Handshake::Request::waitPrepared;
-            handshake.changed.wait (guard, [this] { return handshake.request == Handshake::Request::none; });
-        }
+        printer.Events (*slot);
+        std::string error;
+        if (! slot->capture.WriteReady (error))
+            Fail (error);
     }
 
-    if (options.usage)
-        atLastBlock = ProcessUsage::Now();
-    for (auto* slot : renderSlots)
-        slot->capture.Finish();
+    for (auto& slot : slots)
+        printer.PreparedOnce (*slot);
 
-    std::lock_guard<std::mutex> guard (handshake.lock);
-    handshake.renderFinished = true;
-    handshake.changed.notify_all();
+    if (progress && renderer)
+        progress->Update (renderer->GetFramesRendered(), std::cerr);
 }
 
 void HostRun::MainLoop()
@@ -986,17 +414,17 @@ void HostRun::MainLoop()
         DrainOutput();
 
         std::unique_lock<std::mutex> guard (handshake.lock);
-        if (handshake.request == Handshake::Request::mainEvents)
+        if (handshake.request == RenderHandshake::Request::mainEvents)
         {
             const auto block = handshake.block;
             guard.unlock();
             RunMainEvents (block);
             DrainOutput();
             guard.lock();
-            handshake.request = Handshake::Request::none;
+            handshake.request = RenderHandshake::Request::none;
             handshake.changed.notify_all();
         }
-        else if (handshake.request == Handshake::Request::settle)
+        else if (handshake.request == RenderHandshake::Request::settle)
         {
             guard.unlock();
             R().PumpMessages (options.pumpMs);
@@ -1004,10 +432,10 @@ void HostRun::MainLoop()
             const bool settled = AllSettled();
             guard.lock();
             handshake.settled = settled;
-            handshake.request = Handshake::Request::none;
+            handshake.request = RenderHandshake::Request::none;
             handshake.changed.notify_all();
         }
-        else if (handshake.request == Handshake::Request::waitPrepared)
+        else if (handshake.request == RenderHandshake::Request::waitPrepared)
         {
             if (prepareDeadline == std::chrono::steady_clock::time_point::max())
                 prepareDeadline = std::chrono::steady_clock::now() + prepareTimeout;
@@ -1019,7 +447,7 @@ void HostRun::MainLoop()
             guard.lock();
             if (prepared || late)
             {
-                handshake.request = Handshake::Request::none;
+                handshake.request = RenderHandshake::Request::none;
                 handshake.changed.notify_all();
                 prepareDeadline = std::chrono::steady_clock::time_point::max();
             }
@@ -1030,17 +458,56 @@ void HostRun::MainLoop()
     DrainOutput();
 }
 
-void HostRun::PrintLevels (HostSlot& slot)
+bool HostRun::LoadStartState()
 {
-    const auto decibels = [] (double x) { return x > 0.0 ? 20.0 * std::log10 (x) : -999.0; };
-    for (const auto& levels : slot.capture.GetLevels())
+    for (auto& slot : slots)
     {
-        char text[160];
-        std::snprintf (text, sizeof (text), "seconds=%.3f frames=%lld peak-dbfs=%.2f rms-dbfs=%.2f",
-                       (double) levels.frames / options.sampleRate, (long long) levels.frames, decibels (levels.peak),
-                       decibels (levels.rms));
-        std::cout << "levels slot=" << slot.GetNumber() << " file=" << Quote (levels.path) << " " << text << std::endl;
+        std::string error;
+        if (! options.loadState.empty() && ! commands.LoadState (*slot, options.loadState, error))
+        {
+            Fail (error);
+            return false;
+        }
+        if (! options.project.empty() && ! commands.LoadProject (*slot, options.project, error))
+        {
+            Fail (error);
+            return false;
+        }
     }
+    return true;
+}
+
+bool HostRun::RunQueries()
+{
+    for (auto& slot : slots)
+    {
+        std::string error;
+        // One library serves every slot: its projects are listed once.
+        if (options.listProjects && slot == slots.front() && ! commands.PrintProjects (*slot, error))
+            Fail (error);
+        if (options.songLength && ! commands.PrintSongLength (*slot, error))
+            Fail (error);
+    }
+    return status == 0;
+}
+
+void HostRun::Render()
+{
+    BlockRenderer::Context context { options, R(), timeline, events, handshake, *transport, input, hardwareBufferNow, log, probe };
+    renderer = std::make_unique<BlockRenderer> (context);
+    renderer->TakeSlots (slots, (size_t) options.script.CountOpenedSlots());
+    progress.emplace (timeline.GetFrameCount(), options.sampleRate);
+
+    platform::PlatformThread renderThread ("vexel-host render");
+    if (! renderThread.Start ([this] { renderer->Run(); }, platform::ThreadPriority::highest))
+    {
+        Fail ("cannot start the render thread");
+        return;
+    }
+    std::cout << "render blocks=" << timeline.GetBlockCount() << " frames=" << timeline.GetFrameCount()
+              << " hardware-buffer=" << hardwareBuffer << " largest-block=" << maxBlock << std::endl;
+    MainLoop();
+    renderThread.Join();
 }
 
 void HostRun::Finish()
@@ -1048,12 +515,12 @@ void HostRun::Finish()
     for (auto& slot : slots)
         if (slot->process != nullptr)
         {
-            PrintStatus (*slot, "summary");
+            printer.Status (*slot, "summary");
             std::string error;
             if (! slot->capture.Close (error))
                 Fail (error);
             else if (options.levels)
-                PrintLevels (*slot);
+                printer.Levels (*slot);
         }
     if (log.GetDropped() > 0)
         std::cout << "warning host-events-dropped=" << log.GetDropped() << std::endl;
@@ -1063,7 +530,8 @@ void HostRun::Finish()
 
     if (! options.saveState.empty() && status == 0)
         for (auto& slot : slots)
-            SaveState (*slot, options.saveState);
+            if (std::string error; ! commands.SaveState (*slot, options.saveState, error))
+                Fail ("slot " + std::to_string (slot->GetNumber()) + ": " + error);
 
     for (auto& slot : slots)
         DestroySlot (*slot);
@@ -1073,10 +541,10 @@ void HostRun::Finish()
     if (options.usage)
     {
         atOpen.Print (std::cout, "library-open");
-        if (atFirstBlock.taken)
-            atFirstBlock.Print (std::cout, "first-block");
-        if (atLastBlock.taken)
-            atLastBlock.Print (std::cout, "last-block");
+        if (renderer && renderer->atFirstBlock.taken)
+            renderer->atFirstBlock.Print (std::cout, "first-block");
+        if (renderer && renderer->atLastBlock.taken)
+            renderer->atLastBlock.Print (std::cout, "last-block");
         ProcessUsage::Now().Print (std::cout, "library-closed");
     }
 }
@@ -1086,28 +554,13 @@ int HostRun::Run()
     if (! Setup())
         return exitUsage;
 
-    PrintIdentity();
-    const auto loadEach = [this] (auto&& load) { return std::all_of (slots.begin(), slots.end(), load); };
-    if (CreateSlots() && (options.loadState.empty() || loadEach ([this] (auto& slot) { return LoadState (*slot, options.loadState); }))
-        && (options.project.empty() || loadEach ([this] (auto& slot) {
-                if (LoadProject (*slot, options.project))
-                    return true;
-                Fail ("the library holds no project '" + options.project + "'");
-                return false;
-            })))
+    printer.Identity();
+    if (CreateSlots() && LoadStartState())
     {
-        PrepareRenderList();
-        platform::PlatformThread renderThread ("vexel-host render");
-        if (! renderThread.Start ([this] { RenderThread(); }, platform::ThreadPriority::highest))
-            Fail ("cannot start the render thread");
+        if (options.listProjects || options.songLength)
+            RunQueries();
         else
-        {
-            std::cout << "render blocks=" << timeline.GetBlockCount() << " frames=" << timeline.GetFrameCount()
-                      << " hardware-buffer=" << hardwareBuffer
-                      << " largest-block=" << maxBlock << std::endl;
-            MainLoop();
-            renderThread.Join();
-        }
+            Render();
     }
     Finish();
     return status;

@@ -1,5 +1,7 @@
 #include "HostScript.h"
 
+#include "PlugInsVST/VXD/parameters/ParameterId.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -77,7 +79,7 @@ struct Line
 };
 
 /** The groups --help lists the commands in, each under its own heading. */
-enum class Group { transport, midi, controls, mainThread, testCommands };
+enum class Group { transport, midi, controls, mainThread, settings, testCommands };
 
 struct GroupText
 {
@@ -90,9 +92,9 @@ const GroupText groupTexts[] = {
     { Group::midi, "MIDI to the plug-in, at FRAME of the block:" },
     { Group::controls, "Controls, from the render thread (audio, the default) or the main thread (main):" },
     { Group::mainThread, "Main thread, while the render thread waits before the block:" },
+    { Group::settings, "The plug-in's settings, written as the editor writes them, on the main thread:" },
     { Group::testCommands, "The plug-in's test commands, on the main thread: a pad pressed (or released with 0) "
-                           "as the controller does it, a value written as the editor writes it, the plug-in's own "
-                           "audio export:" },
+                           "as the controller does it, the plug-in's own audio export, its projects:" },
 };
 
 struct CommandRow
@@ -128,6 +130,32 @@ bool ChannelMessage (Line& line)
     event.byteCount = 3;
     return true;
 }
+
+/** The words of `args` from `first` on, one space between each. */
+std::string Words (const std::vector<std::string>& args, size_t first, size_t end)
+{
+    std::string text;
+    for (size_t i = first; i < end; ++i)
+        text += (i > first ? " " : "") + args[i];
+    return text;
+}
+
+/** A setting by the job it does: one of two words, written as the value of one parameter. */
+template <int id, const char* const* words>
+bool NamedSetting (Line& line)
+{
+    if (! line.Count (1, 1) || (line.args[0] != words[0] && line.args[0] != words[1]))
+        return line.Fail (line.command + " takes " + words[0] + " or " + words[1]);
+    line.event.first = id;
+    line.event.number = line.args[0] == words[0] ? 1.0 : 0.0;
+    return true;
+}
+
+constexpr const char* onOff[] = { "on", "off" };
+// The host's tempo followed (1), or the project's own (0).
+constexpr const char* hostOrProject[] = { "host", "project" };
+
+namespace P = NORVELL_VEXEL::ParameterIds;
 
 bool StateFile (Line& line)
 {
@@ -264,6 +292,50 @@ const CommandRow commandRows[] = {
       "thread stops rendering it before the block, then the main thread prints "
       "its summary and destroys it. Slot numbers are never reused" },
 
+    { "parameter", "ID|NAME VALUE", Group::settings, true, true, C::parameter,
+      [] (Line& line) {
+          const auto& args = line.args;
+          int64_t id = 0;
+          if (args.size() < 2 || ! ToNumber (args.back(), line.event.number))
+              return line.Fail ("parameter takes ID VALUE or NAME VALUE");
+          // One number before the value is an id; anything else is a name, which may hold spaces.
+          if (args.size() == 2 && ToInteger (args[0], INT32_MIN, INT32_MAX, id))
+              line.event.first = (int32_t) id;
+          else
+          {
+              line.event.first = ScriptEvent::noId;
+              line.event.text = Words (args, 0, args.size() - 1);
+          }
+          return true;
+      },
+      "writes a parameter's value, the parameter given by its id or by the name the "
+      "plug-in gives it now (as --list-controls shows the host's ones, spaces and case aside: "
+      "\"1 BD Vol\"); the value must lie in the parameter's range" },
+    { "song-mode", "on|off", Group::settings, true, true, C::parameter, NamedSetting<P::songMode, onOff>,
+      "the sequencer plays the project's song chain, or the pattern chosen" },
+    { "follow-tempo", "host|project", Group::settings, true, true, C::parameter, NamedSetting<P::followHostTempo, hostOrProject>,
+      "the project plays at the host's tempo (the script's tempo), or at its own" },
+    { "metronome", "on|off", Group::settings, true, true, C::parameter, NamedSetting<P::metronome, onOff>, nullptr },
+    { "effect", "SLOT NAME", Group::settings, true, true, C::effect,
+      [] (Line& line) {
+          const auto& args = line.args;
+          int64_t track = 1, slot = 0;
+          const bool insert = ! args.empty() && args[0] == "insert";
+          const size_t nameAt = insert ? 3 : 2;
+          const bool slotOk = args.size() > nameAt && ToInteger (args[nameAt - 1], 1, 2, slot)
+                           && (! insert || ToInteger (args[1], 1, 16, track))
+                           && (insert || args[0] == "master" || args[0] == "return");
+          if (! slotOk)
+              return line.Fail ("effect takes SLOT NAME, SLOT master N, return N or insert TRACK(1-16) N, N 1 or 2");
+          const int first = insert ? (slot == 1 ? P::insertEffect1Kind : P::insertEffect2Kind) + (int) track - 1
+                          : args[0] == "master" ? P::masterEffect1Kind : P::returnEffect1Kind;
+          line.event.first = insert ? first : first + (int) slot - 1;
+          line.event.text = Words (args, nameAt, args.size());
+          return true;
+      },
+      "puts the effect of that name (as the slot's menu names it, case aside; \"none\" empties the slot) "
+      "into SLOT: master N or return N (N 1 or 2), or insert TRACK N, a track's (1 to 16) insert 1 or 2" },
+
     { "pad", "TRACK(1-16) VELOCITY(0-127)", Group::testCommands, true, true, C::pad,
       [] (Line& line) {
           int64_t track = 0, velocity = 0;
@@ -271,15 +343,6 @@ const CommandRow commandRows[] = {
               return line.Fail ("pad takes TRACK(1-16) VELOCITY(0-127)");
           line.event.first = (int32_t) track;
           line.event.second = (int32_t) velocity;
-          return true;
-      },
-      nullptr },
-    { "parameter", "ID VALUE", Group::testCommands, true, true, C::parameter,
-      [] (Line& line) {
-          int64_t id = 0;
-          if (! line.Count (2, 2) || ! ToInteger (line.args[0], 0, 65535, id) || ! ToNumber (line.args[1], line.event.number))
-              return line.Fail ("parameter takes ID VALUE");
-          line.event.first = (int32_t) id;
           return true;
       },
       nullptr },
@@ -316,8 +379,7 @@ const CommandRow commandRows[] = {
           if (line.args.empty())
               return line.Fail ("load-project takes a project's name");
           // A name may hold spaces.
-          for (size_t i = 0; i < line.args.size(); ++i)
-              line.event.text += (i > 0 ? " " : "") + line.args[i];
+          line.event.text = Words (line.args, 0, line.args.size());
           return true;
       },
       "makes the library's project of that id or name (a factory one before a user one) the "
@@ -328,9 +390,7 @@ const CommandRow commandRows[] = {
       "\"User\" named after the file, and prints whether it was imported" },
     { "save-project", "[NAME]", Group::testCommands, true, true, C::saveProject,
       [] (Line& line) {
-          line.event.text.clear();
-          for (const auto& word : line.args)
-              line.event.text += (line.event.text.empty() ? "" : " ") + word;
+          line.event.text = Words (line.args, 0, line.args.size());
           return true;
       },
       "saves the current project through the plug-in's saver: without a name a "
@@ -361,7 +421,8 @@ std::string Wrapped (const std::string& text, const std::string& indent, size_t 
 
 std::string HostScript::HelpText()
 {
-    std::string text = "Script lines (\"at BLOCK[:FRAME] [slot N] COMMAND ...\"; slot 0 or none = all):\n";
+    std::string text = Wrapped ("Script lines (\"at BLOCK[:FRAME] [slot N] COMMAND ...\"; slot 0 or none = all); a "
+                                "command that fails says why and ends the run before its block is rendered:", "");
     for (const auto& group : groupTexts)
     {
         text += Wrapped (group.heading, " ");

@@ -42,7 +42,8 @@ struct ScriptEvent
         exportProject,
         importProject,
         saveProject,
-        loadProject
+        loadProject,
+        effect
     };
 
     int64_t block = 0;
@@ -51,12 +52,16 @@ struct ScriptEvent
     Command command = Command::status;
     bool onMainThread = false;
     double number = 0.0;
-    int32_t first = 0; // also the slot of close-slot and the size of hardware-buffer
+    /** Also the slot of close-slot, the size of hardware-buffer, the id of
+        parameter (noId when `text` names it) and the kind parameter of effect. */
+    int32_t first = 0;
     int32_t second = 0;
     uint8_t bytes[4] {};
     int byteCount = 0;
     std::string text;
     int line = 0;
+
+    static constexpr int32_t noId = -1;
 
     bool IsTransport() const noexcept;
     bool IsMidi() const noexcept { return command == Command::midi; }

@@ -23,10 +23,33 @@ struct XErrorEventHead
 using ErrorHandler = int (*) (void*, XErrorEventHead*);
 using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
 
+/** The kinds of error already told: the toolkit repeats the same few
+    requests on every pass of its loop, and one line of each says enough. */
+struct Told
+{
+    static constexpr int capacity = 64;
+    unsigned kinds[capacity] {};
+    int count = 0;
+
+    /** True the first time a kind is seen (and for every kind once the table is full). */
+    bool First (unsigned kind) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            if (kinds[i] == kind)
+                return false;
+        if (count < capacity)
+            kinds[count++] = kind;
+        return true;
+    }
+};
+
+Told told;
+
 int ReportError (void*, XErrorEventHead* event)
 {
-    if (event != nullptr)
-        std::fprintf (stderr, "vexel-host: X error %d (request %d.%d)\n", event->errorCode, event->requestCode, event->minorCode);
+    if (event != nullptr && told.First ((unsigned) event->errorCode << 16 | (unsigned) event->requestCode << 8 | event->minorCode))
+        std::fprintf (stderr, "vexel-host: X error %d (request %d.%d) ignored, here and from now on\n", event->errorCode,
+                      event->requestCode, event->minorCode);
     return 0;
 }
 

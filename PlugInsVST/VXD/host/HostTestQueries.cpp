@@ -77,7 +77,10 @@ int HostTestQueries::Answer (const int32_t* words, int count, char* text, int ca
         {
             if (parameters == nullptr)
                 return -1;
-            for (ParameterId id = 0; id < P::count; ++id)
+            // Every id, or only the one of word 1 (none when it is no id).
+            const ParameterId first = count >= 2 ? words[1] : 0;
+            const ParameterId end = count >= 2 ? (ParameterIdTable::IsValid (first) ? first + 1 : first) : P::count;
+            for (ParameterId id = first; id < end; ++id)
             {
                 const auto range = ParameterIdTable::GetValueRange (id);
                 answer << id << "\t" << Number (range.lowest) << "\t" << Number (range.highest) << "\t"

@@ -15,10 +15,11 @@ inline double Decibels (double x)
     return x > 0.0 ? 20.0 * std::log10 (x) : -999.0;
 }
 
-/** The host value of a knob of maximum `max` that writes `word`. */
+/** The host value of a knob of maximum `max` that writes `word`: the middle
+    of the word's step, and the top of the knob's range for the last word. */
 inline std::string KnobValue (int word, int max)
 {
-    return std::to_string ((word + 0.5) / max);
+    return std::to_string (word < max ? (word + 0.5) / max : 1.0);
 }
 
 /** The share of the left channel's energy above about 4 kHz over [from, to) of a render at `rate`. */

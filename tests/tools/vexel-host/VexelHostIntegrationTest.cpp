@@ -4,6 +4,7 @@
 
 #include "HostRunFixture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -17,10 +18,13 @@ class VexelHostTest : public HostRunFixture
 protected:
     void SetUp() override { MakeFolder(); }
 
+    /** These runs count render calls, frames and prepares from the very first
+        render: they say --no-settle, unless a run asks for a settle of its own. */
     HostRun Host (const std::vector<std::string>& args, const std::string& program = VEXEL_HOST_PATH,
               const std::string& library = VEXEL_TEST_PLUGIN_PATH, const std::string& wrapper = {})
     {
-        std::string command = wrapper + " " + Quote (program);
+        const bool settles = std::any_of (args.begin(), args.end(), [] (const std::string& a) { return a.rfind ("--settle", 0) == 0; });
+        std::string command = wrapper + " " + Quote (program) + (settles ? "" : " --no-settle");
         for (const auto& arg : args)
             command += " " + Quote (arg);
         if (! library.empty())
@@ -49,7 +53,7 @@ TEST_F (VexelHostTest, FiveInstancesAreCreatedAndNumbered)
 
 TEST_F (VexelHostTest, SlotsOpenedAndClosedDuringARunRenderOnlyWhileOpen)
 {
-    const auto run = Host ({ "--instances", "2", "--blocks", "10", "--block-size", "64", "--input", "ramp", "--output-dir", "out",
+    const auto run = Host ({ "--events", "--instances", "2", "--blocks", "10", "--block-size", "64", "--input", "ramp", "--output-dir", "out",
                              "--save-state", "state%d.bin", "--at", "2 note-on 1 40 1", "--at", "4 close-slot 1", "--at", "4 open-slot",
                              "--at", "5 slot 3 note-on 1 36 100", "--at", "6 slot 3 control 2 0.5", "--at", "7 open-slot",
                              "--at", "7 close-slot 4", "--at", "8 note-on 1 41 2" });
@@ -90,12 +94,17 @@ TEST_F (VexelHostTest, SlotsOpenedAndClosedDuringARunRenderOnlyWhileOpen)
     EXPECT_FALSE (run.Line ("state saved slot=3").empty());
     EXPECT_TRUE (run.Line ("state saved slot=1").empty());
 
-    // A slot that is not open: an error, and the run goes on.
-    const auto missing = Host ({ "--blocks", "6", "--at", "2 close-slot 1", "--at", "4 close-slot 1", "--at", "4 close-slot 7" });
+    // A slot that is not open: an error; the block's other commands still
+    // run, then the run ends before the block, and what is open is closed as
+    // at the end.
+    const auto missing = Host ({ "--instances", "2", "--blocks", "6", "--at", "2 close-slot 1", "--at", "4 close-slot 1",
+                                 "--at", "4 close-slot 7" });
     EXPECT_EQ (missing.exitCode, 3);
     EXPECT_NE (missing.err.find ("close-slot 1 at block 4: no open slot has that number"), std::string::npos) << missing.err;
     EXPECT_NE (missing.err.find ("close-slot 7 at block 4"), std::string::npos) << missing.err;
     EXPECT_EQ (Field (missing.Line ("summary slot=1"), "renders"), "2");
+    EXPECT_EQ (Field (missing.Line ("summary slot=2"), "renders"), "4");
+    EXPECT_FALSE (missing.Line ("lifecycle slot=2 destroyed").empty());
     EXPECT_FALSE (missing.Line ("lifecycle library-closed").empty());
 
     const struct { std::vector<std::string> args; const char* message; } refused[] = {
@@ -255,7 +264,7 @@ TEST_F (VexelHostTest, LibrariesThatCannotBeLoadedAreRefused)
 
 TEST_F (VexelHostTest, MasterBypassNeverCallsTheProcessor)
 {
-    const auto run = Host ({ "--blocks", "20", "--block-size", "128", "--input", "ramp", "--output-dir", "out", "--all-outputs",
+    const auto run = Host ({ "--events", "--blocks", "20", "--block-size", "128", "--input", "ramp", "--output-dir", "out", "--all-outputs",
                              "--at", "0 control 3 1", "--at", "0 bypass on", "--at", "3 note-on 1 36 100",
                              "--at", "4 cc 1 7 10" });
     ASSERT_EQ (run.exitCode, 0) << run.err;
@@ -284,7 +293,7 @@ TEST_F (VexelHostTest, MasterBypassNeverCallsTheProcessor)
 
 TEST_F (VexelHostTest, RenderThreadAllocatesNothingPerBlock)
 {
-    const auto run = Host ({ "--blocks", "400", "--block-size", "random:1:1024", "--seed", "7", "--instances", "2",
+    const auto run = Host ({ "--events", "--blocks", "400", "--block-size", "random:1:1024", "--seed", "7", "--instances", "2",
                              "--quiet-controls", "--at", "0 play", "--at", "2 note-on 1 36 100", "--at", "3 cc 1 7 64",
                              "--at", "5 control 3 0.5", "--at", "9 control 2 0.75 main", "--at", "20 tempo 133",
                              "--at", "30 timesig 7 8", "--at", "40 locate 16", "--at", "50 stop", "--at", "60 note-off 1 36",
@@ -340,7 +349,7 @@ TEST_F (VexelHostTest, MidiFilePlaysToEverySlot)
         ASSERT_TRUE (file.writeTo (stream));
     }
 
-    const auto run = Host ({ "--instances", "2", "--block-size", "1024", "--blocks", "40", "--midi-file", "beat.mid" });
+    const auto run = Host ({ "--events", "--instances", "2", "--block-size", "1024", "--blocks", "40", "--midi-file", "beat.mid" });
     ASSERT_EQ (run.exitCode, 0) << run.err;
     EXPECT_EQ (Field (run.Line ("midi-file"), "events"), "3");
     for (const auto slot : { "1", "2" })
@@ -369,7 +378,7 @@ TEST_F (VexelHostTest, MidiFilePlaysToEverySlot)
         juce::FileOutputStream stream (juce::File ((folder / "tempo.mid").string()));
         ASSERT_TRUE (tempoFile.writeTo (stream));
     }
-    const auto timed = Host ({ "--block-size", "1024", "--blocks", "40", "--midi-file", "tempo.mid" });
+    const auto timed = Host ({ "--events", "--block-size", "1024", "--blocks", "40", "--midi-file", "tempo.mid" });
     ASSERT_EQ (timed.exitCode, 0) << timed.err;
     EXPECT_EQ (Field (timed.Line ("midi-file"), "events"), "2");
     EXPECT_EQ (Field (timed.Line ("midi-file"), "skipped"), "1");
@@ -388,7 +397,7 @@ TEST_F (VexelHostTest, AHardwareBufferGrownAfterThePrepareLosesNoFrameAndNoNote)
 {
     // Prepared for 64 frames (the buffer at the first render), then the host
     // grows its buffer and calls with 1000 frames at once.
-    const auto run = Host ({ "--block-size", "64,64,1000,1000", "--blocks", "4", "--hardware-buffer", "64", "--input", "ramp",
+    const auto run = Host ({ "--events", "--block-size", "64,64,1000,1000", "--blocks", "4", "--hardware-buffer", "64", "--input", "ramp",
                              "--output-dir", "out", "--at", "2 hardware-buffer 1000", "--at", "2:900 note-on 1 36 100",
                              "--at", "3:10 note-on 1 37 90" });
     ASSERT_EQ (run.exitCode, 0) << run.err;
@@ -591,7 +600,7 @@ TEST_F (VexelHostTest, EveryOptionAndCommandTheHelpShowsIsAccepted)
         { "CH", "1" }, { "NOTE", "36" }, { "VEL", "100" }, { "VAL", "64" }, { "B", "144" }, { "INDEX", "2" },
         { "VALUE_0_TO_1", "0.5" }, { "INT32", "-5" }, { "on|off", "on" }, { "MS", "10" }, { "TRACK(1-16)", "1" },
         { "VELOCITY(0-127)", "100" }, { "ID", "3016" }, { "VALUE", "1" }, { "BANK(A-D)", "A" }, { "PATTERN(1-16|all)", "all" },
-        { "NAME", "Analog Heat" },
+        { "NAME", "Analog Heat" }, { "ID|NAME", "3016" }, { "host|project", "project" }, { "SLOT", "return 1" },
     };
     Write ("script%d.txt", "at 0 play\n"); // a script, and a name that saves the state of several slots
     const auto help = Host ({ "--help" }, VEXEL_HOST_PATH, "");

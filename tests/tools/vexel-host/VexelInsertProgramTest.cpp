@@ -57,8 +57,8 @@ protected:
             lines.push_back (std::to_string (block) + " pump 100");
         lines.push_back (std::to_string (firstHit) + " pad 1 120");
         lines.push_back (std::to_string (secondHit) + " pad 1 120");
-        std::vector<std::string> args = { "--block-size", std::to_string (blockFrames), "--seconds", std::to_string (seconds),
-                                          "--output-dir", "out", "--quiet-controls" };
+        std::vector<std::string> args = { "--no-settle", "--block-size", std::to_string (blockFrames), "--seconds",
+                                          std::to_string (seconds), "--output-dir", "out", "--quiet-controls" };
         args.insert (args.end(), extra.begin(), extra.end());
         vexel_test::AppendScript (args, lines);
         std::filesystem::remove_all (folder / "out");

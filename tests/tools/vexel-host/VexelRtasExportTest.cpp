@@ -19,12 +19,13 @@ namespace fs = std::filesystem;
 class VexelRtasExportTest : public vexel_test::RtasHostFixture
 {
 protected:
-    HostRun Export (const std::vector<std::string>& lines)
+    /** A run whose exports all succeed (exit status 0), or one that fails (3). */
+    HostRun Export (const std::vector<std::string>& lines, int exitCode = 0)
     {
         std::vector<std::string> args = { "--settle", "4000", "--blocks", "40", "--quiet-controls", "--at", "0 tempo 120" };
         vexel_test::AppendScript (args, lines);
         auto run = Host (args, VEXEL_HOST_PATH, "VEXEL_DIALOGS=dismiss");
-        EXPECT_EQ (run.exitCode, 0) << run.out << run.err;
+        EXPECT_EQ (run.exitCode, exitCode) << run.out << run.err;
         return run;
     }
 
@@ -122,9 +123,13 @@ TEST_F (VexelRtasExportTest, TheExportSoundsAsTheHostHearsThePatternPlayed)
 TEST_F (VexelRtasExportTest, ATargetThatCannotBeWrittenFails)
 {
     ASSERT_TRUE (juce::File ((folder / "blocker").string()).replaceWithText ("keep"));
-    auto run = Export ({ "5 export-audio D 16 blocker/x.wav" });
+    // The failure is the run's: it says why and ends there, before block 5.
+    auto run = Export ({ "5 export-audio D 16 blocker/x.wav", "5 status", "6 status" }, 3);
     EXPECT_EQ (Field (run.Line ("export-audio "), "result"), "0") << run.out;
     EXPECT_NE (run.err.find ("Can not open file:"), std::string::npos) << run.err;
+    EXPECT_NE (run.err.find ("script line 2, slot 1: the audio export to " + (folder / "blocker/x.wav").string() + " failed"),
+               std::string::npos) << run.err;
+    EXPECT_EQ (run.Lines ("status slot=1").size(), 1u) << "the block's other commands run, no later block";
     EXPECT_EQ (juce::File ((folder / "blocker").string()).loadFileAsString(), "keep");
 }
 

@@ -177,7 +177,8 @@ TEST_F (VexelRtasHostTest, ASlotClosedAndAnotherOpenedDuringARunIsNumberedByTheL
     // nothing; the process-wide objects stay until the last slot goes.
     for (const int closed : { 1, 3, 5 })
     {
-        const auto run = Host ({ "--instances", "5", "--blocks", "8", "--block-size", "40", "--at", "3 close-slot " + std::to_string (closed),
+        // Each slot's renders are counted from its first: no settle before block 0.
+        const auto run = Host ({ "--no-settle", "--instances", "5", "--blocks", "8", "--block-size", "40", "--at", "3 close-slot " + std::to_string (closed),
                                  "--at", "3 open-slot", "--at", "5 status" },
                                VEXEL_HOST_PATH, "VEXEL_TRACE_PROCESS_OBJECTS=1");
         ASSERT_EQ (run.exitCode, 0) << closed << run.err;
@@ -233,7 +234,8 @@ TEST_F (VexelRtasHostTest, ASlotClosedAndAnotherOpenedDuringARunIsNumberedByTheL
 
 TEST_F (VexelRtasHostTest, TheRenderBeforeThePrepareAndTheBypassPassTheInputsThrough)
 {
-    const auto run = Host ({ "--block-size", "100", "--blocks", "4", "--input", "ramp", "--output-dir", "out", "--all-outputs" });
+    // The render before the prepare is block 0 only when nothing is rendered before it.
+    const auto run = Host ({ "--no-settle", "--block-size", "100", "--blocks", "4", "--input", "ramp", "--output-dir", "out", "--all-outputs" });
     ASSERT_EQ (run.exitCode, 0) << run.err;
     EXPECT_EQ (Field (run.Line ("lifecycle slot=1 prepared"), "after-renders"), "1");
     const auto main = ReadWav ("out/slot1-main.wav");
@@ -257,7 +259,8 @@ TEST_F (VexelRtasHostTest, TheRenderBeforeThePrepareAndTheBypassPassTheInputsThr
                 ASSERT_EQ (aux.getSample (channel, i), 0.0f) << name << " channel " << channel << " frame " << i;
     }
 
-    const auto bypassed = Host ({ "--blocks", "10", "--block-size", "64", "--at", "0 bypass on", "--at", "2 note-on 1 36 100" });
+    // Bypassed from the first render on: no settle renders the processor before block 0.
+    const auto bypassed = Host ({ "--no-settle", "--blocks", "10", "--block-size", "64", "--at", "0 bypass on", "--at", "2 note-on 1 36 100" });
     ASSERT_EQ (bypassed.exitCode, 0) << bypassed.err;
     EXPECT_EQ (Field (bypassed.Line ("summary slot=1"), "processor-renders"), "0");
     EXPECT_EQ (Field (bypassed.Line ("summary slot=1"), "midi-out"), "0");
@@ -267,7 +270,8 @@ TEST_F (VexelRtasHostTest, EveryFiftiethBlockSendsActiveSensingToTheHost)
 {
     // The first host block comes before the prepare; the processor's 50th and
     // 100th blocks are host blocks 50 and 100 (counted from 0), at their frame 0.
-    const auto run = Host ({ "--blocks", "101", "--block-size", "32" });
+    // Blocks counted from the first render: no settle before block 0.
+    const auto run = Host ({ "--no-settle", "--blocks", "101", "--block-size", "32" });
     ASSERT_EQ (run.exitCode, 0) << run.err;
     const auto out = run.Lines ("midi-out slot=1");
     ASSERT_EQ (out.size(), 2u) << run.out;
@@ -326,7 +330,7 @@ TEST_F (VexelRtasHostTest, AStateLoadedWhileTheStartsSendRunsIsTheOneThatStays)
         for (const char* at : { "1", "2", "3" })
         {
             SCOPED_TRACE (testing::Message() << "round " << round << ", second state at block " << at);
-            const auto run = Host ({ "--blocks", "30", "--quiet-controls", "--load-state", "first.bin", "--at",
+            const auto run = Host ({ "--no-settle", "--blocks", "30", "--quiet-controls", "--load-state", "first.bin", "--at",
                                      std::string (at) + " load-state second.bin", "--at", "29 controls", "--save-state", "saved.bin" });
             ASSERT_EQ (run.exitCode, 0) << run.err;
             ASSERT_EQ (run.Lines ("state loaded slot=1").size(), 2u) << run.out;
@@ -339,7 +343,7 @@ TEST_F (VexelRtasHostTest, AStateLoadedWhileTheStartsSendRunsIsTheOneThatStays)
         }
 }
 
-TEST_F (VexelRtasHostTest, DamagedStateFilesLeaveTheInstanceAsItWasAndTheRunGoesOn)
+TEST_F (VexelRtasHostTest, DamagedStateFilesLeaveTheInstanceAsItWasAndEndTheRun)
 {
     const auto first = Host ({ "--blocks", "3", "--at", "1 control 2 0.25", "--at", "1 control 60 0.75", "--at", "2 controls",
                                "--at", "2 save-state saved.bin" });
@@ -366,7 +370,7 @@ TEST_F (VexelRtasHostTest, DamagedStateFilesLeaveTheInstanceAsItWasAndTheRunGoes
     } cases[] = {
         { "saved", chunk, true, 0, nullptr },
         { "uncompressed body", WithBody (chunk, plain), true, 0, nullptr },
-        // A state the plug-in refuses is reported by the host as a failed load (exit 3); the run goes on.
+        // A state the plug-in refuses is reported by the host as a failed load (exit 3); the run ends before the block.
         { "truncated stream", WithBody (chunk, body.substr (0, body.size() / 2)), false, 3, "the saved state cannot be read" },
         { "truncated uncompressed body", WithBody (chunk, plain.substr (0, plain.size() / 2)), false, 3, "the saved state cannot be read" },
         { "parameter list cut short", WithBody (chunk, WithParameterListCut (plain)), false, 3, "the parameter list is cut short" },
@@ -378,7 +382,8 @@ TEST_F (VexelRtasHostTest, DamagedStateFilesLeaveTheInstanceAsItWasAndTheRunGoes
     for (const auto& c : cases)
     {
         Write ("load.bin", c.bytes);
-        const auto run = Host ({ "--blocks", "6", "--at", "0 control 2 0.5", "--at", "2 load-state load.bin", "--at", "3 controls" });
+        const auto run = Host ({ "--blocks", "6", "--at", "0 control 2 0.5", "--at", "2 load-state load.bin", "--at", "2 controls",
+                                 "--at", "3 status" });
         EXPECT_EQ (run.exitCode, c.exitCode) << c.what << ": " << run.err;
         EXPECT_EQ (Field (run.Line ("control slot=1 index=2"), "value"), c.loads ? quarterControlValue : halfControlValue) << c.what;
         const auto pan = Field (run.Line ("control slot=1 index=60"), "value");
@@ -399,15 +404,17 @@ TEST_F (VexelRtasHostTest, DamagedStateFilesLeaveTheInstanceAsItWasAndTheRunGoes
             EXPECT_EQ (run.err.find ("cannot be read"), std::string::npos) << c.what << ": " << run.err;
         }
 
-        // The run goes on to its end either way.
-        EXPECT_EQ (Field (run.Line ("summary slot=1"), "renders"), "6") << c.what;
+        // A refused state ends the run before its block; the slot is closed as at the end either way.
+        EXPECT_EQ (run.Line ("status slot=1").empty(), c.exitCode != 0) << c.what;
+        EXPECT_FALSE (run.Line ("summary slot=1").empty()) << c.what;
         EXPECT_FALSE (run.Line ("lifecycle library-closed").empty()) << c.what;
     }
 }
 
 TEST_F (VexelRtasHostTest, TheRenderThreadAllocatesNothing)
 {
-    const auto run = Host ({ "--blocks", "400", "--block-size", "random:1:1024", "--seed", "5", "--instances", "2",
+    // Every render call is counted, from the first: no settle before block 0.
+    const auto run = Host ({ "--no-settle", "--blocks", "400", "--block-size", "random:1:1024", "--seed", "5", "--instances", "2",
                              "--quiet-controls", "--at", "0 play", "--at", "2 note-on 1 36 100", "--at", "3 cc 1 7 64",
                              "--at", "5 control 3 0.5", "--at", "9 control 9 1", "--at", "20 tempo 133", "--at", "40 locate 16",
                              "--at", "50 stop", "--at", "60 midi 250", "--at", "61 midi 252", "--at", "62 midi 160 60 50" },
@@ -420,7 +427,7 @@ TEST_F (VexelRtasHostTest, TheRenderThreadAllocatesNothing)
 
     // Nor while slots are taken out and inserted: 2 slots for blocks 0-49,
     // 2 for 50-119, 3 for 120-149, 2 for 150-199.
-    const auto changing = Host ({ "--blocks", "200", "--block-size", "random:1:1024", "--seed", "9", "--instances", "2",
+    const auto changing = Host ({ "--no-settle", "--blocks", "200", "--block-size", "random:1:1024", "--seed", "9", "--instances", "2",
                                   "--quiet-controls", "--at", "0 play", "--at", "2 note-on 1 36 100", "--at", "50 close-slot 1",
                                   "--at", "50 open-slot", "--at", "52 slot 3 note-on 1 38 90", "--at", "120 open-slot",
                                   "--at", "121 control 3 0.5", "--at", "150 close-slot 2", "--at", "160 cc 1 7 64" },
@@ -570,7 +577,7 @@ TEST_F (VexelRtasHostTest, EveryHostParameterHasTheNameItsIdGives)
     // The kinds are written at block 0, before the instance's first project
     // send, and listed once the run has gone on well past it: the send plays
     // the programs the edits changed, so the kinds hold.
-    std::vector<std::string> args = { "--blocks", "300", "--quiet-controls", "--control-name-length", "127" };
+    std::vector<std::string> args = { "--no-settle", "--blocks", "300", "--quiet-controls", "--control-name-length", "127" };
     for (const Slot& s : chosen)
         for (const std::string& line : { "0 parameter " + std::to_string (s.kindParameter) + " " + std::to_string (s.effect->kind - 22) })
         {
@@ -597,7 +604,7 @@ TEST_F (VexelRtasHostTest, EveryHostParameterShowsItsModulesTextWhicheverThreadW
     // is written on the audio thread (the kernel shows it) and listed again,
     // then written as the editor writes it (the message thread shows it) and
     // listed once more. The three texts of every control are one text.
-    std::vector<std::string> args = { "--blocks", "8", "--quiet-controls", "--at", "1 controls" };
+    std::vector<std::string> args = { "--no-settle", "--blocks", "8", "--quiet-controls", "--at", "1 controls" };
     const auto first = Host (args);
     ASSERT_EQ (first.exitCode, 0) << first.err;
     const auto values = ControlFields (first, 0, "value");

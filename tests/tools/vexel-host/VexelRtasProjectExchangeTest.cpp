@@ -21,14 +21,14 @@ namespace fs = std::filesystem;
 class VexelRtasProjectExchangeTest : public vexel_test::RtasHostFixture
 {
 protected:
-    /** vexel-host with the data and configuration folders under `root`. */
-    HostRun Run (const fs::path& root, const std::vector<std::string>& lines)
+    /** vexel-host with the data and configuration folders under `root`; 3 when a command is to fail. */
+    HostRun Run (const fs::path& root, const std::vector<std::string>& lines, int exitCode = 0)
     {
         std::vector<std::string> args = { "--blocks", "4", "--quiet-controls" };
         vexel_test::AppendScript (args, lines);
         const std::string environment = vexel_test::PrivateDataEnvironment (root);
         auto run = Host (args, VEXEL_HOST_PATH, environment);
-        EXPECT_EQ (run.exitCode, 0) << run.out << run.err;
+        EXPECT_EQ (run.exitCode, exitCode) << run.out << run.err;
         return run;
     }
 
@@ -75,8 +75,9 @@ TEST_F (VexelRtasProjectExchangeTest, AnExportedProjectImportsIntoAFreshLibraryA
 
     const fs::path fresh = folder / "fresh";
     const auto in = Run (fresh, { "0 import-project " + exported.string(), "0 import-project " + exported.string(),
-                                  "0 import-project " + crafted.string(), "0 import-project " + cut.string() });
+                                  "0 import-project " + crafted.string(), "0 import-project " + cut.string() }, 3);
     EXPECT_EQ (Results (in), (std::vector<std::string> { "1", "1", "1", "0" })) << in.out << in.err;
+    EXPECT_NE (in.err.find ("script line 4, slot 1: the project import of " + cut.string() + " failed"), std::string::npos) << in.err;
     EXPECT_TRUE (fs::is_regular_file (User (fresh) / "Groove" / "Groove.dat"));
     EXPECT_TRUE (fs::is_regular_file (User (fresh) / "Groove_2" / "Groove_2.dat")) << "the second import gets a name of its own";
     EXPECT_TRUE (fs::is_regular_file (User (fresh) / "Crafted" / "Crafted.dat"));

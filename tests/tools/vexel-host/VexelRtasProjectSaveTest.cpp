@@ -22,14 +22,15 @@ class VexelRtasProjectSaveTest : public vexel_test::RtasHostFixture
 {
 protected:
     /** vexel-host with its data and configuration folders under `root`, the
-        engine settled first, every line of `lines` a script line. */
-    HostRun Run (const fs::path& root, std::vector<std::string> args, const std::vector<std::string>& lines)
+        engine settled first, every line of `lines` a script line; exit status
+        3 when one of them is to fail. */
+    HostRun Run (const fs::path& root, std::vector<std::string> args, const std::vector<std::string>& lines, int exitCode = 0)
     {
         args.insert (args.end(), { "--settle-exactly", "200", "--quiet-controls", "--input", "silence" });
         vexel_test::AppendScript (args, lines);
         const std::string environment = vexel_test::PrivateDataEnvironment (root);
         auto run = Host (args, VEXEL_HOST_PATH, environment);
-        EXPECT_EQ (run.exitCode, 0) << run.out << run.err;
+        EXPECT_EQ (run.exitCode, exitCode) << run.out << run.err;
         return run;
     }
 
@@ -90,18 +91,22 @@ TEST_F (VexelRtasProjectSaveTest, ProjectsLoadByNameAndNamesTheLibraryLacksOrBus
     // Each step right after the engine settled, so nothing is under way but
     // what the step starts: a save while the first one's project is still on
     // its way to the engine is refused and leaves nothing behind.
-    const auto made = Run (library, { "--blocks", "8" }, { "0 save-project Loud", "0 save-project Refused" });
+    const auto made = Run (library, { "--blocks", "8" }, { "0 save-project Loud", "0 save-project Refused" }, 3);
     EXPECT_EQ (Results (made, "save-project"), (std::vector<std::string> { "1", "0" })) << made.out << made.err;
+    EXPECT_NE (made.err.find ("script line 2, slot 1: save-project \"Refused\": the project was not saved"), std::string::npos)
+        << made.err;
     EXPECT_FALSE (fs::exists (User (library) / "Refused")) << "a refused save leaves no copy in the library";
     const auto quietened = Run (library, { "--blocks", "8" }, { "0 parameter 39 0.1", "0 save-project Quiet" });
     EXPECT_EQ (Results (quietened, "save-project"), (std::vector<std::string> { "1" })) << quietened.out << quietened.err;
 
-    // Loads by name (any case) and by a name the library lacks, each run then
-    // keeping the host's state of what it loaded.
+    // A name the library lacks fails the run and says so; loads by name (any
+    // case), each run then keeping the host's state of what it loaded.
+    const auto lacking = Run (library, { "--blocks", "8" }, { "0 load-project Nothing Such" }, 3);
+    EXPECT_EQ (Results (lacking, "load-project"), (std::vector<std::string> { "0" })) << lacking.out << lacking.err;
+    EXPECT_NE (lacking.err.find ("the library holds no project 'Nothing Such'"), std::string::npos) << lacking.err;
     const fs::path loud = folder / "loud.state", quiet = folder / "quiet.state";
-    const auto loads = Run (library, { "--blocks", "8", "--save-state", loud.string() },
-                            { "0 load-project Nothing Such", "0 load-project loud" });
-    EXPECT_EQ (Results (loads, "load-project"), (std::vector<std::string> { "0", "1" })) << loads.out << loads.err;
+    const auto loads = Run (library, { "--blocks", "8", "--save-state", loud.string() }, { "0 load-project loud" });
+    EXPECT_EQ (Results (loads, "load-project"), (std::vector<std::string> { "1" })) << loads.out << loads.err;
     const auto back = Run (library, { "--blocks", "8", "--save-state", quiet.string() }, { "0 load-project Quiet" });
     EXPECT_EQ (Results (back, "load-project"), (std::vector<std::string> { "1" })) << back.out << back.err;
 

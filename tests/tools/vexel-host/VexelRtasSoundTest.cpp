@@ -621,8 +621,8 @@ TEST_F (VexelRtasSoundTest, VelocityEmphasisSoftensTheNotesTheSwingShortens)
 
 TEST_F (VexelRtasSoundTest, WritingTheShownValuesOfTheMixAndTheMasterFilterBackChangesNothing)
 {
-    // What a fresh instance shows for each control, as the host reads it.
-    const auto listed = Host ({ "--blocks", "1", "--quiet-controls", "--at", "0 controls" });
+    // What a fresh instance shows for each control, as the host reads it before its first render.
+    const auto listed = Host ({ "--no-settle", "--blocks", "1", "--quiet-controls", "--at", "0 controls" });
     ASSERT_EQ (listed.exitCode, 0) << listed.err;
     auto shown = [&listed] (int index) {
         for (const auto& line : listed.Lines ("control slot=1 "))

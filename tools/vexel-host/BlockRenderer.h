@@ -1,0 +1,76 @@
+#pragma once
+
+#include "BlockTimeline.h"
+#include "HostEventLog.h"
+#include "HostOptions.h"
+#include "HostScript.h"
+#include "HostSlot.h"
+#include "HostTransport.h"
+#include "InputSignal.h"
+#include "ProcessUsage.h"
+#include "RenderHandshake.h"
+#include "RenderProbe.h"
+
+#include "platform/rtas/PlugInHostInterface.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace vexel_host
+{
+/** The host's render thread: settles the slots, then walks the run's blocks,
+    applying the script's render-thread events before each block, handing
+    main-thread ones to the main thread, rendering every slot it holds and
+    capturing their outputs. It never allocates once it has started. */
+class BlockRenderer
+{
+public:
+    struct Context
+    {
+        const HostOptions& options;
+        const PlugInRoutines& routines;
+        const BlockTimeline& timeline;
+        const std::vector<ScriptEvent>& events;
+        RenderHandshake& handshake;
+        HostTransport& transport;
+        const InputSignal& input;
+        std::atomic<int32_t>& hardwareBufferNow;
+        HostEventLog& log;
+        RenderProbe* probe;
+    };
+
+    explicit BlockRenderer (const Context& context) : c (context) {}
+
+    /** Before the thread starts: it renders these slots, and has room for `opens` more. */
+    void TakeSlots (const std::vector<std::unique_ptr<HostSlot>>& slots, size_t opens);
+
+    /** The thread's body. */
+    void Run();
+
+    /** Any thread: frames of the run rendered so far. */
+    int64_t GetFramesRendered() const noexcept { return framesRendered.load (std::memory_order_relaxed); }
+
+    /** With --usage: the process before block 0 and after the last block. */
+    ProcessUsage atFirstBlock, atLastBlock;
+
+private:
+    void Settle();
+    /** Renders `count` uncaptured blocks of the first size from `time` on, with zero inputs. */
+    void RenderSettleBlocks (int count, int64_t& time);
+    /** False when the plug-in refused one of them (all are applied). */
+    bool ApplyRenderEvents (int64_t block);
+    void ReleaseClosingSlots (int64_t block);
+    /** With the handshake lock held: takes on the slots the main thread opened. True when there were any. */
+    bool TakeOnOpenedSlots();
+    void Render (HostSlot& slot, float* const* outputs, int frames);
+
+    Context c;
+    /** The slots rendered, in order; the render thread's alone once it has
+        started. Its room is reserved beforehand, so taking slots on and
+        letting them go never allocates. */
+    std::vector<HostSlot*> slots;
+    std::atomic<int64_t> framesRendered { 0 };
+};
+
+} // namespace vexel_host
