@@ -1,14 +1,16 @@
 // vexel-host meeting the plug-in's first message box (the audio export's
 // "Can not open file" error) with nobody's policy set: on an X display the
-// box opens and waits for its user, who closes it; where no display answers
-// it is answered as dismissed. The host never crashes on it.
+// box opens and waits for its user, who answers it from the keyboard; where
+// no display answers it is answered as dismissed. The host never crashes on it.
 
 #include "RtasHostFixture.h"
+#include "tests/support/TestDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <optional>
 #include <spawn.h>
 #include <string>
@@ -33,20 +35,14 @@ constexpr auto patience = std::chrono::seconds (90);
 constexpr auto pollStep = std::chrono::milliseconds (50);
 
 /** A user at the X display: finds the message box a process opened and
-    closes it as a window manager's close button does. */
+    answers it with Escape from the keyboard. */
 class BoxUser
 {
 public:
     BoxUser() : display (XOpenDisplay (nullptr))
     {
-        if (display == nullptr)
-            return;
-        // A window manager makes these; the toolkit looks them up when it
-        // connects, and answers the close message only when they exist.
-        protocols = XInternAtom (display, "WM_PROTOCOLS", False);
-        deleteWindow = XInternAtom (display, "WM_DELETE_WINDOW", False);
-        pidProperty = XInternAtom (display, "_NET_WM_PID", False);
-        XSync (display, False);
+        if (display != nullptr)
+            pidProperty = XInternAtom (display, "_NET_WM_PID", False);
     }
 
     ~BoxUser()
@@ -78,17 +74,9 @@ public:
         return found;
     }
 
-    void Close (Window window)
+    static bool Dismiss (Window window)
     {
-        XEvent event {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = protocols;
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = (long) deleteWindow;
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent (display, window, False, NoEventMask, &event);
-        XFlush (display);
+        return vexel_test::SendKeyToWindow (reinterpret_cast<void*> ((uintptr_t) window), vexel_test::escapeKeySymbol);
     }
 
 private:
@@ -120,7 +108,7 @@ private:
     }
 
     Display* display = nullptr;
-    Atom protocols = 0, deleteWindow = 0, pidProperty = 0;
+    Atom pidProperty = 0;
 };
 
 /** How the host met the box. */
@@ -183,7 +171,7 @@ protected:
 };
 
 const DialogCase dialogCases[] = {
-    { "OnADisplayTheBoxOpensAndItsUserClosesIt", Seat::shown },
+    { "OnADisplayTheBoxOpensAndItsUserAnswersIt", Seat::shown },
     { "WhereNoDisplayAnswersTheBoxIsDismissed", Seat::unreachable },
     { "WithoutADisplayTheBoxIsDismissed", Seat::none },
 };
@@ -218,17 +206,14 @@ TEST_P (VexelHostDialogTest, TheFirstMessageBoxNeverEndsTheHost)
         for (int status = 0; ! closed && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for (pollStep))
         {
             if (const auto box = user->FindShown (host, "Error"))
-            {
-                user->Close (*box);
-                closed = true;
-            }
+                closed = BoxUser::Dismiss (*box);
             else if (waitpid (host, &status, WNOHANG) == host)
             {
                 ADD_FAILURE() << "the host ended before its box was shown: " << Read ("err.txt");
                 return;
             }
         }
-        EXPECT_TRUE (closed) << "no box was shown: " << Read ("err.txt");
+        EXPECT_TRUE (closed) << "no box was shown, or no key reached it: " << Read ("err.txt");
     }
 
     const int status = WaitFor (host, deadline);
