@@ -176,6 +176,14 @@ bool ParseParameters (std::span<const uint8_t> rest, VXDPresetChunkManager::Pars
         // Values that are no finite number (older lists may hold "inf") keep their defaults.
         if (! C::IsPresetParameterId (id) || ! std::isfinite (value))
             continue;
+        // An id the table gives no form has no range to hold it to: it reads
+        // back as the instance wrote it (818 to 833 start at 6).
+        if (ParameterIdTable::Describe (id).range == ParameterRange::unlisted)
+        {
+            const double largest = std::numeric_limits<float>::max();
+            parsed.parameters.emplace_back (id, (float) std::clamp (value, -largest, largest));
+            continue;
+        }
         const ParameterValueRange range = ParameterIdTable::GetValueRange (id);
         parsed.parameters.emplace_back (id, (float) std::clamp (value, (double) range.lowest, (double) range.highest));
     }

@@ -98,6 +98,32 @@ TEST_F (VXDPresetChunkManagerTest, TheParametersOfADataPartRoundTripExceptTheTwo
         }
 }
 
+TEST_F (VXDPresetChunkManagerTest, EveryValueTheInstanceHoldsReadsBackAsWritten)
+{
+    // The defaults (some far outside 0 to 1: the second assign slots name
+    // ids, the ids no table row describes start at 6), then values past 1 in
+    // the ids that take any value, written and read back.
+    handler.GetStore().ResetPresetParameters();
+    std::vector<float> written ((size_t) VXDPresetChunkManager::presetParameterCount);
+    for (int id = 0; id < VXDPresetChunkManager::presetParameterCount; ++id)
+        written[(size_t) id] = handler.GetValue (id);
+    for (int t = 0; t < 16; ++t)
+    {
+        written[(size_t) (818 + t)] = 6.0f + (float) t;
+        handler.SetValue (818 + t, written[(size_t) (818 + t)]);
+    }
+    const juce::MemoryBlock part = DataPart();
+
+    for (int id = 0; id < VXDPresetChunkManager::presetParameterCount; ++id)
+        handler.SetValue (id, 0.25f);
+    ASSERT_TRUE (Read (part));
+    for (int id = 0; id < VXDPresetChunkManager::presetParameterCount; ++id)
+        if (id != 767 && id != 768 && ! IsDerivedAfterALoad (id))
+        {
+            EXPECT_EQ (handler.GetValue (id), written[(size_t) id]) << id;
+        }
+}
+
 TEST_F (VXDPresetChunkManagerTest, DataPartsThatCannotBeReadChangeNothing)
 {
     handler.SetValue (P::trackMute + 3, 0.5f);
