@@ -349,7 +349,7 @@ bool VXDPresetChunkManager::ReadDataPart (juce::InputStream* stream, NorvellPres
         parameterHandler.ResetStoredDefaults();
         ReadAttributes (parameterHandler, preset);
         project->Read (nullptr);
-        samples.ApplySamplePaths ({}, {}, false);
+        samples.ClearSamplePaths();
         for (auto& program : programs)
             program->Read (nullptr);
         return true;

@@ -127,9 +127,9 @@ int VXDProjectSamples::WriteSamplePaths (juce::OutputStream& stream, const juce:
 void VXDProjectSamples::ApplySlot (const SamplePathList::Slot& slot, int targetTrackIndex, const juce::File& projectFolder)
 {
     VXDProgramPreset* program = Program (targetTrackIndex + 1);
-    if (program == nullptr)
+    // A slot without entries leaves the track's map as it is.
+    if (program == nullptr || slot.entries.empty())
         return;
-    // The entries replace the map's: a track without samples keeps none of the last project's.
     SamplePathMap& map = program->GetActiveSampleMap();
     map.clear();
     for (const auto& stored : slot.entries)
@@ -137,17 +137,26 @@ void VXDProjectSamples::ApplySlot (const SamplePathList::Slot& slot, int targetT
     trackFolders[(size_t) targetTrackIndex] = projectFolder;
 }
 
+void VXDProjectSamples::ClearSamplePaths()
+{
+    for (int track = 1; track <= trackCount; ++track)
+    {
+        SwitchTrackSampleSet (track);
+        if (VXDProgramPreset* program = Program (track))
+            program->GetActiveSampleMap().clear();
+        trackFolders[(size_t) (track - 1)] = juce::File();
+    }
+}
+
 void VXDProjectSamples::ApplySamplePaths (const SamplePathList::Slots& slots, const juce::File& projectFolder, bool recover)
 {
     bool skipAll = false;
-    // Every track starts the new set empty, also one no slot names.
     for (int a = 0; a < trackCount; ++a)
-    {
         SwitchTrackSampleSet (a + 1);
-        ApplySlot ({}, a, projectFolder);
-    }
     for (const auto& slot : slots)
     {
+        if (slot.entries.empty())
+            continue;
         ApplySlot (slot, slot.track, projectFolder);
         for (auto& [instance, entry] : programs[(size_t) slot.track]->GetActiveSampleMap())
         {

@@ -55,14 +55,17 @@ public:
         to `projectFolder`: 0, or -1 when it could not be built or written. */
     int WriteSamplePaths (juce::OutputStream& stream, const juce::File& projectFolder);
     /** A list read whole goes into the sixteen tracks: each track's sample
-        set is switched, and the slot that names it fills its new active map
-        (a slot without entries empties it). With `recover`, a file that does
-        not exist is asked about: located again, skipped, or every later one
-        of this list skipped too. */
+        set is switched, and a slot with entries replaces the new active map
+        of the track it names (a slot without entries leaves the map as it
+        is). With `recover`, a file that does not exist is asked about:
+        located again, skipped, or every later one of this list skipped too. */
     void ApplySamplePaths (const SamplePathList::Slots& slots, const juce::File& projectFolder, bool recover);
-    /** One slot into track index 0 to 15, whatever track the slot names;
-        no existence check and no dialog. */
+    /** One slot into track index 0 to 15, whatever track the slot names (a
+        slot without entries leaves the map as it is); no existence check and
+        no dialog. */
     void ApplySlot (const SamplePathList::Slot& slot, int targetTrackIndex, const juce::File& projectFolder);
+    /** The built-in default project's paths: every track's set switched and emptied. */
+    void ClearSamplePaths();
     /** The list at the stream's position into every track, with recovery: 0, or -1 (nothing applied). */
     int ReadSamplePathsWithRecovery (juce::InputStream& stream, const juce::File& projectFolder);
     /** Only slot `sourceSlot` of the list at the stream's position into track index `targetTrackIndex`: 0 or -1. */

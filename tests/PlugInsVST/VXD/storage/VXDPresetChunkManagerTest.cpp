@@ -335,6 +335,60 @@ TEST_F (VXDPresetChunkManagerTest, ATrackComesFromAnyTrackOfAnotherProjectTheLas
     EXPECT_FALSE (other.chunks.ReadTrack (again, 16, 2, nullptr, nullptr)) << "there is no seventeenth track";
 }
 
+TEST_F (VXDPresetChunkManagerTest, ASlotWithoutEntriesLeavesItsTracksSampleMapAsItIs)
+{
+    // The source: samples on track 6 only.
+    const juce::File kick = folders.Get ("kick.wav"), snare = folders.Get ("snare.wav");
+    chunks.GetSamples().GetTrackSampleMap (6)[56] = { -1, snare.getFullPathName(), false, false, false };
+    const juce::MemoryBlock source = DataPart();
+
+    struct Case
+    {
+        const char* what;
+        std::function<bool (VXDPresetChunkManager&, juce::InputStream&)> read;
+        int trackWithSamples; // the track the read gives the source's samples to
+    };
+    const Case cases[] = {
+        { "a whole data part", [] (VXDPresetChunkManager& c, juce::InputStream& in) { return c.ReadDataPart (&in, nullptr); }, 6 },
+        { "the kit", [] (VXDPresetChunkManager& c, juce::InputStream& in) { return c.ReadKit (in, nullptr, nullptr); }, 6 },
+        { "an empty track over track 3", [] (VXDPresetChunkManager& c, juce::InputStream& in) { return c.ReadTrack (in, 0, 2, nullptr, nullptr); },
+          0 },
+        { "track 6 over track 3", [] (VXDPresetChunkManager& c, juce::InputStream& in) { return c.ReadTrack (in, 5, 2, nullptr, nullptr); },
+          3 },
+    };
+    for (const Case& c : cases)
+    {
+        OtherInstance other (folders);
+        // The instance's track 3 has a sample of its own (read, not loaded yet).
+        other.chunks.GetSamples().GetTrackSampleMap (3)[57] = { -1, kick.getFullPathName(), false, false, false };
+        juce::MemoryInputStream in (source, false);
+        ASSERT_TRUE (c.read (other.chunks, in)) << c.what;
+
+        const SamplePathMap& three = other.chunks.GetSamples().GetTrackSampleMap (3);
+        if (c.trackWithSamples == 3)
+        {
+            ASSERT_EQ (three.size(), 1u) << c.what;
+            EXPECT_EQ (three.begin()->first, 56) << c.what << ": the slot's entries replace the map's";
+            EXPECT_EQ (three.begin()->second.path, snare.getFullPathName()) << c.what;
+        }
+        else
+        {
+            ASSERT_EQ (three.size(), 1u) << c.what << ": an empty slot leaves the map";
+            EXPECT_EQ (three.begin()->second.path, kick.getFullPathName()) << c.what;
+        }
+        if (c.trackWithSamples == 6)
+        {
+            EXPECT_EQ (other.chunks.GetSamples().GetTrackSampleMap (6).size(), 1u) << c.what;
+        }
+    }
+
+    // The built-in default project has no samples at all.
+    OtherInstance fresh (folders);
+    fresh.chunks.GetSamples().GetTrackSampleMap (3)[57] = { -1, kick.getFullPathName(), false, false, false };
+    ASSERT_TRUE (fresh.chunks.ReadDataPart (nullptr, nullptr));
+    EXPECT_TRUE (fresh.chunks.GetSamples().GetTrackSampleMap (3).empty());
+}
+
 TEST_F (VXDPresetChunkManagerTest, AVersionFiveDataPartHasNoSamplePathListAndReads)
 {
     ASSERT_TRUE (chunks.SetModuleParameter (4, envelope, decayWord, 777));
