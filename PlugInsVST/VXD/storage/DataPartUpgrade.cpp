@@ -17,8 +17,10 @@
 #include "VXD/modules/ModuleKindTable.h"
 #include "VXD/modules/ModuleRecordHeader.h"
 #include "VXD/modules/connections/ConnectionWord.h"
+#include "VXD/modules/effects/EffectKnobTable.h"
 #include "VXD/modules/samples/SampleInstrumentLayout.h"
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/parameters/ParameterIdTable.h"
 
 #include <algorithm>
 #include <vector>
@@ -37,6 +39,7 @@ constexpr int exchangedWithTarget[3] = { 335, 351, 367 };
 constexpr int oldTargetParameter[3] = { 143, 159, 175 };
 constexpr int secondThreeKnobs[3] = { 287, 303, 319 };
 
+constexpr int firstInsertEffect = 49;
 constexpr int firstProjectEffect = 1164;
 constexpr int projectEffectCount = 4;
 constexpr int kernelSettingsInstance = 1171;
@@ -114,6 +117,45 @@ int DataPartUpgrade::AssignableParameterId (int parameter, int trackIndex) noexc
     return parameter < 3 ? P::assignableKnob1 + 16 * parameter + trackIndex : P::assignableKnob4 + 16 * (parameter - 3) + trackIndex;
 }
 
+int DataPartUpgrade::ExchangePartner (int id, int& trackIndex) noexcept
+{
+    for (int k = 0; k < 3; ++k)
+    {
+        if (id >= secondAssignTarget[k] && id < secondAssignTarget[k] + trackCount)
+        {
+            trackIndex = id - secondAssignTarget[k];
+            return exchangedWithTarget[k] + trackIndex;
+        }
+        if (id >= exchangedWithTarget[k] && id < exchangedWithTarget[k] + trackCount)
+        {
+            trackIndex = id - exchangedWithTarget[k];
+            return secondAssignTarget[k] + trackIndex;
+        }
+    }
+    trackIndex = -1;
+    return -1;
+}
+
+void DataPartUpgrade::StoreInsertKnobInRecord (int id)
+{
+    const ParameterIdInfo info = ParameterIdTable::Describe (id);
+    if (info.range != ParameterRange::insertEffectKnob || info.track < 0 || info.track >= trackCount || info.slot < 0 || info.slot > 1)
+        return;
+    VXDProgramPreset& program = *programs[(size_t) info.track];
+    int length = 0;
+    int16_t* record = program.GetRecord (firstInsertEffect + info.slot, length);
+    const int kind = EffectKindOf (record, length);
+    if (kind < 0)
+        return;
+    const int nested = GetEffectKnobColumn (kind, info.index, true);
+    const int column = nested + EffectKnobTable::containerColumnOffset;
+    const int most = GetEffectKnobMax (kind, info.index);
+    if (nested == EffectKnobTable::noSuchKnob || column < 0 || column >= length || most <= 0)
+        return;
+    const float value = std::clamp (parameterHandler.GetValue (id), 0.0f, 1.0f);
+    record[column] = (int16_t) std::clamp ((int) ((float) most * value), 0, most);
+}
+
 //==============================================================================
 void DataPartUpgrade::ApplyLoadedProject (int version, NorvellPreset* preset)
 {
@@ -182,7 +224,7 @@ void DataPartUpgrade::SyncTrackParameters (int t, NorvellPreset* preset)
         const int16_t* record = program.GetEffectRecord (slot);
         int length = 0;
         if (record != nullptr)
-            program.GetRecord (49 + slot, length);
+            program.GetRecord (firstInsertEffect + slot, length);
         const int kind = EffectKindOf (record, length);
         if (kind >= 0)
             parameterHandler.SetValue ((slot == 0 ? P::insertEffect1Kind : P::insertEffect2Kind) + t, (float) (kind - effectKindBase));
@@ -201,12 +243,13 @@ void DataPartUpgrade::SyncTrackParameters (int t, NorvellPreset* preset)
         {
             parameterHandler.SetValue (target, parameterHandler.GetValue (target) - (float) t);
         }
-        else if (blobVersion == 4)
+        else if (blobVersion == exchangingProgramVersion)
         {
             const int other = exchangedWithTarget[k] + t;
             const float kept = parameterHandler.GetValue (target);
             parameterHandler.SetValue (target, parameterHandler.GetValue (other));
             parameterHandler.SetValue (other, kept);
+            StoreInsertKnobInRecord (other);
         }
     }
 

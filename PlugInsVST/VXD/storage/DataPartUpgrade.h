@@ -54,9 +54,20 @@ public:
     static int EffectKindOf (const int16_t* record, int lengthWords) noexcept;
     /** The id of assignable parameter 0 to 5 of track index 0 to 15. */
     static int AssignableParameterId (int parameter, int trackIndex) noexcept;
+    /** Programs of this blob version stored three of a track's values in
+        each other's places: 770 + t with 335 + t, 786 + t with 351 + t and
+        802 + t with 367 + t, which the load exchanges again. */
+    static constexpr int exchangingProgramVersion = 4;
+    /** The id `id`'s value goes to when the program of the track `trackIndex`
+        gives is of the exchanging version; -1 for an id no exchange moves. */
+    static int ExchangePartner (int id, int& trackIndex) noexcept;
 
 private:
     void PairHiHats();
+    /** A track's insert knob keeps what the load gave it: its slot's record
+        takes the value as the knob writes it (the slot's values are shown
+        from its record). A knob the slot's effect lacks has no word to keep it in. */
+    void StoreInsertKnobInRecord (int id);
     void RetargetLegacyConnections (VXDProgramPreset& program);
     void RetargetLegacyAssignments (VXDProgramPreset& program);
     /** The samples of the old layers; their number. */

@@ -143,6 +143,19 @@ bool IsReadableProgramBlob (std::span<const uint8_t> blob) noexcept
     return blob.size() >= ProgramBlob::headBytes && ProgramBlob::HasMagic (blob);
 }
 
+/** The id whose range holds a stored value: the id the value ends up in,
+    which for the values a version-4 program's load exchanges is the other one. */
+int RangeIdOf (int id, const VXDPresetChunkManager::ParsedDataPart& parsed) noexcept
+{
+    int track = -1;
+    const int partner = DataPartUpgrade::ExchangePartner (id, track);
+    if (partner < 0)
+        return id;
+    const std::span<const uint8_t> blob = parsed.programBlobs[(size_t) track];
+    return blob.size() > ProgramBlob::magicBytes && blob[ProgramBlob::magicBytes] == DataPartUpgrade::exchangingProgramVersion ? partner
+                                                                                                                                  : id;
+}
+
 /** The parameter list: text up to its zero byte or the end. A list that
     does not read whole (cut short, damaged, too large) refuses the data part:
     taking part of it would leave the other values at their defaults. */
@@ -178,13 +191,14 @@ bool ParseParameters (std::span<const uint8_t> rest, VXDPresetChunkManager::Pars
             continue;
         // An id the table gives no form has no range to hold it to: it reads
         // back as the instance wrote it (818 to 833 start at 6).
-        if (ParameterIdTable::Describe (id).range == ParameterRange::unlisted)
+        const int rangeId = RangeIdOf (id, parsed);
+        if (ParameterIdTable::Describe (rangeId).range == ParameterRange::unlisted)
         {
             const double largest = std::numeric_limits<float>::max();
             parsed.parameters.emplace_back (id, (float) std::clamp (value, -largest, largest));
             continue;
         }
-        const ParameterValueRange range = ParameterIdTable::GetValueRange (id);
+        const ParameterValueRange range = ParameterIdTable::GetValueRange (rangeId);
         parsed.parameters.emplace_back (id, (float) std::clamp (value, (double) range.lowest, (double) range.highest));
     }
     return true;

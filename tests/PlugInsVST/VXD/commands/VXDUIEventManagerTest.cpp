@@ -271,6 +271,47 @@ TEST_F (UIEventManagerTest, AProjectSendAbandonedOnceStillReachesTheKernelTheNex
     EXPECT_FALSE (events.IsAbandoningSends());
 }
 
+TEST_F (UIEventManagerTest, AVersionFourProjectKeepsTheValuesItsLoadExchangedThroughItsSend)
+{
+    // The project's own programs; track 1 plays a compressor in its first insert slot.
+    events.SetProgramAccess (&rig.chunks);
+    int length = 0;
+    int16_t* slot = rig.chunks.GetModuleRecord (1, 49, length);
+    ASSERT_NE (slot, nullptr);
+    ASSERT_TRUE (InitEffectRecordForType (ModuleKinds::compressor, 0, 0, { slot, (size_t) length }));
+
+    // A project of version-4 programs: the first inserts' knob values where
+    // the assign targets are now, the targets (ids) in the knobs' places.
+    auto knobValue = [] (int t) { return (float) (t % 15 + 1) / 16.0f; };
+    for (int t = 0; t < 16; ++t)
+    {
+        rig.handler.SetValue (P::secondAssignSlot1 + t, knobValue (t));
+        rig.handler.SetValue (P::insertEffect1Knob + t, (float) (P::assignableKnob1 + t));
+    }
+    juce::MemoryOutputStream written;
+    ASSERT_TRUE (rig.chunks.WriteDataPart (written, nullptr));
+    juce::MemoryBlock part = written.getMemoryBlock();
+    VXDPresetChunkManager::ParsedDataPart parsed;
+    juce::String error;
+    ASSERT_TRUE (VXDPresetChunkManager::ParseDataPart (part.getData(), part.getSize(), parsed, error)) << error;
+    for (const auto& blob : parsed.programBlobs)
+        static_cast<uint8_t*> (part.getData())[blob.data() - static_cast<const uint8_t*> (part.getData()) + 8] = 4;
+    juce::MemoryInputStream in (part, false);
+    ASSERT_TRUE (rig.chunks.ReadDataPart (&in, nullptr));
+
+    // The whole project goes to the kernel: the slot's values are shown from its record.
+    ASSERT_TRUE (events.ReloadProject());
+    rig.Drain();
+    events.OnTracksReady (0xffff);
+    rig.Drain();
+    rig.KernelSettles();
+    for (int t = 0; t < GetEffectKnobCount (ModuleKinds::compressor, true); ++t)
+    {
+        EXPECT_EQ (rig.handler.GetValue (P::insertEffect1Knob + t), knobValue (t)) << "knob " << t;
+        EXPECT_EQ (rig.handler.GetValue (P::secondAssignSlot1 + t), (float) (P::assignableKnob1 + t)) << "target " << t;
+    }
+}
+
 TEST_F (UIEventManagerTest, ProgramsGoInTheKernelsLoadOrderAndTheProjectsRecordsInTheirs)
 {
     const int track = 5;

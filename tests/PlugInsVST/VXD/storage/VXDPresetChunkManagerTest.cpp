@@ -4,7 +4,10 @@
 #include "VXD/storage/VXDPreset.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/modules/EffectSlotRecord.h"
 #include "VXD/modules/ModuleInstanceTable.h"
+#include "VXD/modules/ModuleKind.h"
+#include "VXD/modules/effects/EffectKnobTable.h"
 #include "VXD/modules/ModuleRecordHeader.h"
 #include "VXD/modules/connections/ConnectionManager.h"
 
@@ -387,6 +390,50 @@ TEST_F (VXDPresetChunkManagerTest, ASlotWithoutEntriesLeavesItsTracksSampleMapAs
     fresh.chunks.GetSamples().GetTrackSampleMap (3)[57] = { -1, kick.getFullPathName(), false, false, false };
     ASSERT_TRUE (fresh.chunks.ReadDataPart (nullptr, nullptr));
     EXPECT_TRUE (fresh.chunks.GetSamples().GetTrackSampleMap (3).empty());
+}
+
+TEST_F (VXDPresetChunkManagerTest, AVersionFourProgramsExchangedValuesLandInTheirPlacesAndTheKnobsInTheirRecords)
+{
+    // Track 1 plays a compressor in its first insert slot.
+    int length = 0;
+    int16_t* slot = chunks.GetModuleRecord (1, 49, length);
+    ASSERT_NE (slot, nullptr);
+    ASSERT_TRUE (InitEffectRecordForType (ModuleKinds::compressor, 0, 0, { slot, (size_t) length }));
+
+    // Programs of version 4 stored the assign targets (ids) where the
+    // knobs of the first inserts are now, and those knobs' values in the
+    // targets' places.
+    auto knobValue = [] (int k, int t) { return (float) ((16 * k + t) % 15 + 1) / 16.0f; };
+    for (int k = 0; k < 3; ++k)
+        for (int t = 0; t < 16; ++t)
+        {
+            handler.SetValue (770 + 16 * k + t, knobValue (k, t));
+            handler.SetValue (335 + 16 * k + t, (float) (143 + 16 * k + t));
+        }
+    juce::MemoryBlock part = DataPart();
+    VXDPresetChunkManager::ParsedDataPart parsed;
+    juce::String error;
+    ASSERT_TRUE (VXDPresetChunkManager::ParseDataPart (part.getData(), part.getSize(), parsed, error)) << error;
+    for (const auto& blob : parsed.programBlobs)
+        static_cast<uint8_t*> (part.getData())[blob.data() - static_cast<const uint8_t*> (part.getData()) + 8] = 4;
+
+    OtherInstance other (folders);
+    juce::MemoryInputStream in (part, false);
+    ASSERT_TRUE (other.chunks.ReadDataPart (&in, nullptr));
+    for (int k = 0; k < 3; ++k)
+        for (int t = 0; t < 16; ++t)
+        {
+            EXPECT_EQ (other.handler.GetValue (770 + 16 * k + t), (float) (143 + 16 * k + t)) << "the target of " << k << "/" << t;
+            EXPECT_EQ (other.handler.GetValue (335 + 16 * k + t), knobValue (k, t)) << "the knob of " << k << "/" << t;
+        }
+
+    // The compressor's record holds its knobs' values: a send that shows the
+    // slot from its record shows them.
+    const int16_t* compressor = other.chunks.GetModuleRecord (1, 49, length);
+    ASSERT_NE (compressor, nullptr);
+    for (int knob = 0; knob < GetEffectKnobCount (ModuleKinds::compressor, true); ++knob)
+        EXPECT_EQ (GetEffectKnobValue ({ compressor, (size_t) length }, ModuleKinds::compressor, knob, true), other.handler.GetValue (335 + knob))
+            << knob;
 }
 
 TEST_F (VXDPresetChunkManagerTest, AVersionFiveDataPartHasNoSamplePathListAndReads)
