@@ -1001,7 +1001,15 @@ int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
                 return -1;
             const juce::String name = juce::String::fromUTF8 (text.c_str(), (int) text.size()).trim();
             if (words[0] == testSaveProject)
-                return StartProjectSave (name) && AwaitLoaderWork() ? 1 : 0;
+            {
+                if (! StartProjectSave (name) || ! AwaitLoaderWork())
+                    return 0;
+                // The name may not be the one asked for (one the library has gets a number): say which it is.
+                if (NorvellPreset* saved = filterManager0->GetCurrentPreset())
+                    std::cout << "Vexel: the project was saved as \"" << saved->GetName() << "\" in "
+                              << saved->GetFile().getFullPathName() << std::endl;
+                return 1;
+            }
             NorvellPreset* found = filterManager1->FindPresetByIdOrName (name);
             if (found == nullptr)
                 return 0;

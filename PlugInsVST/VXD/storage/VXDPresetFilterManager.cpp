@@ -605,15 +605,26 @@ bool VXDPresetFilterManager::SaveProjectAsUser (NorvellPreset* preset, VXDPreset
         return false;
     if (preset->IsUser())
         return StartSave (saveHost, preset, true);
-    // A factory project is never written over: a user copy of it is saved.
-    return SaveProjectAs (preset, preset->GetName(), saveHost);
+    if (presetManager == nullptr)
+        return false;
+    // A factory project is never written over: a user copy of it is saved,
+    // under its own name unless the User bank already has a folder of that
+    // name (then a number goes after it).
+    const juce::File user = presetManager->GetFolders().GetLibraryFolder().getChildFile (NorvellPreset::userValue);
+    const juce::String name = user.getNonexistentChildFile (PresetFileName::Plain (preset->GetName()), {}, false).getFileName();
+    return SaveAsNewUserProject (preset, name, saveHost);
 }
 
 bool VXDPresetFilterManager::SaveProjectAs (NorvellPreset* preset, const juce::String& name, VXDPresetSaveHost* saveHost)
 {
+    return presetManager != nullptr && SaveAsNewUserProject (preset, presetManager->UniqueName (name), saveHost);
+}
+
+bool VXDPresetFilterManager::SaveAsNewUserProject (NorvellPreset* preset, const juce::String& name, VXDPresetSaveHost* saveHost)
+{
     if (preset == nullptr || saveHost == nullptr || presetManager == nullptr)
         return false;
-    const auto copy = presetManager->AddPresetCopy (chunkInterface, *preset, false, presetManager->UniqueName (name));
+    const auto copy = presetManager->AddPresetCopy (chunkInterface, *preset, false, name);
     if (copy == nullptr)
         return false;
     if (StartSave (saveHost, copy.get(), true))

@@ -142,8 +142,9 @@ public:
         library's record of it takes over its tables. */
     bool SavePreset (NorvellPreset* preset, bool notify);
     /** A user project is saved where it is; a factory one as a user copy
-        under <library>/User (a unique name). Both with their samples, on the
-        save host's saver thread. False when nothing was started. */
+        of the same name under <library>/User (a number after the name when
+        the User bank has a folder of that name already). Both with their
+        samples, on the save host's saver thread. False when nothing was started. */
     bool SaveProjectAsUser (NorvellPreset* preset, VXDPresetSaveHost* saveHost);
     /** A user copy of the preset named `name` (made unique), in a folder of
         its own under User, saved as a new project from the instance. A save
@@ -218,6 +219,9 @@ public:
     void handleMessage (const juce::Message& message) override;
 
 private:
+    /** The preset's user copy named `name` exactly, saved as a new project
+        from the instance; a save that cannot start leaves no copy behind. */
+    bool SaveAsNewUserProject (NorvellPreset* preset, const juce::String& name, VXDPresetSaveHost* saveHost);
     void PostEvent (int type, int a, int b, NorvellPreset* preset);
     /** Runs the thread to its end while the message thread dispatches in short slices. */
     static void RunWhileDispatching (juce::Thread& thread);

@@ -53,6 +53,16 @@ protected:
         return results;
     }
 
+    /** The names the plug-in says the projects were saved under. */
+    static std::vector<std::string> Saved (const HostRun& run)
+    {
+        static const std::string said = "Vexel: the project was saved as \"";
+        std::vector<std::string> names;
+        for (const auto& line : run.Lines (said))
+            names.push_back (line.substr (said.size(), line.find ('"', said.size()) - said.size()));
+        return names;
+    }
+
     std::string Bytes (const fs::path& name)
     {
         std::ifstream in (folder / name, std::ios::binary);
@@ -132,5 +142,24 @@ TEST_F (VexelRtasProjectSaveTest, SavingAFactoryProjectWritesAUserCopyAndLeavesT
     const fs::path libraryRoot = fs::path ("data") / "Norvell" / "Vexel" / "Vexel Library";
     ASSERT_TRUE (fs::is_regular_file (folder / "pristine" / libraryRoot / factoryFile));
     EXPECT_TRUE (Bytes ("library" / libraryRoot / factoryFile) == Bytes ("pristine" / libraryRoot / factoryFile));
-    EXPECT_TRUE (fs::is_regular_file (User (library) / "Hand Drums_2" / "Hand Drums_2.dat")) << "a user copy of its own";
+    EXPECT_TRUE (fs::is_regular_file (User (library) / "Hand Drums" / "Hand Drums.dat")) << "a user copy of the same name";
+    EXPECT_EQ (Saved (saved), (std::vector<std::string> { "Hand Drums" })) << saved.out;
+
+    // Saved again from the factory project: the User bank has that name now.
+    Run (library, { "--blocks", "8" }, { "0 load-project Hand Drums" });
+    const auto again = Run (library, { "--blocks", "8" }, { "0 save-project" });
+    EXPECT_EQ (Saved (again), (std::vector<std::string> { "Hand Drums2" })) << again.out;
+    EXPECT_TRUE (fs::is_regular_file (User (library) / "Hand Drums2" / "Hand Drums2.dat"));
+}
+
+TEST_F (VexelRtasProjectSaveTest, ASaveUnderANameTheLibraryHasSaysTheNameItWasSavedUnder)
+{
+    const fs::path library = folder / "library";
+    const auto first = Run (library, { "--blocks", "8" }, { "0 save-project Groove" });
+    EXPECT_EQ (Saved (first), (std::vector<std::string> { "Groove" })) << first.out;
+    const auto second = Run (library, { "--blocks", "8" }, { "0 save-project Groove" });
+    EXPECT_EQ (Results (second, "save-project"), (std::vector<std::string> { "1" })) << second.out << second.err;
+    EXPECT_EQ (Saved (second), (std::vector<std::string> { "Groove_2" })) << second.out;
+    EXPECT_TRUE (fs::is_regular_file (User (library) / "Groove_2" / "Groove_2.dat"));
+    EXPECT_TRUE (fs::is_regular_file (User (library) / "Groove" / "Groove.dat")) << "the first one is kept";
 }
