@@ -527,10 +527,15 @@ bool NorvellPreset::WriteFileBlob (juce::OutputStream& stream) const
     const bool read = LoadWholeFile (file, bytes) && bytes.getSize() <= (size_t) std::numeric_limits<int32_t>::max();
     if (! read)
         bytes.reset();
-    stream.writeString (id);
-    stream.writeInt ((int) bytes.getSize());
-    stream.write (bytes.getData(), bytes.getSize());
-    return read;
+    return WriteBlob (stream, id, bytes) && read;
+}
+
+bool NorvellPreset::WriteBlob (juce::OutputStream& stream, const juce::String& presetId, const juce::MemoryBlock& fileBytes)
+{
+    if (fileBytes.getSize() > (size_t) std::numeric_limits<int32_t>::max())
+        return false;
+    return stream.writeString (presetId) && stream.writeInt ((int) fileBytes.getSize())
+           && stream.write (fileBytes.getData(), fileBytes.getSize());
 }
 
 bool NorvellPreset::CopyFileBytes (const juce::File& source, const juce::File& target)

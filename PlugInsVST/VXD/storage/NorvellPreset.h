@@ -151,6 +151,8 @@ public:
         host chunk and the exported project embed preset files. False (with a
         size of 0 and no bytes) when the file cannot be read. */
     bool WriteFileBlob (juce::OutputStream& stream) const;
+    /** A preset file's bytes framed as WriteFileBlob frames them: the id, the size, the bytes. */
+    static bool WriteBlob (juce::OutputStream& stream, const juce::String& presetId, const juce::MemoryBlock& fileBytes);
     /** Moves the file from the User bank folder to the same place under the
         Factory one. A factory preset, a preset outside the bank folders or a
         place already taken leaves everything as it was (false). */

@@ -11,8 +11,9 @@
 #include "VXDProjectSamples.h"
 
 #include "VXD/formats/NorvellFindFolder.h"
-#include "platform/temp/OwnedTemporaryFolder.h"
 
+
+#include <algorithm>
 #include <limits>
 
 namespace NORVELL_VEXEL
@@ -273,109 +274,129 @@ bool VXDExportedProject::ConfinedTarget (const juce::File& folder, const juce::S
 bool VXDExportedProject::Write (juce::OutputStream& stream, NorvellPreset& current, VXDPresetChunkInterface* chunk,
                                 VXDProjectSamples* samples, NorvellProgressListener* progress, juce::String& error)
 {
-    // The copy lives in a private folder of this process, never in one of the user's.
-    platform::OwnedTemporaryFolder exportRoot ("vexel-export");
-    if (! exportRoot.IsValid())
-    {
-        error = "no temporary folder for the export";
-        return false;
-    }
-    const juce::File exportFolder = juce::File (juce::String (exportRoot.GetPath().string()));
-    std::shared_ptr<NorvellPreset> copy = current.MakeUserCopy (exportFolder, current.GetName());
-    if (copy == nullptr)
-    {
-        error = "the project's copy cannot be made";
-        return false;
-    }
-    // The folder the copy's own file lies in, which its relative entries start from.
+    // The exported copy lives in memory only: its preset file goes into the
+    // export and nowhere else. It stands where an import puts it, in a folder
+    // of its own under the library's "User" folder, and every sample entry
+    // it holds is relative to that place, so no path of this machine goes
+    // with it: a factory sample as the way to it in the library's "Factory"
+    // folder, any other sample as its name beside the project.
+    const juce::File library = current.GetLibraryRoot() != juce::File() ? current.GetLibraryRoot() : juce::File ("/");
+    const juce::File factory = library.getChildFile (NorvellPreset::factoryValue);
+    std::unique_ptr<NorvellPreset> copy = current.Clone();
+    copy->ForgetOwner();
+    copy->SetId (NorvellPreset::NewUserId());
+    copy->SetAttribute (NorvellPreset::factoryUserKey, NorvellPreset::userValue, false);
+    copy->SetFile (VXDPreset::ProjectFile (library, NorvellPreset::userValue, current.GetName()));
     const juce::File copyFolder = copy->GetFolder();
+    const juce::File projectFolder = current.GetFolder();
+
+    struct Carried
+    {
+        int track, layer;
+        juce::String name; // relative to the project's folder, "\" between folders
+        juce::File source;
+        juce::int64 size;
+    };
+    std::vector<Carried> carried;
+    std::vector<std::pair<int, SamplePathMap>> savedMaps;
+    for (int t = 0; t < trackCount && samples != nullptr; ++t)
+    {
+        SamplePathMap& map = samples->GetTrackSampleMap (t + 1);
+        if (! map.empty())
+            savedMaps.emplace_back (t + 1, map);
+        for (auto& [instance, entry] : map)
+        {
+            const juce::File source = SamplePathList::Resolve (entry.path, false, {});
+            if (entry.factory && PresetFileName::IsInside (source, factory))
+            {
+                entry.relative = true; // the way from the project's place to the library's own
+                continue;
+            }
+            const int layer = instance - firstLayerInstance;
+            juce::String name;
+            if (entry.relative && PresetFileName::IsInside (source, projectFolder))
+                name = source.getRelativePathFrom (projectFolder).replaceCharacter ('\\', '/');
+            else
+                name = juce::String (audioFolder) + "/Drum" + juce::String (t + 1) + "/Layer" + juce::String (layer + 1) + "/"
+                       + ExportedFileName (source);
+            // The copy refers to the sample where an import puts it: beside the project.
+            entry.path = copyFolder.getChildFile (name).getFullPathName();
+            entry.relative = true;
+            const juce::int64 size = source.existsAsFile() ? source.getSize() : 0;
+            if (! entry.factory && layer < layerCount && IsSampleTrack (*copy, t) && size > 0 && size <= std::numeric_limits<int32_t>::max())
+                carried.push_back ({ t, layer, name.replaceCharacter ('/', '\\'), source, size });
+        }
+        if (IsSampleTrack (*copy, t))
+            Report (progress, (t + 1) * 0.0625 * 0.8);
+    }
+    Report (progress, 0.8);
+
+    const juce::String imageName = current.GetAttribute (authorImageKey);
+    const juce::File image = projectFolder.getChildFile (imageName);
+    const bool withImage = imageName.isNotEmpty() && PresetFileName::IsPlain (imageName) && image.existsAsFile() && image.getSize() > 0
+                           && image.getSize() <= std::numeric_limits<int32_t>::max();
+    Report (progress, 0.85);
+
+    juce::MemoryOutputStream presetFile;
+    const bool written = copy->WriteToStream (chunk, presetFile);
+    // The instance keeps its own entries: only the copy's file refers to the moved samples.
+    for (auto& [track, map] : savedMaps)
+        samples->GetTrackSampleMap (track) = std::move (map);
+    if (! written)
+    {
+        error = "the project cannot be written";
+        return false;
+    }
+    Report (progress, 0.9);
 
     stream.writeString (startMarker);
     stream.writeInt (formatVersion);
     stream.writeInt (1);
+    if (! NorvellPreset::WriteBlob (stream, copy->GetId(), presetFile.getMemoryBlock()))
+    {
+        error = "the project is too large to export";
+        return false;
+    }
+    Report (progress, 0.92);
 
-    // The samples section, and the entries the copy refers to its samples by.
-    juce::MemoryOutputStream section (256);
-    section.writeString (samplesBeginMarker);
-    std::vector<std::pair<int, SamplePathMap>> savedMaps;
-    const juce::File projectFolder = current.GetFolder();
+    // A file is copied as it is read; one that does not read whole fails the export.
+    auto copyFile = [&stream] (const juce::File& file, juce::int64 size) {
+        juce::FileInputStream in (file);
+        return in.openedOk() && in.getTotalLength() == size && stream.writeFromInputStream (in, size) == size;
+    };
+    stream.writeString (samplesBeginMarker);
     for (int t = 0; t < trackCount; ++t)
     {
         if (! IsSampleTrack (*copy, t))
             continue;
-        SamplePathMap* map = samples != nullptr ? &samples->GetTrackSampleMap (t + 1) : nullptr;
-        if (map != nullptr)
-            savedMaps.emplace_back (t + 1, *map);
         for (int l = 0; l < layerCount; ++l)
         {
-            section.writeInt (t);
-            section.writeInt (l);
-            auto found = map != nullptr ? map->find (firstLayerInstance + l) : SamplePathMap::iterator();
-            if (map == nullptr || found == map->end() || found->second.factory)
-            {
-                section.writeInt (0);
+            const auto found = std::find_if (carried.begin(), carried.end(), [t, l] (const Carried& c) { return c.track == t && c.layer == l; });
+            stream.writeInt (t);
+            stream.writeInt (l);
+            stream.writeInt (found != carried.end() ? (int) found->size : 0);
+            if (found == carried.end())
                 continue;
-            }
-            SamplePathEntry& entry = found->second;
-            const juce::File source (entry.path);
-            juce::String name;
-            if (entry.relative && PresetFileName::IsInside (source, projectFolder))
-                name = source.getRelativePathFrom (projectFolder);
-            else
-                name = juce::String (audioFolder) + "/Drum" + juce::String (t + 1) + "/Layer" + juce::String (l + 1) + "/"
-                       + ExportedFileName (source);
-            juce::MemoryBlock bytes;
-            const bool readable = source.existsAsFile() && source.getSize() <= std::numeric_limits<int32_t>::max()
-                                  && source.loadFileAsData (bytes) && bytes.getSize() > 0;
-            if (! readable)
+            stream.writeString (found->name);
+            if (! copyFile (found->source, found->size))
             {
-                section.writeInt (0);
-                continue;
+                error = "the sample " + found->source.getFullPathName() + " cannot be read";
+                return false;
             }
-            // The copy refers to the sample where an import puts it: beside the project.
-            entry.path = copyFolder.getChildFile (name).getFullPathName();
-            entry.relative = true;
-            section.writeInt ((int) bytes.getSize());
-            section.writeString (name.replaceCharacter ('/', '\\'));
-            section.write (bytes.getData(), bytes.getSize());
         }
-        Report (progress, (t + 1) * 0.0625 * 0.8);
     }
-    section.writeString (samplesEndMarker);
-    Report (progress, 0.8);
-
-    const juce::File image = projectFolder.getChildFile (current.GetAttribute (authorImageKey));
-    if (current.GetAttribute (authorImageKey).isNotEmpty() && image.existsAsFile() && image.getSize() > 0
-        && image.getSize() <= std::numeric_limits<int32_t>::max())
+    stream.writeString (samplesEndMarker);
+    if (withImage)
     {
-        juce::MemoryBlock bytes;
-        if (image.loadFileAsData (bytes))
+        stream.writeString (authorImageTag);
+        stream.writeInt ((int) image.getSize());
+        stream.writeString (image.getFileName());
+        if (! copyFile (image, image.getSize()))
         {
-            section.writeString (authorImageTag);
-            section.writeInt ((int) bytes.getSize());
-            section.writeString (image.getFileName());
-            section.write (bytes.getData(), bytes.getSize());
+            error = "the author image cannot be read";
+            return false;
         }
     }
-    Report (progress, 0.85);
-
-    const bool saved = copy->Save (chunk, false);
-    // The instance keeps its own entries: only the copy's file refers to the moved samples.
-    for (auto& [track, map] : savedMaps)
-        samples->GetTrackSampleMap (track) = std::move (map);
-    if (! saved)
-    {
-        error = "the project's copy cannot be saved";
-        return false;
-    }
-    Report (progress, 0.9);
-    if (! copy->WriteFileBlob (stream))
-    {
-        error = "the project's copy cannot be read back";
-        return false;
-    }
-    Report (progress, 0.92);
-    stream.write (section.getData(), section.getDataSize());
     Report (progress, 0.97);
     stream.writeString (endMarker);
     Report (progress, 1.0);

@@ -18,9 +18,11 @@ class VXDProjectSamples;
     and end texts. Older exports (".vxe", ".vxs", ".vxq") are read the same
     way.
 
-    Writing makes a private copy of the current project that refers to its
-    samples beside it, so the file carries everything the project plays; the
-    user's files and the instance's sample entries are left as they were.
+    Writing makes a copy of the current project in memory, under a new id,
+    that refers to its samples beside it, so the file carries everything the
+    project plays and nothing else is written: no file of the library or of
+    this machine's folders, no path of this machine in the file. The user's
+    files and the instance's sample entries are left as they were.
 
     Reading puts each project into a new folder of its own under the
     library's "User" folder. Every name the file holds stays inside that
@@ -61,7 +63,7 @@ public:
 
     /** The export of `current` (the instance's project, `chunk` holding its
         state, `samples` its sample maps). False with `error` set when the
-        project's copy cannot be made. */
+        project or a sample it carries cannot be written or read. */
     static bool Write (juce::OutputStream& stream, NorvellPreset& current, VXDPresetChunkInterface* chunk,
                        VXDProjectSamples* samples, NorvellProgressListener* progress, juce::String& error);
 

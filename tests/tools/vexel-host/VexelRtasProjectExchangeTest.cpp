@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <juce_core/juce_core.h>
+
 #include <fstream>
+#include <set>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -44,6 +47,41 @@ protected:
     {
         std::ofstream out (file, std::ios::binary);
         out.write (bytes.data(), (std::streamsize) bytes.size());
+    }
+
+    /** Every file under `root` by its path there. */
+    static std::set<std::string> FilesUnder (const fs::path& root)
+    {
+        std::set<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator (root))
+            files.insert (fs::relative (entry.path(), root).string());
+        return files;
+    }
+
+    /** The header and the inflated data part of the project an exported file
+        holds first; empty when the file holds none. */
+    static std::string ProjectOf (const std::string& exported)
+    {
+        juce::MemoryInputStream in (exported.data(), exported.size(), false);
+        in.readString();
+        in.readInt();
+        in.readInt();
+        in.readString();
+        const int size = in.readInt();
+        juce::MemoryBlock preset;
+        if (size <= 0 || in.readIntoMemoryBlock (preset, size) != (size_t) size)
+            return {};
+        juce::MemoryInputStream file (preset, false);
+        file.readString();
+        const int headerBytes = file.readInt();
+        juce::MemoryBlock header;
+        file.readIntoMemoryBlock (header, headerBytes);
+        file.readString();
+        file.readInt();
+        juce::GZIPDecompressorInputStream inflated (&file, false, juce::GZIPDecompressorInputStream::zlibFormat);
+        juce::MemoryBlock dataPart;
+        inflated.readIntoMemoryBlock (dataPart);
+        return header.toString().toStdString() + std::string (static_cast<const char*> (dataPart.getData()), dataPart.getSize());
     }
 
     static std::vector<std::string> Results (const HostRun& run)
@@ -84,4 +122,42 @@ TEST_F (VexelRtasProjectExchangeTest, AnExportedProjectImportsIntoAFreshLibraryA
     EXPECT_FALSE (fs::exists (User (fresh) / "Cut")) << "a refused import leaves nothing behind";
     for (const auto& entry : fs::recursive_directory_iterator (folder))
         EXPECT_NE (entry.path().filename(), "evil.png") << entry.path();
+}
+
+TEST_F (VexelRtasProjectExchangeTest, AnExportOfAFactoryProjectWritesOnlyItsFileAndImportsPlayingAsTheFactoryOne)
+{
+    // The factory project playing its factory samples becomes the one the next run starts with.
+    const fs::path machine = folder / "machine";
+    const auto loaded = Run (machine, { "0 load-project Tape Samples" });
+    ASSERT_EQ (Field (loaded.Line ("load-project "), "result"), "1") << loaded.out << loaded.err;
+    const auto before = FilesUnder (machine);
+
+    const fs::path exported = folder / "Tape.vxk";
+    const auto out = Run (machine, { "0 export-project " + exported.string() });
+    ASSERT_EQ (Field (out.Line ("export-project "), "result"), "1") << out.out << out.err;
+    EXPECT_EQ (FilesUnder (machine), before) << "the export leaves no project in the library";
+
+    // The file names no folder of the machine it was made on.
+    const std::string project = ProjectOf (Bytes (exported));
+    ASSERT_FALSE (project.empty());
+    for (const std::string& path : { machine.string(), folder.string(), std::string ("/tmp/"), std::string ("vexel-") })
+        EXPECT_EQ (project.find (path), std::string::npos) << path;
+
+    // Imported elsewhere, it is the one new project there and plays as the factory one.
+    const fs::path elsewhere = folder / "elsewhere";
+    const auto imported = Run (elsewhere, { "0 import-project " + exported.string() });
+    EXPECT_EQ (Results (imported), (std::vector<std::string> { "1" })) << imported.out << imported.err;
+    EXPECT_EQ (FilesUnder (User (elsewhere)), (std::set<std::string> { "Tape", "Tape/Tape.dat" }));
+    auto levels = [this, &elsewhere] (const std::string& project, const std::string& output) {
+        fs::create_directories (folder / output);
+        std::vector<std::string> args = { "--blocks", "400", "--settle", "400", "--input", "silence", "--quiet-controls", "--project", project,
+                                          "--output-dir", (folder / output).string(), "--levels" };
+        vexel_test::AppendScript (args, { "0 play" });
+        const auto run = Host (args, VEXEL_HOST_PATH, vexel_test::PrivateDataEnvironment (elsewhere));
+        EXPECT_EQ (run.exitCode, 0) << run.out << run.err;
+        return std::stod (Field (run.Line ("levels "), "rms-dbfs"));
+    };
+    const double factory = levels ("Tape Samples", "factory"), copy = levels ("Tape", "imported");
+    EXPECT_GT (factory, -40.0);
+    EXPECT_NEAR (copy, factory, 0.5) << "the imported project finds the library's factory samples";
 }

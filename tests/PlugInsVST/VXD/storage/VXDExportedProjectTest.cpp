@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 using namespace NORVELL_VEXEL;
@@ -236,6 +237,95 @@ TEST_F (VXDExportedProjectTest, ExportThenImportRecreatesTheProjectUnderAFreshNa
     EXPECT_EQ (juce::File (loaded.at (X::firstLayerInstance + 1).path), imported.getChildFile ("kick.wav"));
 }
 
+TEST_F (VXDExportedProjectTest, AnExportOfAFactoryProjectWritesNoFileButItsOwnAndNoPathOfThisMachine)
+{
+    // A factory project playing a factory sample beside it, one of the
+    // user's from elsewhere, a file that is gone, a sample past the six
+    // layers an export carries, and one on a track that is no Sample track.
+    const juce::File factoryFolder = library.getChildFile ("Factory").getChildFile ("Kicks");
+    const juce::File factorySample = factoryFolder.getChildFile ("Samples").getChildFile ("kick.wav");
+    ASSERT_TRUE (factorySample.getParentDirectory().createDirectory() && factorySample.replaceWithText ("factory kick"));
+    {
+        VXDPreset kicks (nullptr, library);
+        kicks.SetId ("F_kicks");
+        kicks.Rename ("Kicks");
+        kicks.SetAttribute ("Fact_User", "Factory", false);
+        kicks.SetTrackAttribute (snareTrack, "Generator", "Sample", false);
+        ASSERT_TRUE (kicks.SaveAs (&chunks, factoryFolder.getChildFile ("Kicks.dat")));
+    }
+    VXDPresetManager::GetInstance()->RescanLibrary();
+    manager->MakeCurrentPreset (manager->FindPreset ("F_kicks"));
+    ASSERT_FALSE (manager->GetCurrentPreset()->IsUser());
+    GiveTheSnareSamples();
+    SamplePathMap& snare = SnareMap();
+    snare[X::firstLayerInstance + 2] = { -1, factorySample.getFullPathName(), true, true, true };
+    snare[X::firstLayerInstance + 9] = { -1, outsideSample.getFullPathName(), false, false, true };
+    chunks.GetSamples().GetTrackSampleMap (8)[X::firstLayerInstance] = { -1, outsideSample.getFullPathName(), false, false, true };
+
+    const juce::File root = folders.Get ({});
+    const juce::File temporary = NorvellFindFolder::GetInstance()->GetTempFolder();
+    const auto filesBefore = FilesUnder (root);
+    const auto temporaryBefore = FilesUnder (temporary);
+    const juce::MemoryBlock file = Export();
+    EXPECT_EQ (FilesUnder (root), filesBefore) << "no project is left in the library";
+    EXPECT_EQ (FilesUnder (temporary), temporaryBefore);
+
+    // The project in the file: its header and its data part hold no path of this machine.
+    juce::MemoryInputStream in (file, false);
+    in.readString();
+    in.readInt();
+    in.readInt();
+    EXPECT_NE (in.readString(), "F_kicks") << "a new id";
+    const int size = in.readInt();
+    juce::MemoryBlock projectFile;
+    ASSERT_EQ (in.readIntoMemoryBlock (projectFile, size), (size_t) size);
+    juce::MemoryInputStream projectIn (projectFile, false);
+    NorvellPreset::FileImage image;
+    juce::String error;
+    ASSERT_TRUE (NorvellPreset::ReadFileImage (projectIn, image, error)) << error;
+    ASSERT_NE (image.header, nullptr);
+    for (const juce::String& machinePath : { root.getFullPathName(), temporary.getFullPathName(), juce::String ("vexel-") })
+    {
+        EXPECT_FALSE (Contains (image.dataPart, machinePath)) << machinePath;
+        EXPECT_FALSE (image.header->toString().contains (machinePath)) << machinePath;
+    }
+    VXDPresetChunkManager::ParsedDataPart parsed;
+    ASSERT_TRUE (VXDPresetChunkManager::ParseDataPart (image.dataPart.getData(), image.dataPart.getSize(), parsed, error)) << error;
+    std::map<std::pair<int, int>, SamplePathList::StoredEntry> stored;
+    for (const auto& slot : parsed.samplePaths)
+        for (const auto& entry : slot.entries)
+        {
+            EXPECT_TRUE (entry.relative) << entry.path;
+            stored[{ slot.track, entry.instance }] = entry;
+        }
+    auto storedAt = [&stored] (int track, int layer) { return stored[std::make_pair (track, X::firstLayerInstance + layer)]; };
+    EXPECT_EQ (stored.size(), 6u);
+    EXPECT_EQ (storedAt (snareTrack, 2).path, "../../Factory/Kicks/Samples/kick.wav");
+    EXPECT_TRUE (storedAt (snareTrack, 2).factory);
+    EXPECT_EQ (storedAt (snareTrack, 3).path, "Audio/Drum3/Layer4/gone.wav") << "a missing file by its name";
+    EXPECT_EQ (storedAt (snareTrack, 9).path, "Audio/Drum3/Layer10/snare.aiff");
+    EXPECT_EQ (storedAt (7, 0).path, "Audio/Drum8/Layer1/snare.aiff");
+
+    // Imported, the one new project plays the library's factory sample and
+    // the carried one; the missing one is looked for beside it.
+    const auto libraryBefore = FilesUnder (library.getChildFile ("User"));
+    ASSERT_TRUE (Import (file, "Shared", &error)) << error;
+    const juce::File imported = library.getChildFile ("User").getChildFile ("Shared");
+    for (const auto& added : FilesUnder (library.getChildFile ("User")))
+        EXPECT_TRUE (libraryBefore.count (added) != 0 || added.startsWith ("Shared")) << added;
+    NorvellPreset* record = nullptr;
+    for (const auto& id : VXDPresetManager::GetInstance()->GetIds())
+        if (auto* preset = VXDPresetManager::GetInstance()->FindInLibrary (id); preset != nullptr && preset->GetName() == "Shared")
+            record = preset;
+    ASSERT_NE (record, nullptr);
+    manager->MakeCurrentPreset (record);
+    const SamplePathMap& loaded = SnareMap();
+    EXPECT_EQ (juce::File (loaded.at (X::firstLayerInstance + 2).path), factorySample);
+    EXPECT_EQ (juce::File (loaded.at (X::firstLayerInstance).path), imported.getChildFile ("Audio/Drum3/Layer1/snare.aiff"));
+    EXPECT_TRUE (juce::File (loaded.at (X::firstLayerInstance).path).existsAsFile());
+    EXPECT_EQ (juce::File (loaded.at (X::firstLayerInstance + 3).path), imported.getChildFile ("Audio/Drum3/Layer4/gone.wav"));
+}
+
 TEST_F (VXDExportedProjectTest, TheSamplesSectionHoldsOnlySampleTracksAndEmptyEntriesCarryNoName)
 {
     // No Sample track: the begin marker is followed by the end marker.
@@ -363,7 +453,8 @@ TEST_F (VXDExportedProjectTest, AnImportThatFailsLeavesTheLibraryAsItWas)
         { "a newer version", replaced (good, afterStart, 2) },
         { "a negative count", replaced (good, afterStart + 4, -1) },
         { "a huge count", replaced (good, afterStart + 4, 1 << 30) },
-        { "a project size past the end", replaced (good, afterStart + 8 + strlen ("U_mykit") + 1, 1 << 28) },
+        { "a project size past the end", replaced (good, afterStart + 8 + strlen (static_cast<const char*> (good.getData()) + afterStart + 8) + 1,
+                                                   1 << 28) },
         { "cut in the project", cut (afterStart + 40) },
         { "cut in the samples", cut (good.getSize() - 200) },
         { "cut before the end text", cut (good.getSize() - strlen (X::endMarker) - 1) },
