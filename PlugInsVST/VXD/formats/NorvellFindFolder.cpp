@@ -1,6 +1,7 @@
 #include "NorvellFindFolder.h"
 
 #include "platform/dialogs/DialogService.h"
+#include "platform/folders/PropertiesXml.h"
 #include "platform/folders/RegistryKey.h"
 #include "platform/folders/SystemFolders.h"
 
@@ -39,6 +40,9 @@ NorvellFindFolder::NorvellFindFolder()
         tempFolder.deleteRecursively();
     else
         tempFolder.createDirectory();
+
+    // A file that is not a properties file (or no regular file) is simply not taken.
+    platform::PropertiesXml::ReadFile (GetLibraryPathPrefsFile(), libraryPathPrefs);
 
     // Creates the data folder on first run, with the user effect presets folder.
     dataFolder.getChildFile ("Fx").createDirectory();

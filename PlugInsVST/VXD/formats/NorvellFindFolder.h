@@ -69,6 +69,10 @@ public:
     virtual juce::File GetResourcesFolder() const { return dataFolder.getChildFile ("Resources"); }
     virtual juce::File GetTempFolder() const { return tempFolder; }
     virtual juce::File GetFxPresetsFile() const { return dataFolder.getChildFile ("Fx").getChildFile ("presets.fx"); }
+    juce::File GetLibraryPathPrefsFile() const { return dataFolder.getChildFile ("library_path.prefs"); }
+    /** "library_path.prefs" as it was opened at construction (no key of it is
+        used; nothing here writes it, so it is never changed). */
+    const juce::StringPairArray& GetLibraryPathPrefs() const noexcept { return libraryPathPrefs; }
 
     /** The look and feel of the folder finder's alert (not owned). */
     void SetDialogLookAndFeel (juce::LookAndFeel* lookAndFeel) noexcept { dialogLookAndFeel = lookAndFeel; }
@@ -81,6 +85,7 @@ private:
     juce::File cachedLibraryFolder;
     juce::File dataFolder;
     juce::File tempFolder;
+    juce::StringPairArray libraryPathPrefs;
     juce::LookAndFeel* dialogLookAndFeel = nullptr;
 
     static NorvellFindFolder* instance;

@@ -53,6 +53,7 @@ TEST_F (NorvellFindFolderTest, TheFirstRunMakesTheDataFolderAndNamesEveryFileInI
         { finder.GetPresetEditPrefsFile(), "preset_edit.prefs" },
         { finder.GetResourcesFolder(), "Resources" },
         { finder.GetFxPresetsFile(), "Fx/presets.fx" },
+        { finder.GetLibraryPathPrefsFile(), "library_path.prefs" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (c.file, DataFolder().getChildFile (c.relative)) << c.relative;
@@ -62,6 +63,37 @@ TEST_F (NorvellFindFolderTest, TheFirstRunMakesTheDataFolderAndNamesEveryFileInI
     EXPECT_TRUE (finder.GetTempFolder().isAChildOf (processFolder)) << finder.GetTempFolder().getFullPathName();
     EXPECT_NE (finder.GetTempFolder(), juce::File (platform::OwnedTemporaryFolder::SystemTemporaryRoot().string()).getChildFile ("Vexel"));
     EXPECT_TRUE (dialogs.messageBoxes.empty()) << "no folder was asked for yet";
+}
+
+TEST_F (NorvellFindFolderTest, TheLibraryPathSettingsAreOpenedAsTheyAreAndNeverWritten)
+{
+    const juce::File prefs = DataFolder().getChildFile ("library_path.prefs");
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        int values;
+    };
+    const Case cases[] = {
+        { "a properties file", "<PROPERTIES><VALUE name=\"kept\" val=\"1\"/></PROPERTIES>", 1 },
+        { "junk", "not a properties file", 0 },
+        { "another root", "<OTHER/>", 0 },
+        { "no file", {}, 0 },
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE (DataFolder().createDirectory());
+        prefs.deleteFile();
+        if (c.text.isNotEmpty())
+        {
+            ASSERT_TRUE (prefs.replaceWithText (c.text));
+        }
+        {
+            NorvellFindFolder finder;
+            EXPECT_EQ (finder.GetLibraryPathPrefs().size(), c.values) << c.what;
+        }
+        EXPECT_EQ (prefs.existsAsFile() ? prefs.loadFileAsString() : juce::String(), c.text) << c.what << ": left as it was";
+    }
 }
 
 TEST_F (NorvellFindFolderTest, ATemporaryFolderLeftBehindIsEmptiedAndTheFinderRemovesItsOwn)
