@@ -1,7 +1,6 @@
 #include "VXDPresetChunkManager.h"
 
 #include "AssignmentSlot.h"
-#include "ModulePortNames.h"
 #include "ProgramBlob.h"
 #include "ProjectBlob.h"
 #include "VXDParameterHandler.h"
@@ -10,7 +9,6 @@
 
 #include "VXD/modules/ModuleInstanceTable.h"
 #include "VXD/modules/ModuleKind.h"
-#include "VXD/modules/ModuleKindTable.h"
 #include "VXD/modules/ModuleRecordDefaults.h"
 #include "VXD/modules/ModuleRecordHeader.h"
 #include "VXD/modules/connections/ConnectionWord.h"
@@ -695,48 +693,6 @@ int VXDPresetChunkManager::GetAmpEnvelopeVca (int trackIndex) const noexcept
 float VXDPresetChunkManager::GetAssignmentValue (int track, int knob, int entry) const
 {
     return track >= 1 && track <= programCount ? programs[(size_t) (track - 1)]->GetAssignmentValue (knob, entry) : 0.0f;
-}
-
-//==============================================================================
-juce::String VXDPresetChunkManager::GetModuleInstanceDisplayName (int instance)
-{
-    switch (instance)
-    {
-        case 20: return "Output 1";
-        case 21: return "Output 2";
-        case 48: return "Keyboard";
-        default: return ModuleInstanceTable::GetName (instance);
-    }
-}
-
-juce::String VXDPresetChunkManager::GetModuleDisplayName (int kind)
-{
-    switch (kind)
-    {
-        case K::vca: return "Output";
-        case K::progInputs: return "Keyboard";
-        case K::analogDualPhaser: return "Dual Phaser";
-        case K::ringModFx: return "RingMod";
-        default: return ModuleKindTable::IsKnownKind (kind) ? juce::String (ModuleKindTable::GetName (kind)) : juce::String();
-    }
-}
-
-juce::String VXDPresetChunkManager::GetOutputPortName (int kind, int port)
-{
-    const char* name = ModulePortNames::GetOutput (kind, port);
-    return name != nullptr ? juce::String (name) : juce::String();
-}
-
-juce::String VXDPresetChunkManager::GetInputPortName (int kind, int port)
-{
-    const char* name = ModulePortNames::GetInput (kind, port);
-    return name != nullptr ? juce::String (name) : juce::String();
-}
-
-juce::String VXDPresetChunkManager::GetDrumClassName (int index)
-{
-    static constexpr const char* names[drumClassCount] = { "Empty", "Bass Drum", "Snare Drum", "Hi Hat" };
-    return index >= 0 && index < drumClassCount ? juce::String (names[index]) : juce::String();
 }
 
 //==============================================================================

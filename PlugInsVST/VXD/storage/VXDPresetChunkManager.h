@@ -2,6 +2,7 @@
 
 #include "DataPartUpgrade.h"
 #include "NorvellPreset.h"
+#include "PresetChunkManager.h"
 #include "SamplePathList.h"
 #include "VXDKitSnapshotSource.h"
 #include "VXDPresetChunkInterface.h"
@@ -35,7 +36,9 @@ class VXDParameterHandler;
         (each 32-bit length, bytes), the preset parameters as "VstParams" XML
         and a zero byte.
 
-    It writes whole data parts, reads them into the instance, and takes
+    It is the instance's PresetChunkManager (the programs, the records and
+    the names the views ask for). It writes whole data parts, reads them into
+    the instance, and takes
     single things out of another project's data part: its sixteen
     instruments, one instrument into a chosen track, its pattern store, one
     bank or one pattern. After every read it brings older data up to date and
@@ -55,7 +58,8 @@ class VXDParameterHandler;
     data part, the host state and the project files store them, so an edit
     holds through a send, a save and a reload. The project's global records
     (track 0) are held the same way, once, in the project blob's records. */
-class VXDPresetChunkManager : public VXDPresetChunkInterface,
+class VXDPresetChunkManager : public PresetChunkManager,
+                              public VXDPresetChunkInterface,
                               public VXDParameterMapperSource,
                               public VXDTrackProgramAccess,
                               public VXDKitSnapshotSource
@@ -71,7 +75,6 @@ public:
         250 KB of 2984 elements; past these limits it is refused. */
     static constexpr size_t maxParameterListBytes = (size_t) 4 << 20;
     static constexpr int maxParameterElements = 2 * (presetParameterCount + 1);
-    static constexpr int drumClassCount = 4;
 
     /** A data part read and checked, nothing applied yet. The spans point
         into the bytes it was read from. */
@@ -114,12 +117,12 @@ public:
     static constexpr bool IsPresetParameterId (int id) noexcept { return id >= 0 && id < presetParameterCount && id != 767 && id != 768; }
 
     // The instance's data.
-    VXDProjectPreset& GetProjectPreset() noexcept { return *project; }
+    VXDProjectPreset& GetProjectPreset() noexcept override { return *project; }
     /** The program of track index + 1 (index 0 to 15); null outside. */
-    VXDProgramPreset* GetProgramAt (int index) noexcept;
+    VXDProgramPreset* GetProgramAt (int index) noexcept override;
     /** The program of track 1 to 16; null for any other value. */
     VXDProgramPreset* GetTrackProgram (int track) noexcept;
-    VXDProgramPreset& GetCurrentProgram() noexcept { return *programs[(size_t) (currentTrack - 1)]; }
+    VXDProgramPreset& GetCurrentProgram() noexcept override { return *programs[(size_t) (currentTrack - 1)]; }
     void SetCurrentTrack (int track) noexcept;
     int GetCurrentTrack() const noexcept { return currentTrack; }
     VXDPatternRecallInfoReader& GetPatternReader() noexcept { return project->GetPatternReader(); }
@@ -127,9 +130,9 @@ public:
     DataPartUpgrade& GetUpgrade() noexcept { return upgrade; }
     /** The stored record of (track, instance): track 0 the project's global
         instances, tracks 1 to 16 that program's; null (length 0) otherwise. */
-    int16_t* GetModuleRecord (int track, int instance, int& lengthWords) noexcept;
+    int16_t* GetModuleRecord (int track, int instance, int& lengthWords) noexcept override;
     /** One word of a stored record (0 the first header word); -1 for what is not there. */
-    int GetRecordWord (int track, int instance, int word) const noexcept;
+    int GetRecordWord (int track, int instance, int word) const noexcept override;
     /** The engine-side record of (track, instance); null for other tracks and instances. */
     ModuleInstance* GetEngineModuleRecord (int track, int instance) noexcept;
     /** The record body after its long header for the four sample-instrument kinds, else null. */
@@ -142,15 +145,6 @@ public:
     ConnectionManager* GetTrackConnectionManager (int track) noexcept;
     /** The VCA number an envelope drives in track index 0 to 15's program, or -1. */
     int GetAmpEnvelopeVca (int trackIndex) const noexcept;
-
-    // Names the module-graph editor shows.
-    /** "Output 1", "Output 2", "Keyboard", or the instance's own name. */
-    static juce::String GetModuleInstanceDisplayName (int instance);
-    /** "Output", "Keyboard", "Dual Phaser", "RingMod", or the kind's name. */
-    static juce::String GetModuleDisplayName (int kind);
-    static juce::String GetOutputPortName (int kind, int port);
-    static juce::String GetInputPortName (int kind, int port);
-    static juce::String GetDrumClassName (int index);
 
     // VXDParameterMapperSource.
     VXDParameterHandler& GetParameterHandler() override { return parameterHandler; }
