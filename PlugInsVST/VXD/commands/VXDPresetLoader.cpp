@@ -1,10 +1,9 @@
 #include "VXDPresetLoader.h"
 
-#include "NJGuiMessageType.h"
-#include "NJGuiMessageWithMultipleString.h"
 #include "VXDLoadKitAction.h"
 #include "VXDMemoryBlockAction.h"
 #include "VXDPresetLoadService.h"
+#include "VXDProgressMessages.h"
 #include "VXDUIEventManager.h"
 #include "VXDUndoableAction.h"
 
@@ -13,7 +12,6 @@
 #include "VXD/storage/VXDPresetChunkManager.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace NORVELL_VEXEL
 {
@@ -79,12 +77,7 @@ void VXDPresetLoader::SetAction (std::unique_ptr<VXDUndoableAction> newAction) {
 
 void VXDPresetLoader::ReportProgress (double fraction)
 {
-    auto message = std::make_unique<NJGuiMessageWithMultipleString> (juce::StringArray (GetStatusText()), 1, 0);
-    const float value = (float) fraction;
-    uint32_t bits = 0;
-    std::memcpy (&bits, &value, sizeof (bits));
-    message->SetInt (0, (int) bits);
-    eventManager.GetGuiMessageRelay().PostGuiMessage (NJGuiMessageType::progress, std::move (message));
+    VXDProgressMessages (eventManager.GetGuiMessageRelay()).ShowProgress (GetStatusText(), fraction);
     if (fraction >= 1.0)
         eventManager.SendLoadFinished (loadKind);
 }

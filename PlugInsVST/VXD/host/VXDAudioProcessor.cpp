@@ -24,6 +24,7 @@
 #include "VXD/commands/FactoryKit.h"
 #include "VXD/commands/StoredTrackProgram.h"
 #include "VXD/commands/VXDAudioExporter.h"
+#include "VXD/commands/VXDProgressMessages.h"
 #include "VXD/commands/VXDKernelEventDispatcher.h"
 #include "VXD/commands/VXDPresetLoader.h"
 #include "VXD/commands/VXDUIEventManager.h"
@@ -184,6 +185,9 @@ VXDAudioProcessor::~VXDAudioProcessor()
     blinkTimer.reset();
     hwMessageManager.reset();
     parameterMapper.reset();
+    if (filterManager0 != nullptr)
+        filterManager0->SetProgressSink (nullptr);
+    progressMessages.reset();
     eventManager.reset();
     if (kernel != nullptr)
         kernel->SetParameterReader (nullptr);
@@ -245,6 +249,8 @@ bool VXDAudioProcessor::Initialise()
                                                         *filterManager0, *filterManager1, *commandSender, midiManager,
                                                         *parameterHandler, *engineData);
     eventManager->SetAudioExportTarget (this);
+    progressMessages = std::make_unique<VXDProgressMessages> (eventManager->GetGuiMessageRelay());
+    filterManager0->SetProgressSink (progressMessages.get());
     storedWriteTimer = std::make_unique<StoredWriteTimer> (*this);
     storedWriteTimer->startTimer (storedWritePeriodMs);
     parameterMapper->SetChunkManager (chunkManager.get());

@@ -48,6 +48,7 @@ class VXDPresetFilterManager;
 class VXDPresetManager;
 class VXDSettingsFile;
 class VXDTimer;
+class VXDProgressMessages;
 class VXDUIEventManager;
 
 /** The audio processor of one plug-in instance: it owns every per-instance
@@ -391,6 +392,7 @@ private:
     std::unique_ptr<juce::Timer> storedWriteTimer;
     bool applyingStoredWrites = false;
     std::unique_ptr<VXDUIEventManager> eventManager;
+    std::unique_ptr<VXDProgressMessages> progressMessages; // the export and import progress on the status display
     VXDPresetManager* presetManager = nullptr;
     std::unique_ptr<VXDPresetFilterManager> filterManager0;
     std::unique_ptr<VXDPresetFilterManager> filterManager1;

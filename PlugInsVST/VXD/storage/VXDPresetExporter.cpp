@@ -2,11 +2,12 @@
 
 #include "VXDExportedProject.h"
 #include "VXDPresetFilterManager.h"
+#include "VXDStatusProgress.h"
 
 namespace NORVELL_VEXEL
 {
 VXDPresetExporter::VXDPresetExporter (VXDPresetFilterManager& m, VXDPresetChunkInterface* c, const juce::File& t, bool replace,
-                                      NorvellProgressListener* s)
+                                      VXDStatusProgress* s)
     : juce::Thread ("VXDPresetExporter"), manager (m), chunk (c), target (t), replaceExisting (replace), sink (s)
 {
 }
@@ -43,7 +44,7 @@ void VXDPresetExporter::run()
 void VXDPresetExporter::SetProgress (double fraction)
 {
     if (sink != nullptr)
-        sink->SetProgress (fraction);
+        sink->ShowProgress (exportingText, fraction);
 }
 
 } // namespace NORVELL_VEXEL

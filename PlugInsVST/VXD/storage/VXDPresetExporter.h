@@ -8,16 +8,21 @@ namespace NORVELL_VEXEL
 {
 class VXDPresetChunkInterface;
 class VXDPresetFilterManager;
+class VXDStatusProgress;
 
 /** The thread that writes an exported project file: a new file beside the
     target, renamed over it when the whole export is written, so a failed
-    export leaves whatever was there. Its progress goes on to `sink`. */
+    export leaves whatever was there. Its progress goes on to `sink`, with
+    the text "Exporting project...". */
 class VXDPresetExporter : public juce::Thread, public NorvellProgressListener
 {
 public:
     VXDPresetExporter (VXDPresetFilterManager& manager, VXDPresetChunkInterface* chunk, const juce::File& target,
-                       bool replaceExisting, NorvellProgressListener* sink);
+                       bool replaceExisting, VXDStatusProgress* sink);
     ~VXDPresetExporter() override;
+
+    /** What the status display shows while the thread runs. */
+    static constexpr const char* exportingText = "Exporting project...";
 
     void run() override;
     void SetProgress (double fraction) override;
@@ -31,7 +36,7 @@ private:
     VXDPresetChunkInterface* const chunk;
     const juce::File target;
     const bool replaceExisting;
-    NorvellProgressListener* const sink;
+    VXDStatusProgress* const sink;
     bool succeeded = false;
     juce::String error;
 };

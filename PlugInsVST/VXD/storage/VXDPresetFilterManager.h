@@ -20,6 +20,7 @@ class NorvellProgressListener;
 class VXDPreset;
 class VXDPresetChunkInterface;
 class VXDPresetSaveHost;
+class VXDStatusProgress;
 
 /** One editing context's view of the project library. Kind 0 holds the
     instance's current project (its own copy of a library record) and reads
@@ -200,8 +201,8 @@ public:
         while the message thread goes on dispatching; true when it came in. */
     bool ImportProject();
     /** Where the export and import threads report their progress (the
-        status display's GUI message); none by default. */
-    void SetProgressSink (NorvellProgressListener* sink) noexcept { progressSink = sink; }
+        status display); none by default. */
+    void SetProgressSink (VXDStatusProgress* sink) noexcept { progressSink = sink; }
     /** Set while the list must be rebuilt (criteria, sort key or library changed). */
     bool IsDirty() const noexcept { return dirty; }
 
@@ -264,7 +265,7 @@ private:
     int drumFilter = 0;
     int generatorFilter = -1;
     std::shared_ptr<NorvellPreset> previewCopy;
-    NorvellProgressListener* progressSink = nullptr;
+    VXDStatusProgress* progressSink = nullptr;
     std::unique_ptr<juce::Thread> exporter, importer;
     juce::CriticalSection lock;
 };

@@ -1,10 +1,11 @@
 #include "VXDPresetImporter.h"
 
 #include "VXDPresetFilterManager.h"
+#include "VXDStatusProgress.h"
 
 namespace NORVELL_VEXEL
 {
-VXDPresetImporter::VXDPresetImporter (VXDPresetFilterManager& m, const juce::Array<juce::File>& f, NorvellProgressListener* s)
+VXDPresetImporter::VXDPresetImporter (VXDPresetFilterManager& m, const juce::Array<juce::File>& f, VXDStatusProgress* s)
     : juce::Thread ("VXDPresetImporter"), manager (m), files (f), sink (s)
 {
 }
@@ -33,7 +34,7 @@ void VXDPresetImporter::run()
 void VXDPresetImporter::SetProgress (double fraction)
 {
     if (sink != nullptr)
-        sink->SetProgress (fraction);
+        sink->ShowProgress (importingText, fraction);
 }
 
 } // namespace NORVELL_VEXEL

@@ -7,14 +7,19 @@
 namespace NORVELL_VEXEL
 {
 class VXDPresetFilterManager;
+class VXDStatusProgress;
 
 /** The thread that imports exported project files into the library, in
-    order, each named after its file. Its progress goes on to `sink`. */
+    order, each named after its file. Its progress goes on to `sink`, with
+    the text "Importing project...". */
 class VXDPresetImporter : public juce::Thread, public NorvellProgressListener
 {
 public:
-    VXDPresetImporter (VXDPresetFilterManager& manager, const juce::Array<juce::File>& files, NorvellProgressListener* sink);
+    VXDPresetImporter (VXDPresetFilterManager& manager, const juce::Array<juce::File>& files, VXDStatusProgress* sink);
     ~VXDPresetImporter() override;
+
+    /** What the status display shows while the thread runs. */
+    static constexpr const char* importingText = "Importing project...";
 
     void run() override;
     void SetProgress (double fraction) override;
@@ -26,7 +31,7 @@ public:
 private:
     VXDPresetFilterManager& manager;
     const juce::Array<juce::File> files;
-    NorvellProgressListener* const sink;
+    VXDStatusProgress* const sink;
     int imported = 0;
     juce::String error;
 };

@@ -1,11 +1,16 @@
 #include "GuiMessageFakes.h"
 #include "MessageLoop.h"
 
+#include "VXD/commands/NJGuiMessageType.h"
+#include "VXD/commands/NJGuiMessageWithMultipleString.h"
 #include "VXD/commands/VXDGuiMessageRelay.h"
+#include "VXD/commands/VXDProgressMessages.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
+#include <tuple>
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
@@ -98,5 +103,40 @@ TEST_F (VXDGuiMessageRelayTest, ParameterNoticesAndPresetRefreshesReachOnlyAnOpe
     relay.RefreshCurrentPreset (-1);
     EXPECT_EQ (heard.lines, (Lines { "view p 3829 0.25" }));
     EXPECT_EQ (editor.refreshed, (std::vector<int> { -1 }));
+    relay.Attach (nullptr);
+}
+
+namespace
+{
+/** The progress messages the status display hears. */
+struct ProgressListener : NJGuiMessageListener
+{
+    void guiMessageReceived (int type, NJGuiMessage* message) override
+    {
+        const auto* texts = dynamic_cast<NJGuiMessageWithMultipleString*> (message);
+        int32_t bits = 0;
+        if (texts == nullptr || ! message->GetInt (0, bits) || texts->GetStrings().size() != 1)
+            return;
+        float fraction = 0.0f;
+        std::memcpy (&fraction, &bits, sizeof (fraction));
+        heard.emplace_back (type, texts->GetStrings()[0], fraction);
+    }
+    std::vector<std::tuple<int, juce::String, float>> heard;
+};
+} // namespace
+
+TEST_F (VXDGuiMessageRelayTest, ProgressReachesTheStatusDisplayAsItsTextAndFractionFromAnyThread)
+{
+    FakeEditor editor;
+    ProgressListener status;
+    editor.messenger.AddGuiMessageListener (NJGuiMessageType::progress, &status);
+    relay.Attach (&editor);
+    VXDProgressMessages progress (relay);
+    std::thread worker ([&progress] { progress.ShowProgress ("Importing project...", 0.25); });
+    worker.join();
+    progress.ShowProgress ("Exporting project...", 1.0);
+    ASSERT_TRUE (PumpUntil ([&] { return status.heard.size() == 2; }));
+    EXPECT_EQ (status.heard[0], std::make_tuple (NJGuiMessageType::progress, juce::String ("Importing project..."), 0.25f));
+    EXPECT_EQ (status.heard[1], std::make_tuple (NJGuiMessageType::progress, juce::String ("Exporting project..."), 1.0f));
     relay.Attach (nullptr);
 }

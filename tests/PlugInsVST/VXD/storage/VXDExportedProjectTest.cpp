@@ -8,6 +8,7 @@
 #include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/storage/VXDPresetFilterManager.h"
 #include "VXD/storage/VXDPresetManager.h"
+#include "VXD/storage/VXDStatusProgress.h"
 
 #include "platform/folders/RegistryKey.h"
 #include "tests/support/ScriptedDialogService.h"
@@ -27,10 +28,16 @@ namespace
 {
 constexpr int snareTrack = 2;
 
-struct RecordingProgress : NorvellProgressListener
+struct RecordingProgress : NorvellProgressListener, VXDStatusProgress
 {
     void SetProgress (double fraction) override { fractions.push_back (fraction); }
+    void ShowProgress (const juce::String& text, double fraction) override
+    {
+        texts.add (text);
+        fractions.push_back (fraction);
+    }
     std::vector<double> fractions;
+    juce::StringArray texts;
 };
 
 /** Every file under `root`, as paths relative to it. */
@@ -505,12 +512,20 @@ TEST_F (VXDExportedProjectTest, TheChoosersRunTheExportAndTheImportOnTheirOwnThr
     EXPECT_TRUE (written.existsAsFile());
     ASSERT_FALSE (progress.fractions.empty());
     EXPECT_EQ (progress.fractions.back(), 1.0);
+    EXPECT_EQ (progress.texts.size(), (int) progress.fractions.size());
+    for (const auto& text : progress.texts)
+        EXPECT_EQ (text, "Exporting project...") << "the status display's text";
+    progress.texts.clear();
+    progress.fractions.clear();
 
     dialogs.fileAnswers.push_back (written);
     ASSERT_TRUE (manager->ImportProject());
     EXPECT_EQ (dialogs.fileChoosers[1].title, "Select the project to import");
     EXPECT_EQ (dialogs.fileChoosers[1].patterns, "*.vxq;*.vxs;*.vxe;*.vxk");
     EXPECT_TRUE (library.getChildFile ("User/Shared Kit/Shared Kit.dat").existsAsFile());
+    ASSERT_FALSE (progress.texts.isEmpty());
+    EXPECT_EQ (progress.texts[0], "Importing project...");
+    EXPECT_EQ (progress.fractions.back(), 1.0);
 
     // A dismissed chooser does nothing; a file that is no export imports nothing.
     EXPECT_FALSE (manager->ExportProject());
