@@ -2,10 +2,12 @@
 
 #include "DeflateCache.h"
 #include "NorvellProgressListener.h"
+#include "PresetFileName.h"
 #include "VXDPreset.h"
 #include "VXDPresetAttributes.h"
 
 #include "VXD/formats/NorvellFindFolder.h"
+#include "platform/dialogs/MessageThreadDialogs.h"
 
 namespace NORVELL_VEXEL
 {
@@ -18,6 +20,17 @@ constexpr int assignedParameterCount = 6;
 constexpr double progressStart = 0.2;
 constexpr double progressSpan = 0.3;
 constexpr int maxTemporaryNameAttempts = 1000;
+
+/** An image file's picture; none for a file that is missing, no regular
+    file, too large or no image the toolkit reads. */
+juce::Image LoadImageFile (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (! file.existsAsFile() || file.getSize() <= 0 || file.getSize() > VXDPresetManager::maxAuthorImageBytes
+        || ! file.loadFileAsData (bytes))
+        return {};
+    return juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+}
 } // namespace
 
 VXDPresetManager* VXDPresetManager::CreateInstance()
@@ -65,6 +78,56 @@ void VXDPresetManager::AddPreset (PresetPtr preset, bool notify, NorvellProgress
         for (int k = 1; k <= VXDPreset::trackCount; ++k)
             progress->SetProgress (progressStart + progressSpan * k / VXDPreset::trackCount);
     NorvellPresetManager::AddPreset (std::move (preset), notify, progress);
+}
+
+//==============================================================================
+juce::Image VXDPresetManager::GetPresetAuthorImage (NorvellPreset* preset, bool reload)
+{
+    auto* project = dynamic_cast<VXDPreset*> (preset);
+    if (project == nullptr)
+        return {};
+    if (reload)
+        project->SetAuthorImage ({});
+    else if (project->GetAuthorImage().isValid())
+        return project->GetAuthorImage();
+
+    // The name the project keeps is only ever a file of its own folder.
+    const juce::File folder = project->GetFolder();
+    const juce::String named = project->GetAttribute (VXDPresetAttributes::authorImageKey);
+    if (named.isNotEmpty() && PresetFileName::IsPlain (named) && folder.getChildFile (named).existsAsFile())
+    {
+        if (const juce::Image image = LoadImageFile (folder.getChildFile (named)); image.isValid())
+        {
+            project->SetAuthorImage (image);
+            return image;
+        }
+        project->NorvellPreset::SetAttribute (VXDPresetAttributes::authorImageKey, {}, true);
+        project->RewriteHeader();
+    }
+    for (const char* extension : { ".png", ".jpg" })
+    {
+        const juce::File file = folder.getChildFile (PresetFileName::Plain (project->GetName()) + extension);
+        if (const juce::Image image = LoadImageFile (file); image.isValid())
+        {
+            project->SetAuthorImage (image);
+            project->NorvellPreset::SetAttribute (VXDPresetAttributes::authorImageKey, file.getFileName(), false);
+            project->RewriteHeader();
+            return image;
+        }
+    }
+    const juce::File fallback = GetFolders().GetResourcesFolder().getChildFile ("Project").getChildFile ("DefaultProject.png");
+    if (const juce::Image image = LoadImageFile (fallback); image.isValid())
+    {
+        project->SetAuthorImage (image);
+        return image;
+    }
+    platform::MessageBoxRequest box;
+    box.icon = juce::MessageBoxIconType::WarningIcon;
+    box.title = "Error";
+    box.message = missingResourcesMessage;
+    box.buttons = { { "OK", 1 } };
+    platform::MessageThreadDialogs::Notify (box);
+    return {};
 }
 
 //==============================================================================

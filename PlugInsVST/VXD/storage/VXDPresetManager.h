@@ -2,6 +2,8 @@
 
 #include "NorvellPresetManager.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <utility>
 
 namespace NORVELL_VEXEL
@@ -51,6 +53,17 @@ public:
     /** Reads the library again and gives every project the factory tag
         "JHW" in place of its bank and tag, rewriting each header. */
     void RetagLibrary();
+
+    /** The project's author image, kept in its record (`reload` forgets the
+        kept one first): the file its "PresetAuthorImage" names in its folder
+        (a file that is no image clears the name), else <name>.png or
+        <name>.jpg there (which it then names), else the resources' default
+        image. Without even that, a message says the resources are missing
+        and no image is kept. None for a null preset. */
+    juce::Image GetPresetAuthorImage (NorvellPreset* preset, bool reload);
+    /** Image files larger than this are not read. */
+    static constexpr juce::int64 maxAuthorImageBytes = 16 << 20;
+    static constexpr const char* missingResourcesMessage = "Can not find ressource files, please reinstall the application";
 
     /** The drum category name of a track's default project (track 0 to 15). */
     static juce::String DefaultDrumName (int track);

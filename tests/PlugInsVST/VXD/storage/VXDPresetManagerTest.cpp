@@ -6,12 +6,14 @@
 #include "VXD/storage/VXDPresetManager.h"
 
 #include "platform/folders/RegistryKey.h"
+#include "tests/support/ScriptedDialogService.h"
 
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -527,4 +529,80 @@ TEST_F (VXDPresetManagerTest, TheDefaultProjectsFileIsTheSameFromAKeptCompressio
     ASSERT_TRUE (entries[0].replaceWithText ("damaged"));
     EXPECT_EQ (defaultFileBytes(), fresh) << "a damaged entry is not trusted";
     EXPECT_GT (entries[0].getSize(), (juce::int64) 7) << "and is written again";
+}
+
+namespace
+{
+/** A small picture as a file of the given format. */
+void WriteImage (const juce::File& file, juce::ImageFileFormat&& format, juce::Colour colour)
+{
+    juce::Image image (juce::Image::RGB, 4, 3, true);
+    image.clear (image.getBounds(), colour);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk() && format.writeImageToStream (image, out));
+}
+
+bool IsColour (const juce::Image& image, juce::Colour colour)
+{
+    return image.isValid() && std::abs ((int) image.getPixelAt (1, 1).getRed() - (int) colour.getRed()) < 8
+           && std::abs ((int) image.getPixelAt (1, 1).getGreen() - (int) colour.getGreen()) < 8;
+}
+} // namespace
+
+TEST_F (VXDPresetManagerTest, AProjectsAuthorImageIsItsNamedFileElseItsNamesPictureElseTheDefaultOne)
+{
+    UseLibrary();
+    const juce::File folder = library.getChildFile ("User").getChildFile ("Kit");
+    AddProject ("U_kit", "Kit", folder.getChildFile ("Kit.dat"));
+    NorvellFindFolder folderFinder;
+    VXDPresetManager manager (folderFinder);
+    ScriptedDialogService dialogs;
+    platform::ScopedDialogService useDialogs { dialogs };
+    NorvellPreset* kit = manager.FindInLibrary ("U_kit");
+    ASSERT_NE (kit, nullptr);
+    auto headerSays = [&folder] {
+        VXDPreset onDisk (nullptr, folder.getChildFile ("Kit.dat"), true);
+        onDisk.ReadHeader();
+        return onDisk.GetAttribute ("PresetAuthorImage");
+    };
+    const juce::File defaultImage = folderFinder.GetResourcesFolder().getChildFile ("Project").getChildFile ("DefaultProject.png");
+
+    EXPECT_FALSE (manager.GetPresetAuthorImage (nullptr, false).isValid());
+
+    // Without any picture and without the resources: said so, nothing kept.
+    EXPECT_FALSE (manager.GetPresetAuthorImage (kit, false).isValid());
+    ASSERT_EQ (dialogs.messageBoxes.size(), 1u);
+    EXPECT_EQ (dialogs.messageBoxes[0].title, "Error");
+    EXPECT_EQ (dialogs.messageBoxes[0].message, VXDPresetManager::missingResourcesMessage);
+
+    // The resources' default picture, kept without touching the project.
+    WriteImage (defaultImage, juce::PNGImageFormat(), juce::Colours::blue);
+    EXPECT_TRUE (IsColour (manager.GetPresetAuthorImage (kit, false), juce::Colours::blue));
+    EXPECT_EQ (kit->GetAttribute ("PresetAuthorImage"), "");
+    WriteImage (folder.getChildFile ("Kit.jpg"), juce::JPEGImageFormat(), juce::Colours::red);
+    EXPECT_TRUE (IsColour (manager.GetPresetAuthorImage (kit, false), juce::Colours::blue)) << "kept until reloaded";
+
+    // Reloaded: the project's own <name>.jpg, which it then names.
+    EXPECT_TRUE (IsColour (manager.GetPresetAuthorImage (kit, true), juce::Colours::red));
+    EXPECT_EQ (kit->GetAttribute ("PresetAuthorImage"), "Kit.jpg");
+    EXPECT_EQ (headerSays(), "Kit.jpg");
+
+    // A named file that is no picture is forgotten (with notice) for the next one found.
+    ASSERT_TRUE (folder.getChildFile ("face.png").replaceWithText ("not a picture"));
+    kit->SetAttribute ("PresetAuthorImage", "face.png", false);
+    WriteImage (folder.getChildFile ("Kit.png"), juce::PNGImageFormat(), juce::Colours::green);
+    EXPECT_TRUE (IsColour (manager.GetPresetAuthorImage (kit, true), juce::Colours::green));
+    EXPECT_EQ (kit->GetAttribute ("PresetAuthorImage"), "Kit.png");
+    EXPECT_TRUE (kit->IsModified());
+
+    // A named picture is taken as it is; a name leading out of the folder is not followed.
+    WriteImage (folder.getChildFile ("face.png"), juce::PNGImageFormat(), juce::Colours::white);
+    kit->SetAttribute ("PresetAuthorImage", "face.png", false);
+    EXPECT_TRUE (IsColour (manager.GetPresetAuthorImage (kit, true), juce::Colours::white));
+    WriteImage (library.getChildFile ("User").getChildFile ("outside.png"), juce::PNGImageFormat(), juce::Colours::black);
+    kit->SetAttribute ("PresetAuthorImage", "../outside.png", false);
+    EXPECT_TRUE (IsColour (manager.GetPresetAuthorImage (kit, true), juce::Colours::green));
+    EXPECT_EQ (dialogs.messageBoxes.size(), 1u);
 }
