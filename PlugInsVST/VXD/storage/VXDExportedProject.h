@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NorvellPresetBundle.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -34,8 +36,9 @@ class VXDProjectSamples;
 class VXDExportedProject
 {
 public:
-    static constexpr const char* startMarker = "PFM_start";
-    static constexpr const char* endMarker = "PFM_end";
+    // The frame of a bundle of presets.
+    static constexpr const char* startMarker = NorvellPresetBundle::startMarker;
+    static constexpr const char* endMarker = NorvellPresetBundle::endMarker;
     static constexpr const char* samplesBeginMarker = "SAMPLES_EXPORT_BEGIN";
     static constexpr const char* samplesEndMarker = "SAMPLES_EXPORT_END";
     static constexpr const char* authorImageTag = "AUTHOR_IMAGE_TAG";

@@ -1,6 +1,7 @@
 #include "VXDPresetExporter.h"
 
 #include "VXDExportedProject.h"
+#include "VXDPresetChunkInterface.h"
 #include "VXDPresetFilterManager.h"
 #include "VXDStatusProgress.h"
 

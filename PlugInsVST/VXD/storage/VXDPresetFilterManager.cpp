@@ -28,19 +28,6 @@ namespace NORVELL_VEXEL
 {
 namespace
 {
-struct FilterEventMessage : public juce::Message
-{
-    FilterEventMessage (int t, int x, int y, NorvellPreset* p)
-        : type (t), a (x), b (y), preset (p), keep (p != nullptr ? p->Share() : nullptr)
-    {
-    }
-    const int type, a, b;
-    NorvellPreset* const preset;
-    // A shared library record stays alive until its event has been delivered.
-    const std::shared_ptr<NorvellPreset> keep;
-};
-
-using StreamFields::ReadInt32;
 using StreamFields::ReadText;
 
 constexpr const char* seqEmptyKey = "SEQ_EMPTY";
@@ -51,9 +38,13 @@ VXDPresetFilterManager::VXDPresetFilterManager() = default;
 
 VXDPresetFilterManager::~VXDPresetFilterManager()
 {
-    if (presetManager != nullptr)
-        presetManager->RemoveListener (this);
     DeletePreviewCopy();
+}
+
+VXDPresetChunkInterface* VXDPresetFilterManager::GetProjectChunks() const noexcept
+{
+    // Init takes nothing but the instance's project chunk interface.
+    return static_cast<VXDPresetChunkInterface*> (chunkInterface);
 }
 
 void VXDPresetFilterManager::Init (VXDPresetChunkInterface* chunk, NorvellPresetManager* manager, int managerKind, NorvellPreset* preset)
@@ -74,15 +65,53 @@ void VXDPresetFilterManager::Init (VXDPresetChunkInterface* chunk, NorvellPreset
     }
 }
 
-void VXDPresetFilterManager::HoldCurrent (NorvellPreset* preset)
+//==============================================================================
+bool VXDPresetFilterManager::MoveToUser (NorvellPreset* preset)
 {
-    currentPreset = preset;
-    heldCurrent = preset != nullptr ? preset->Share() : nullptr;
+    auto* project = dynamic_cast<VXDPreset*> (preset);
+    const bool moved = project != nullptr && project->MoveFolderToUser();
+    if (moved && presetManager != nullptr)
+        presetManager->RescanLibrary();
+    return moved;
 }
 
-NorvellPreset* VXDPresetFilterManager::FindPreset (const juce::String& id)
+bool VXDPresetFilterManager::MoveToFactory (NorvellPreset* preset)
 {
-    return presetManager != nullptr ? presetManager->GetPresetById (id, chunkInterface) : nullptr;
+    auto* project = dynamic_cast<VXDPreset*> (preset);
+    const bool moved = project != nullptr && project->MoveFolderToFactory();
+    if (moved && presetManager != nullptr)
+        presetManager->RescanLibrary();
+    return moved;
+}
+
+void VXDPresetFilterManager::SetLibraryTag (const juce::String& tag, NorvellPreset* preset, bool on)
+{
+    auto* project = dynamic_cast<VXDPreset*> (preset);
+    if (project == nullptr)
+        return;
+    project->SetByGenreVersion (tag, on);
+    if (presetManager != nullptr)
+        presetManager->RescanLibrary();
+}
+
+NorvellPreset* VXDPresetFilterManager::CreateNewProject (const juce::String& name)
+{
+    NorvellPreset* defaultProject = GetDefaultPreset();
+    if (defaultProject == nullptr || presetManager == nullptr)
+        return nullptr;
+    {
+        const juce::ScopedLock scope (lock);
+        auto copy = defaultProject->Clone();
+        if (! presetManager->LoadPresetData (chunkInterface, copy.get()))
+            return nullptr;
+        if (auto* project = dynamic_cast<VXDPreset*> (copy.get()))
+            project->SetByGenreVersion (VXDPresetAttributes::factoryTag, false);
+        ReplaceOwnedCurrent (std::move (copy));
+    }
+    // The instance holds another project now: its tracks are sent again.
+    PostEvent (NorvellPresetFilterManagerListener::currentProjectReplaced, 0, 0, currentPreset);
+    const auto created = presetManager->AddPresetCopy (chunkInterface, *currentPreset, false, name);
+    return dynamic_cast<VXDPreset*> (created.get()) != nullptr ? created.get() : nullptr;
 }
 
 NorvellPreset* VXDPresetFilterManager::FindPresetByIdOrName (const juce::String& text)
@@ -106,174 +135,29 @@ NorvellPreset* VXDPresetFilterManager::FindPresetByIdOrName (const juce::String&
 }
 
 //==============================================================================
-void VXDPresetFilterManager::SetCriterion (const juce::String& key, const juce::String& value, bool add)
-{
-    if (add)
-    {
-        criteria.emplace (key, value);
-    }
-    else
-    {
-        auto [first, last] = criteria.equal_range (key);
-        while (first != last)
-            first = value.isEmpty() || first->second == value ? criteria.erase (first) : std::next (first);
-    }
-    hasCriteria = true;
-    dirty = true;
-}
-
-bool VXDPresetFilterManager::HasCriterion (const juce::String& key, const juce::String& value) const
-{
-    for (auto [first, last] = criteria.equal_range (key); first != last; ++first)
-        if (first->second == value)
-            return true;
-    return false;
-}
-
-void VXDPresetFilterManager::ClearCriteria (bool notify)
-{
-    criteria.clear();
-    hasCriteria = false;
-    dirty = true;
-    if (notify)
-        PostEvent (NorvellPresetFilterManagerListener::criteriaChanged, 0, 0, nullptr);
-}
-
-bool VXDPresetFilterManager::HasResultsWithValue (const juce::String& key, const juce::String& value)
-{
-    if (! hasCriteria)
-        return true;
-    if (NeedsFilter())
-        ApplyFilter();
-    NorvellPresetManager::IdSet matching;
-    if (presetManager != nullptr)
-        presetManager->CollectIds (key, value, matching);
-    return std::any_of (matching.begin(), matching.end(), [this] (const juce::String& id) { return resultIds.count (id) != 0; });
-}
-
-void VXDPresetFilterManager::SetSortKey (const juce::String& key, int order)
-{
-    sortKey = key;
-    sortOrder = order;
-    dirty = true;
-    PostEvent (NorvellPresetFilterManagerListener::sortKeySet, order, 0, nullptr);
-}
-
-void VXDPresetFilterManager::GetSortKey (juce::String& key, int& order) const
-{
-    key = sortKey;
-    order = sortOrder;
-}
-
 void VXDPresetFilterManager::SetViewMode (int mode)
 {
     viewMode = mode;
     dirty = true;
 }
 
-namespace
-{
-/** The criteria's rule over any kind of item (projects, or instruments):
-    values of one key are alternatives, different keys must all hold, keys
-    the registry unites give one shared set of alternatives, ignored when it
-    matches nothing. `collect` (key, value, items) adds the items that have
-    it. Nothing (an empty optional) when no key has a value. */
-template <typename Set, typename Collect>
-std::optional<Set> SelectByCriteria (const Set& all, const std::multimap<juce::String, juce::String>& criteria,
-                                     const NorvellPresetManager& manager, Collect&& collect)
-{
-    Set running = all, united;
-    bool any = false;
-    juce::StringArray keys;
-    manager.ListKeys (keys);
-    for (const auto& key : keys)
-    {
-        const auto [first, last] = criteria.equal_range (key);
-        if (first == last)
-            continue;
-        any = true;
-        Set matches;
-        for (auto it = first; it != last; ++it)
-            collect (key, it->second, matches);
-        if (manager.IsUnionKey (key))
-        {
-            united.insert (matches.begin(), matches.end());
-        }
-        else
-        {
-            Set kept;
-            std::set_intersection (running.begin(), running.end(), matches.begin(), matches.end(), std::inserter (kept, kept.end()));
-            running = std::move (kept);
-        }
-    }
-    if (! any)
-        return std::nullopt;
-    if (united.empty())
-        return running;
-    Set both;
-    std::set_intersection (united.begin(), united.end(), running.begin(), running.end(), std::inserter (both, both.end()));
-    return both;
-}
-} // namespace
-
-std::set<juce::String> VXDPresetFilterManager::SelectIds()
-{
-    const std::set<juce::String>& all = presetManager->GetIds();
-    auto selected = SelectByCriteria (all, criteria, *presetManager, [this] (const juce::String& key, const juce::String& value, auto& ids) {
-        presetManager->CollectIds (key, value, ids);
-    });
-    if (selected.has_value())
-        return *selected;
-    // Criteria without a value select everything there is, the default project too.
-    std::set<juce::String> everything = all;
-    if (NorvellPreset* defaultProject = presetManager->GetDefaultPreset (chunkInterface))
-        everything.insert (defaultProject->GetId());
-    return everything;
-}
-
 void VXDPresetFilterManager::ApplyFilter()
 {
     const juce::ScopedLock scope (lock);
-    results.clear();
     instrumentResults.clear();
+    if (presetManager == nullptr || ! IsInstrumentMode())
+    {
+        NorvellPresetFilterManager::ApplyFilter();
+        if (viewMode == onlyWithStepsMode)
+            results.erase (std::remove_if (results.begin(), results.end(),
+                                           [] (const auto& record) { return record->GetAttribute (seqEmptyKey).getIntValue() != 0; }),
+                           results.end());
+        return;
+    }
+    results.clear();
     dirty = false;
     listBuilt = true;
-    if (presetManager == nullptr)
-        return;
-    if (IsInstrumentMode())
-    {
-        ApplyInstrumentFilter();
-        return;
-    }
-    presetManager->RebuildIndexIfDirty();
-    NorvellPreset* defaultProject = presetManager->GetDefaultPreset (chunkInterface);
-    if (hasCriteria)
-        resultIds = SelectIds();
-    // Without criteria the default project is not listed; criteria may list it.
-    for (const auto& id : hasCriteria ? resultIds : presetManager->GetIds())
-    {
-        NorvellPreset* record = defaultProject != nullptr && id == defaultProject->GetId() ? defaultProject : presetManager->FindInLibrary (id);
-        if (record == nullptr || (! hasCriteria && record == defaultProject))
-            continue;
-        if (viewMode == onlyWithStepsMode && record->GetAttribute (seqEmptyKey).getIntValue() != 0)
-            continue;
-        if (auto held = record->Share())
-            results.push_back (std::move (held));
-    }
-    SortResults();
-}
-
-void VXDPresetFilterManager::SortResults()
-{
-    const juce::String key = sortKey;
-    const bool ascending = sortOrder >= 1;
-    std::sort (results.begin(), results.end(), [&key, ascending] (const auto& a, const auto& b) {
-        const juce::String va = key.isEmpty() ? juce::String() : a->GetAttribute (key).toLowerCase();
-        const juce::String vb = key.isEmpty() ? juce::String() : b->GetAttribute (key).toLowerCase();
-        if (va == vb)
-            return a->GetName().compareIgnoreCase (b->GetName()) < 0;
-        return ascending ? va < vb : vb < va;
-    });
+    ApplyInstrumentFilter();
 }
 
 bool VXDPresetFilterManager::IsInstrumentMode() const
@@ -448,33 +332,31 @@ int VXDPresetFilterManager::GetResultTrack (int index)
 
 int VXDPresetFilterManager::GetResultCount()
 {
+    if (! IsInstrumentMode())
+        return NorvellPresetFilterManager::GetResultCount();
     if (NeedsFilter())
         ApplyFilter();
-    return IsInstrumentMode() ? (int) instrumentResults.size() : (int) results.size();
+    return (int) instrumentResults.size();
 }
 
 void VXDPresetFilterManager::GetResultNames (juce::StringArray& names)
 {
+    if (! IsInstrumentMode())
+    {
+        NorvellPresetFilterManager::GetResultNames (names);
+        return;
+    }
     if (NeedsFilter())
         ApplyFilter();
     names.clear();
-    if (IsInstrumentMode())
+    NorvellPreset* defaultProject = GetDefaultPreset();
+    for (const auto& [record, track] : instrumentResults)
     {
-        NorvellPreset* defaultProject = presetManager != nullptr ? presetManager->GetDefaultPreset (chunkInterface) : nullptr;
-        for (const auto& [record, track] : instrumentResults)
-        {
-            const auto* project = dynamic_cast<const VXDPreset*> (record.get());
-            if (project == nullptr || record.get() == defaultProject)
-                continue;
-            const juce::String instrument = VXDPresetAttributes::GetTrackInstrumentName (*project, track);
-            names.add (instrument.startsWith (project->GetName()) ? instrument : instrument + " (" + project->GetName() + ")");
-        }
-        return;
-    }
-    for (const auto& record : results)
-    {
-        const bool modifiedCurrent = currentPreset != nullptr && currentPreset->GetId() == record->GetId() && currentPreset->IsModified();
-        names.add (modifiedCurrent ? record->GetName() + "*" : record->GetName());
+        const auto* project = dynamic_cast<const VXDPreset*> (record.get());
+        if (project == nullptr || record.get() == defaultProject)
+            continue;
+        const juce::String instrument = VXDPresetAttributes::GetTrackInstrumentName (*project, track);
+        names.add (instrument.startsWith (project->GetName()) ? instrument : instrument + " (" + project->GetName() + ")");
     }
 }
 
@@ -482,23 +364,11 @@ NorvellPreset* VXDPresetFilterManager::GetResult (int index)
 {
     if (index == -1)
         return previewCopy.get();
+    if (! IsInstrumentMode())
+        return NorvellPresetFilterManager::GetResult (index);
     if (NeedsFilter())
         ApplyFilter();
-    if (IsInstrumentMode())
-        return index >= 0 && index < (int) instrumentResults.size() ? instrumentResults[(size_t) index].first.get() : nullptr;
-    return index >= 0 && index < (int) results.size() ? results[(size_t) index].get() : nullptr;
-}
-
-int VXDPresetFilterManager::IndexOfPreset (const NorvellPreset* preset)
-{
-    if (preset == nullptr)
-        return -1;
-    if (NeedsFilter())
-        ApplyFilter();
-    for (size_t i = 0; i < results.size(); ++i)
-        if (results[i]->GetId() == preset->GetId())
-            return (int) i;
-    return -1;
+    return index >= 0 && index < (int) instrumentResults.size() ? instrumentResults[(size_t) index].first.get() : nullptr;
 }
 
 //==============================================================================
@@ -543,19 +413,7 @@ bool VXDPresetFilterManager::RewriteHeader (NorvellPreset* preset)
         return false;
     if (auto* chunks = dynamic_cast<VXDPresetChunkManager*> (chunkInterface))
         preset->SetAttribute (seqEmptyKey, chunks->GetPatternReader().GetPatternStore().IsEmpty() ? "1" : "0", true);
-    return presetManager != nullptr ? presetManager->RewritePresetHeader (preset) : preset->RewriteHeader();
-}
-
-bool VXDPresetFilterManager::SavePreset (NorvellPreset* preset, bool notify)
-{
-    if (preset == nullptr)
-        return false;
-    const bool saved = presetManager != nullptr ? presetManager->SavePreset (chunkInterface, preset, notify) : preset->Save (chunkInterface, notify);
-    dirty = true;
-    if (saved && preset == currentPreset && presetManager != nullptr)
-        if (NorvellPreset* record = presetManager->FindInLibrary (preset->GetId()); record != nullptr && record != preset)
-            record->UpdateFrom (*preset);
-    return saved;
+    return NorvellPresetFilterManager::RewriteHeader (preset);
 }
 
 bool VXDPresetFilterManager::SaveWithSamplePrompt (VXDPresetSaveHost* saveHost, NorvellPreset* preset)
@@ -660,13 +518,6 @@ juce::File VXDPresetFilterManager::CopySampleToPresetFolder (const NorvellPreset
     return target;
 }
 
-NorvellPreset* VXDPresetFilterManager::GetCurrentPreset()
-{
-    if (currentPreset != nullptr)
-        return currentPreset;
-    return presetManager != nullptr ? presetManager->GetDefaultPreset (chunkInterface) : nullptr;
-}
-
 void VXDPresetFilterManager::ReplaceOwnedCurrent (std::unique_ptr<NorvellPreset> copy)
 {
     const juce::ScopedLock scope (lock);
@@ -721,15 +572,15 @@ const VXDProjectAttributes* VXDPresetFilterManager::GetCurrentProject() const
 
 //==============================================================================
 bool VXDPresetFilterManager::ExportPresets (const std::set<juce::String>& ids, juce::OutputStream& stream,
-                                            NorvellProgressListener* progress, VXDPresetChunkInterface* chunk, juce::String* error)
+                                            NorvellProgressListener* progress, NorvellPresetChunkInterface* chunk, juce::String* error)
 {
     juce::ignoreUnused (ids);
     const juce::ScopedLock hold (lock);
     juce::String reason = "there is no current project";
     auto* manager = dynamic_cast<VXDPresetChunkManager*> (chunk);
     const bool written = currentPreset != nullptr
-                         && VXDExportedProject::Write (stream, *currentPreset, chunk, manager != nullptr ? &manager->GetSamples() : nullptr,
-                                                       progress, reason);
+                         && VXDExportedProject::Write (stream, *currentPreset, dynamic_cast<VXDPresetChunkInterface*> (chunk),
+                                                       manager != nullptr ? &manager->GetSamples() : nullptr, progress, reason);
     if (! written && error != nullptr)
         *error = reason;
     return written;
@@ -785,7 +636,7 @@ bool VXDPresetFilterManager::ExportProject()
     const juce::File target = chosen->getParentDirectory().getChildFile (chosen->getFileNameWithoutExtension().trim()
                                                                          + VXDExportedProject::exportExtension);
     exporter.reset();
-    auto* thread = new VXDPresetExporter (*this, chunkInterface, target, true, progressSink);
+    auto* thread = new VXDPresetExporter (*this, GetProjectChunks(), target, true, progressSink);
     exporter.reset (thread);
     RunWhileDispatching (*thread);
     return thread->Succeeded();
@@ -815,18 +666,7 @@ bool VXDPresetFilterManager::WriteHostChunk (juce::OutputStream& stream)
         return false;
     stream.writeString (current->GetId());
     stream.writeShort (hostChunkVersion);
-    if (! current->WriteToStream (chunkInterface, stream))
-        return false;
-    stream.writeInt ((int) filterSettings.size());
-    for (const auto& [column, setting] : filterSettings)
-    {
-        stream.writeInt (column);
-        stream.writeString (setting.first);
-        stream.writeInt (setting.second.size());
-        for (const auto& value : setting.second)
-            stream.writeString (value);
-    }
-    return true;
+    return current->WriteToStream (chunkInterface, stream) && WriteFilterSettings (stream, filterSettings);
 }
 
 bool VXDPresetFilterManager::ParseHostChunk (juce::InputStream& stream, ParsedHostChunk& parsed, juce::String& error)
@@ -867,28 +707,7 @@ bool VXDPresetFilterManager::ParseHostChunk (juce::InputStream& stream, ParsedHo
         return fail (reason);
     parsed.header = std::move (image.header);
     parsed.dataPart = std::move (image.dataPart);
-
-    int32_t count = 0;
-    if (! ReadInt32 (stream, count) || count < 0 || count > maxFilterSettings)
-        return fail ("the filter settings are damaged");
-    for (int i = 0; i < count; ++i)
-    {
-        int32_t column = 0, valueCount = 0;
-        juce::String key;
-        if (! ReadInt32 (stream, column) || ! ReadText (stream, key, maxIdentifierBytes) || ! ReadInt32 (stream, valueCount)
-            || valueCount < 0 || valueCount > maxFilterValues)
-            return fail ("the filter settings are damaged");
-        FilterSetting setting { key, {} };
-        for (int v = 0; v < valueCount; ++v)
-        {
-            juce::String value;
-            if (! ReadText (stream, value, maxIdentifierBytes))
-                return fail ("the filter settings are damaged");
-            setting.second.add (value);
-        }
-        parsed.filterSettings[column] = std::move (setting);
-    }
-    return true;
+    return ReadFilterSettings (stream, parsed.filterSettings, error);
 }
 
 bool VXDPresetFilterManager::ReadHostChunk (juce::InputStream& stream, juce::String* error)
@@ -925,66 +744,9 @@ bool VXDPresetFilterManager::ReadHostChunk (juce::InputStream& stream, juce::Str
     named->SetModified (false);
     chunkPreset = std::move (named);
     ReplaceOwnedCurrent (chunkPreset->Clone());
-
-    filterSettings.clear();
-    for (const auto& [column, setting] : parsed.filterSettings)
-    {
-        SetFilterKey (column, setting.first);
-        if (! setting.second.isEmpty())
-            SetFilterValues (column, setting.second);
-    }
+    ApplyFilterSettings (parsed.filterSettings);
     PostEvent (NorvellPresetFilterManagerListener::currentProjectReplaced, 0, 0, currentPreset);
     return true;
-}
-
-void VXDPresetFilterManager::SetFilterKey (int column, const juce::String& key)
-{
-    filterSettings[column].first = key;
-    dirty = true; // the key may turn the list into one of instruments, or back
-    PostEvent (NorvellPresetFilterManagerListener::filterKeySet, column, 0, nullptr);
-}
-
-void VXDPresetFilterManager::SetFilterValues (int column, const juce::StringArray& values)
-{
-    filterSettings[column].second = values;
-    // The columns' settings make the criteria, in column order.
-    ClearCriteria (false);
-    for (const auto& [id, setting] : filterSettings)
-    {
-        if (setting.first.isEmpty())
-            continue;
-        if (setting.second.isEmpty())
-            SetCriterion (setting.first, {}, false);
-        for (const auto& value : setting.second)
-            SetCriterion (setting.first, value, true);
-    }
-    PostEvent (NorvellPresetFilterManagerListener::criteriaChanged, column, 0, nullptr);
-}
-
-//==============================================================================
-void VXDPresetFilterManager::HandlePresetManagerEvent (int type, int a, int b, NorvellPreset* preset)
-{
-    if (type == NorvellPresetManagerListener::modified)
-        dirty = true;
-    if (type == NorvellPresetManagerListener::libraryChanged)
-        ApplyFilter();
-    PostEvent (type, a, b, preset);
-}
-
-void VXDPresetFilterManager::PostEvent (int type, int a, int b, NorvellPreset* preset)
-{
-    postMessage (new FilterEventMessage (type, a, b, preset));
-}
-
-void VXDPresetFilterManager::handleMessage (const juce::Message& message)
-{
-    if (const auto* event = dynamic_cast<const FilterEventMessage*> (&message))
-    {
-        const std::vector<NorvellPresetFilterManagerListener*> receivers (listeners.begin(), listeners.end());
-        for (auto* listener : receivers)
-            if (listeners.count (listener) != 0)
-                listener->HandleFilterManagerEvent (event->type, event->a, event->b, event->preset);
-    }
 }
 
 } // namespace NORVELL_VEXEL

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "NorvellPresetFilterManagerListener.h"
-#include "NorvellPresetManagerListener.h"
-
+#include "NorvellPresetFilterManager.h"
 #include "VXDCurrentProjectSource.h"
-
-#include <juce_events/juce_events.h>
 
 #include <map>
 #include <memory>
@@ -22,41 +18,32 @@ class VXDPresetChunkInterface;
 class VXDPresetSaveHost;
 class VXDStatusProgress;
 
-/** One editing context's view of the project library. Kind 0 holds the
-    instance's current project (its own copy of a library record) and reads
-    and writes the host state chunk; kind 1 serves the library browser.
+/** The drum machine's filter manager: one editing context's view of the
+    project library. Kind 0 holds the instance's current project (its own
+    copy of a library record) and reads and writes the host state chunk;
+    kind 1 serves the library browser.
 
-    What is here: the current project with its lock, preset lookup, the
-    criteria over preset attributes with the filtered and sorted list of
-    projects they give, a preview copy of the current project, saving of the
-    current project, the host chunk body (version 4: the project's
-    identifier, the project's preset file, the browser's filter settings;
-    older bodies hold a bare data part) and the filter settings as the chunk
-    carries them. While a filter column's key is "Drum" the list holds single
-    instruments, (project, track) pairs, filtered the same way and sorted by
-    their instrument names; a manager of kind 2 lists every instrument of a
-    known drum kind and generator instead, and one of kind 3 those of one
-    drum kind (by default the chosen track's) first, then the other kinds.
-
-    The filtered list holds the library's records it lists, so a rescan
-    never leaves it pointing at a freed one.
+    What the generic manager does not: the current project with its lock, a
+    preview copy of the current project, saving of the current project with
+    its samples, moves of whole project folders and new projects, the host
+    chunk body (version 4: the project's identifier, the project's preset
+    file, the browser's filter settings; older bodies hold a bare data part)
+    and the exported project in place of the generic bundle. While a filter
+    column's key is "Drum" the list holds single instruments, (project,
+    track) pairs, filtered the same way and sorted by their instrument
+    names; a manager of kind 2 lists every instrument of a known drum kind
+    and generator instead, and one of kind 3 those of one drum kind (by
+    default the chosen track's) first, then the other kinds.
 
     A host chunk body is read and checked whole before anything changes: a
     body that cannot be read leaves the current project as it was. */
-class VXDPresetFilterManager : public juce::MessageListener,
-                               public NorvellPresetManagerListener,
-                               public VXDCurrentProjectSource
+class VXDPresetFilterManager : public NorvellPresetFilterManager, public VXDCurrentProjectSource
 {
 public:
     static constexpr int16_t hostChunkVersion = 4;
-    static constexpr int maxIdentifierBytes = 4096;
-    static constexpr int maxFilterSettings = 1024;
-    static constexpr int maxFilterValues = 65536;
     static constexpr int dispatchSliceMs = 20;
     static constexpr const char* exportChooserTitle = "Select the output file";
     static constexpr const char* importChooserTitle = "Select the project to import";
-
-    using FilterSetting = std::pair<juce::String, juce::StringArray>;
 
     /** A host chunk body read and checked, nothing applied yet. */
     struct ParsedHostChunk
@@ -77,43 +64,37 @@ public:
     /** Binds the manager: kind 0 the current project, 1 the browser's filter.
         With a preset, kind 0 keeps a copy of it as the current project. */
     void Init (VXDPresetChunkInterface* chunk, NorvellPresetManager* manager, int kind, NorvellPreset* preset);
-    int GetKind() const noexcept { return kind; }
 
-    void AddListener (NorvellPresetFilterManagerListener* listener) { listeners.insert (listener); }
-    void RemoveListener (NorvellPresetFilterManagerListener* listener) { listeners.erase (listener); }
+    /** The project's whole folder into the User bank or the Factory bank,
+        then the library is read again; false when it stays where it is. */
+    bool MoveToUser (NorvellPreset* preset) override;
+    bool MoveToFactory (NorvellPreset* preset) override;
+    /** Sets or clears a factory library tag of the project, then the library is read again. */
+    void SetLibraryTag (const juce::String& tag, NorvellPreset* preset, bool on);
+    /** The current project becomes a new copy of the default project, read
+        into the instance and without the factory tag; then the library gets a
+        user copy of it named `name`, which is returned (null when none was made). */
+    NorvellPreset* CreateNewProject (const juce::String& name);
 
-    /** The library record of `id`, or the default project. */
-    NorvellPreset* FindPreset (const juce::String& id);
     /** The library record whose id, else whose name, is `text` (the exact
         name before one that differs in case; a factory project before a user
         one); null when none is. */
     NorvellPreset* FindPresetByIdOrName (const juce::String& text);
 
-    // Criteria and the filtered list. Values of one key are alternatives,
-    // different keys must all hold; keys the registry unites give one shared
-    // set of alternatives, ignored when it matches nothing.
-    /** add: one more (key, value); remove with an empty value: every value of
-        the key; remove with a value: every such pair. No event. */
-    void SetCriterion (const juce::String& key, const juce::String& value, bool add);
-    bool HasCriterion (const juce::String& key, const juce::String& value) const;
-    /** With notify, event 0. */
-    void ClearCriteria (bool notify);
-    /** True without criteria; otherwise whether a listed project has key = value. */
-    bool HasResultsWithValue (const juce::String& key, const juce::String& value);
-    /** Order 1 or more ascending, 0 or less descending; event 3. */
-    void SetSortKey (const juce::String& key, int order);
-    void GetSortKey (juce::String& key, int& order) const;
+    // The filtered list (the criteria are the generic manager's).
     /** View mode 4 lists only projects whose patterns hold steps. */
     void SetViewMode (int mode);
-    /** Rebuilds the list from the library. */
-    void ApplyFilter();
-    int GetResultCount();
-    /** Each listed project's name, "*" after the current project's while it is modified. */
-    void GetResultNames (juce::StringArray& names);
-    /** -1: the preview copy; else the listed project at `index`; null out of range. */
-    NorvellPreset* GetResult (int index);
-    /** The position of the first listed project with the preset's id; -1 when none. */
-    int IndexOfPreset (const NorvellPreset* preset);
+    /** Rebuilds the list from the library, under the lock. */
+    void ApplyFilter() override;
+    /** Of the instruments in instrument mode, else of the projects. */
+    int GetResultCount() override;
+    /** Each listed project's name, "*" after the current project's while it
+        is modified; in instrument mode each instrument's name, with its
+        project's in brackets when it does not start with it. */
+    void GetResultNames (juce::StringArray& names) override;
+    /** -1: the preview copy; else the listed project (of the listed
+        instrument in instrument mode) at `index`; null out of range. */
+    NorvellPreset* GetResult (int index) override;
     /** Whether the list holds instruments (a filter column's key is "Drum"). */
     bool IsInstrumentMode() const;
     /** In instrument mode the position of the project's track; otherwise IndexOfPreset. */
@@ -138,10 +119,7 @@ public:
     // Saving.
     /** Sets "SEQ_EMPTY" from the instance's patterns, then writes the
         preset's header into its file. */
-    bool RewriteHeader (NorvellPreset* preset);
-    /** Writes the preset's file; when it is the current project the
-        library's record of it takes over its tables. */
-    bool SavePreset (NorvellPreset* preset, bool notify);
+    bool RewriteHeader (NorvellPreset* preset) override;
     /** A user project is saved where it is; a factory one as a user copy
         of the same name under <library>/User (a number after the name when
         the User bank has a folder of that name already). Both with their
@@ -165,20 +143,18 @@ public:
     /** Copies a sample file into <project folder>/Audio/Drum<track+1>/Layer<layer+1>
         (a new file renamed over any old one); the copy, or no file when it failed. */
     juce::File CopySampleToPresetFolder (const NorvellPreset& preset, const juce::File& file, int track, int layer);
-    /** The current project, or the default project when none is set. */
-    NorvellPreset* GetCurrentPreset();
     /** Under the lock: kind 0 keeps a copy and loads the project's file into
         the instance; other kinds keep the pointer. Posts event 9, then 4. */
-    void MakeCurrentPreset (NorvellPreset* preset);
+    void MakeCurrentPreset (NorvellPreset* preset) override;
     /** Points at a project without loading, copying or notifying. */
     void SetCurrentPreset (NorvellPreset* preset);
 
     // Host chunk body.
     /** Writes the body; false (nothing written) without a current project. */
-    bool WriteHostChunk (juce::OutputStream& stream);
+    bool WriteHostChunk (juce::OutputStream& stream) override;
     /** Reads a body and makes it the instance's state; false with `error` set,
         and nothing changed, when it cannot be read. */
-    bool ReadHostChunk (juce::InputStream& stream, juce::String* error = nullptr);
+    bool ReadHostChunk (juce::InputStream& stream, juce::String* error = nullptr) override;
     /** Reads and checks a body without applying it; false with `error` set. */
     static bool ParseHostChunk (juce::InputStream& stream, ParsedHostChunk& parsed, juce::String& error);
 
@@ -187,7 +163,7 @@ public:
         what to export; this manager exports its current project). False,
         with `error` set, when it cannot. */
     bool ExportPresets (const std::set<juce::String>& ids, juce::OutputStream& stream, NorvellProgressListener* progress,
-                        VXDPresetChunkInterface* chunk, juce::String* error = nullptr);
+                        NorvellPresetChunkInterface* chunk, juce::String* error = nullptr) override;
     /** Reads one exported project file into the library, the projects named
         from `name`; true when it was read to its end marker, then with event
         5 when a project came in. An import that fails adds nothing. */
@@ -203,33 +179,20 @@ public:
     /** Where the export and import threads report their progress (the
         status display); none by default. */
     void SetProgressSink (VXDStatusProgress* sink) noexcept { progressSink = sink; }
-    /** Set while the list must be rebuilt (criteria, sort key or library changed). */
-    bool IsDirty() const noexcept { return dirty; }
-
-    // Filter settings of the browser's columns.
-    void SetFilterKey (int column, const juce::String& key);
-    void SetFilterValues (int column, const juce::StringArray& values);
-    const std::map<int, FilterSetting>& GetFilterSettings() const noexcept { return filterSettings; }
 
     // VXDCurrentProjectSource.
     bool TryLock (bool acquire) override;
     const VXDProjectAttributes* GetCurrentProject() const override;
 
-    // Preset manager events, posted again to this manager's listeners.
-    void HandlePresetManagerEvent (int type, int a, int b, NorvellPreset* preset) override;
-    void handleMessage (const juce::Message& message) override;
-
 private:
     /** The preset's user copy named `name` exactly, saved as a new project
         from the instance; a save that cannot start leaves no copy behind. */
     bool SaveAsNewUserProject (NorvellPreset* preset, const juce::String& name, VXDPresetSaveHost* saveHost);
-    void PostEvent (int type, int a, int b, NorvellPreset* preset);
+    /** The instance's chunk interface, as Init was given it. */
+    VXDPresetChunkInterface* GetProjectChunks() const noexcept;
     /** Runs the thread to its end while the message thread dispatches in short slices. */
     static void RunWhileDispatching (juce::Thread& thread);
     void ReplaceOwnedCurrent (std::unique_ptr<NorvellPreset> copy);
-    /** Points at a record owned elsewhere, holding it when it is a shared library record. */
-    void HoldCurrent (NorvellPreset* preset);
-    void SortResults();
     void ApplyInstrumentFilter();
     void BuildTrackInstrumentList();
     void BuildDrumKindInstrumentList();
@@ -238,28 +201,10 @@ private:
     std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>> CollectDrumKind (int drumKind, bool withGeneratorFilter);
     /** By instrument name ("Drum_name"), then project name, then track. */
     static void SortInstruments (std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>>& instruments, bool ascending);
-    bool NeedsFilter() const noexcept { return dirty || ! listBuilt; }
-    /** The ids the criteria select, as the library's index gives them. */
-    std::set<juce::String> SelectIds();
 
-    VXDPresetChunkInterface* chunkInterface = nullptr;
-    NorvellPresetManager* presetManager = nullptr;
-    int kind = -1;
-    NorvellPreset* currentPreset = nullptr;
     std::unique_ptr<NorvellPreset> ownedCurrent;  // kind 0: its own copy
-    std::shared_ptr<NorvellPreset> heldCurrent;   // other kinds: the library record, held across rescans
     std::unique_ptr<NorvellPreset> chunkPreset;   // the record the last host chunk named
-    std::map<int, FilterSetting> filterSettings;
-    std::set<NorvellPresetFilterManagerListener*> listeners;
-    bool dirty = false;
-    bool listBuilt = false; // the list is made at its first use
-    std::multimap<juce::String, juce::String> criteria;
-    bool hasCriteria = false;
-    std::set<juce::String> resultIds;
-    std::vector<std::shared_ptr<NorvellPreset>> results;
     std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>> instrumentResults;
-    juce::String sortKey;
-    int sortOrder = 1;
     int viewMode = 0;
     int instrumentTrack = 0;
     int drumFilter = 0;
