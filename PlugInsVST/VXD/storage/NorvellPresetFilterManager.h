@@ -97,7 +97,7 @@ public:
     /** The current preset, or the default preset when there is none. */
     NorvellPreset* GetCurrentPreset();
     /** Points at a preset without loading, copying or notifying. */
-    void SetCurrentPreset (NorvellPreset* preset);
+    virtual void SetCurrentPreset (NorvellPreset* preset);
     /** Reads the whole preset into the instance and makes it current (event
         9); false, with nothing changed, when its file cannot be read. */
     bool SetAndLoadCurrentPreset (NorvellPreset* preset);

@@ -146,8 +146,8 @@ public:
     /** Under the lock: kind 0 keeps a copy and loads the project's file into
         the instance; other kinds keep the pointer. Posts event 9, then 4. */
     void MakeCurrentPreset (NorvellPreset* preset) override;
-    /** Points at a project without loading, copying or notifying. */
-    void SetCurrentPreset (NorvellPreset* preset);
+    /** Points at a project without loading, copying or notifying (under the lock). */
+    void SetCurrentPreset (NorvellPreset* preset) override;
 
     // Host chunk body.
     /** Writes the body; false (nothing written) without a current project. */
