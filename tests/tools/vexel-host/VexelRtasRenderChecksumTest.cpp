@@ -108,7 +108,7 @@ const std::vector<std::string> demo = { "--settle-exactly", settleBlocks, "--sec
                                         "--save-state", "state.bin" };
 
 const RenderCase renderCases[] = {
-    { "Demo", Mapping::none, demo, {}, "15f669bf07d36312" },
+    { "Demo", Mapping::none, demo, {}, "fa38e1e4d199199d" },
     { "Silence", Mapping::none, Render (0.5, {}, { "--all-outputs" }), {}, "8969fb3c1e42edfe" },
     { "Pad", Mapping::none, Render (0.5, { "0 pad 1 100" }, { "--all-outputs" }), {}, "456f09b90ef2afba" },
     { "HostNote", Mapping::note60ToPad1, Render (0.5, { "0 note-on 1 60 100" }, { "--all-outputs" }), {}, "456f09b90ef2afba" },
@@ -143,12 +143,12 @@ const RenderCase renderCases[] = {
     { "Ratchet300", Mapping::none, Render (1.0, Groove ({ "0 tempo 300", "0 control 27 1" })), {}, "72cbb94c7f645753" },
     { "OverlappingHostNotes", Mapping::note62ToPad3, Render (0.35, { "2 note-on 1 62 100", "6 note-on 1 62 100", "10 note-off 1 62" }), {}, "f7869a937daa2193" },
     { "Metronome", Mapping::none, Render (4.2, Groove ({ "0 parameter 3153 1", "0 parameter 3010 1" }), { "--all-outputs" }), {}, "c100ba3c143dd502" },
-    { "MasterAutomated", Mapping::none, masterAutomated, {}, "0ecee4361623cdfa" },
+    { "MasterAutomated", Mapping::none, masterAutomated, {}, "10862c7b3f3a7e82" },
     { "MasterHeld", Mapping::none, Render (4.0, Groove ({ "0 control 2 0.2" })), {}, "2e0a08ea87999d3b" },
-    { "MasterRestored", Mapping::none, Render (4.0, Groove(), { "--load-state", "state.bin" }), masterAutomated, "3f1b12069a51975e" },
-    { "FilterAutomated", Mapping::none, filterAutomated, {}, "8f77125cb5b531ca" },
+    { "MasterRestored", Mapping::none, Render (4.0, Groove(), { "--load-state", "state.bin" }), masterAutomated, "9981cb1b7eab6e36" },
+    { "FilterAutomated", Mapping::none, filterAutomated, {}, "c754207a19747750" },
     { "FilterHeld", Mapping::none, Render (4.0, Groove ({ "0 control 193 0.02", "0 control 194 0.02", "0 control 195 0.02" })), {}, "f9f4f6cf911066fb" },
-    { "FilterRestored", Mapping::none, Render (4.0, Groove(), { "--load-state", "state.bin" }), filterAutomated, "9a9090b757c16e4a" },
+    { "FilterRestored", Mapping::none, Render (4.0, Groove(), { "--load-state", "state.bin" }), filterAutomated, "837b67b07c7584d0" },
     { "GrooveWithPadAndVolume", Mapping::none, Render (4.0, Groove ({ "40 pad 5 100", "60 control 2 0.4" })), {}, "a6225a66287b4adf" },
     { "PanKickCentre", Mapping::none, Pan (1, 0.5, 0), {}, "adc56a43ae8ced4e" },
     { "PanKickLeft", Mapping::none, Pan (1, 0.0, 0), {}, "3aa71b7ce3637c9c" },
