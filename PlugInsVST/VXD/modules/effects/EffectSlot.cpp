@@ -1,5 +1,7 @@
 #include "EffectSlot.h"
 
+#include "VXD/modules/ModuleKind.h"
+#include "VXD/modules/SilenceScan.h"
 #include "VXD/modules/runtime/EngineFatalError.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/modules/runtime/ModuleCatalogue.h"
@@ -48,6 +50,12 @@ bool CanProcess (const EffectContainer& container) noexcept
     return functions != nullptr && functions->effect != nullptr;
 }
 
+/** Whether the slot plays its effect this block: not bypassed, and holding one. */
+bool PlaysEffect (const EffectContainer& container) noexcept
+{
+    return RecordByte (container.record, EffectSlot::bypassByte, 1) == 0 && CanProcess (container);
+}
+
 void Raise (KernelGlobals& globals, FatalErrorCodes codes) noexcept
 {
     if (globals.fatalError != nullptr)
@@ -72,6 +80,12 @@ int EffectSlot::Init (ModuleSlot& instance, ModuleInstance* record, int voice, K
     EffectContainer& container = ContainerOf (instance);
     container.Attach (record, voice, effectKind, &globals);
     Release (container);
+    // Set up or loaded, the slot sounds as its values say from its first block;
+    // where it was sounding, that block takes over from what it left.
+    container.smoothedMix = RecordMix (record);
+    container.playsEffect = false;
+    container.crossfade.Prepare (globals.sampleRate);
+    container.crossfade.Arrive();
 
     const int nestedKind = RecordByte (record, nestedKindByte, -1);
     if (nestedKind < 0)
@@ -101,7 +115,6 @@ int EffectSlot::Init (ModuleSlot& instance, ModuleInstance* record, int voice, K
     nested->flags &= ~ModuleSlot::keepStateFlag;
     nested->SetOutput (0, container.ports[0]);
     nested->SetOutput (1, container.ports[1]);
-    container.smoothedMix = 0.0f;
     // An effect refused its memory leaves the slot empty: the slot passes its input through.
     if (ModuleInit (*nested, nestedKind, record, voice, globals) < 0)
     {
@@ -112,6 +125,7 @@ int EffectSlot::Init (ModuleSlot& instance, ModuleInstance* record, int voice, K
     // listed with one output, is stereo).
     nested->SetOutput (0, container.ports[0]);
     nested->SetOutput (1, container.ports[1]);
+    container.playsEffect = PlaysEffect (container);
     return 0;
 }
 
@@ -129,6 +143,9 @@ void EffectSlot::Release (ModuleSlot& instance) noexcept
     }
     container.nested = nullptr;
     container.nestedKind = -1;
+    // What comes next takes over from the output the slot left.
+    container.playsEffect = false;
+    container.crossfade.Arrive();
 }
 
 void EffectSlot::BindOutputs (ModuleSlot& instance, PortBuffer* left, PortBuffer* right) noexcept
@@ -158,30 +175,78 @@ void EffectSlot::Process (ModuleSlot& instance, PortBuffer* const* inputs, PortB
         if (buffer == nullptr || IsSilentBuffer (buffer))
             return;  // nowhere to write
 
-    ModuleInstance* record = container.record;
-    const bool bypassed = RecordByte (record, bypassByte, 1) != 0;
-    if (bypassed || ! CanProcess (container))
+    EffectSlotCrossfade& fade = container.crossfade;
+    const bool plays = PlaysEffect (container);
+    if (plays != container.playsEffect)
     {
-        for (int channel = 0; channel < 2; ++channel)
-            if (out[channel] != in[channel])
-                std::memmove (out[channel]->values, in[channel]->values, (size_t) frames * sizeof (float));
-        return;
+        fade.Cross (container.playsEffect);
+        container.playsEffect = plays;
     }
+    // A kind just placed takes over from the output the slot left, which its
+    // buffers still hold (a buffer that is also the input holds no such thing).
+    const bool arrived = fade.TakeArrival();
+    float previous[2] {};
+    bool sounding = false;
+    for (int channel = 0; arrived && channel < 2; ++channel)
+        if (out[channel] != in[channel])
+        {
+            previous[channel] = out[channel]->values[PortBuffer::blockFrames - 1];
+            sounding = sounding || ! SilenceScan::IsSilent (out[channel]->values, PortBuffer::blockFrames);
+        }
+    if (arrived && sounding && plays && container.nestedKind != ModuleKinds::bypass)
+        fade.BeginWetEntry();
 
     // The dry signal must survive the nested effect writing over an input it shares with an output.
     float dry[2][PortBuffer::blockFrames];
     for (int channel = 0; channel < 2; ++channel)
         std::memcpy (dry[channel], in[channel]->values, (size_t) frames * sizeof (float));
 
-    ModuleDispatch::ProcessEffect (*container.nested, in, frames);
+    // A slot's effect runs on while it is bypassed, so that it is ready to be
+    // heard again: its lines hold what it heard, and it comes back without a
+    // jump from a state left behind.
+    if (CanProcess (container))
+    {
+        ModuleDispatch::ProcessEffect (*container.nested, in, frames);
 
-    float& x = container.smoothedMix;
-    x = x + (RecordMix (record) - x) * mixSmoothing;
-    const float dryGain = 1.0f - x * x;
-    const float wetGain = 2.0f * x - x * x;
+        float& x = container.smoothedMix;
+        x = x + (RecordMix (container.record) - x) * mixSmoothing;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < frames; ++i)
+            {
+                const float m = x * fade.WetShare (i);
+                out[channel]->values[i] = dry[channel][i] * (1.0f - m * m) + out[channel]->values[i] * (2.0f * m - m * m);
+            }
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            if (plays)
+            {
+                if (fade.IsCrossing())
+                    fade.CrossChannel (out[channel]->values, dry[channel], frames);
+                continue;
+            }
+            // Bypassed: the dry input, the effect fading out under it after the switch.
+            float effect[PortBuffer::blockFrames];
+            if (fade.IsCrossing())
+                std::memcpy (effect, out[channel]->values, (size_t) frames * sizeof (float));
+            std::memcpy (out[channel]->values, dry[channel], (size_t) frames * sizeof (float));
+            if (fade.IsCrossing())
+                fade.CrossChannel (out[channel]->values, effect, frames);
+        }
+    }
+    else
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            if (out[channel] != in[channel])
+                std::memcpy (out[channel]->values, dry[channel], (size_t) frames * sizeof (float));
+    }
+
+    if (arrived && sounding)
+        for (int channel = 0; channel < 2; ++channel)
+            if (out[channel] != in[channel])
+                fade.BeginCarry (channel, previous[channel], out[channel]->values, frames);
     for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < frames; ++i)
-            out[channel]->values[i] = dry[channel][i] * dryGain + out[channel]->values[i] * wetGain;
+        fade.CarryChannel (channel, out[channel]->values, frames);
+    fade.EndBlock (frames);
 }
 
 } // namespace NORVELL_VEXEL

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EffectSlotCrossfade.h"
+
 #include "VXD/modules/runtime/ModuleSlot.h"
 
 #include <cstdint>
@@ -13,13 +15,16 @@ struct ModuleInstance;
 struct PortBuffer;
 
 /** The state of an Effect instance (kind 49): a container whose nested module is
-    the chosen effect kind. */
+    the chosen effect kind, whether the slot played it in its last block (else
+    its dry input), and the crossfade of its switches. */
 struct EffectContainer : ModuleSlot
 {
     PortBuffer* ports[2] {};
     int32_t nestedKind = -1;
     float smoothedMix = 0.0f;
     ModuleSlot* nested = nullptr;
+    bool playsEffect = false;
+    EffectSlotCrossfade crossfade;
 };
 
 /** The Effect container: its Init, release hook and voice path (registered for
@@ -45,9 +50,11 @@ public:
         takes a state for the nested kind of the record from its class (class not
         0..6: fatal error (30, 51); none left: (30, 11); a kind registered without
         an effect process leaves the slot empty), binds its outputs to the
-        container's, initialises it with the container's record and sets the
-        smoothed mix to 0. A nested Init that fails (its memory refused) is
-        released again, leaving the slot empty. */
+        container's and initialises it with the container's record. The mix
+        starts at the record's: a slot set up or loaded sounds as its values say
+        from its first block. Its next block takes over from the output the slot
+        left (see EffectSlotCrossfade). A nested Init that fails (its memory
+        refused) is released again, leaving the slot empty. */
     static int Init (ModuleSlot& instance, ModuleInstance* record, int voice, KernelGlobals& globals) noexcept;
 
     /** Kind 49's release hook: returns the nested effect to its class. */
@@ -60,8 +67,11 @@ public:
         effect that can process, copies its inputs to its outputs; otherwise the
         nested effect writes its wet signal to the outputs and the slot blends
         out = in (1 - x^2) + wet (2x - x^2), x the mix smoothed once per block.
-        When `outputs` is given the outputs are bound to those buffers first.
-        Null inputs read as silence. */
+        The effect runs on while the slot is bypassed (its output unheard), and
+        a switch of bypass crosses from the path left to the path taken over the
+        slot's crossfade. When
+        `outputs` is given the outputs are bound to those buffers first. Null
+        inputs read as silence. */
     static void Process (ModuleSlot& instance, PortBuffer* const* inputs, PortBuffer* const* outputs, int frameCount) noexcept;
 
     EffectSlot() = delete;

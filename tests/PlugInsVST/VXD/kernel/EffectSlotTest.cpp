@@ -106,7 +106,7 @@ TEST_F (EffectSlotTest, InitTakesTheNestedEffectFromItsClassAndReleaseReturnsIt)
     EXPECT_EQ (fakeInits, 1);
     EXPECT_EQ (pools.GetFreeCount (4), free - 1);
     EXPECT_EQ (container.nested->GetOutput (0), &outLeft) << "the nested effect writes into the container's outputs";
-    EXPECT_EQ (container.smoothedMix, 0.0f);
+    EXPECT_EQ (container.smoothedMix, 1.0f) << "the mix starts at the record's";
 
     // A second Init replaces the nested effect rather than leaking it.
     ASSERT_EQ (ModuleInit (container, EffectSlot::effectKind, &record.header, 0, *globals), 0);
@@ -120,7 +120,9 @@ TEST_F (EffectSlotTest, InitTakesTheNestedEffectFromItsClassAndReleaseReturnsIt)
 
 TEST_F (EffectSlotTest, TheMixMovesTowardsItsTargetOncePerBlock)
 {
+    SetRecord (fakeEffectKind, false, 0.0f);
     ModuleInit (container, EffectSlot::effectKind, &record.header, 0, *globals);
+    SetRecord (fakeEffectKind, false, 1.0f);
     float x = 0.0f;
     for (int block = 1; block <= 500; ++block)
     {
@@ -140,8 +142,13 @@ TEST_F (EffectSlotTest, ABypassedOrEmptySlotPassesItsInputThrough)
         RunBlock();
     SetRecord (fakeEffectKind, true, 1.0f);
     RunBlock();
+    EXPECT_EQ (outLeft.values[0], wetLevel) << "bypass crosses over from where the effect stood";
+    EXPECT_LT (outLeft.values[31], wetLevel);
+    constexpr int crossfadeBlocks = 14;   // about 10 ms
+    for (int block = 0; block < crossfadeBlocks; ++block)
+        RunBlock();
     for (int i = 0; i < PortBuffer::blockFrames; ++i)
-        ASSERT_EQ (outLeft.values[i], 0.5f) << "the first block after bypass is switched on";
+        ASSERT_EQ (outLeft.values[i], 0.5f) << "once the crossfade has run";
 
     EffectContainer empty;
     empty.Init (EffectSlot::effectKind, globals.get());

@@ -3,8 +3,8 @@
 // without allocating, stays finite on silence and on full-scale noise, and
 // gives back every block and line it took.
 
-#include "EffectRig.h"
 #include "EffectSignals.h"
+#include "EffectSlotRig.h"
 
 #include "VXD/modules/EffectSlotRecord.h"
 #include "VXD/modules/effects/EffectSlot.h"
@@ -31,62 +31,6 @@ int LinesIn (const DelayMemoryPool& pool, int region)
 {
     return pool.GetLineCount (DelayMemoryPool::lineTypeShort, region) + pool.GetLineCount (DelayMemoryPool::lineTypeLong, region);
 }
-
-/** The first effect slot of a channel, with the kernel's pools behind it. */
-class SlotRig
-{
-public:
-    explicit SlotRig (double rate)
-    {
-        const auto* catalogue = &ModuleLibraryCatalogue::Get();
-        globals->catalogue = catalogue;
-        globals->dispatch = &dispatch;
-        globals->fatalError = &errors;
-        SetSampleRateConstants (*globals, rate);
-        EXPECT_TRUE (ModuleLibrary::RegisterModuleKinds (dispatch, catalogue));
-        EXPECT_TRUE (EffectSlot::Register (dispatch, catalogue));
-        EffectPools& shared = EffectPools::Get();
-        shared.Begin (globals.get());
-        globals->delayMemory = shared.delay.get();
-        globals->blockAllocator = shared.blocks.get();
-        pools.Create (globals.get());
-        globals->statePools = &pools;
-    }
-
-    /** Places `kind` in the channel's first slot at full wet; its Init's result. */
-    int Place (int kind, int channel)
-    {
-        const bool track = channel < EffectSlotTable::trackChannels;
-        const int instance = track ? 49 : (channel == EffectSlotTable::masterChannel ? 1164 : 1166);
-        record.header.Init (track ? channel + 1 : 0, instance, globals.get());
-        std::vector<int16_t> words ((size_t) EffectSlotRecord::lengthWords, 0);
-        EXPECT_TRUE (InitEffectRecordForType (kind, channel, record.header.number, words));
-        const ModuleHandlerContext context = ModuleHandlerContext::FromGlobals (*globals);
-        ModuleParameterHandlers::Load (EffectSlot::effectKind, words.data(), (int) words.size(),
-                                       ModuleStateWords (record.header), context);
-        container.Init (EffectSlot::effectKind, globals.get());
-        EffectSlot::BindOutputs (container, &outLeft, &outRight);
-        return ModuleInit (container, EffectSlot::effectKind, &record.header, 0, *globals);
-    }
-
-    void Run (const float* left, const float* right)
-    {
-        std::copy (left, left + frames, inLeft.values);
-        std::copy (right, right + frames, inRight.values);
-        PortBuffer* inputs[] { &inLeft, &inRight };
-        EffectSlot::Process (container, inputs, nullptr, frames);
-        globals->delayMemory->Transfer();
-    }
-
-    std::unique_ptr<KernelGlobals> globals = std::make_unique<KernelGlobals>();
-    ModuleDispatchTable dispatch;
-    EngineFatalError errors;
-    ModuleStatePools pools;
-    ModuleInstanceStorage<512> record;
-    EffectContainer container;
-    PortBuffer inLeft { PortBuffer::layoutBlock }, inRight { PortBuffer::layoutBlock };
-    PortBuffer outLeft { PortBuffer::layoutBlock }, outRight { PortBuffer::layoutBlock };
-};
 } // namespace
 
 TEST (EffectKindLifecycle, EveryOfferedKindRendersAudiblyAndFinitelyWithoutAllocatingAndGivesBackItsMemory)
@@ -96,7 +40,7 @@ TEST (EffectKindLifecycle, EveryOfferedKindRendersAudiblyAndFinitelyWithoutAlloc
     for (const double rate : { 44100.0, 96000.0 })
         for (const int channel : { 3, EffectSlotTable::firstReturnChannel, EffectSlotTable::masterChannel })
         {
-            SlotRig rig (rate);
+            EffectSlotRig rig (rate);
             const int region = channel < EffectSlotTable::trackChannels ? channel : DelayMemoryPool::regionCount - 1;
             for (const int kind : EffectSlotTable::GetOfferedKinds (channel))
             {

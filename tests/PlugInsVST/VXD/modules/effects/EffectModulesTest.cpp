@@ -84,6 +84,9 @@ namespace
 class EffectSlotWithModules : public ::testing::Test
 {
 protected:
+    /** Blocks a switch's crossfade takes at 44.1 kHz (about 10 ms). */
+    static constexpr int crossfadeBlocks = 14;
+
     static void SetUpTestSuite()
     {
         tables = new EngineTables();
@@ -128,6 +131,13 @@ protected:
         EffectSlot::Process (container, inputs, nullptr, frames);
     }
 
+    /** The slot's buffers as a silent slot leaves them. */
+    void ClearOutputs()
+    {
+        std::fill (std::begin (outLeft.values), std::end (outLeft.values), 0.0f);
+        std::fill (std::begin (outRight.values), std::end (outRight.values), 0.0f);
+    }
+
     bool OutputsAreInputs() const
     {
         return std::memcmp (outLeft.values, inLeft.values, sizeof (inLeft.values)) == 0
@@ -146,25 +156,28 @@ EngineTables* EffectSlotWithModules::tables = nullptr;
 ModuleStatePools* EffectSlotWithModules::pools = nullptr;
 } // namespace
 
-TEST_F (EffectSlotWithModules, ABypassedSlotPassesItsInputThroughExactly)
+TEST_F (EffectSlotWithModules, ABypassedSlotPassesItsInputThroughExactlyOnceItsCrossfadeHasRun)
 {
-    // A slot holding the Bypass kind at mix 0.7 mixes its input with itself...
+    // A slot holding the Bypass kind at mix 0.7 mixes its input with itself, from its first block...
     SetRecord (ModuleKinds::bypass, false, 0.7f);
     ASSERT_EQ (InitSlot(), 0);
     ASSERT_NE (container.nested, nullptr);
     EXPECT_EQ (container.nestedKind, ModuleKinds::bypass);
-    for (int block = 0; block < 100; ++block)
-        RunBlock();
+    RunBlock();
     EXPECT_FALSE (OutputsAreInputs());
 
-    // ...switched to bypass it copies, from the very first block on.
+    // ...switched to bypass it crosses to a copy of its input, and then copies.
     SetRecord (ModuleKinds::bypass, true, 0.7f);
     RunBlock();
+    EXPECT_FALSE (OutputsAreInputs()) << "the crossfade's first block";
+    for (int block = 0; block < crossfadeBlocks; ++block)
+        RunBlock();
     EXPECT_TRUE (OutputsAreInputs());
     RunBlock();
     EXPECT_TRUE (OutputsAreInputs());
 
-    // At mix 0 the settled slot is the dry input, exactly.
+    // At mix 0, set up in a silent slot, it is the dry input exactly from its first block.
+    ClearOutputs();
     SetRecord (ModuleKinds::bypass, false, 0.0f);
     ASSERT_EQ (InitSlot(), 0);
     for (int block = 0; block < 3; ++block)
@@ -175,12 +188,23 @@ TEST_F (EffectSlotWithModules, ABypassedSlotPassesItsInputThroughExactly)
     EXPECT_FALSE (tables->errors.IsStopped());
 }
 
-TEST_F (EffectSlotWithModules, TheSlotBlendsDryAndWetByTheSmoothedMix)
+TEST_F (EffectSlotWithModules, ASlotSetUpSoundsAtItsMixFromItsFirstBlockAndThenFollowsItsMixSmoothly)
 {
     // The nested Bypass's wet signal is its input, so the slot's gain is
     // (1 - x^2) + (2x - x^2): 1 at both ends, 1.5 half way.
-    SetRecord (ModuleKinds::bypass, false, 1.0f);
+    auto gainOf = [] (float x) { return (1.0f - x * x) + (2.0f * x - x * x); };
+    SetRecord (ModuleKinds::bypass, false, 0.7f);
     ASSERT_EQ (InitSlot(), 0);
+    RunBlock();
+    for (int i = 0; i < frames; ++i)
+        ASSERT_FLOAT_EQ (outLeft.values[i], inLeft.values[i] * gainOf (0.7f)) << "at its mix from the first block";
+
+    // A change of the mix moves x toward it by a fixed share per block.
+    ClearOutputs();
+    SetRecord (ModuleKinds::bypass, false, 0.0f);
+    ASSERT_EQ (InitSlot(), 0);
+    RunBlock();
+    SetRecord (ModuleKinds::bypass, false, 1.0f);
     float x = 0.0f;
     float largestGain = 0.0f;
     for (int block = 1; block <= 3000; ++block)
@@ -218,6 +242,7 @@ TEST_F (EffectSlotWithModules, ARecordNamingAKindWithoutAnEffectProcessLeavesThe
         SCOPED_TRACE (c.kind);
         const int stateClass = Catalogue()->GetModuleStateClass (c.kind);
         const int free = pools->GetFreeCount (stateClass);
+        ClearOutputs();
         SetRecord (c.kind, false, 1.0f);
         EXPECT_EQ (InitSlot(), 0);
         EXPECT_EQ (container.nested != nullptr, c.held);
