@@ -38,7 +38,13 @@ int CompressorModule::Init (ModuleSlot& instance, ModuleInstance* record, int vo
 {
     CompressorState& state = StateOf (instance);
     state.Attach (record, voice, kind, &globals);
-    state.ratio = state.threshold = state.inputGain = state.outputGain = state.envelope = 0.0f;
+    // The smoothed values start where the knobs stand: a first hit is compressed as the next ones.
+    const ModuleStateWords values = EffectModule::GetValues (state);
+    state.ratio = std::clamp (values.GetFloat (CompressorWords::ratio), 1.0f, maxRatio);
+    state.threshold = values.GetFloat (CompressorWords::threshold);
+    state.inputGain = values.GetFloat (CompressorWords::inGain);
+    state.outputGain = values.GetFloat (CompressorWords::outGain);
+    state.envelope = 0.0f;
     state.level = silenceDecibels;
     return 0;
 }
@@ -88,9 +94,12 @@ void CompressorModule::ProcessEffect (ModuleSlot& instance, const EffectInputPai
         state.envelope += (magnitude - state.envelope) * (magnitude >= state.envelope ? 1.0f - attack : 1.0f - release);
         state.level = state.envelope <= silenceEnvelope ? silenceDecibels : 20.0f * std::log10 (state.envelope);
 
+        // Over the threshold the level is pulled down by the ratio, never raised: both
+        // sides of the difference take the smoothed threshold, or a threshold on its
+        // way down would lift the signal by as much as it still has to travel.
         float gain = state.outputGain;
         if (state.level >= state.threshold)
-            gain *= std::pow (10.0f, ((state.level - threshold) / state.ratio + state.threshold - state.level) / 20.0f);
+            gain *= std::pow (10.0f, (state.level - state.threshold) * (1.0f / state.ratio - 1.0f) / 20.0f);
         if (out[0] != nullptr)
             out[0][i] = h * gain;
         if (out[1] != nullptr)

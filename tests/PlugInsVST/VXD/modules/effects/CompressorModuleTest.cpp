@@ -95,3 +95,50 @@ TEST (CompressorModule, TheEnvelopeRisesByTheAttackAndFallsByTheRelease)
     compressor.Settle (0.0f, releaseBlocks);
     EXPECT_NEAR (compressor.state.envelope, 0.5f * std::exp (-1.0f), 0.02f);
 }
+
+TEST (CompressorModule, AHitRightAfterItsSetUpIsCompressedAsTheHitsAfterIt)
+{
+    // A kick-like burst right after Init and the same burst a second later:
+    // the same peak within 0.1 dB (the smoothed values start at their knobs).
+    Compressor compressor (-30.0f, 8.0f, 6.0f, 6.0f, 0.005f, 0.08f);
+    auto hitPeak = [&] {
+        float peak = 0.0f;
+        for (int b = 0; b < 40; ++b)
+        {
+            float l[frames], r[frames];
+            for (int i = 0; i < frames; ++i)
+                l[i] = r[i] = 0.8f * std::exp (-(float) (b * frames + i) / 2000.0f) * (float) std::sin (0.03 * (b * frames + i));
+            compressor.Run (l, r);
+            for (int i = 0; i < frames; ++i)
+                peak = std::max (peak, std::fabs (compressor.outLeft.values[i]));
+        }
+        return peak;
+    };
+    const float first = hitPeak();
+    compressor.Settle (0.0f, 1400);
+    const float later = hitPeak();
+    EXPECT_NEAR (Db (first), Db (later), 0.1);
+}
+
+TEST (CompressorModule, AThresholdTurnedDownNeverLiftsTheSignalAboveItsOutputGain)
+{
+    // The threshold and the ratio glide to their knobs; on the way the gain is
+    // never more than the output gain.
+    struct Case { float fromDb, toDb, fromRatio, toRatio; };
+    for (const Case k : { Case { 0.0f, -50.0f, 1.0f, 20.0f }, Case { -10.0f, -40.0f, 4.0f, 1.0f }, Case { 0.0f, -25.0f, 20.0f, 20.0f } })
+    {
+        SCOPED_TRACE (testing::Message() << k.fromDb << " to " << k.toDb);
+        Compressor compressor (k.fromDb, k.fromRatio);
+        compressor.Settle (0.25f, 200);
+        compressor.Values().SetFloat (CompressorWords::threshold, k.toDb);
+        compressor.Values().SetFloat (CompressorWords::ratio, k.toRatio);
+        float peak = 0.0f;
+        for (int b = 0; b < 200; ++b)
+        {
+            compressor.Settle (0.25f, 1);
+            for (int i = 0; i < frames; ++i)
+                peak = std::max (peak, std::fabs (compressor.outLeft.values[i]));
+        }
+        EXPECT_LE (peak, 0.25f * 1.0001f);
+    }
+}
