@@ -20,7 +20,8 @@ namespace
 constexpr int frames = EffectModule::blockFrames;
 constexpr int oversampled = TwiceOversamplingFilters::oversampledFrames;
 constexpr float gainSmoothing = 0.25f;
-constexpr float biasSmoothing = 0.03f;
+/** Mode 1's stage clips its upper half at this level. */
+constexpr float upperClip = 0.7f;
 constexpr double pi = 3.14159265358979323846;
 /** The plain-rate low-pass sits at 19 kHz, and never above 0.45 of the rate
     (the bilinear form turns unstable past half the rate). */
@@ -67,9 +68,8 @@ bool IsAtRest (const DistortionState& s, int mode, float floor) noexcept
     switch (mode)
     {
         case toneSoft:
-            return quiet ({ s.smoothedBias, s.low[0], s.low[1], s.previousLow[0], s.previousLow[1] });
         case toneClip:
-            return false;  // its bias leaves an offset on silence
+            return quiet ({ s.low[0], s.low[1], s.previousLow[0], s.previousLow[1] });
         case tube:
             for (int c = 0; c < 2; ++c)
             {
@@ -89,7 +89,6 @@ bool IsAtRest (const DistortionState& s, int mode, float floor) noexcept
 
 void ClearStages (DistortionState& s) noexcept
 {
-    s.smoothedBias = 0.0f;
     for (int c = 0; c < 2; ++c)
     {
         s.low[c] = s.previousLow[c] = s.plainPrevious[c] = s.plainLow[c] = 0.0f;
@@ -99,15 +98,24 @@ void ClearStages (DistortionState& s) noexcept
     }
 }
 
+/** Mode 1's stage: its upper half clipped at 0.7; its lower half, which the
+    drive raises by up to 48 dB, saturated softly at `lower`. */
+inline float ClipStage (float v, float lower) noexcept
+{
+    return v >= 0.0f ? std::min (upperClip, v) : -lower * TanhSoftClip (-v / lower);
+}
+
 void ToneStage (DistortionState& s, int mode, float drive, float rate, const float* const* in, float* const* out) noexcept
 {
     const bool soft = mode == toneSoft;
     const float a = soft ? std::pow (900.0f, -14400.0f / rate) : std::pow (8000.0f, -128000.0f / rate);
     const float k = soft ? 0.15f * drive + 0.02f : 0.3f * std::pow (4.0f * drive, 4.0f) + 0.015f;
-    const float biasTarget = soft ? 0.0f : 0.1f;
-    s.smoothedBias += (biasTarget - s.smoothedBias) * biasSmoothing;
-    const float bias = s.smoothedBias;
     const float outputGain = 0.5f * s.smoothedGain / std::sqrt (k);
+    // Mode 1 gives its stage's departure from where it rests (silence gives
+    // silence), and its lower half ends where the output reaches full scale at
+    // an output gain of 0 dB, whatever the drive.
+    const float rest = std::min (upperClip, 10.0f * drive);
+    const float lower = 20.0f * std::sqrt (k) - rest;
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < frames; ++i)
         {
@@ -116,9 +124,9 @@ void ToneStage (DistortionState& s, int mode, float drive, float rate, const flo
             s.low[c] = a * s.low[c] + 0.1f * x * (1.0f - a);
             const float high = 0.1f * x - s.low[c];
             const float shaped = 6000.0f * k * (1.5f * s.low[c] - 0.5f * s.previousLow[c]);
-            const float stage = soft ? 1.1f * high + TanhSoftClip (0.5f * shaped + bias)
-                                     : 0.4f * high + std::min (0.7f, shaped + 10.0f * drive);
-            out[c][i] = (stage * 0.1f - bias) * outputGain;
+            const float stage = soft ? 1.1f * high + TanhSoftClip (0.5f * shaped)
+                                     : 0.4f * high + ClipStage (shaped + 10.0f * drive, lower) - rest;
+            out[c][i] = stage * 0.1f * outputGain;
         }
 }
 
@@ -199,7 +207,8 @@ int DistortionModule::Init (ModuleSlot& instance, ModuleInstance* record, int vo
 {
     DistortionState& state = StateOf (instance);
     state.Attach (record, voice, kind, &globals);
-    state.smoothedGain = 1.0f;
+    // The output gain starts where its knob stands.
+    state.smoothedGain = EffectModule::GetValues (state).GetFloat (DistortionWords::outGain);
     ClearStages (state);
     DeriveTubeCoefficients (globals.sampleRate > 0.0f ? globals.sampleRate : 44100.0, state.highPass, state.lowPass);
     return 0;

@@ -21,14 +21,13 @@ struct BiquadHistory
     float y2 = 0.0f;
 };
 
-/** The Distortion's state: its outputs, the smoothed gain and bias, the tone
+/** The Distortion's state: its outputs, the smoothed gain, the tone
     filter of modes 0 and 1, the tube stage of mode 2 (its two biquads and the
     oversampling filters) and the plain-rate stage of modes 3 to 5. */
 struct DistortionState : ModuleSlot
 {
     PortBuffer* ports[2] {};
     float smoothedGain = 1.0f;
-    float smoothedBias = 0.0f;
     float low[2] {};
     float previousLow[2] {};
     /** The tube stage's high-pass and low-pass, (b0, b1, b2, a1, a2) each. */
@@ -42,7 +41,8 @@ struct DistortionState : ModuleSlot
 };
 
 /** Drive and shaping (kind 32, "Dist"), by its "function": 0 a one-pole tone
-    split with a soft stage, 1 the same with an upper clip only, 2 a twice
+    split with a soft stage, 1 the same with a hard upper clip and a soft lower
+    one that keeps the output near full scale at every drive, 2 a twice
     oversampled tube stage between two biquads, 3 and above a half-wave
     saturation and a 19 kHz low-pass at the plain rate. */
 class DistortionModule

@@ -136,19 +136,33 @@ TEST (DistortionModule, EachModeShapesASineItsOwnWay)
     }
 }
 
-TEST (DistortionModule, ModeOneClipsOnlyUpwardsAndNeverAbove0Point7InItsStage)
+TEST (DistortionModule, ModeOneStaysNearFullScaleAtEveryDriveInBothHalves)
 {
-    // y = ((0.4 hp + min (0.7, s + 10 drive)) x 0.1 - bias) x G, with G = 0.5 g / sqrt (k)
-    // and the high band |hp| at most 0.2 for a full-scale input.
-    for (const float drive : { 0.0f, 0.05f, 0.3f, 1.0f })
-    {
-        SCOPED_TRACE (drive);
-        Distortion distortion (1, drive);
-        const std::vector<float> out = distortion.Sine (110.0, 1.0f, 44100.0);
-        const float k = 0.3f * std::pow (4.0f * drive, 4.0f) + 0.015f;
-        const float g = 0.5f / std::sqrt (k);
-        EXPECT_LE (*std::max_element (out.begin(), out.end()), (0.4f * 0.2f + 0.7f) * 0.1f * g + 1e-5f);
-    }
+    // Function 1 clips its upper half hard and saturates its lower half softly:
+    // at every drive, for a quiet and a loud sine, both halves stay within
+    // full scale at an output gain of 0 dB, the loud one reaches it within a
+    // few dB, and the upper half is as the stage's hard clip leaves it:
+    // y = (0.4 hp + min (0.7, s + 10 drive) - rest) x 0.1 x G, G = 0.5 / sqrt (k),
+    // the high band |hp| at most 0.2.
+    for (const float drive : { 0.0f, 0.05f, 0.25f, 0.5f, 0.75f, 1.0f })
+        for (const float level : { 0.1f, 1.0f })
+        {
+            SCOPED_TRACE (testing::Message() << "drive " << drive << ", level " << level);
+            Distortion distortion (1, drive);
+            const std::vector<float> out = distortion.Sine (110.0, level, 44100.0);
+            ASSERT_TRUE (vexel_test::AllFinite (out));
+            const float highest = *std::max_element (out.begin(), out.end());
+            const float lowest = *std::min_element (out.begin(), out.end());
+            EXPECT_LE (highest, 1.0f);
+            EXPECT_GE (lowest, -1.0f);
+            const float k = 0.3f * std::pow (4.0f * drive, 4.0f) + 0.015f;
+            const float rest = std::min (0.7f, 10.0f * drive);
+            EXPECT_LE (highest, (0.4f * 0.2f + 0.7f - rest) * 0.1f * 0.5f / std::sqrt (k) + 1e-5f) << "the upper clip";
+            if (level == 1.0f)
+            {
+                EXPECT_GT (std::max (highest, -lowest), 0.7f) << "near full scale";
+            }
+        }
 }
 
 TEST (DistortionModule, AMissingOutputIsAFatalError)
@@ -165,9 +179,9 @@ TEST (DistortionModule, AMissingOutputIsAFatalError)
     }
 }
 
-TEST (DistortionModule, SilenceAfterSoundSettlesToExactZerosWhereTheModeAllows)
+TEST (DistortionModule, SilenceAfterSoundSettlesToExactZeros)
 {
-    for (const int mode : { 0, 2, 3 })
+    for (const int mode : { 0, 1, 2, 3 })
     {
         SCOPED_TRACE (mode);
         Distortion distortion (mode, 0.8f);
