@@ -22,6 +22,9 @@ constexpr float tempoSmoothing = 0.001f;
 constexpr float highestSyncRate = 2000.0f;
 constexpr float feedbackScale = 1.6f;
 constexpr float feedScale = 0.6f;
+/** Where a delay line's own loop stops: one trip round it at the top of the
+    feedback knob keeps below unity gain, so no setting rings on for ever. */
+constexpr float loopCeiling = 0.98f;
 constexpr float glideRate = 0.005f;
 constexpr float slowestGlide = -0.4920635f;
 constexpr float fastestGlide = 0.96875f;
@@ -84,12 +87,21 @@ int DelayModule::Init (ModuleSlot& instance, ModuleInstance* record, int voice, 
     DelayState& state = StateOf (instance);
     ReleaseLines (state);
     state.Attach (record, voice, kind, &globals);
+    // The tempo and the delays start where they stand: the first echo is already in time.
+    state.tempo1 = state.tempo2 = EffectMemory::GetTempo (state);
     const ModuleStateWords values = EffectModule::GetValues (state);
-    const float times[2] { values.GetFloat (DelayWords::time1), values.GetFloat (DelayWords::time2) };
+    const bool synced = values.GetFloat (DelayWords::midiSync) != 0.0f;
+    const float sampleRate = EffectMemory::GetSampleRate (state);
+    const bool sameSides = values.GetInt (DelayWords::lock) != 0 && values.GetFloat (DelayWords::pingPong) == 0.0f;
+    const int rightTime = sameSides ? DelayWords::time1 : DelayWords::time2;
+    const int rightSync = sameSides ? DelayWords::synced1 : DelayWords::synced2;
+    const float times[2] { GetTargetDelay (values.GetFloat (DelayWords::time1), synced, values.GetFloat (DelayWords::synced1),
+                                           state.tempo2, sampleRate),
+                           GetTargetDelay (values.GetFloat (rightTime), synced, values.GetFloat (rightSync), state.tempo2, sampleRate) };
     for (int s = 0; s < 2; ++s)
     {
         DelayState::Side& side = state.sides[s];
-        side.delay = times[s] >= shortestDelay ? std::min (times[s], longestDelay) : shortestDelay;
+        side.delay = times[s];
         side.readPosition = 0.0f;
         side.low = side.band = side.feedback = 0.0f;
         // No priming: a fresh line reads zeros until its own delay has passed.
@@ -100,7 +112,6 @@ int DelayModule::Init (ModuleSlot& instance, ModuleInstance* record, int voice, 
         }
         *side.line.GetDelay() = (int32_t) side.delay;
     }
-    state.tempo1 = state.tempo2 = 120.0f;
     state.dither = 1e-25f;
     state.previousRightFeed = 0.0f;
     state.writeIndex = 0;
@@ -134,18 +145,25 @@ void DelayModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& in
     const float syncs[2] { values.GetFloat (synced1), values.GetFloat (rightSource == 0 ? synced1 : synced2) };
     const float feedbacks[2] { values.GetFloat (feedback1) * feedbackScale,
                                values.GetFloat (rightSource == 0 ? feedback1 : feedback2) * feedbackScale };
+    const float b = 2.0f * std::sin (VoiceDsp::pi * 300.0f / sampleRate);
+    const float d = pingPong ? 0.0375f : 0.25f;
+    const float g = values.GetFloat (filterCutoff);
+    // One trip round a line's loop per unit of feedback: the feed, the line's
+    // input share, the written value's gain of 2, and the band filter's path,
+    // whose peak is 1 + 0.35 g (its band gain 1 at 300 Hz, with half the input).
+    const float trip = feedScale * (pingPong ? feedScale : 0.5f) * 2.0f * (1.0f + 0.35f * std::clamp (g, 0.0f, 1.0f));
+    const float highestFeedback = loopCeiling / trip;
+
     float target[2], feedback[2], feedbackStep[2];
     for (int s = 0; s < 2; ++s)
     {
         target[s] = GetTargetDelay (times[s], synced, syncs[s], state.tempo2, sampleRate);
         feedback[s] = state.sides[s].feedback;
-        feedbackStep[s] = (feedbacks[s] - feedback[s]) / (float) blockFrames;
-        state.sides[s].feedback = feedbacks[s];
+        const float wanted = std::min (feedbacks[s], highestFeedback);
+        feedbackStep[s] = (wanted - feedback[s]) / (float) blockFrames;
+        state.sides[s].feedback = wanted;
     }
 
-    const float b = 2.0f * std::sin (VoiceDsp::pi * 300.0f / sampleRate);
-    const float d = pingPong ? 0.0375f : 0.25f;
-    const float g = values.GetFloat (filterCutoff);
     const float dither = state.dither;
     DelayState::Side& left = state.sides[0];
     DelayState::Side& right = state.sides[1];

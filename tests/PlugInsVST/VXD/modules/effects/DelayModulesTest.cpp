@@ -104,6 +104,59 @@ TEST (DelayModule, FeedbackRepeatsTheEchoAtMultiplesOfItsTimeAndItDies)
     EXPECT_TRUE (AllFinite (out));
 }
 
+TEST (DelayModule, AtTheTopOfItsFeedbackOneImpulseDiesAwayInEveryRouting)
+{
+    // Both feedbacks at the top of their knobs, with the band filter out and
+    // all in, straight, locked and in ping-pong: the loop stays below unity
+    // gain, so over 40 seconds one impulse's repeats fall at least 40 dB and
+    // never pass full scale.
+    struct Case { const char* name; float filter; bool pingPong; int lock; };
+    const Case cases[] { { "straight", 0.0f, false, 0 }, { "straight, filtered", 1.0f, false, 0 },
+                         { "locked, half filtered", 0.5f, false, 1 }, { "ping-pong", 0.0f, true, 0 },
+                         { "ping-pong, filtered", 1.0f, true, 0 } };
+    const int length = 40 * 44100 / frames * frames;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EffectRig<DelayState> rig (ModuleKinds::delay, returnChannel);
+        MakePlainDelay (rig, 3000, 4100);
+        ModuleStateWords v = rig.Values();
+        v.SetFloat (DelayWords::feedback1, 1.0f);
+        v.SetFloat (DelayWords::feedback2, 1.0f);
+        v.SetFloat (DelayWords::filterCutoff, c.filter);
+        v.SetFloat (DelayWords::pingPong, c.pingPong ? 1.0f : 0.0f);
+        v.SetInt (DelayWords::lock, c.lock);
+        ASSERT_EQ (rig.Init(), 0);
+        std::vector<float> right;
+        const std::vector<float> left = rig.RunSignal (ImpulseSignal (length, 0.5f), ImpulseSignal (length, 0.5f), &right);
+        for (const std::vector<float>* out : { &left, static_cast<const std::vector<float>*> (&right) })
+        {
+            ASSERT_TRUE (AllFinite (*out));
+            const float loudest = PeakOf (*out);
+            EXPECT_GT (loudest, 0.05f) << "echoes";
+            EXPECT_LE (loudest, 1.0f);
+            EXPECT_LT (PeakOf (*out, out->size() - 44100), 0.01f * loudest) << "the repeats die away";
+        }
+    }
+}
+
+TEST (DelayModule, ASyncedDelaySetUpEchoesAtItsTimeForTheEnginesTempoFromItsFirstHit)
+{
+    // One echo a beat at 90 BPM: 29400 samples, from the first hit on (the
+    // smoothed tempo starts at the engine's, not at 120).
+    EffectRig<DelayState> rig (ModuleKinds::delay, 3);
+    MakePlainDelay (rig, 1000, 1000);
+    rig.Values().SetFloat (DelayWords::midiSync, 1.0f);
+    rig.Values().SetFloat (DelayWords::synced1, 1.0f);
+    rig.Values().SetFloat (DelayWords::synced2, 1.0f);
+    rig.globals->tempo = 90.0f;
+    ASSERT_EQ (rig.Init(), 0);
+    const int length = 32000 / frames * frames;
+    const std::vector<float> out = rig.RunSignal (ImpulseSignal (length, 0.5f), ImpulseSignal (length, 0.5f));
+    EXPECT_EQ (LoudestAt (out), 29400 + 2);
+    EXPECT_EQ (FirstAbove (out, 1e-4f), 29400 + 2);
+}
+
 TEST (DelayModule, TwoOnATrackAndOneOnEachReturnEachKeepLinesOfTheirOwn)
 {
     // Each Delay plays back only what it was given, at its own time; none
