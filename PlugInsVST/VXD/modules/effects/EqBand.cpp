@@ -62,6 +62,14 @@ void EqBand::SetGain (float value) noexcept
     gain = value;
 }
 
+void EqBand::Settle() noexcept
+{
+    smoothedFrequency = frequency;
+    smoothedBandwidth = bandwidth;
+    smoothedGain = gain;
+    UpdateCoefficients (true, true);
+}
+
 void EqBand::UpdateCoefficients (bool frequencyChanged, bool shapeChanged) noexcept
 {
     if (frequencyChanged)
@@ -76,7 +84,9 @@ void EqBand::UpdateCoefficients (bool frequencyChanged, bool shapeChanged) noexc
     usedBandwidth = smoothedBandwidth;
     usedGain = smoothedGain;
 
-    const float a = smoothedGain >= smallestGain ? smoothedGain : smallestGain;
+    // The shelf and peak formulas take the square root of the amplitude, 10^(dB / 40):
+    // a band's gain at its frequency is then the gain it was set to.
+    const float a = std::sqrt (smoothedGain >= smallestGain ? smoothedGain : smallestGain);
     float b0, b1, b2, a0, a1, a2;
     switch (type)
     {

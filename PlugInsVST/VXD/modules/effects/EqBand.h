@@ -42,8 +42,13 @@ public:
     void SetFrequency (float hertz) noexcept;
     /** Clamped to [0.1, 15] octaves. */
     void SetBandwidth (float octaves) noexcept;
-    /** The linear gain as it is (the formulas never see less than smallestGain). */
+    /** The linear gain at the band's frequency, as it is (the formulas never see
+        less than smallestGain). */
     void SetGain (float gain) noexcept;
+
+    /** The glide ends at once: the filter stands where it was set (a band set up
+        or loaded starts there). */
+    void Settle() noexcept;
 
     /** One block of both channels in place: the glide, then the filter. */
     void ProcessStereo (float* left, float* right, int frameCount) noexcept;

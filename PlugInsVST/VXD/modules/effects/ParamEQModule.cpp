@@ -28,6 +28,14 @@ constexpr BandWords bandWords[ParamEQState::bandCount] {
 };
 
 ParamEQState& StateOf (ModuleSlot& instance) noexcept { return static_cast<ParamEQState&> (instance); }
+
+void SetBand (EqBand& band, const BandWords& words, const ModuleStateWords& values) noexcept
+{
+    band.SetFrequency (values.GetFloat (words.cutoff));
+    if (words.bandwidth >= 0)
+        band.SetBandwidth (values.GetFloat (words.bandwidth));
+    band.SetGain (values.GetFloat (words.gain));
+}
 } // namespace
 
 ModuleKindFunctions ParamEQModule::GetFunctions() noexcept
@@ -46,8 +54,15 @@ int ParamEQModule::Init (ModuleSlot& instance, ModuleInstance* record, int voice
     ParamEQState& state = StateOf (instance);
     state.Attach (record, voice, kind, &globals);
     const float period = 1.0f / EffectMemory::GetSampleRate (state);
+    const ModuleStateWords values = EffectModule::GetValues (state);
     for (int b = 0; b < ParamEQState::bandCount; ++b)
-        state.bands[b].Init (period, bandWords[b].type);
+    {
+        EqBand& band = state.bands[b];
+        band.Init (period, bandWords[b].type);
+        // Each band starts where its knobs stand, switched on or not.
+        SetBand (band, bandWords[b], values);
+        band.Settle();
+    }
     return 0;
 }
 
@@ -66,10 +81,7 @@ void ParamEQModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& 
         if (values.GetInt (words.on) == 0)
             continue;
         EqBand& band = state.bands[b];
-        band.SetFrequency (values.GetFloat (words.cutoff));
-        if (words.bandwidth >= 0)
-            band.SetBandwidth (values.GetFloat (words.bandwidth));
-        band.SetGain (values.GetFloat (words.gain));
+        SetBand (band, words, values);
         band.ProcessStereo (out.left, out.right, frameCount);
     }
 }

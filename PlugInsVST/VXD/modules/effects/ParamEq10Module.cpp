@@ -23,6 +23,13 @@ int GainWord (int band) noexcept
         return ParamEq10Words::highShelfGain;
     return ParamEq10Words::Band (band - 1);
 }
+
+/** A band's gain, never below -40 dB: never the zero the peaking formula divides by. */
+float GainOf (const ModuleStateWords& values, int band) noexcept
+{
+    const float gain = values.GetFloat (GainWord (band));
+    return gain >= ParamEq10Module::smallestGain ? gain : ParamEq10Module::smallestGain;
+}
 } // namespace
 
 ModuleKindFunctions ParamEq10Module::GetFunctions() noexcept
@@ -47,6 +54,7 @@ int ParamEq10Module::Init (ModuleSlot& instance, ModuleInstance* record, int voi
     ParamEq10State& state = StateOf (instance);
     state.Attach (record, voice, kind, &globals);
     const float period = 1.0f / EffectMemory::GetSampleRate (state);
+    const ModuleStateWords values = EffectModule::GetValues (state);
     for (int b = 0; b < ParamEq10State::bandCount; ++b)
     {
         const int type = b == 0 ? EqBand::lowShelf : (b == ParamEq10State::bandCount - 1 ? EqBand::highShelf : EqBand::peaking);
@@ -55,6 +63,9 @@ int ParamEq10Module::Init (ModuleSlot& instance, ModuleInstance* record, int voi
         // The law is taken at the frequency the band can have: below the Nyquist frequency at low rates.
         band.SetFrequency (frequencies[b]);
         band.SetBandwidth (GetBandwidth (band.GetFrequency(), period));
+        // Each band starts at its gain.
+        band.SetGain (GainOf (values, b));
+        band.Settle();
     }
     return 0;
 }
@@ -72,10 +83,8 @@ void ParamEq10Module::ProcessEffect (ModuleSlot& instance, const EffectInputPair
     for (int b = 0; b < ParamEq10State::bandCount; ++b)
     {
         EqBand& band = state.bands[b];
-        const float gain = values.GetFloat (GainWord (b));
         band.SetFrequency (frequencies[b]);
-        // A gain word of 0 is -40 dB, never the zero the peaking formula divides by.
-        band.SetGain (gain >= smallestGain ? gain : smallestGain);
+        band.SetGain (GainOf (values, b));
         band.ProcessStereo (out.left, out.right, frameCount);
     }
 }

@@ -20,7 +20,7 @@ struct ParamEq10State : ModuleSlot
 
 /** ParamEq10 (kind 99, "Graph EQ"): a low shelf at 31.5 Hz, eight peaking
     bands an octave apart from 63 Hz to 8 kHz and a high shelf at 16 kHz,
-    each with its gain 0 to 2 (1 flat). */
+    each with its gain of -40 to +40 dB at its frequency (1 flat). */
 class ParamEq10Module
 {
 public:
@@ -31,7 +31,7 @@ public:
 
     static ModuleKindFunctions GetFunctions() noexcept;
 
-    /** Attaches; the ten bands with their fixed bandwidths for the engine's rate. */
+    /** Attaches; the ten bands with their fixed bandwidths for the engine's rate, at their gains. */
     static int Init (ModuleSlot& instance, ModuleInstance* record, int voice, KernelGlobals& globals) noexcept;
 
     /** One block; nothing happens when an output port is missing. */

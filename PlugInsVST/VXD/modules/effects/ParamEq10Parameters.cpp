@@ -1,11 +1,14 @@
 #include "ParamEq10Parameters.h"
 
 #include "EffectColumnLoader.h"
+#include "EffectLaws.h"
 #include "EffectWordWriter.h"
 #include "ParamEq10Words.h"
 
 #include "VXD/modules/handlers/DisplayUnit.h"
 #include "VXD/modules/handlers/ParameterWord.h"
+
+#include <cmath>
 
 namespace NORVELL_VEXEL
 {
@@ -25,17 +28,20 @@ void ParamEq10Parameters::Set (int raw, int column, ParameterReport& report, Mod
     namespace U = DisplayUnit;
     const float x = ParameterWord::Normalise (raw);
     EffectWordWriter out (state, report);
-    // A gain 0 to 2 shown as -40 to +40 dB, 0 dB at the middle.
-    const float decibels = (float) (int) (80.0f * x - 40.0f);
+    // -40 to +40 dB, 0 dB at the middle: the gain is the one shown, which is
+    // rounded to the nearest decibel.
+    const float decibels = 80.0f * x - 40.0f;
+    const float gain = EffectLaws::DecibelsToGain (decibels);
+    const float shown = std::round (decibels);
     switch (column)
     {
         case Column::dryWet: out.Float (dryWet, x, U::number); return;
-        case Column::outGain: out.Float (outGain, 2.0f * x, decibels, U::decibels); return;
-        case Column::lowShelfGain: out.Float (lowShelfGain, 2.0f * x, decibels, U::decibels); return;
-        case Column::highShelfGain: out.Float (highShelfGain, 2.0f * x, decibels, U::decibels); return;
+        case Column::outGain: out.Float (outGain, gain, shown, U::decibels); return;
+        case Column::lowShelfGain: out.Float (lowShelfGain, gain, shown, U::decibels); return;
+        case Column::highShelfGain: out.Float (highShelfGain, gain, shown, U::decibels); return;
         default:
             if (column >= Column::firstBand && column <= Column::lastBand)
-                out.Float (Band (column - Column::firstBand), 2.0f * x, decibels, U::decibels);
+                out.Float (Band (column - Column::firstBand), gain, shown, U::decibels);
             return;
     }
 }

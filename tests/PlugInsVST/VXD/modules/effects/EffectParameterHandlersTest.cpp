@@ -318,14 +318,15 @@ std::vector<SetCase> Cases()
                U::factor });
     }
 
-    // ParamEq10: gains 0 to 2, shown from -40 to +40 dB, whole numbers.
+    // ParamEq10: gains of -40 to +40 dB, the gain shown (to the nearest decibel) the one stored.
     add ({ "graph eq dry wet", graphEq, 3, 8128, {}, { F (16, 0.5) }, { 16 }, 0.5, U::number });
     add ({ "graph eq out gain", graphEq, 4, 8128, {}, { F (17, 1) }, { 17 }, 0, U::decibels });
-    add ({ "graph eq low shelf", graphEq, 5, 4064, {}, { F (6, 0.5) }, { 6 }, -20, U::decibels });
-    add ({ "graph eq high shelf", graphEq, 6, 16256, {}, { F (15, 2) }, { 15 }, 40, U::decibels });
-    add ({ "graph eq band 1", graphEq, 7, 100, {}, { F (7, 200 / 16256.0) }, { 7 }, -39, U::decibels });
+    add ({ "graph eq low shelf", graphEq, 5, 4064, {}, { F (6, 0.1) }, { 6 }, -20, U::decibels });
+    add ({ "graph eq high shelf", graphEq, 6, 16256, {}, { F (15, 100) }, { 15 }, 40, U::decibels });
+    add ({ "graph eq band 1", graphEq, 7, 100, {}, { F (7, std::pow (10.0, (80.0 * 100 / 16256.0 - 40.0) / 20.0)) }, { 7 }, -40,
+           U::decibels });
     for (int band = 1; band < 8; ++band)
-        add ({ "graph eq bands", graphEq, 7 + band, 12192, {}, { F (7 + band, 1.5) }, { 7 + band }, 20, U::decibels });
+        add ({ "graph eq bands", graphEq, 7 + band, 12192, {}, { F (7 + band, 10) }, { 7 + band }, 20, U::decibels });
 
     // The container: its own two columns, and a nested chorus from column 10 on.
     add ({ "container bypass", container, 7, 1, { I (6, 24) }, { I (6, 24 | 1 << 8) }, { 6 }, 1, U::onOff });

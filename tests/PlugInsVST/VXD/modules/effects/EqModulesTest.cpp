@@ -33,9 +33,12 @@ constexpr double rate = 44100.0;
 
 double Db (double gain) { return 20.0 * std::log10 (gain); }
 
-/** |H| of the cookbook biquad in double precision (bandwidth form of alpha, shelf slope 1). */
-double CookbookMagnitude (int type, double f0, double bandwidth, double a, double f)
+/** |H| of the cookbook biquad in double precision (bandwidth form of alpha,
+    shelf slope 1) for a band whose gain at its frequency is `gain`: the
+    cookbook's A is its square root, 10^(dB / 40). */
+double CookbookMagnitude (int type, double f0, double bandwidth, double gain, double f)
 {
+    const double a = std::sqrt (gain);
     const double w0 = 2.0 * M_PI * f0 / rate, s = std::sin (w0), c = std::cos (w0);
     const double alpha = s * std::sinh (std::log (2.0) / 2.0 * bandwidth * w0 / s);
     const double shelf = std::sqrt (2.0 * a) * s;
@@ -106,6 +109,27 @@ TEST (EqBand, EveryTypeIsTheCookbookWithin0Point1DbAtTestPoints)
     }
 }
 
+TEST (EqBand, APeakOrShelfSetToAGainHasThatGainWhereItActs)
+{
+    // The gain set is the gain heard: at a peak's frequency, and where a shelf
+    // is flat (far below a low shelf, far above a high one), within 0.1 dB.
+    struct Case { int type; double f0, at; };
+    const Case cases[] { { EqBand::peaking, 1000, 1000 }, { EqBand::peaking, 120, 120 }, { EqBand::lowShelf, 2000, 20 },
+                         { EqBand::highShelf, 200, 15000 } };
+    for (const Case& c : cases)
+        for (const double decibels : { -40.0, -10.0, -3.0, 0.0, 6.0, 10.0, 24.0 })
+        {
+            SCOPED_TRACE (testing::Message() << "type " << c.type << " at " << c.f0 << ", " << decibels << " dB");
+            EqBand band;
+            band.Init ((float) (1.0 / rate), c.type);
+            band.SetFrequency ((float) c.f0);
+            band.SetBandwidth (1.0f);
+            band.SetGain ((float) std::pow (10.0, decibels / 20.0));
+            band.Settle();
+            EXPECT_NEAR (Db (band.GetMagnitude (c.at)), decibels, 0.1);
+        }
+}
+
 TEST (EqBand, ItsSettingsAreClampedAndItNeverDividesByZero)
 {
     EqBand band;
@@ -137,9 +161,9 @@ TEST (EqBand, ItsSettingsAreClampedAndItNeverDividesByZero)
 //==============================================================================
 TEST (ParamEQModule, EachSwitchedOnBandShapesTheSignalAndASwitchedOffOneLeavesIt)
 {
-    // Peak 1 at 1 kHz, gain A = 2 (+12 dB at its centre); the others switched
-    // off: the sines come out as the cookbook band shapes them. All off: the
-    // output is the input exactly.
+    // Peak 1 at 1 kHz, gain 2 (+6 dB at its centre); the others switched off:
+    // the sines come out as the cookbook band shapes them, from the first
+    // block. All off: the output is the input exactly.
     for (const bool on : { true, false })
     {
         SCOPED_TRACE (on);
@@ -164,6 +188,10 @@ TEST (ParamEQModule, EachSwitchedOnBandShapesTheSignalAndASwitchedOffOneLeavesIt
             }
             const double gain = SineGainAt (out, hz, rate, 0.25f, 8820);
             EXPECT_NEAR (Db (gain), Db (CookbookMagnitude (EqBand::peaking, 1000.0, 1.0, 2.0, hz)), 0.1) << hz;
+            if (hz == 1000.0)
+            {
+                EXPECT_NEAR (Db (SineGainAt (out, hz, rate, 0.25f, 0)), Db (2.0), 0.3) << "the set gain from the start";
+            }
         }
     }
 }
@@ -198,9 +226,8 @@ TEST (ParamEq10Module, ItsBandwidthsAreFixedByTheirFrequencyAndRate)
 
 TEST (ParamEq10Module, EachBandsGainIsItsGainAtItsFrequency)
 {
-    // Band " 5" (1 kHz) at the top of its knob (A = 2), the low shelf at 0.5,
-    // the others flat: sines come out as the ten cookbook bands in series
-    // shape them.
+    // Band " 5" (1 kHz) at gain 2 (+6 dB), the low shelf at 0.5 (-6 dB), the
+    // others flat: sines come out as the ten cookbook bands in series shape them.
     EffectRig<ParamEq10State> rig (ModuleKinds::paramEq10, 0);
     ModuleStateWords v = rig.Values();
     float gains[ParamEq10State::bandCount];
@@ -226,9 +253,9 @@ TEST (ParamEq10Module, EachBandsGainIsItsGainAtItsFrequency)
     }
 }
 
-TEST (ParamEq10Module, AZeroGainWordIsTheQuietestGainNotADivisionByZero)
+TEST (ParamEq10Module, AZeroGainIsTheQuietestGainNotADivisionByZero)
 {
-    // Gain word 0 is A = 0: the band holds at A = 0.01 (-80 dB at its centre).
+    // A gain of 0 (a record's word that no knob writes) holds at 0.01, -40 dB at the band's centre.
     EffectRig<ParamEq10State> rig (ModuleKinds::paramEq10, 0);
     ModuleStateWords v = rig.Values();
     v.SetFloat (ParamEq10Words::lowShelfGain, 0.0f);
@@ -241,7 +268,7 @@ TEST (ParamEq10Module, AZeroGainWordIsTheQuietestGainNotADivisionByZero)
     const std::vector<float> in = SineSignal ((int) rate / 2, 1000.0, rate, 0.25f);
     const std::vector<float> out = rig.RunSignal (in, in);
     EXPECT_TRUE (AllFinite (out));
-    EXPECT_LT (Db (SineGainAt (out, 1000.0, rate, 0.25f, 8820)), -60.0);
+    EXPECT_NEAR (Db (SineGainAt (out, 1000.0, rate, 0.25f, 8820)), -40.0, 1.0);
 }
 
 //==============================================================================
