@@ -36,9 +36,10 @@ float NoiseLfo (AnalogDualPhaserState& state, int lfo, float rate, float sampleR
     return noiseGain * state.noiseFilter[lfo].Step (VoiceDsp::NoiseSample (state.noise[lfo]), k);
 }
 
+/** A sine LFO's phase one block on, at the rate its knob shows. */
 void AdvancePhase (float& phase, float rate, float period) noexcept
 {
-    phase += twoPi * (float) blockFrames * period * rate * 0.5f;
+    phase += twoPi * (float) blockFrames * period * rate;
     if (phase >= twoPi)
         phase -= twoPi;
     if (! (phase >= 0.0f && phase < twoPi))

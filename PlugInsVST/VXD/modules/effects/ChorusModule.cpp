@@ -3,6 +3,7 @@
 #include "ChorusWords.h"
 #include "EffectMemory.h"
 #include "EffectModule.h"
+#include "FeedbackLimit.h"
 #include "TempoSync.h"
 
 #include "VXD/modules/DenormalGuard.h"
@@ -27,8 +28,9 @@ constexpr float twoPi = VoiceDsp::twoPi;
 constexpr float baseSmoothing = 0.005f;
 constexpr float spreadScale = 0.85f;
 constexpr float sweep = 140.0f;
-constexpr float fadeStep = 1.0f / 192.0f;
 constexpr int blockFrames = 32;
+/** The feedback knob's top: one trip round a voice's line stays below unity gain. */
+constexpr float highestFeedback = 0.98f;
 
 ChorusState& StateOf (ModuleSlot& instance) noexcept { return static_cast<ChorusState&> (instance); }
 
@@ -115,7 +117,6 @@ int ChorusModule::Init (ModuleSlot& instance, ModuleInstance* record, int voice,
     state.baseDelay = std::max (0.0f, EffectModule::GetValues (state).GetFloat (ChorusWords::delay));
     state.phaseA = state.phaseB = 0.0f;
     state.writeIndex = 0;
-    state.fade = 0.0f;
     for (int v = 0; v < voices; ++v)
     {
         state.noise[v] = seeds[v];
@@ -146,8 +147,9 @@ void ChorusModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& i
     using namespace ChorusWords;
     const ModuleStateWords values = EffectModule::GetValues (state);
     const float period = 1.0f / EffectMemory::GetSampleRate (state);
+    // The rate knob shows the rate the delays sweep at.
     const float lfoRate = values.GetInt (midiSync) != 0 ? TempoSyncRate (EffectMemory::GetTempo (state), values.GetFloat (syncCode))
-                                                        : values.GetFloat (rate) * 0.5f;
+                                                        : values.GetFloat (rate);
     state.baseDelay += (values.GetFloat (delay) - state.baseDelay) * baseSmoothing;
 
     int storedDelay[voices];
@@ -158,25 +160,20 @@ void ChorusModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair& i
     }
     NextDelays (state, values, lfoRate, period);
 
-    const float fb = values.GetFloat (feedback);
+    const float fb = std::min (values.GetFloat (feedback), highestFeedback);
     const float m = values.GetFloat (dryWet);
     const float loudness = (1.0f + 2.0f * m * (1.0f - m)) * 0.5f;
     for (int j = 0; j < frameCount; ++j)
     {
-        float in[2] = { inputs.left[j] * levels.left, inputs.right[j] * levels.right };
-        if (state.fade < 1.0f)
-        {
-            in[0] *= state.fade;
-            in[1] *= state.fade;
-            state.fade = std::min (1.0f, state.fade + fadeStep);
-        }
+        // (The lines read zeros until they have been written: no fade-in is needed.)
+        const float in[2] = { inputs.left[j] * levels.left, inputs.right[j] * levels.right };
         float read[voices];
         const float along = (float) j / (float) blockFrames;
         for (int v = 0; v < voices; ++v)
         {
             const float d = state.previousDelay[v] + (state.delay[v] - state.previousDelay[v]) * along;
             read[v] = ReadVoice (state.lines[v], j, storedDelay[v], d);
-            state.lines[v].GetWriteStaging()[j] = DenormalGuard (in[v % 2] + fb * read[v]);
+            state.lines[v].GetWriteStaging()[j] = LimitFeedback (DenormalGuard (in[v % 2] + fb * read[v]));
         }
         out.left[j] = (read[0] + read[2]) * loudness;
         out.right[j] = (read[1] + read[3]) * loudness;

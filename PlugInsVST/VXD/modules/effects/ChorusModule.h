@@ -15,7 +15,7 @@ namespace NORVELL_VEXEL
 {
 /** The state of a Chorus instance: four voices, each with a short line of the
     delay pool, its delay of the previous and of this block and its noise
-    modulator; the two LFO phases, the smoothed base delay and the fade-in. */
+    modulator; the two LFO phases and the smoothed base delay. */
 struct ChorusState : ModuleSlot
 {
     static constexpr int voiceCount = 4;
@@ -30,7 +30,6 @@ struct ChorusState : ModuleSlot
     float phaseB = 0.0f;
     float baseDelay = 0.0f;
     int32_t writeIndex = 0;
-    float fade = 0.0f;
     bool ready = false;
 };
 

@@ -30,7 +30,8 @@ void KestrelModularChorusParameters::Set (int raw, int column, ParameterReport& 
     switch (column)
     {
         case Column::effectType: out.Int (effectType, raw, U::choice); return;
-        case Column::lfoRate: out.Float (lfoRate, x, 8.46f * x + 0.04f, U::hertz); return;
+        // The voices' LFO runs at the rate shown.
+        case Column::lfoRate: out.Float (lfoRate, 8.46f * x + 0.04f, U::hertz); return;
         case Column::lfoDepth: out.Float (lfoDepth, 0.4f * x, x, U::number); return;
         case Column::stereoRate: out.Float (stereoRate, 1.5f * x, U::hertz); return;
         case Column::stereoDepth: out.Float (stereoDepth, x, U::number); return;

@@ -17,7 +17,6 @@ namespace
 using Module = MDADubDelayModule;
 constexpr int ringFrames = Module::lastPosition + 1;
 constexpr float twoPi = VoiceDsp::twoPi;
-constexpr float lfoScale = 100.0f;
 constexpr float depthScale = 0.049f;
 constexpr float glide = 0.01f;
 constexpr float clearLevel = 1e-10f;
@@ -43,7 +42,11 @@ int MDADubDelayModule::Init (ModuleSlot& instance, ModuleInstance* record, int v
     EffectMemory::FreeFloats (state, state.buffer, bufferFloats);
     state.Attach (record, voice, kind, &globals);
     state.writeIndex = 0;
-    state.delay = 0.0;
+    // The delay starts at its time (the LFO at its phase 0), not gliding up from none.
+    const ModuleStateWords values = EffectModule::GetValues (state);
+    const float time = values.GetFloat (MDADubDelayWords::delayTime) * EffectMemory::GetSampleRate (state);
+    state.delay = std::clamp ((double) (time - values.GetFloat (MDADubDelayWords::lfoDepth) * depthScale * time), 0.0,
+                              (double) (ringFrames - 2));
     state.phase = 0.0f;
     state.tone = 0.0f;
     state.envelope = 0.0f;
@@ -76,7 +79,8 @@ void MDADubDelayModule::ProcessEffect (ModuleSlot& instance, const EffectInputPa
     const float o = values.GetFloat (delayTime) * rate;
     const float w = values.GetFloat (lfoDepth) * depthScale * o;
     const float s = std::sin (state.phase);
-    state.phase += twoPi * lfoScale * values.GetFloat (lfoRate) / rate;
+    // Once a block, at the rate its knob shows.
+    state.phase += twoPi * (float) frameCount * values.GetFloat (lfoRate) / rate;
     if (state.phase > twoPi)
         state.phase -= twoPi;
     if (! (state.phase >= 0.0f && state.phase <= twoPi))

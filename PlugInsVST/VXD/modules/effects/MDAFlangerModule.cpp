@@ -2,6 +2,7 @@
 
 #include "EffectMemory.h"
 #include "EffectModule.h"
+#include "FeedbackLimit.h"
 #include "MDAFlangerWords.h"
 
 #include "VXD/modules/handlers/ModuleStateWords.h"
@@ -80,7 +81,7 @@ void MDAFlangerModule::ProcessEffect (ModuleSlot& instance, const EffectInputPai
         for (int ch = 0; ch < 2; ++ch)
         {
             float* buffer = state.buffers[ch];
-            buffer[state.writeIndex] = in[ch][i] + fb * state.feedback[ch];
+            buffer[state.writeIndex] = LimitFeedback (in[ch][i] + fb * state.feedback[ch]);
             const float a = buffer[(state.writeIndex + whole) & mask];
             const float b = buffer[(state.writeIndex + whole + 1) & mask];
             const float delayed = a + (b - a) * t;

@@ -29,7 +29,8 @@ void MDAFlangerParameters::Set (int raw, int column, ParameterReport& report, Mo
     EffectWordWriter out (state, report);
     switch (column)
     {
-        case Column::rate: out.Float (rate, x, 100.0f * std::pow (10.0f, 2.0f - 3.0f * x), U::milliseconds); return;
+        // Shown as the sweep's period, 10^(2 - 3x) seconds, as the process runs it.
+        case Column::rate: out.Float (rate, x, 1000.0f * std::pow (10.0f, 2.0f - 3.0f * x), U::milliseconds); return;
         // The depth is a plain amount.
         case Column::depth: out.Float (depth, x, U::number); return;
         case Column::feedback: out.Float (feedback, x, 200.0f * x - 100.0f, U::percent); return;

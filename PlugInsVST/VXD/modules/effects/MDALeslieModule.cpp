@@ -47,7 +47,10 @@ int MDALeslieModule::Init (ModuleSlot& instance, ModuleInstance* record, int voi
 {
     MDALeslieState& state = StateOf (instance);
     state.Attach (record, voice, kind, &globals);
-    state.hornSpeed = state.drumSpeed = 0.0f;
+    // The rotors start at their speeds: a Leslie set up or loaded is already spinning.
+    const ModuleStateWords values = EffectModule::GetValues (state);
+    state.hornSpeed = values.GetFloat (MDALeslieWords::hornSpeed);
+    state.drumSpeed = values.GetFloat (MDALeslieWords::drumSpeed);
     state.hornPhase = MDALeslieState::hornStartPhase;
     state.drumPhase = 0.0f;
     state.hornCos3 = state.hornSin = state.drumCos = state.drumSin = 0.0f;
@@ -81,10 +84,10 @@ void MDALeslieModule::ProcessEffect (ModuleSlot& instance, const EffectInputPair
     state.drumCos = std::cos (state.drumPhase);
     state.drumSin = std::sin (state.drumPhase);
 
-    const float hornSlew = values.GetFloat (highInertia);
-    const float drumSlew = values.GetFloat (lowInertia);
-    state.hornSpeed = hornSlew * state.hornSpeed + (1.0f - hornSlew) * values.GetFloat (highSpeed);
-    state.drumSpeed = drumSlew * state.drumSpeed + (1.0f - drumSlew) * values.GetFloat (lowSpeed);
+    const float hornSlew = values.GetFloat (hornInertia);
+    const float drumSlew = values.GetFloat (drumInertia);
+    state.hornSpeed = hornSlew * state.hornSpeed + (1.0f - hornSlew) * values.GetFloat (MDALeslieWords::hornSpeed);
+    state.drumSpeed = drumSlew * state.drumSpeed + (1.0f - drumSlew) * values.GetFloat (MDALeslieWords::drumSpeed);
     const float hornAdvanced = state.hornPhase + (float) blockFrames * state.hornSpeed;
     const float drumAdvanced = state.drumPhase + (float) blockFrames * state.drumSpeed;
     const float hornEnd = hornAdvanced + (float) blockFrames * state.hornSpeed;

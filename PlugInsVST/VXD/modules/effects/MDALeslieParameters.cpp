@@ -25,10 +25,10 @@ constexpr int loaded[] { Column::discreteSpeed, Column::continuousSpeed, Column:
                          Column::crossover, Column::output };
 constexpr float fourPi = 12.566371f;
 
-/** Rotor speed factors and spin-up times (seconds) of the discrete speeds. */
+/** Rotor speed factors and spin-up times (seconds) of the discrete speeds, the horn's first. */
 struct Speed
 {
-    float lowFactor, highFactor, lowTime, highTime;
+    float hornFactor, drumFactor, hornTime, drumTime;
 };
 constexpr Speed speeds[] { { 5.31f, 6.4f, 0.14f, 0.09f }, { 0.49f, 0.66f, 0.27f, 0.18f }, { 0.0f, 0.0f, 0.12f, 0.1f } };
 
@@ -38,11 +38,11 @@ void SetSpeeds (ModuleStateWords& state, float rate) noexcept
     const int s = state.GetInt (discreteSpeed);
     const Speed speed = s >= 0 && s < (int) std::size (speeds) ? speeds[s] : Speed {};
     const float continuous = state.GetFloat (continuousSpeed);
-    state.SetFloat (lowSpeed, speed.lowFactor * continuous);
-    state.SetFloat (highSpeed, speed.highFactor * continuous);
+    state.SetFloat (hornSpeed, speed.hornFactor * continuous);
+    state.SetFloat (drumSpeed, speed.drumFactor * continuous);
     // A time of 0 gives 10^-inf, a coefficient of 0.
-    state.SetFloat (lowInertia, std::pow (10.0f, -1.0f / (rate * speed.lowTime)));
-    state.SetFloat (highInertia, std::pow (10.0f, -1.0f / (rate * speed.highTime)));
+    state.SetFloat (hornInertia, std::pow (10.0f, -1.0f / (rate * speed.hornTime)));
+    state.SetFloat (drumInertia, std::pow (10.0f, -1.0f / (rate * speed.drumTime)));
 }
 } // namespace
 
@@ -60,15 +60,15 @@ void MDALeslieParameters::Set (int raw, int column, ParameterReport& report, Mod
             state.SetInt (discreteSpeed, raw);
             SetSpeeds (state, rate);
             out.Show ((float) raw, U::choice);
-            for (int word : { lowSpeed, highSpeed, lowInertia, highInertia })
+            for (int word : { hornSpeed, drumSpeed, hornInertia, drumInertia })
                 out.Report (word);
             return;
         case Column::continuousSpeed:
             state.SetFloat (continuousSpeed, fourPi * x / rate);
             SetSpeeds (state, rate);
             out.Show (x, U::number);
-            out.Report (lowSpeed);
-            out.Report (highSpeed);
+            out.Report (hornSpeed);
+            out.Report (drumSpeed);
             return;
         case Column::lowWidth: out.Float (lowWidth, x * x, U::number); return;
         case Column::highWidth: out.Float (highWidth, x * x, U::number); return;

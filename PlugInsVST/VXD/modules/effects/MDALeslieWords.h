@@ -6,10 +6,10 @@ namespace NORVELL_VEXEL
 namespace MDALeslieWords
 {
     constexpr int crossover = 6;        ///< filter coefficient
-    constexpr int lowSpeed = 7;         ///< rotor speeds: factor x continuous speed
-    constexpr int highSpeed = 8;
-    constexpr int lowInertia = 9;       ///< 10^(-1 / (fs x time))
-    constexpr int highInertia = 10;
+    constexpr int hornSpeed = 7;        ///< rotor speeds: factor x continuous speed
+    constexpr int drumSpeed = 8;
+    constexpr int hornInertia = 9;      ///< 10^(-1 / (fs x time))
+    constexpr int drumInertia = 10;
     constexpr int output = 11;          ///< linear
     constexpr int lowWidth = 12;        ///< x^2
     constexpr int highWidth = 13;       ///< x^2

@@ -45,9 +45,11 @@ void VocalFilterParameters::Set (int raw, int column, ParameterReport& report, M
         case Column::lfoOn: out.Int (lfoOn, raw, U::onOff); return;
         case Column::lfoRate:
         {
-            // One block's turn of the rotation around the pad's centre.
-            const float turn = twoPi * x * blockFrames / context.sampleRate;
-            out.Float (lfoRate, x, 9.99f * x + 0.01f, U::hertz);
+            // One block's turn of the rotation around the pad's centre, at the
+            // rate shown (turns a second).
+            const float hertz = 9.99f * x + 0.01f;
+            const float turn = twoPi * hertz * blockFrames / context.sampleRate;
+            out.Float (lfoRate, x, hertz, U::hertz);
             out.Put (rotationCosine, std::cos (turn));
             out.Put (rotationSine, std::sin (turn));
             out.Report (rotationCosine);

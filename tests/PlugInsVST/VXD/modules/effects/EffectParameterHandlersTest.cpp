@@ -227,7 +227,7 @@ std::vector<SetCase> Cases()
     add ({ "degrade tone", degrade, 10, 8128, {}, { F (9, 0.5) }, { 9 }, std::pow (10, 3.30104), U::hertz, 1e-4 });
     add ({ "degrade harm disto", degrade, 11, 8128, {}, { F (10, 0.5) }, { 10 }, 50, U::percent });
     add ({ "degrade gain", degrade, 12, 12192, {}, { F (11, 0.75) }, { 11 }, 10, U::decibels });
-    add ({ "flanger rate", flanger, 7, 8128, {}, { F (6, 0.5) }, { 6 }, 100 * std::pow (10, 0.5), U::milliseconds, 1e-4 });
+    add ({ "flanger rate", flanger, 7, 8128, {}, { F (6, 0.5) }, { 6 }, 1000 * std::pow (10, 0.5), U::milliseconds, 1e-4 });
     add ({ "flanger depth", flanger, 8, 4064, {}, { F (7, 0.25) }, { 7 }, 0.25, U::number });
     add ({ "flanger feedback", flanger, 9, 4064, {}, { F (8, 0.25) }, { 8 }, -50, U::percent });
     add ({ "flanger delay", flanger, 10, 12192, {}, { F (9, 0.75) }, { 9 }, 75, U::percent });
@@ -250,7 +250,7 @@ std::vector<SetCase> Cases()
 
     // KestrelModularChorus, columns 3 to 9.
     add ({ "a.chorus type", kestrel, 3, 2, {}, { I (6, 2) }, { 6 }, 2, U::choice });
-    add ({ "a.chorus lfo rate", kestrel, 4, 8128, {}, { F (7, 0.5) }, { 7 }, 4.27, U::hertz });
+    add ({ "a.chorus lfo rate", kestrel, 4, 8128, {}, { F (7, 4.27) }, { 7 }, 4.27, U::hertz });
     add ({ "a.chorus lfo depth", kestrel, 5, 8128, {}, { F (8, 0.2) }, { 8 }, 0.5, U::number });
     add ({ "a.chorus stereo rate", kestrel, 6, 8128, {}, { F (9, 0.75) }, { 9 }, 0.75, U::hertz });
     add ({ "a.chorus stereo depth", kestrel, 7, 4064, {}, { F (10, 0.25) }, { 10 }, 0.25, U::number });
@@ -305,7 +305,7 @@ std::vector<SetCase> Cases()
     add ({ "vocal resonance", vocal, 4, 4064, {}, { F (7, 0.25) }, { 7 }, 0.25, U::factor });
     add ({ "vocal lfo on", vocal, 5, 1, {}, { I (8, 1) }, { 8 }, 1, U::onOff });
     add ({ "vocal lfo rate", vocal, 6, 8128, {},
-           { F (9, 0.5), F (10, std::cos (2 * pi * 0.5 * 32 / fs)), F (11, std::sin (2 * pi * 0.5 * 32 / fs)) }, { 9, 10, 11 },
+           { F (9, 0.5), F (10, std::cos (2 * pi * 5.005 * 32 / fs)), F (11, std::sin (2 * pi * 5.005 * 32 / fs)) }, { 9, 10, 11 },
            5.005, U::hertz, 1e-4 });
     add ({ "vocal current x", vocal, 7, 8128, { I (29, 5) }, { F (12, 0.5), I (29, 6) }, { 12, 29 }, 0.5, U::factor });
     add ({ "vocal current y", vocal, 8, 4064, { I (29, 6) }, { F (13, 0.25), I (29, 7) }, { 13, 29 }, 0.25, U::factor });

@@ -87,6 +87,16 @@ public:
         return ModuleInit (container, EffectSlot::effectKind, &record.header, 0, *globals);
     }
 
+    /** The slot set up again on the values it holds, as a project's load sets it up. */
+    int Reload()
+    {
+        using namespace NORVELL_VEXEL;
+        ModuleRelease (container);
+        container.Init (EffectSlot::effectKind, globals.get());
+        EffectSlot::BindOutputs (container, &outLeft, &outRight);
+        return ModuleInit (container, EffectSlot::effectKind, &record.header, 0, *globals);
+    }
+
     /** An edit of a container column as the kernel applies it; what it shows. */
     NORVELL_VEXEL::ParameterReport SetColumn (int column, int raw)
     {
