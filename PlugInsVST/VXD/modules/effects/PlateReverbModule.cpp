@@ -47,7 +47,10 @@ int PlateReverbModule::Init (ModuleSlot& instance, ModuleInstance* record, int v
     const float rate = EffectMemory::GetSampleRate (state);
     state.smoothing = 300.0f * rate / 44100.0f;
     state.smoothingShare = 1.0f / (state.smoothing + 1.0f);
-    state.smoothedRoom = state.smoothedWet = 0.0f;
+    // The room and the wet level start where their knobs stand.
+    const ModuleStateWords values = EffectModule::GetValues (state);
+    state.smoothedRoom = values.GetFloat (PlateReverbWords::roomSize);
+    state.smoothedWet = values.GetFloat (PlateReverbWords::wet);
     state.ready = state.core.Init (rate, MemoryOf (state), memoryFloats, &globals);
     return state.ready ? 0 : -1;
 }

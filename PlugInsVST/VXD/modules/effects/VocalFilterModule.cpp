@@ -103,7 +103,7 @@ void UpdateWeights (State& state) noexcept
         // No vowel within reach: the nearest one takes the point alone.
         const float w = sum > 0.0f ? state.weights[v] / sum : (v == nearest ? 1.0f : 0.0f);
         float& s = state.smoothedWeights[v];
-        s = Unit (s + (w - s) * state.weightSmoothing);
+        s = Unit (s + (w - s) * (state.settled ? state.weightSmoothing : 1.0f));
     }
 }
 
@@ -124,10 +124,11 @@ void UpdateFormants (State& state, float bandwidth, float period) noexcept
         const float a0 = 1.0f + alpha;
         const State::Coefficients target { alpha / a0, -alpha / a0, -2.0f * std::cos (w0) / a0, (1.0f - alpha) / a0 };
         State::Coefficients& c = state.running[i];
-        c.b0 += (target.b0 - c.b0) * coefficientShare;
-        c.b2 += (target.b2 - c.b2) * coefficientShare;
-        c.a1 += (target.a1 - c.a1) * coefficientShare;
-        c.a2 += (target.a2 - c.a2) * coefficientShare;
+        const float share = state.settled ? coefficientShare : 1.0f;
+        c.b0 += (target.b0 - c.b0) * share;
+        c.b2 += (target.b2 - c.b2) * share;
+        c.a1 += (target.a1 - c.a1) * share;
+        c.a2 += (target.a2 - c.a2) * share;
     }
 }
 
@@ -200,6 +201,7 @@ int VocalFilterModule::Init (ModuleSlot& instance, ModuleInstance* record, int v
     state.positionChanges = 0;
     state.reportCountdown = reportBlocks;
     state.reported = { -2.0f, -2.0f };
+    state.settled = false;
     return 0;
 }
 
@@ -222,7 +224,8 @@ void VocalFilterModule::ProcessEffect (ModuleSlot& instance, const EffectInputPa
     UpdateWeights (state);
     UpdateFormants (state, bandwidth, 1.0f / EffectMemory::GetSampleRate (state));
 
-    state.smoothedMix += (mixTarget - state.smoothedMix) * mixSmoothing;
+    state.smoothedMix += (mixTarget - state.smoothedMix) * (state.settled ? mixSmoothing : 1.0f);
+    state.settled = true;
     const float m = state.smoothedMix;
     const float* in[2] = { inputs.left, inputs.right };
     float* out[2] = { outputs.left, outputs.right };

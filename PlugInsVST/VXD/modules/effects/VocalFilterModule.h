@@ -48,6 +48,9 @@ struct VocalFilterState : ModuleSlot
     int32_t positionChanges = 0;
     int32_t reportCountdown = 80;
     Point reported { -2.0f, -2.0f };
+    /** Cleared by Init: the first block takes the mix, the weights and the
+        formants where they stand instead of gliding there. */
+    bool settled = false;
 };
 
 /** VocalFilter (kind 98, "VocFlt"): five formant band-passes whose centres
