@@ -84,6 +84,7 @@ int EffectSlot::Init (ModuleSlot& instance, ModuleInstance* record, int voice, K
     // where it was sounding, that block takes over from what it left.
     container.smoothedMix = RecordMix (record);
     container.playsEffect = false;
+    container.heardSound = false;
     container.crossfade.Prepare (globals.sampleRate);
     container.crossfade.Arrive();
 
@@ -195,6 +196,19 @@ void EffectSlot::Process (ModuleSlot& instance, PortBuffer* const* inputs, PortB
         }
     if (arrived && sounding && plays && container.nestedKind != ModuleKinds::bypass)
         fade.BeginWetEntry();
+
+    // Silence into a slot that has heard nothing since its set-up: silence out,
+    // the effect left as its Init made it (its modulators and generators do not
+    // run on), so what follows does not depend on how long the slot waited.
+    const bool silentIn = SilenceScan::IsSilent (in[0]->values, PortBuffer::blockFrames)
+                       && SilenceScan::IsSilent (in[1]->values, PortBuffer::blockFrames);
+    if (! container.heardSound && silentIn && ! sounding && fade.IsStill())
+    {
+        for (PortBuffer* buffer : out)
+            std::memset (buffer->values, 0, (size_t) frames * sizeof (float));
+        return;
+    }
+    container.heardSound = container.heardSound || ! silentIn;
 
     // The dry signal must survive the nested effect writing over an input it shares with an output.
     float dry[2][PortBuffer::blockFrames];

@@ -24,6 +24,9 @@ struct EffectContainer : ModuleSlot
     float smoothedMix = 0.0f;
     ModuleSlot* nested = nullptr;
     bool playsEffect = false;
+    /** Whether the slot has had sound in since it was set up: until then its
+        effect, fresh from its Init, is not run on silence. */
+    bool heardSound = false;
     EffectSlotCrossfade crossfade;
 };
 
@@ -69,7 +72,9 @@ public:
         out = in (1 - x^2) + wet (2x - x^2), x the mix smoothed once per block.
         The effect runs on while the slot is bypassed (its output unheard), and
         a switch of bypass crosses from the path left to the path taken over the
-        slot's crossfade. When
+        slot's crossfade. Until its first sound after a set-up the slot gives
+        silence for silence without running its effect, so the effect meets
+        that sound as its Init left it, however long the slot waited. When
         `outputs` is given the outputs are bound to those buffers first. Null
         inputs read as silence. */
     static void Process (ModuleSlot& instance, PortBuffer* const* inputs, PortBuffer* const* outputs, int frameCount) noexcept;

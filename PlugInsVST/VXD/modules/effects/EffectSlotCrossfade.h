@@ -31,6 +31,8 @@ public:
     bool TakeArrival() noexcept;
 
     bool IsCrossing() const noexcept { return leaving > 0.0f; }
+    /** No fade of any kind under way. */
+    bool IsStill() const noexcept { return leaving <= 0.0f && carrying <= 0.0f && entering >= 1.0f; }
 
     /** Blends one channel's block in place: `taken` holds the path the slot
         takes and becomes the slot's output, `left` the path it leaves. Call once

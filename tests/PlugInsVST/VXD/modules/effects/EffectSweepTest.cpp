@@ -348,3 +348,28 @@ TEST_P (EffectFirstHit, TheFirstHitAfterTheSlotIsSetUpSoundsAsTheHitsAfterIt)
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryTimeInvariantSlotKind, EffectFirstHit, testing::ValuesIn (TimeInvariantSlotCases()), CaseName);
+
+TEST_P (EffectSweep, HowLongASlotWaitsForItsFirstSoundChangesNothingOfWhatItPlays)
+{
+    // The same hit after a few blocks of silence and after a few seconds of
+    // it: the same output, bit for bit (an effect's modulators and generators
+    // do not run on before the slot's first sound, so a project renders the
+    // same however long its load took to reach the engine).
+    const SlotCase& c = GetParam();
+    const std::vector<float> hit = ImpulseSignal (second, inputLevel);
+    const std::vector<float> noise = NoiseSignal (second, 9, noiseLevel);
+    std::vector<float> outputs[2];
+    const int waits[2] { 3, 400 };
+    for (int run = 0; run < 2; ++run)
+    {
+        EffectSlotRig rig (rate);
+        ASSERT_EQ (rig.Place (c.kind, c.channel), 0);
+        const std::vector<float> silence ((size_t) (waits[run] * frames), 0.0f);
+        std::vector<float> unused;
+        rig.RunSignal (silence, silence, unused, unused);
+        std::vector<float> right;
+        rig.RunSignal (hit, noise, outputs[run], right);
+        outputs[run].insert (outputs[run].end(), right.begin(), right.end());
+    }
+    EXPECT_TRUE (outputs[0] == outputs[1]);
+}
