@@ -51,8 +51,9 @@ void VXDKernelSamples::Start()
 {
     globals.sampleBank = &bank;
     globals.sampleStreams = &streams;
-    // Tests set their own seed after the start; a running engine takes the clock's.
-    globals.randomState = (uint32_t) globals.counterAtConstruction | 1u;
+    // A fixed seed: the same input renders the same output, bit for bit, run
+    // after run (a seed from the clock made a project's plate reverb differ).
+    globals.randomState = engineRandomSeed;
     if (startsLoaderThread)
         loader.StartLoading();
 }

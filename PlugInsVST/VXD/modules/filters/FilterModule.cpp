@@ -348,7 +348,7 @@ int FilterModule::Init (ModuleSlot& instance, ModuleInstance* record, int voice,
         state.previousLightCoefficient = 0.0f;
         state.lightGain = 0.0f;
         state.driftPhase = 0.0f;
-        state.driftNoise = VoiceModuleContext::GetClockSeed (&globals);
+        state.driftNoise = VoiceModuleContext::GetNoiseSeed (&globals);
         VoiceDsp::NextNoise (state.driftNoise);
     }
     state.firstBlock = 1;

@@ -131,7 +131,7 @@ int MultiModeFilterModule::Init (ModuleSlot& instance, ModuleInstance* record, i
             channel = {};
         state.postPhase = 0.0f;
         state.damping = highestDamping;
-        state.noise = VoiceModuleContext::GetClockSeed (&globals);
+        state.noise = VoiceModuleContext::GetNoiseSeed (&globals);
     }
     state.cutoff = VoiceModuleContext::GetBlock (state).GetFloat (MultiModeFilterWords::cutoff);
     state.firstBlock = 1;

@@ -53,7 +53,7 @@ int LfoModule::Init (ModuleSlot& slot, ModuleInstance* record, int voice, Kernel
         state.running = 0;
         state.legatoHold = 0;
         state.core.Reset();
-        state.core.noise = VoiceModuleContext::GetClockSeed (&globals);
+        state.core.noise = VoiceModuleContext::GetNoiseSeed (&globals);
     }
     return 0;
 }

@@ -458,7 +458,7 @@ int OscillatorModule::Init (ModuleSlot& slot, ModuleInstance* record, int voice,
     OscillatorState& s = StateOf (slot);
     s.Attach (record, voice, ModuleKinds::oscillator, &globals);
     ModuleStateWords block = VoiceModuleContext::GetBlock (s);
-    const uint32_t seed = VoiceModuleContext::GetClockSeed (&globals);
+    const uint32_t seed = VoiceModuleContext::GetNoiseSeed (&globals);
 
     // Outputs 2 to 4 exist only in version-3 records and only while their wave code is not "off".
     for (int extra = 0; extra < OscillatorState::extraOutputCount; ++extra)

@@ -54,7 +54,7 @@ int VcaModule::Init (ModuleSlot& slot, ModuleInstance* record, int voice, Kernel
 {
     VcaState& state = StateOf (slot);
     state.Attach (record, voice, ModuleKinds::vca, &globals);
-    state.noise = VoiceModuleContext::GetClockSeed (&globals);
+    state.noise = VoiceModuleContext::GetNoiseSeed (&globals);
     const ModuleStateWords block = VoiceModuleContext::GetBlock (state);
     if ((state.flags & ModuleSlot::keepStateFlag) == 0)
     {

@@ -9,8 +9,6 @@
 #include "VXD/modules/global/GlobalKernelSettingsWords.h"
 #include "VXD/modules/program/ProgramHeaderWords.h"
 
-#include "platform/win/PerformanceCounter.h"
-
 namespace NORVELL_VEXEL
 {
 namespace
@@ -89,10 +87,12 @@ int VoiceModuleContext::GetVoiceState (const ModuleSlot& slot) noexcept
     return slot.globals->kernel->GetVoiceState (voice);
 }
 
-uint32_t VoiceModuleContext::GetClockSeed (const KernelGlobals* globals) noexcept
+uint32_t VoiceModuleContext::GetNoiseSeed (KernelGlobals* globals) noexcept
 {
-    const int64_t start = globals != nullptr ? globals->counterAtConstruction : 0;
-    return (uint32_t) platform::PerformanceCounter::QueryCounter() - (uint32_t) start;
+    if (globals == nullptr)
+        return 0;
+    const uint32_t high = (uint32_t) globals->NextRandom15();
+    return high << 15 | (uint32_t) globals->NextRandom15();
 }
 
 bool VoiceModuleContext::IsWritable (const PortBuffer* buffer) noexcept

@@ -57,8 +57,9 @@ public:
     /** The engine state of the slot's voice (VoiceStates 1 to 10), 0 when unknown. */
     static int GetVoiceState (const ModuleSlot& slot) noexcept;
 
-    /** The low 32 bits of the engine clock now minus its count at kernel start. */
-    static uint32_t GetClockSeed (const KernelGlobals* globals) noexcept;
+    /** A seed for a module's noise: 30 bits from the engine's own generator, so
+        the same input renders the same noise run after run (0 without globals). */
+    static uint32_t GetNoiseSeed (KernelGlobals* globals) noexcept;
 
     /** True for a buffer a module may write: not null and not one of the shared silent buffers. */
     static bool IsWritable (const PortBuffer* buffer) noexcept;
