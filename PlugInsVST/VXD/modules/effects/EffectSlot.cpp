@@ -42,6 +42,16 @@ float RecordMix (ModuleInstance* record) noexcept
     return mix;
 }
 
+/** FNV-1a over the record's value block. */
+uint32_t DigestOf (ModuleInstance* record) noexcept
+{
+    uint32_t digest = 2166136261u;
+    const uint8_t* bytes = record != nullptr ? record->GetDspBytes (0, record->dspCapacity) : nullptr;
+    for (uint32_t i = 0; bytes != nullptr && i < record->dspCapacity; ++i)
+        digest = (digest ^ bytes[i]) * 16777619u;
+    return digest;
+}
+
 bool CanProcess (const EffectContainer& container) noexcept
 {
     if (container.nested == nullptr || container.globals == nullptr || container.globals->dispatch == nullptr)
@@ -127,7 +137,30 @@ int EffectSlot::Init (ModuleSlot& instance, ModuleInstance* record, int voice, K
     nested->SetOutput (0, container.ports[0]);
     nested->SetOutput (1, container.ports[1]);
     container.playsEffect = PlaysEffect (container);
+    container.setUpValues = DigestOf (record);
     return 0;
+}
+
+void EffectSlot::Renew (ModuleSlot& instance) noexcept
+{
+    EffectContainer& container = ContainerOf (instance);
+    ModuleSlot* nested = container.nested;
+    if (nested == nullptr || container.globals == nullptr)
+        return;
+    // The outputs are the container's buffers: they must not go back to the pool.
+    nested->SetOutput (0, SilentAudioBuffer());
+    nested->SetOutput (1, SilentAudioBuffer());
+    ModuleRelease (*nested);
+    nested->SetOutput (0, container.ports[0]);
+    nested->SetOutput (1, container.ports[1]);
+    if (ModuleInit (*nested, container.nestedKind, container.record, container.GetVoice(), *container.globals) < 0)
+    {
+        Release (container);
+        return;
+    }
+    nested->SetOutput (0, container.ports[0]);
+    nested->SetOutput (1, container.ports[1]);
+    container.setUpValues = DigestOf (container.record);
 }
 
 void EffectSlot::Release (ModuleSlot& instance) noexcept
@@ -208,7 +241,13 @@ void EffectSlot::Process (ModuleSlot& instance, PortBuffer* const* inputs, PortB
             std::memset (buffer->values, 0, (size_t) frames * sizeof (float));
         return;
     }
-    container.heardSound = container.heardSound || ! silentIn;
+    if (! container.heardSound && ! silentIn)
+    {
+        container.heardSound = true;
+        // Knobs turned since the set-up: the effect starts from them, not gliding there.
+        if (DigestOf (container.record) != container.setUpValues)
+            Renew (container);
+    }
 
     // The dry signal must survive the nested effect writing over an input it shares with an output.
     float dry[2][PortBuffer::blockFrames];

@@ -27,6 +27,9 @@ struct EffectContainer : ModuleSlot
     /** Whether the slot has had sound in since it was set up: until then its
         effect, fresh from its Init, is not run on silence. */
     bool heardSound = false;
+    /** A digest of the record's values at the set-up: knobs turned before the
+        first sound make the effect start again from them when it comes. */
+    uint32_t setUpValues = 0;
     EffectSlotCrossfade crossfade;
 };
 
@@ -60,6 +63,10 @@ public:
         refused) is released again, leaving the slot empty. */
     static int Init (ModuleSlot& instance, ModuleInstance* record, int voice, KernelGlobals& globals) noexcept;
 
+    /** The nested effect initialised again on the record's values, in its own
+        state (a refused Init leaves the slot empty). */
+    static void Renew (ModuleSlot& instance) noexcept;
+
     /** Kind 49's release hook: returns the nested effect to its class. */
     static void Release (ModuleSlot& instance) noexcept;
 
@@ -74,7 +81,9 @@ public:
         a switch of bypass crosses from the path left to the path taken over the
         slot's crossfade. Until its first sound after a set-up the slot gives
         silence for silence without running its effect, so the effect meets
-        that sound as its Init left it, however long the slot waited. When
+        that sound as its Init left it, however long the slot waited; when
+        its values changed meanwhile, the effect is initialised again on them
+        first, so its smoothed values stand where its knobs do. When
         `outputs` is given the outputs are bound to those buffers first. Null
         inputs read as silence. */
     static void Process (ModuleSlot& instance, PortBuffer* const* inputs, PortBuffer* const* outputs, int frameCount) noexcept;

@@ -321,11 +321,10 @@ TEST_P (EffectFirstHit, TheFirstHitAfterTheSlotIsSetUpSoundsAsTheHitsAfterIt)
 {
     // A drum-like hit right after the kind is placed, and the same hit once
     // the first has died away: the same level within 0.1 dB, for the kinds
-    // whose sound does not move with time (the smoothed values of a slot and
+    // whose sound does not move with time, as placed and with a knob turned
+    // between the placing and the first hit (the smoothed values of a slot and
     // of its effect start where their knobs stand).
     const SlotCase& c = GetParam();
-    EffectSlotRig rig (rate);
-    ASSERT_EQ (rig.Place (c.kind, c.channel), 0);
     constexpr int hitFrames = second;
     constexpr int apart = 4 * second;
     std::vector<float> hit = NoiseSignal (hitFrames, 5, inputLevel);
@@ -334,20 +333,34 @@ TEST_P (EffectFirstHit, TheFirstHitAfterTheSlotIsSetUpSoundsAsTheHitsAfterIt)
     std::vector<float> in ((size_t) (apart + hitFrames), 0.0f);
     std::copy (hit.begin(), hit.end(), in.begin());
     std::copy (hit.begin(), hit.end(), in.begin() + apart);
-    Stereo out;
-    rig.RunSignal (in, in, out.left, out.right);
-    for (const std::vector<float>* channel : { &out.left, &out.right })
+    for (const bool turned : { false, true })
     {
-        const double first = SignalEnergy (*channel, 0, (size_t) hitFrames);
-        const double later = SignalEnergy (*channel, (size_t) apart, (size_t) (apart + hitFrames));
-        ASSERT_GT (later, 0.0);
-        EXPECT_NEAR (10.0 * std::log10 (first / later), 0.0, 0.1);
-        EXPECT_NEAR (PeakOf (*channel, 0, (size_t) hitFrames), PeakOf (*channel, (size_t) apart, (size_t) (apart + hitFrames)),
-                     0.012 * PeakOf (*channel, (size_t) apart, (size_t) (apart + hitFrames)));
+        SCOPED_TRACE (turned ? "a knob turned before the first hit" : "as placed");
+        EffectSlotRig rig (rate);
+        ASSERT_EQ (rig.Place (c.kind, c.channel), 0);
+        if (turned)
+        {
+            const std::vector<float> wait ((size_t) (10 * frames), 0.0f);
+            std::vector<float> unused;
+            rig.RunSignal (wait, wait, unused, unused);
+            // (The vocal filter's first knob would set its point turning.)
+            const int knob = c.kind == K::vocalFilter ? 2 : 1;
+            const int max = GetEffectKnobMax (c.kind, knob);
+            rig.SetKnob (knob, max == 1 ? 1 : max * 3 / 4);
+        }
+        Stereo out;
+        rig.RunSignal (in, in, out.left, out.right);
+        for (const std::vector<float>* channel : { &out.left, &out.right })
+        {
+            const double first = SignalEnergy (*channel, 0, (size_t) hitFrames);
+            const double later = SignalEnergy (*channel, (size_t) apart, (size_t) (apart + hitFrames));
+            ASSERT_GT (later, 0.0);
+            EXPECT_NEAR (10.0 * std::log10 (first / later), 0.0, 0.1);
+            const float laterPeak = PeakOf (*channel, (size_t) apart, (size_t) (apart + hitFrames));
+            EXPECT_NEAR (PeakOf (*channel, 0, (size_t) hitFrames), laterPeak, 0.012 * laterPeak);
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P (EveryTimeInvariantSlotKind, EffectFirstHit, testing::ValuesIn (TimeInvariantSlotCases()), CaseName);
 
 TEST_P (EffectSweep, HowLongASlotWaitsForItsFirstSoundChangesNothingOfWhatItPlays)
 {
@@ -373,3 +386,5 @@ TEST_P (EffectSweep, HowLongASlotWaitsForItsFirstSoundChangesNothingOfWhatItPlay
     }
     EXPECT_TRUE (outputs[0] == outputs[1]);
 }
+
+INSTANTIATE_TEST_SUITE_P (EveryTimeInvariantSlotKind, EffectFirstHit, testing::ValuesIn (TimeInvariantSlotCases()), CaseName);
