@@ -325,10 +325,20 @@ TEST_F (VexelReturnEffectTest, EveryKindOnlyTheTracksOfferIsHeardFromAHostWriteO
             kinds.push_back (kind);
     EXPECT_EQ (kinds, (std::vector<int> { K::bitCrusher, K::chorus, K::compressor, K::distortion, K::paramEq, K::analogDualPhaser }));
 
+    // Knobs a user turns where the kind's defaults leave the groove alone: the
+    // EQ's bands are flat, and the compressor's ratio is 1.
+    const std::vector<std::pair<int, std::pair<int, double>>> turned = { { K::paramEq, { 5, 1.0 } }, { K::compressor, { 1, 0.2 } },
+                                                                         { K::compressor, { 2, 0.8 } } };
     auto render = [&] (int kind) {
         std::vector<std::string> lines = { "0 parameter 3016 1", "0 parameter 3017 1", "0 tempo 120" };
         for (int t = 0; kind != K::bypass && t < P::trackCount; ++t)
+        {
             lines.push_back ("0 parameter " + std::to_string (P::insertEffect1Kind + t) + " " + std::to_string (kind - K::bypass));
+            for (const auto& [turnedKind, knob] : turned)
+                if (turnedKind == kind)
+                    lines.push_back ("1 parameter " + std::to_string (P::insertEffect1Knob + P::effectKnobCount * t + knob.first) + " "
+                                     + std::to_string (knob.second));
+        }
         lines.push_back (std::to_string (playBlock) + " play");
         lines.push_back (std::to_string (stopBlock) + " stop");
         Run (lines, seconds, VEXEL_RTAS_PATH);
