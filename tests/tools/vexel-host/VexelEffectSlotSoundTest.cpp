@@ -3,8 +3,8 @@
 // function 1 stays near full scale at every drive; a delay at the top of its
 // feedback lets one hit die away; the equalisers' boosts are heard as their
 // controls show them; an insert's first hit after it is picked sounds as the
-// hits after it; bypass and switching a kind off do not click; and a factory
-// song rendered twice gives the same file.
+// hits after it; bypass and switching a kind off do not click; and each
+// factory song rendered twice gives the same file.
 
 #include "RtasHostFixture.h"
 #include "RenderMeasures.h"
@@ -272,11 +272,9 @@ TEST_F (VexelEffectSlotSoundTest, BypassOnOrOffAndSwitchingAKindOffDoNotClick)
 
 TEST_F (VexelEffectSlotSoundTest, RenderingAFactorySongTwiceGivesTheSameFile)
 {
-    // Each synthesized factory project's song, rendered twice as the demo
-    // renders it: the same file, bit for bit. ("Tape Samples" streams its long
-    // samples from disk, which an offline render outruns until the stream
-    // server fetches ahead of the block.)
-    for (const char* project : { "Analog Heat", "Neon Circuit", "Hand Drums" })
+    // Each factory project's song, rendered twice as the demo renders it: the
+    // same file, bit for bit.
+    for (const char* project : { "Analog Heat", "Neon Circuit", "Hand Drums", "Tape Samples" })
     {
         SCOPED_TRACE (project);
         const std::vector<std::string> song { At (0, "parameter 3016 1"), At (0, "parameter 3017 0"), At (0, "parameter 3144 1"),
