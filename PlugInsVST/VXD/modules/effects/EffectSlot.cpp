@@ -263,12 +263,23 @@ void EffectSlot::Process (ModuleSlot& instance, PortBuffer* const* inputs, PortB
 
         float& x = container.smoothedMix;
         x = x + (RecordMix (container.record) - x) * mixSmoothing;
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < frames; ++i)
-            {
-                const float m = x * fade.WetShare (i);
-                out[channel]->values[i] = dry[channel][i] * (1.0f - m * m) + out[channel]->values[i] * (2.0f * m - m * m);
-            }
+        if (fade.IsWetIn())
+        {
+            const float dryGain = 1.0f - x * x;
+            const float wetGain = 2.0f * x - x * x;
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < frames; ++i)
+                    out[channel]->values[i] = dry[channel][i] * dryGain + out[channel]->values[i] * wetGain;
+        }
+        else
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < frames; ++i)
+                {
+                    const float m = x * fade.WetShare (i);
+                    out[channel]->values[i] = dry[channel][i] * (1.0f - m * m) + out[channel]->values[i] * (2.0f * m - m * m);
+                }
+        }
         for (int channel = 0; channel < 2; ++channel)
         {
             if (plays)

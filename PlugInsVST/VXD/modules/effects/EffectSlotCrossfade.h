@@ -42,6 +42,8 @@ public:
     /** A new kind's wet share ramping in: the mix of sample i of this block is
         the slot's mix times WetShare (i). 1 when no wet signal is coming in. */
     float WetShare (int i) const noexcept;
+    /** Whether the wet signal is all in (WetShare is 1 throughout the block). */
+    bool IsWetIn() const noexcept { return entering >= 1.0f; }
 
     /** Starts the wet ramp of an arriving effect. */
     void BeginWetEntry() noexcept { entering = 0.0f; }
