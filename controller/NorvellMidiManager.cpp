@@ -5,6 +5,7 @@
 #include "VXD/parameters/AudioProcessorInterface.h"
 #include "VXD/parameters/ParameterId.h"
 #include "platform/folders/AtomicFileWriter.h"
+#include "platform/folders/RegularFileInputStream.h"
 #include "platform/folders/StrictXmlReader.h"
 
 #include <cstdio>
@@ -328,15 +329,18 @@ int NorvellMidiManager::GetPendingNoteLearn() const noexcept
 }
 
 //==============================================================================
-bool NorvellMidiManager::ReadMapping (const juce::File& file)
+bool NorvellMidiManager::ReadMapping (const juce::File& file, juce::String* error)
 {
-    if (! file.existsAsFile() || file.getSize() > maxFileBytes)
-        return false;
-
+    // The size the system tells is not believed: a device tells 0 and never ends.
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
+    juce::String why;
+    if (! platform::RegularFileInputStream::ReadWhole (file, (size_t) maxFileBytes, bytes, &why))
+    {
+        if (error != nullptr)
+            *error = why;
         return false;
-    return ReadMappingData (bytes.getData(), bytes.getSize());
+    }
+    return ReadMappingData (bytes.getData(), bytes.getSize(), error);
 }
 
 void NorvellMidiManager::MapDefaultPadNotes()
@@ -346,11 +350,15 @@ void NorvellMidiManager::MapDefaultPadNotes()
         MapNoteToTarget (firstDefaultPadNote + pad, ParameterIds::pad + pad);
 }
 
-bool NorvellMidiManager::ReadMappingData (const void* data, size_t size)
+bool NorvellMidiManager::ReadMappingData (const void* data, size_t size, juce::String* error)
 {
     const auto root = platform::StrictXmlReader::Parse (data, size, (size_t) maxFileBytes);
     if (root == nullptr || ! root->hasTagName (rootTag))
+    {
+        if (error != nullptr)
+            *error = root == nullptr ? "it is not a whole XML document" : "it holds no " + juce::String (rootTag);
         return false;
+    }
 
     SetChannel (root->getIntAttribute ("channel", 0));
     for (auto* child : root->getChildIterator())

@@ -130,11 +130,13 @@ public:
     int GetPendingNoteLearn() const noexcept;
 
     // Files (message thread).
-    /** False, with the maps unchanged, for a file that is missing, too large,
-        not UTF-8, not XML or whose root is not "NorvellMidiMapping". */
-    bool ReadMapping (const juce::File& file);
+    /** False, with the maps unchanged and `error` (when given) saying why,
+        for a file that is missing, not a regular file, too large, not UTF-8,
+        not XML or whose root is not "NorvellMidiMapping". The file is read
+        only when it is a regular file, never by an open that can wait. */
+    bool ReadMapping (const juce::File& file, juce::String* error = nullptr);
     /** ReadMapping of a file's bytes. */
-    bool ReadMappingData (const void* data, size_t size);
+    bool ReadMappingData (const void* data, size_t size, juce::String* error = nullptr);
     /** Writes a new file and renames it over the old; false, with the old file
         left as it was, when any step fails. */
     bool WriteMapping (const juce::File& file) const;

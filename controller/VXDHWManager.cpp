@@ -12,6 +12,7 @@
 
 #include "VXD/parameters/ParameterId.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/folders/RegularFileInputStream.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -704,8 +705,7 @@ bool VXDHWManager::ConfirmUpdate (const juce::File& file, bool window)
     // The whole file is checked before a byte goes out: a header line that
     // ends, then a firmware part that is neither empty nor oversized.
     juce::MemoryBlock content;
-    const int64_t size = file.getSize();
-    const bool readable = file.existsAsFile() && size > 0 && size <= maxUpdateFileBytes && file.loadFileAsData (content);
+    const bool readable = platform::RegularFileInputStream::ReadWhole (file, (size_t) maxUpdateFileBytes, content) && content.getSize() > 0;
     const auto* bytes = static_cast<const char*> (content.getData());
     const size_t headerLength = strlen (updateHeader);
     size_t lineEnd = 0;

@@ -71,4 +71,14 @@ void MessageThreadDialogs::Notify (const MessageBoxRequest& request)
     juce::MessageManager::callAsync ([request] { DialogService::Get().ShowMessageBox (request); });
 }
 
+void MessageThreadDialogs::Warn (const juce::String& title, const juce::String& message)
+{
+    MessageBoxRequest box;
+    box.icon = juce::MessageBoxIconType::WarningIcon;
+    box.title = title;
+    box.message = message;
+    box.buttons = { { "OK", 1 } };
+    Notify (box);
+}
+
 } // namespace platform

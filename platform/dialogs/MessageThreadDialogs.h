@@ -26,6 +26,11 @@ public:
         posted to it from anywhere else (dropped when there is none). */
     static void Notify (const MessageBoxRequest& request);
 
+    /** The way a refusal or a failure tells the user why: a warning box
+        with an OK button, as Notify shows it (in runs nobody watches the
+        dismissing service prints its text). */
+    static void Warn (const juce::String& title, const juce::String& message);
+
     MessageThreadDialogs() = delete;
 };
 

@@ -237,6 +237,33 @@ bool PendingFile::Write (const void* data, size_t size)
     return true;
 }
 
+std::FILE* PendingFile::OpenStdio()
+{
+    if (failed || committed || ! Flush())
+        return nullptr;
+    const int copy = ::dup (descriptor);
+    std::FILE* stream = copy >= 0 ? ::fdopen (copy, "w+b") : nullptr;
+    if (stream == nullptr)
+    {
+        if (copy >= 0)
+            ::close (copy);
+        Fail (SystemError (("\"" + target + "\" cannot be written").c_str(), errno));
+    }
+    return stream;
+}
+
+bool PendingFile::CloseStdio (std::FILE* stream)
+{
+    if (stream == nullptr)
+        return Fail ("\"" + target + "\" was not written");
+    const bool flushed = std::fflush (stream) == 0;
+    const int number = errno;
+    const bool closed = std::fclose (stream) == 0;
+    if (! flushed || ! closed)
+        return Fail (SystemError (("\"" + target + "\" cannot be written").c_str(), flushed ? errno : number));
+    return ! failed;
+}
+
 bool PendingFile::Commit()
 {
     if (committed)

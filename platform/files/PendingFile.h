@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ public:
 
     /** Appends bytes; false (and every later call false) once a write failed. */
     bool Write (const void* data, size_t size);
+    /** A stdio stream over the pending file for a writer that writes through
+        stdio itself (seeking as it goes); null when the file could not be
+        begun. Write through it alone, and close it (its result counts) before Commit. */
+    std::FILE* OpenStdio();
+    /** Closes a stream from OpenStdio; a failed flush or close fails the file. */
+    bool CloseStdio (std::FILE* stream);
     /** Syncs the file and puts it in place; false with the target untouched when any step fails. */
     bool Commit();
     /** Gives the file up: it is removed with the folders made for it. */

@@ -1,5 +1,6 @@
 #include "PropertiesXml.h"
 
+#include "RegularFileInputStream.h"
 #include "StrictUtf8.h"
 #include "StrictXmlReader.h"
 
@@ -58,10 +59,8 @@ bool PropertiesXml::Parse (const void* data, size_t size, juce::StringPairArray&
 bool PropertiesXml::ReadFile (const juce::File& file, juce::StringPairArray& pairs, size_t maxBytes)
 {
     pairs.clear();
-    if (! file.existsAsFile() || file.getSize() <= 0 || (uint64_t) file.getSize() > maxBytes)
-        return false;
     juce::MemoryBlock block;
-    if (! file.loadFileAsData (block) || block.getSize() > maxBytes)
+    if (! RegularFileInputStream::ReadWhole (file, maxBytes, block) || block.getSize() == 0)
         return false;
     return Parse (block.getData(), block.getSize(), pairs);
 }

@@ -1,6 +1,7 @@
 #include "HostScript.h"
 
 #include "PlugInsVST/VXD/parameters/ParameterId.h"
+#include "platform/files/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -512,12 +513,15 @@ bool HostScript::ParseLine (const std::string& rawLine, int lineNumber, std::str
 
 bool HostScript::ParseFile (const std::string& path, std::string& error)
 {
-    std::ifstream file (path);
-    if (! file)
+    // Only a regular file, never opened by an open that can wait (a pipe in its place).
+    constexpr size_t maxScriptBytes = 64 << 20;
+    std::string content, why;
+    if (! platform::RegularFile::ReadAll (path, maxScriptBytes, content, why))
     {
-        error = "cannot read script '" + path + "'";
+        error = "cannot read script '" + path + "': " + why;
         return false;
     }
+    std::istringstream file (content);
     std::string line;
     int number = 0;
     while (std::getline (file, line))

@@ -1,5 +1,7 @@
 #include "InputSignal.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
@@ -52,9 +54,12 @@ bool InputSignal::ReadWav (const std::string& name, std::string& error)
     const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (name)));
     if (! file.existsAsFile())
         return fail ("no such file");
-    auto stream = file.createInputStream();
-    if (stream == nullptr)
-        return fail ("it cannot be opened");
+    // Only a regular file, never opened by an open that can wait (a pipe in its place).
+    constexpr size_t maxWavBytes = (size_t) maxWavFrames * 2 * 8 + (1 << 20);
+    std::string bytes, why;
+    if (! platform::RegularFile::ReadAll (file.getFullPathName().toStdString(), maxWavBytes, bytes, why))
+        return fail (why);
+    auto stream = std::make_unique<juce::MemoryInputStream> (bytes.data(), bytes.size(), false);
 
     juce::WavAudioFormat format;
     std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.release(), true));

@@ -1,5 +1,7 @@
 #include "MidiFileReader.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <algorithm>
 #include <fstream>
 
@@ -37,26 +39,15 @@ bool ReadQuantity (const uint8_t*& p, const uint8_t* end, uint32_t& value) noexc
 
 bool MidiFileReader::ReadFile (const std::string& path, std::string& why)
 {
-    std::ifstream file (path, std::ios::binary);
-    if (! file)
+    // Only a regular file, never opened by an open that can wait (a pipe in its place).
+    std::string content;
+    if (! platform::RegularFile::ReadAll (path, (size_t) maxFileBytes, content, why))
     {
-        why = "it cannot be opened";
+        if (why.find ("larger than") != std::string::npos)
+            why = "larger than " + std::to_string (maxFileBytes >> 20) + " MB";
         return false;
     }
-    file.seekg (0, std::ios::end);
-    const auto size = (int64_t) file.tellg();
-    file.seekg (0);
-    if (size < 0 || size > maxFileBytes)
-    {
-        why = "larger than " + std::to_string (maxFileBytes >> 20) + " MB";
-        return false;
-    }
-    std::vector<uint8_t> bytes ((size_t) size);
-    if (size > 0 && ! file.read (reinterpret_cast<char*> (bytes.data()), size))
-    {
-        why = "it cannot be read";
-        return false;
-    }
+    const std::vector<uint8_t> bytes (content.begin(), content.end());
     return Read (bytes, why);
 }
 

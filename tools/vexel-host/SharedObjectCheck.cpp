@@ -1,5 +1,7 @@
 #include "SharedObjectCheck.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <elf.h>
@@ -44,7 +46,8 @@ bool TableFits (uint64_t offset, uint64_t count, uint64_t entrySize, uint64_t fi
 class OpenFile
 {
 public:
-    explicit OpenFile (const std::string& path) : descriptor (::open (path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    // Only a regular file is opened, and never by an open that can wait (a pipe in the library's place).
+    explicit OpenFile (const std::string& path, std::string& why) : descriptor (platform::RegularFile::Open (path, why)) {}
     ~OpenFile()
     {
         if (descriptor >= 0)
@@ -68,12 +71,9 @@ private:
 
 bool SharedObjectCheck::IsWhole (const std::string& path, std::string& why)
 {
-    const OpenFile file (path);
+    const OpenFile file (path, why);
     if (! file.IsOpen())
-    {
-        why = std::strerror (errno);
         return false;
-    }
     struct stat info {};
     if (::fstat (file.Get(), &info) != 0 || ! S_ISREG (info.st_mode))
     {

@@ -1,8 +1,10 @@
 #include "StateChunkFiles.h"
 
+#include "platform/files/PendingFile.h"
+#include "platform/files/RegularFile.h"
+
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 namespace vexel_host
@@ -42,22 +44,11 @@ bool StateChunkFiles::Save (const PlugInRoutines& routines, PlugInProcess* proce
         return false;
     }
 
-    const auto temporary = path + ".part";
+    // A new file renamed into place, only over a regular file or at a free name.
+    std::string why;
+    if (! platform::PendingFile::Replace (path, buffer.data(), header.size, why))
     {
-        std::ofstream file (temporary, std::ios::binary | std::ios::trunc);
-        file.write (reinterpret_cast<const char*> (buffer.data()), header.size);
-        file.flush();
-        if (! file)
-        {
-            std::remove (temporary.c_str());
-            error = "cannot write state file '" + path + "'";
-            return false;
-        }
-    }
-    if (std::rename (temporary.c_str(), path.c_str()) != 0)
-    {
-        std::remove (temporary.c_str());
-        error = "cannot put state file '" + path + "' in place";
+        error = "cannot write state file '" + path + "': " + why;
         return false;
     }
     written = { path, header.size, header.chunkType };
@@ -67,27 +58,21 @@ bool StateChunkFiles::Save (const PlugInRoutines& routines, PlugInProcess* proce
 bool StateChunkFiles::Load (const PlugInRoutines& routines, PlugInProcess* process, const std::string& path, Written& read,
                             std::string& error)
 {
-    std::ifstream file (path, std::ios::binary);
-    if (! file)
+    // Only a regular file, never opened by an open that can wait (a pipe in its place).
+    std::string bytes, why;
+    if (! platform::RegularFile::ReadAll (path, (size_t) maxFileBytes, bytes, why))
     {
-        error = "cannot read state file '" + path + "'";
+        error = "cannot read state file '" + path + "': " + why;
         return false;
     }
-    file.seekg (0, std::ios::end);
-    const auto length = (int64_t) file.tellg();
-    file.seekg (0);
-    if (length < PLUGIN_CHUNK_HEADER_SIZE || length > maxFileBytes)
+    const auto length = (int64_t) bytes.size();
+    if (length < PLUGIN_CHUNK_HEADER_SIZE)
     {
         error = "state file '" + path + "' is not a state chunk (" + std::to_string (length) + " bytes)";
         return false;
     }
     std::vector<uint32_t> buffer ((size_t (length) + 3) / 4);
-    file.read (reinterpret_cast<char*> (buffer.data()), length);
-    if (! file)
-    {
-        error = "cannot read state file '" + path + "'";
-        return false;
-    }
+    std::memcpy (buffer.data(), bytes.data(), bytes.size());
     PlugInChunkHeader header;
     std::memcpy (&header, buffer.data(), sizeof (header));
     const auto result = routines.SetChunk (process, header.chunkType, buffer.data(), (int32_t) length);

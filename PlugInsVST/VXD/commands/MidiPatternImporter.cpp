@@ -3,6 +3,8 @@
 #include "MidiDrumMaps.h"
 #include "VXD/formats/Pattern.h"
 
+#include "platform/folders/RegularFileInputStream.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -110,7 +112,7 @@ bool MidiPatternImporter::Fail (const juce::String& why)
 
 bool MidiPatternImporter::Import (Pattern& pattern, const juce::File& file, int mapType)
 {
-    juce::FileInputStream stream (file);
+    platform::RegularFileInputStream stream (file);
     if (! stream.openedOk())
         return Fail ("The file cannot be opened: " + file.getFullPathName());
     return Import (pattern, stream, mapType);

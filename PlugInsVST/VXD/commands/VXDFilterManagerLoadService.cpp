@@ -11,6 +11,9 @@
 #include "VXD/storage/VXDPresetChunkInterface.h"
 #include "VXD/storage/VXDPresetFilterManager.h"
 
+#include "platform/dialogs/MessageThreadDialogs.h"
+#include "platform/folders/RegularFileInputStream.h"
+
 #include <memory>
 
 namespace NORVELL_VEXEL
@@ -41,26 +44,49 @@ NorvellPreset* VXDFilterManagerLoadService::FindPreset (VXDPresetFilterManager* 
     return presetIndex >= 0 ? manager.GetResult (presetIndex) : nullptr;
 }
 
-bool VXDFilterManagerLoadService::MakeCurrentPreset (NorvellPreset& preset)
+void VXDFilterManagerLoadService::TellNotLoaded (const NorvellPreset& preset, const char* what, const juce::String& why)
 {
-    currentProject.MakeCurrentPreset (&preset);
-    return true;
+    const juce::String name = preset.GetName().isNotEmpty() ? preset.GetName() : preset.GetFile().getFileNameWithoutExtension();
+    const juce::String subject = what != nullptr ? juce::String (what) + " of the project \"" + name + "\""
+                                                 : "The project \"" + name + "\"";
+    platform::MessageThreadDialogs::Warn ("Error", subject + " cannot be loaded (" + why + "). The current project stays as it was.");
 }
 
-bool VXDFilterManagerLoadService::ReadDataPart (NorvellPreset& preset, const std::function<bool (juce::InputStream&)>& read)
+bool VXDFilterManagerLoadService::MakeCurrentPreset (NorvellPreset& preset)
+{
+    juce::String why;
+    if (currentProject.MakeCurrentPreset (&preset, &why))
+        return true;
+    TellNotLoaded (preset, nullptr, why);
+    return false;
+}
+
+bool VXDFilterManagerLoadService::ReadDataPart (NorvellPreset& preset, const char* what,
+                                                const std::function<bool (juce::InputStream&)>& read)
 {
     NorvellPreset::FileImage image;
     {
-        juce::FileInputStream in (preset.GetFile());
-        juce::String error;
+        platform::RegularFileInputStream in (preset.GetFile());
+        juce::String error = in.GetError();
         if (! in.openedOk() || ! NorvellPreset::ReadFileImage (in, image, error) || ! image.hasDataPart)
+        {
+            TellNotLoaded (preset, what, error.isNotEmpty() ? error : juce::String ("the file holds no project data"));
             return false;
+        }
     }
     if (! Lock())
+    {
+        TellNotLoaded (preset, what, "the current project is busy");
         return false;
+    }
     juce::MemoryInputStream data (image.dataPart, false);
     const bool done = read (data);
     currentProject.TryLock (false);
+    if (! done)
+    {
+        const juce::String why = chunkInterface.GetLastReadError();
+        TellNotLoaded (preset, what, why.isNotEmpty() ? why : juce::String ("its data is damaged"));
+    }
     return done;
 }
 
@@ -94,7 +120,7 @@ bool VXDFilterManagerLoadService::ReadFromCurrent (
 bool VXDFilterManagerLoadService::LoadKit (NorvellPreset& preset, bool clearPatterns)
 {
     NorvellPreset* target = currentProject.GetCurrentPreset();
-    const bool loaded = ReadDataPart (preset, [&] (juce::InputStream& in) {
+    const bool loaded = ReadDataPart (preset, "The kit", [&] (juce::InputStream& in) {
         if (! chunkInterface.ReadKit (in, &preset, target))
             return false;
         if (clearPatterns && patterns != nullptr)
@@ -109,14 +135,15 @@ bool VXDFilterManagerLoadService::LoadKit (NorvellPreset& preset, bool clearPatt
 
 bool VXDFilterManagerLoadService::LoadPresetData (NorvellPreset& preset)
 {
-    return ReadDataPart (preset, [&] (juce::InputStream& in) { return chunkInterface.ReadPatterns (in); });
+    return ReadDataPart (preset, "The patterns", [&] (juce::InputStream& in) { return chunkInterface.ReadPatterns (in); });
 }
 
 bool VXDFilterManagerLoadService::LoadBankData (NorvellPreset& preset, int sourceBank, int destinationBank)
 {
     if (! IsBank (sourceBank) || ! IsBank (destinationBank))
         return false;
-    return ReadDataPart (preset, [&] (juce::InputStream& in) { return chunkInterface.ReadBank (in, sourceBank, destinationBank); });
+    return ReadDataPart (preset, "The bank",
+                         [&] (juce::InputStream& in) { return chunkInterface.ReadBank (in, sourceBank, destinationBank); });
 }
 
 bool VXDFilterManagerLoadService::LoadPatternData (NorvellPreset& preset, int sourceBank, int destinationBank, int sourcePattern,
@@ -124,7 +151,7 @@ bool VXDFilterManagerLoadService::LoadPatternData (NorvellPreset& preset, int so
 {
     if (! IsBank (sourceBank) || ! IsBank (destinationBank) || ! IsPattern (sourcePattern) || ! IsPattern (destinationPattern))
         return false;
-    return ReadDataPart (preset, [&] (juce::InputStream& in) {
+    return ReadDataPart (preset, "The pattern", [&] (juce::InputStream& in) {
         return chunkInterface.ReadPattern (in, sourceBank, destinationBank, sourcePattern, destinationPattern);
     });
 }
@@ -135,7 +162,7 @@ bool VXDFilterManagerLoadService::CopyInstrumentFromPreset (NorvellPreset& prese
     if (sourceTrack < 0 || sourceTrack >= trackCount || destinationTrack < 0 || destinationTrack >= trackCount)
         return false;
     NorvellPreset* target = currentProject.GetCurrentPreset();
-    const bool loaded = ReadDataPart (preset, [&] (juce::InputStream& in) {
+    const bool loaded = ReadDataPart (preset, "The instrument", [&] (juce::InputStream& in) {
         return chunkInterface.ReadTrack (in, sourceTrack, destinationTrack, &preset, target);
     });
     if (loaded)
@@ -196,15 +223,20 @@ bool VXDFilterManagerLoadService::MoveInstrument (int trackA, int trackB, int ge
 
 bool VXDFilterManagerLoadService::PrepareSave (NorvellPreset& preset, bool copySamples, bool tagAsLibrary)
 {
+    rollback.Begin();
     auto* project = dynamic_cast<VXDPreset*> (&preset);
     if (project == nullptr || ! Lock())
+    {
+        saveError = "the current project is busy";
         return false;
+    }
     if (store != nullptr)
         store->WriteProjectAttributes (*project);
+    bool copied = true;
     if (copySamples && samples != nullptr)
     {
         const bool factory = project->GetAttribute (NorvellPreset::factoryUserKey) == NorvellPreset::factoryValue;
-        for (int track = 0; track < VXDPreset::trackCount; ++track)
+        for (int track = 0; track < VXDPreset::trackCount && copied; ++track)
         {
             if (project->GetTrackAttribute (track, VXDProjectAttributes::generatorKey) != VXDProjectAttributes::sampleGenerator)
                 continue;
@@ -217,32 +249,61 @@ bool VXDFilterManagerLoadService::PrepareSave (NorvellPreset& preset, bool copyS
                 const juce::File file = juce::File::isAbsolutePath (entry.path) ? juce::File (entry.path) : juce::File();
                 if (file.existsAsFile() && ! PresetFileName::IsInside (file, preset.GetFolder()))
                 {
-                    const juce::File copy = currentProject.CopySampleToPresetFolder (preset, file, track, layer);
-                    if (copy != juce::File())
+                    const juce::File target = VXDPresetFilterManager::SampleCopyTarget (preset, file, track, layer);
+                    const bool fresh = target != juce::File() && ! target.exists();
+                    const juce::File copy = currentProject.CopySampleToPresetFolder (preset, file, track, layer, &saveError);
+                    if (copy == juce::File())
                     {
-                        entry.path = copy.getFullPathName();
-                        entry.relative = true;
-                        entry.factory = factory;
+                        // A sample the project cannot take with it: the save cannot finish.
+                        copied = false;
+                        break;
                     }
+                    if (fresh)
+                        rollback.FileMade (copy);
+                    rollback.EntryChanged (track + 1, instance, entry);
+                    entry.path = copy.getFullPathName();
+                    entry.relative = true;
+                    entry.factory = factory;
                 }
                 ++layer;
             }
         }
     }
-    if (tagAsLibrary)
+    if (copied && tagAsLibrary)
         project->SetByGenreVersion (VXDPresetAttributes::factoryTag, true);
     currentProject.TryLock (false);
-    return true;
+    return copied;
 }
 
 bool VXDFilterManagerLoadService::WriteProject (NorvellPreset& preset, bool notify)
 {
     if (! Lock())
+    {
+        saveError = "the current project is busy";
         return false;
+    }
     currentProject.RewriteHeader (&preset);
     const bool saved = currentProject.SavePreset (&preset, notify);
+    if (! saved)
+        saveError = preset.GetLastWriteError().isNotEmpty() ? preset.GetLastWriteError() : juce::String ("its file cannot be written");
     currentProject.TryLock (false);
     return saved;
+}
+
+void VXDFilterManagerLoadService::EndSave (NorvellPreset& preset, bool finished)
+{
+    if (finished)
+    {
+        rollback.Forget();
+        currentProject.KeepSaveCopy (&preset);
+        return;
+    }
+    rollback.TakeBack (samples, preset.GetFolder());
+    currentProject.DiscardSaveCopy (&preset);
+    platform::MessageThreadDialogs::Warn ("Error", "The project \"" + preset.GetName() + "\" cannot be saved ("
+                                                       + (saveError.isNotEmpty() ? saveError : juce::String ("its file cannot be written"))
+                                                       + "). Nothing of this save was kept.");
+    saveError.clear();
 }
 
 } // namespace NORVELL_VEXEL

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 namespace NORVELL_VEXEL
 {
 class NorvellPreset;
@@ -52,6 +54,10 @@ public:
     /** Writes the project's header and file (a new file renamed over the
         old); with notify the library hears of it. False when it failed. */
     virtual bool WriteProject (NorvellPreset& preset, bool notify) = 0;
+    /** The save of `preset` is over. When it did not finish, what it did is
+        taken back (the samples it copied, the entries it pointed at them, a
+        project copied for it alone) and the user is told why. */
+    virtual void EndSave (NorvellPreset& preset, bool finished) { juce::ignoreUnused (preset, finished); }
 };
 
 } // namespace NORVELL_VEXEL

@@ -25,20 +25,23 @@ bool VXDPresetSaver::DoWork()
         return false;
     // Outside the maker's own mode a saved project carries the library's tag.
     const bool tag = eventManager.GetParameter (ParameterIds::soundDesignerMode) == 0.0f;
-    if (! service.PrepareSave (*preset, copySamples, tag))
+    // A save that cannot finish leaves nothing half written behind.
+    bool written = service.PrepareSave (*preset, copySamples, tag);
+    if (written)
+    {
+        ReportProgress (0.5);
+        written = service.WriteProject (*preset, ! saveAsNew);
+    }
+    service.EndSave (*preset, written);
+    if (! written)
         return false;
-    ReportProgress (0.5);
     if (! saveAsNew)
     {
-        if (! service.WriteProject (*preset, true))
-            return false;
         ReportProgress (1.0);
         WorkEndsHere();
         return true;
     }
     // The new project becomes the current one; its send ends the save.
-    if (! service.WriteProject (*preset, false))
-        return false;
     return service.MakeCurrentPreset (*preset);
 }
 

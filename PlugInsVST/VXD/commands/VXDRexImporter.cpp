@@ -5,6 +5,7 @@
 #include "VXD/formats/Pattern.h"
 
 #include "platform/dialogs/DialogService.h"
+#include "platform/folders/RegularFileInputStream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,7 +105,7 @@ int VXDRexImporter::Open (const juce::File& file)
 {
     juce::MemoryBlock bytes;
     {
-        juce::FileInputStream in (file);
+        platform::RegularFileInputStream in (file);
         const int64_t size = in.openedOk() ? in.getTotalLength() : -1;
         if (size <= 0 || size > maxFileBytes)
             return notReadWhole;

@@ -20,6 +20,7 @@
 #include "VXD/streaming/SampleRange.h"
 #include "VXD/streaming/StreamFacade.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/folders/RegularFileInputStream.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -123,7 +124,11 @@ double MeasureMs (const juce::File& file)
     juce::AudioFormatManager formats;
     formats.registerFormat (new juce::WavAudioFormat(), true);
     formats.registerFormat (new juce::AiffAudioFormat(), false);
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    // Only a regular file is opened: a pipe in its place would hold the message thread.
+    auto stream = std::make_unique<platform::RegularFileInputStream> (file);
+    if (! stream->openedOk())
+        return -1.0;
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (std::move (stream)));
     if (reader == nullptr || reader->sampleRate <= 0.0)
         return -1.0;
     return (double) reader->lengthInSamples / reader->sampleRate * 1000.0;

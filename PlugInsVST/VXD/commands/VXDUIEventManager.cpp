@@ -44,6 +44,7 @@
 #include "VXD/storage/VXDTrackProgramAccess.h"
 #include "VXD/streaming/StreamFacade.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/MessageThreadDialogs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -926,9 +927,18 @@ void VXDUIEventManager::StartLoader (std::unique_ptr<VXDPresetLoader> loader, VX
     loaderThread->startThread (VXDPresetLoader::threadPriority);
 }
 
+bool VXDUIEventManager::RefuseWhileBusy (const char* what) const
+{
+    if (loadBusy <= 0)
+        return false;
+    platform::MessageThreadDialogs::Warn ("Busy", juce::String (what)
+                                                      + " is refused: a load or a save is still under way. Try again once it has finished.");
+    return true;
+}
+
 bool VXDUIEventManager::LoadPreset (int kind, int presetIndex, VXDPresetFilterManager* filterManager, bool clearPatterns)
 {
-    if (loadBusy > 0)
+    if (RefuseWhileBusy ("The load"))
         return false;
     if (kind != VXDPresetLoader::projectKind && kind != VXDPresetLoader::kitKind && kind != VXDPresetLoader::patternsKind)
         return false;
@@ -946,7 +956,7 @@ bool VXDUIEventManager::LoadPreset (int kind, int presetIndex, VXDPresetFilterMa
 bool VXDUIEventManager::StartInstrumentLoader (int presetIndex, int trackA, int trackB, int mode, const PendingLoad& completion,
                                                VXDPresetFilterManager* listSource, bool preview)
 {
-    if (loadBusy > 0 || trackA < 0 || trackA >= trackCount || trackB < 0 || trackB >= trackCount)
+    if (RefuseWhileBusy ("The instrument change") || trackA < 0 || trackA >= trackCount || trackB < 0 || trackB >= trackCount)
         return false;
     // The preview copy is the current project's own; other presets come from the library's list.
     const bool fromPreview = mode == VXDInstrumentLoader::loadMode && presetIndex == VXDPresetLoadService::previewCopyIndex;
@@ -986,7 +996,7 @@ bool VXDUIEventManager::LoadInstrumentFromLibrary (int item, int toTrack, VXDPre
 bool VXDUIEventManager::LoadInstrumentIntoCurrentSlot (int item)
 {
     const int track = std::clamp ((int) std::lround (GetParameter (P::selectedDrum) * 15.0f), 0, trackCount - 1);
-    if (loadBusy > 0)
+    if (RefuseWhileBusy ("The instrument load"))
         return false;
     browserItem = item;
     browserInstrument = track;
@@ -1019,7 +1029,7 @@ bool VXDUIEventManager::MoveInstrument (int from, int to)
 
 bool VXDUIEventManager::SavePreset (NorvellPreset* preset, bool copySamples, bool saveAsNew)
 {
-    if (loadBusy > 0 || preset == nullptr)
+    if (preset == nullptr || RefuseWhileBusy ("The save"))
         return false;
     loadBusy = 1;
     ClearPendingLoad();
@@ -1112,7 +1122,7 @@ float VXDUIEventManager::GetEngineSampleRate() const noexcept { return engineDat
 
 bool VXDUIEventManager::LoadSampleFiles (const juce::Array<juce::File>& files)
 {
-    if (loadBusy > 0)
+    if (RefuseWhileBusy ("The sample load"))
         return false;
     loadBusy = 1;
     sampleEditor->LoadSampleFiles (files);

@@ -226,6 +226,8 @@ public:
     bool RequestUndoRedoReload (int trackA, int trackB = -1);
     /** True while a load or a track send is under way: one at a time. */
     bool IsLoadBusy() const noexcept { return loadBusy > 0; }
+    /** True, with the user told why, while a load or save is under way: `what` is refused. */
+    bool RefuseWhileBusy (const char* what) const;
 
     //==========================================================================
     // Loads and the hold-and-release handshake.

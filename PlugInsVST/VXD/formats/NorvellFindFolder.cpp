@@ -1,6 +1,7 @@
 #include "NorvellFindFolder.h"
 
 #include "platform/dialogs/DialogService.h"
+#include "platform/files/PendingFile.h"
 #include "platform/folders/PropertiesXml.h"
 #include "platform/folders/RegistryKey.h"
 #include "platform/folders/SystemFolders.h"
@@ -46,6 +47,13 @@ NorvellFindFolder::NorvellFindFolder()
 
     // Creates the data folder on first run, with the user effect presets folder.
     dataFolder.getChildFile ("Fx").createDirectory();
+
+    // What a write killed before it finished left behind (settings, caches,
+    // copies) goes; a write still under way in another process stays.
+    platform::PendingFile::RemoveLeftovers (dataFolder.getFullPathName().toStdString(), true);
+    platform::PendingFile::RemoveLeftovers (
+        platform::SystemFolders::GetUserConfigurationFolder().getChildFile (makerName).getChildFile (productName).getFullPathName().toStdString(),
+        false);
 }
 
 NorvellFindFolder::~NorvellFindFolder()

@@ -4,6 +4,7 @@
 
 #include "VXD/kernel/VXDSoftwareKernel.h"
 #include "VXD/formats/NorvellFindFolder.h"
+#include "platform/dialogs/MessageThreadDialogs.h"
 
 #include <cstdio>
 #include <new>
@@ -28,7 +29,9 @@ NorvellAudioFilter::~NorvellAudioFilter()
     // The drum-machine kernel's stop hook does nothing; the kernel goes last
     // of the instance's objects.
     kernel.reset();
-    if (auto* folders = NorvellFindFolder::GetExistingInstance())
+    // A file that could not be read is kept until the user changes the mapping.
+    const bool keepFile = mappingInPlaceOfFile.isNotEmpty() && midiManager.CreateMappingText() == mappingInPlaceOfFile;
+    if (auto* folders = NorvellFindFolder::GetExistingInstance(); folders != nullptr && ! keepFile)
         if (! midiManager.WriteMapping (folders->GetMidiPrefsFile()))
             std::fprintf (stderr, "Vexel: the MIDI mapping could not be saved to \"midi.prefs\"\n");
     if (liveInstanceCount == 1)
@@ -60,8 +63,9 @@ bool NorvellAudioFilter::Initialise()
         if (! midiManager.WriteMapping (mapping))
             std::fprintf (stderr, "Vexel: the default MIDI mapping could not be saved to \"midi.prefs\"\n");
     }
-    else if (! midiManager.ReadMapping (mapping))
+    else if (juce::String why; ! midiManager.ReadMapping (mapping, &why))
     {
+        UseDefaultMapping (mapping, why);
         MappingReadFailed();
     }
 
@@ -70,6 +74,14 @@ bool NorvellAudioFilter::Initialise()
         return false;
     kernel->Start();
     return true;
+}
+
+void NorvellAudioFilter::UseDefaultMapping (const juce::File& file, const juce::String& why)
+{
+    midiManager.MapDefaultPadNotes();
+    mappingInPlaceOfFile = midiManager.CreateMappingText();
+    platform::MessageThreadDialogs::Warn ("MIDI mapping", "The MIDI mapping \"" + file.getFullPathName() + "\" cannot be read ("
+                                                              + why + "). The default mapping is used, and the file is kept as it is.");
 }
 
 void NorvellAudioFilter::EditorClosed()

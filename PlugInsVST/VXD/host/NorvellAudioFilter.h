@@ -51,7 +51,8 @@ public:
         kernel cannot be made. */
     virtual bool Initialise();
     virtual void EditorClosed();
-    /** Called when "midi.prefs" cannot be read; does nothing. */
+    /** Called when "midi.prefs" cannot be read (the default mapping is then
+        in use, and the user has been told why); does nothing. */
     virtual void MappingReadFailed() {}
     virtual bool IsNotShiftParameter (int id) const { return true; }
     virtual juce::String GetParameterTextForValue (int id, float value) { return {}; }
@@ -91,7 +92,14 @@ protected:
     VXDKernelGlobals* engineData = nullptr;
 
 private:
+    /** The default mapping in place of one that cannot be read, with a notice
+        saying why; the file is kept as it is until the mapping is changed. */
+    void UseDefaultMapping (const juce::File& file, const juce::String& why);
+
     static int liveInstanceCount;
+    /** The mapping text put in place of an unreadable file: while the mapping
+        is still that, the file is not written over. */
+    juce::String mappingInPlaceOfFile;
 };
 
 } // namespace NORVELL_VEXEL

@@ -45,6 +45,9 @@
 #include "VXD/streaming/StreamFacade.h"
 #include "platform/dialogs/MessageThreadDialogs.h"
 
+#include "platform/dialogs/MessageThreadDialogs.h"
+#include "platform/folders/PendingFileStream.h"
+#include "platform/folders/RegularFileInputStream.h"
 #include "platform/folders/StrictUtf8.h"
 #include "platform/win/ScopedFlushToZero.h"
 
@@ -52,7 +55,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <thread>
 
@@ -978,24 +980,27 @@ int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
             bool done = false;
             if (words[0] == testExportProject)
             {
-                // A new file renamed over the target: a failed export leaves what was there.
-                juce::TemporaryFile temporary (file);
+                // A new file renamed over the target, which must be a file or a
+                // free name: a failed export leaves what was there.
+                platform::PendingFileStream out (file);
+                error = out.GetError();
+                done = out.openedOk() && filterManager0->ExportPresets ({}, out, nullptr, chunkManager.get(), &error);
+                if (done && ! out.Commit())
                 {
-                    juce::FileOutputStream out (temporary.getFile());
-                    done = out.openedOk() && filterManager0->ExportPresets ({}, out, nullptr, chunkManager.get(), &error);
-                    out.flush();
-                    done = done && out.getStatus().wasOk();
+                    error = out.GetError();
+                    done = false;
                 }
-                done = done && temporary.overwriteTargetFileWithTemporary();
             }
             else
             {
-                juce::FileInputStream in (file);
+                platform::RegularFileInputStream in (file);
+                error = in.GetError();
                 done = in.openedOk() && filterManager0->ReadExportedProject (in, file.getFileNameWithoutExtension(), nullptr, &error);
             }
             if (! done)
-                std::cerr << "Vexel: " << (words[0] == testExportProject ? "export" : "import") << " of " << path
-                          << " failed: " << error << std::endl;
+                platform::MessageThreadDialogs::Warn ("Error", juce::String (words[0] == testExportProject ? "The export to \"" : "The import of \"")
+                                                                   + file.getFullPathName() + "\" failed ("
+                                                                   + (error.isNotEmpty() ? error : juce::String ("unknown reason")) + ").");
             return done ? 1 : 0;
         }
         case testSaveProject:
@@ -1018,12 +1023,21 @@ int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
             }
             NorvellPreset* found = filterManager1->FindPresetByIdOrName (name);
             if (found == nullptr)
+            {
+                platform::MessageThreadDialogs::Warn ("Error", "The library has no project \"" + name + "\".");
                 return 0;
+            }
             // Before the host renders, the instance is still sending the project
             // it started with: the project is made current as the start does.
             if (eventManager->IsLoadBusy() && eventManager->GetLoaderThread() == nullptr)
             {
-                filterManager0->MakeCurrentPreset (found);
+                juce::String why;
+                if (! filterManager0->MakeCurrentPreset (found, &why))
+                {
+                    platform::MessageThreadDialogs::Warn ("Error", "The project \"" + found->GetName() + "\" cannot be loaded (" + why
+                                                                       + "). The current project stays as it was.");
+                    return 0;
+                }
                 eventManager->RequestProjectSend();
                 return 1;
             }

@@ -1,12 +1,14 @@
 #include "VXDMetronome.h"
 
 #include "platform/folders/AtomicFileWriter.h"
+#include "platform/folders/RegularFileInputStream.h"
 #include "resources/EmbeddedClicks.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <memory>
 
 namespace NORVELL_VEXEL
@@ -40,9 +42,11 @@ bool VXDMetronome::LoadClick (int click, const juce::File& file)
 {
     if (click < 0 || click >= clickCount)
         return false;
-    if (! file.existsAsFile())
+    // Only a regular file is opened: a pipe in its place would hold the start for ever.
+    auto stream = std::make_unique<platform::RegularFileInputStream> (file);
+    if (! stream->openedOk())
         return ReadClick (click, nullptr);
-    return ReadClick (click, file.createInputStream());
+    return ReadClick (click, std::move (stream));
 }
 
 bool VXDMetronome::ReadClick (int click, std::unique_ptr<juce::InputStream> stream)
@@ -78,7 +82,10 @@ bool VXDMetronome::ReadClick (int click, std::unique_ptr<juce::InputStream> stre
     {
         target.resize ((size_t) frames);
         for (int i = 0; i < frames; ++i)
-            target[(size_t) i] = juce::jlimit (-1.0f, 1.0f, std::bit_cast<float> (first[(size_t) i]));
+        {
+            const float value = std::bit_cast<float> (first[(size_t) i]);
+            target[(size_t) i] = std::isfinite (value) ? juce::jlimit (-1.0f, 1.0f, value) : 0.0f;
+        }
         return true;
     }
     target.resize ((size_t) frames);

@@ -1,6 +1,10 @@
 #include "CountedFile.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <atomic>
+#include <cstring>
+#include <string>
 #include <sys/types.h>
 
 namespace NORVELL_VEXEL
@@ -18,7 +22,10 @@ std::FILE* CountedFileOpen (const char* utf8Path, const char* mode) noexcept
 {
     if (utf8Path == nullptr || mode == nullptr || utf8Path[0] == 0)
         return nullptr;
-    std::FILE* file = std::fopen (utf8Path, mode);
+    // A file opened to be read is opened only when it is a regular file, never by an open that can wait.
+    std::string ignored;
+    const bool reading = mode[0] == 'r' && std::strchr (mode, '+') == nullptr;
+    std::FILE* file = reading ? platform::RegularFile::OpenStdio (utf8Path, ignored) : std::fopen (utf8Path, mode);
     if (file != nullptr)
         openFiles.fetch_add (1, std::memory_order_relaxed);
     return file;

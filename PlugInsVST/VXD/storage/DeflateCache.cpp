@@ -2,6 +2,7 @@
 
 #include "ZlibBlock.h"
 #include "platform/folders/AtomicFileWriter.h"
+#include "platform/folders/RegularFileInputStream.h"
 
 #include <zlib.h>
 
@@ -119,7 +120,7 @@ bool DeflateCache::DeflateFrom (const Writer& write, juce::OutputStream& out) co
 juce::MemoryBlock DeflateCache::ReadEntry (const Key& key) const
 {
     const juce::File file = EntryFileFor (key);
-    juce::FileInputStream in (file);
+    platform::RegularFileInputStream in (file);
     if (! in.openedOk())
         return {};
     const auto total = in.getTotalLength();

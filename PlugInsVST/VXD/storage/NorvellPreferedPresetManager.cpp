@@ -1,5 +1,6 @@
 #include "NorvellPreferedPresetManager.h"
 
+#include "platform/folders/RegularFileInputStream.h"
 #include "platform/folders/StrictUtf8.h"
 
 namespace NORVELL_VEXEL
@@ -13,7 +14,7 @@ NorvellPreferedPresetManager::NorvellPreferedPresetManager (const juce::File& pr
 {
     if (! file.existsAsFile() || file.getSize() > maxFileBytes)
         return;
-    juce::FileInputStream in (file);
+    platform::RegularFileInputStream in (file);
     if (! in.openedOk())
         return;
     while (ids.size() < maxEntries && in.getTotalLength() - in.getPosition() >= 4)

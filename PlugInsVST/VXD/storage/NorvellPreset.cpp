@@ -7,6 +7,7 @@
 #include "ZlibBlock.h"
 
 #include "platform/folders/AtomicFileWriter.h"
+#include "platform/folders/RegularFileInputStream.h"
 #include "platform/folders/StrictUtf8.h"
 #include "platform/folders/StrictXmlReader.h"
 
@@ -102,7 +103,7 @@ std::unique_ptr<juce::XmlElement> ParseHeaderBlock (const juce::MemoryBlock& blo
 
 bool LoadWholeFile (const juce::File& file, juce::MemoryBlock& bytes)
 {
-    return file.existsAsFile() && file.getSize() <= NorvellPreset::maxFileBytes && file.loadFileAsData (bytes);
+    return platform::RegularFileInputStream::ReadWhole (file, (size_t) NorvellPreset::maxFileBytes, bytes);
 }
 } // namespace
 
@@ -421,7 +422,10 @@ bool NorvellPreset::ReadFromStream (NorvellPresetChunkInterface* chunk, juce::In
         {
             CopyRecordFrom (*backup);
             if (error != nullptr)
-                *error = "the data part cannot be read";
+            {
+                const juce::String why = chunk->GetLastReadError();
+                *error = why.isNotEmpty() ? why : juce::String ("the data part cannot be read");
+            }
             return false;
         }
     }
@@ -440,11 +444,11 @@ void NorvellPreset::FinishRead()
 
 bool NorvellPreset::ReadFile (NorvellPresetChunkInterface* chunk, juce::String* error)
 {
-    juce::FileInputStream in (file);
+    platform::RegularFileInputStream in (file);
     if (! in.openedOk())
     {
         if (error != nullptr)
-            *error = "the preset file cannot be opened";
+            *error = "the preset file cannot be opened: " + in.GetError();
         return false;
     }
     return ReadFromStream (chunk, in, error);
@@ -453,10 +457,12 @@ bool NorvellPreset::ReadFile (NorvellPresetChunkInterface* chunk, juce::String* 
 bool NorvellPreset::SaveAs (NorvellPresetChunkInterface* chunk, const juce::File& target, const DeflateCache* cache)
 {
     juce::MemoryOutputStream bytes;
+    lastWriteError = "the project's data cannot be written";
     if (! (cache != nullptr ? WriteFileTo (chunk, bytes, cache) : WriteToStream (chunk, bytes)))
         return false;
-    if (! platform::AtomicFileWriter::Replace (target, bytes.getData(), bytes.getDataSize()))
+    if (! platform::AtomicFileWriter::Replace (target, bytes.getData(), bytes.getDataSize(), &lastWriteError))
         return false;
+    lastWriteError.clear();
     file = target;
     modified = false;
     return true;
@@ -486,7 +492,7 @@ bool NorvellPreset::ReadHeader()
 
 bool NorvellPreset::ReadHeaderFromFile()
 {
-    juce::FileInputStream in (file);
+    platform::RegularFileInputStream in (file);
     if (! in.openedOk())
         return false;
     juce::String tag, error;
@@ -503,11 +509,12 @@ bool NorvellPreset::ReadHeaderFromFile()
 bool NorvellPreset::RewriteHeader()
 {
     juce::MemoryBlock bytes;
-    if (! LoadWholeFile (file, bytes))
+    if (! platform::RegularFileInputStream::ReadWhole (file, (size_t) NorvellPreset::maxFileBytes, bytes, &lastWriteError))
         return false;
     juce::MemoryInputStream in (bytes, false);
     juce::String tag, error;
     juce::MemoryBlock oldHeader;
+    lastWriteError = "it is not a preset file";
     if (! ReadTag (in, tag, maxTagBytes) || tag != xmlTag || ! ReadHeaderBlock (in, oldHeader, error)
         || ! ReadTag (in, tag, maxTagBytes) || tag != dataTag)
         return false;
@@ -518,7 +525,7 @@ bool NorvellPreset::RewriteHeader()
     WriteHeaderBlock (out);
     WriteTag (out, dataTag);
     out.write (static_cast<const char*> (bytes.getData()) + keptFrom, bytes.getSize() - keptFrom);
-    return platform::AtomicFileWriter::Replace (file, out.getData(), out.getDataSize());
+    return platform::AtomicFileWriter::Replace (file, out.getData(), out.getDataSize(), &lastWriteError);
 }
 
 bool NorvellPreset::WriteFileBlob (juce::OutputStream& stream) const
@@ -557,7 +564,12 @@ std::shared_ptr<NorvellPreset> NorvellPreset::MakeUserCopy (const juce::File& de
     copy->SetAttribute (factoryUserKey, userValue, true);
     if (! CopyFileBytes (file, copy->file))
         return nullptr;
-    copy->RewriteHeader();
+    // A copy still under this record's header would be a second preset of its id.
+    if (! copy->RewriteHeader())
+    {
+        copy->file.deleteFile();
+        return nullptr;
+    }
     return copy;
 }
 

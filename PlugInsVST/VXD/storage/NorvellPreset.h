@@ -133,8 +133,8 @@ public:
     // The preset file.
     /** Points the record at `target` and writes the file there without
         notice. False, with the record's file unchanged, when it could not be
-        written. With a cache, the compressed data part may come from it
-        (the same bytes as a fresh compression). */
+        written (GetLastWriteError says why). With a cache, the compressed
+        data part may come from it (the same bytes as a fresh compression). */
     bool SaveAs (NorvellPresetChunkInterface* chunk, const juce::File& target, const DeflateCache* cache = nullptr);
     /** The full read of the record's own file. False, with record and
         instance unchanged, for a missing or damaged file. */
@@ -147,6 +147,8 @@ public:
         part's bytes. False, with the file untouched, when the file is missing
         or not a preset file. */
     bool RewriteHeader();
+    /** Why the last save or header rewrite of this record failed; empty after one that worked. */
+    const juce::String& GetLastWriteError() const noexcept { return lastWriteError; }
     /** The id as text, the file's size as int32 and the file's bytes, as the
         host chunk and the exported project embed preset files. False (with a
         size of 0 and no bytes) when the file cannot be read. */
@@ -212,6 +214,7 @@ private:
     bool modified = false;
     AttributeTable attributes;
     int version = defaultVersion;
+    juce::String lastWriteError;
 };
 
 } // namespace NORVELL_VEXEL

@@ -19,6 +19,9 @@ public:
         is set to the built-in default project. False, with the instance
         unchanged, when the data part cannot be read. */
     virtual bool ReadDataPart (juce::InputStream* stream, NorvellPreset* preset) = 0;
+    /** Why the last read of a whole data part (a project, a kit, an
+        instrument) refused it; empty when it did not. */
+    virtual juce::String GetLastReadError() const { return {}; }
     /** Writes the whole data part of the instance. */
     virtual bool WriteDataPart (juce::OutputStream& stream, NorvellPreset* preset) = 0;
     /** A diagnostic listing of the instance's pitch assignments with five

@@ -242,18 +242,28 @@ bool NorvellPresetFilterManager::SetAndLoadCurrentPreset (NorvellPreset* preset)
     return true;
 }
 
-void NorvellPresetFilterManager::MakeCurrentPreset (NorvellPreset* preset)
+bool NorvellPresetFilterManager::MakeCurrentPreset (NorvellPreset* preset, juce::String* error)
 {
     if (preset == nullptr)
-        return;
+    {
+        if (error != nullptr)
+            *error = "there is no such preset";
+        return false;
+    }
     // The preset being left forgets its unsaved changes: its file's header is what it is again.
     if (currentPreset != nullptr && presetManager != nullptr && currentPreset != preset)
     {
         presetManager->ReloadHeader (currentPreset);
         presetManager->SetModifiedFlag (currentPreset, false, false);
     }
-    if (SetAndLoadCurrentPreset (preset))
-        PostEvent (NorvellPresetFilterManagerListener::dataLoaded, kind, 0, currentPreset);
+    if (! SetAndLoadCurrentPreset (preset))
+    {
+        if (error != nullptr)
+            *error = "its file cannot be read";
+        return false;
+    }
+    PostEvent (NorvellPresetFilterManagerListener::dataLoaded, kind, 0, currentPreset);
+    return true;
 }
 
 bool NorvellPresetFilterManager::IsMultiValued (const juce::String& key) const

@@ -92,8 +92,10 @@ public:
     // The current preset.
     /** The old current preset's header is read again from its file and its
         modified flag cleared; then the preset is read into the instance and
-        becomes current (event 9), and event 4 follows. */
-    virtual void MakeCurrentPreset (NorvellPreset* preset);
+        becomes current (event 9), and event 4 follows. A preset whose file
+        cannot be read does not become current: false, with `error` (when
+        given) saying why. */
+    virtual bool MakeCurrentPreset (NorvellPreset* preset, juce::String* error = nullptr);
     /** The current preset, or the default preset when there is none. */
     NorvellPreset* GetCurrentPreset();
     /** Points at a preset without loading, copying or notifying. */

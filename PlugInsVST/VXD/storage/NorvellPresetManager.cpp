@@ -5,6 +5,7 @@
 
 #include "VXD/formats/NorvellFindFolder.h"
 
+#include "platform/files/PendingFile.h"
 #include "platform/folders/AtomicFileWriter.h"
 
 #include <algorithm>
@@ -68,13 +69,29 @@ void NorvellPresetManager::ForEachLibraryFile (const std::function<void (const j
     const juce::File library = folders.GetLibraryFolder();
     if (! library.isDirectory())
         return;
-    // Gathered first, so that what a visit writes does not disturb the walk.
+    // Gathered first, so that what a visit writes does not disturb the walk,
+    // and in the order of their paths, so a scan gives the same ids every time.
     juce::Array<juce::File> files;
     for (const auto& entry : juce::RangedDirectoryIterator (library, true, "*", juce::File::findFiles, juce::File::FollowSymlinks::noCycles))
-        if (entry.getFile().getFileExtension() == extension) // exact and case-sensitive
-            files.add (entry.getFile());
+    {
+        const juce::File file = entry.getFile();
+        long owner = 0;
+        if (platform::PendingFile::IsPendingName (file.getFileName().toStdString(), owner))
+            platform::PendingFile::RemoveLeftovers (file.getParentDirectory().getFullPathName().toStdString(), false);
+        else if (file.getFileExtension() == extension) // exact and case-sensitive
+            files.add (file);
+    }
+    files.sort();
     for (const auto& file : files)
         visit (file);
+}
+
+void NorvellPresetManager::KeepApart (NorvellPreset& preset)
+{
+    if (preset.GetId().isEmpty() || presets.count (preset.GetId()) == 0)
+        return;
+    preset.SetId (UniqueId (preset.GetId()));
+    preset.RewriteHeader();
 }
 
 void NorvellPresetManager::ClearLibrary()
@@ -97,8 +114,10 @@ void NorvellPresetManager::ScanLibrary()
     ClearLibrary();
     ForEachLibraryFile ([this] (const juce::File& file) {
         auto preset = CreatePresetFromFile (file);
-        if (preset != nullptr && preset->IsValid())
-            AddPreset (std::move (preset), false);
+        if (preset == nullptr || ! preset->IsValid())
+            return;
+        KeepApart (*preset);
+        AddPreset (std::move (preset), false);
     });
     RebuildIndex();
 }

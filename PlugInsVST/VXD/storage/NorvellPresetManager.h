@@ -147,8 +147,14 @@ protected:
     void MarkIndexDirty() noexcept { indexDirty = true; }
     void MarkIndexClean() noexcept { indexDirty = false; }
     bool ValuesIgnoreCase() const noexcept { return valuesIgnoreCase; }
-    /** Every preset file of the library folder, in walk order. */
+    /** Every preset file of the library folder, in the order of their paths;
+        the leftovers of writes a killed process never finished are removed
+        on the way. */
     void ForEachLibraryFile (const std::function<void (const juce::File&)>& visit);
+    /** A record read from a file whose id another file of the library already
+        has takes an id of its own (`UniqueId`), written into its header, so
+        neither project hides the other. */
+    void KeepApart (NorvellPreset& preset);
     /** Forgets every record (the library's hold only). */
     void ClearLibrary();
     /** Puts a record into the map (replacing one of the same id) and marks the index dirty. */

@@ -27,7 +27,110 @@ bool ReadContent (juce::InputStream& stream, uint32_t size, juce::MemoryBlock& c
     return size == 4 || stream.read (content.getData(), (int) (size - 4)) == (int) (size - 4);
 }
 
-bool ReadSlot (juce::InputStream& list, SamplePathList::Slot& slot, juce::String& error)
+/** Reads the chunk that starts at the stream's position whole; false (the
+    stream where it was) when its header or its data is cut short. */
+bool ReadWholeChunk (juce::InputStream& in, uint32_t& code, juce::MemoryBlock& data)
+{
+    const juce::int64 start = in.getPosition();
+    uint32_t size = 0;
+    if (ChunkEncoding::ReadChunkHeader (in, code, size) != 0 || (juce::uint64) in.getNumBytesRemaining() < size)
+    {
+        in.setPosition (start);
+        return false;
+    }
+    data.setSize (size);
+    return size == 0 || in.read (data.getData(), (int) size) == (int) size;
+}
+
+/** One slot's content: its head, then its entries. A damaged entry is left
+    out (and counted) and the next one read; a damaged head loses the slot's
+    entries only. */
+void ReadSlotContent (juce::InputStream& in, SamplePathList::Slot& slot)
+{
+    using L = SamplePathList;
+    slot.entries.clear();
+    uint8_t head[L::headBytes] {};
+    uint32_t headSize = L::headBytes;
+    if (ChunkEncoding::ReadChunk (in, L::headCode, headSize, head) != 0)
+    {
+        slot.headDamaged = true;
+        return;
+    }
+    // The head names the track the slot fills: only a track of the project.
+    const int track = head[0];
+    const int count = head[2] | head[3] << 8;
+    if (track >= L::slotCount || count > L::sampleInstanceCount)
+    {
+        slot.headDamaged = true;
+        return;
+    }
+    slot.track = track;
+
+    int damaged = 0;
+    for (int e = 0; e < count; ++e)
+    {
+        uint32_t code = 0;
+        juce::MemoryBlock number;
+        if (! ReadWholeChunk (in, code, number))
+        {
+            damaged += count - e;
+            break;
+        }
+        const auto follows = [&in] (uint32_t wanted) {
+            const juce::int64 at = in.getPosition();
+            uint32_t next = 0, size = 0;
+            const bool found = ChunkEncoding::ReadChunkHeader (in, next, size) == 0 && next == wanted;
+            in.setPosition (at);
+            return found;
+        };
+        const auto pathFollows = [&follows] { return follows (ChunkEncoding::pathCode); };
+        L::StoredEntry entry;
+        const int sample = number.getSize() == L::moduleIdBytes ? (static_cast<const uint8_t*> (number.getData())[0]
+                                                                   | static_cast<const uint8_t*> (number.getData())[1] << 8)
+                                                                : -1;
+        if (code != L::moduleIdCode || sample < 0 || sample >= L::sampleInstanceCount)
+        {
+            // A path without its number is the entry left out; otherwise the
+            // path that follows a bad number belongs to it.
+            ++damaged;
+            juce::MemoryBlock skipped;
+            if (code != ChunkEncoding::pathCode && pathFollows())
+                ReadWholeChunk (in, code, skipped);
+            continue;
+        }
+        entry.instance = L::firstSampleInstance + sample;
+        if (! pathFollows())
+        {
+            // What lies in the path's place is this entry's, unless it begins the next one.
+            ++damaged;
+            juce::MemoryBlock skipped;
+            if (! follows (L::moduleIdCode) && ! ReadWholeChunk (in, code, skipped))
+            {
+                damaged += count - e - 1;
+                break;
+            }
+            continue;
+        }
+        const juce::int64 pathStart = in.getPosition();
+        if (ChunkEncoding::ReadPathChunk (in, entry.path, entry.relative, entry.factory) != 0)
+        {
+            // A path of a size no path has: passed over whole, when it is there whole.
+            ++damaged;
+            in.setPosition (pathStart);
+            juce::MemoryBlock skipped;
+            if (! ReadWholeChunk (in, code, skipped))
+            {
+                damaged += count - e - 1;
+                break;
+            }
+            continue;
+        }
+        slot.entries.push_back (std::move (entry));
+    }
+    slot.entriesLeftOut = damaged;
+}
+
+bool ReadSlot (juce::InputStream& list, int slotIndex, SamplePathList::Slot& slot, juce::String& error)
 {
     using L = SamplePathList;
     uint32_t slotSize = 0;
@@ -37,54 +140,11 @@ bool ReadSlot (juce::InputStream& list, SamplePathList::Slot& slot, juce::String
         error = "a sample-path slot is missing or cut short";
         return false;
     }
-
+    // Within its own bytes, whatever a slot holds cannot reach the next slot.
     juce::MemoryInputStream in (content, false);
-    uint8_t head[L::headBytes] {};
-    uint32_t headSize = L::headBytes;
-    if (ChunkEncoding::ReadChunk (in, L::headCode, headSize, head) != 0)
-    {
-        error = "a sample-path slot has no head";
-        return false;
-    }
-    // The head names the track the slot fills: only a track of the project.
-    slot.track = head[0];
-    const int count = head[2] | head[3] << 8;
-    if (slot.track >= L::slotCount)
-    {
-        error = "a sample-path slot names a track that does not exist";
-        return false;
-    }
-    if (count > L::sampleInstanceCount)
-    {
-        error = "a sample-path slot holds more entries than a program has samples";
-        return false;
-    }
-
-    slot.entries.clear();
-    for (int e = 0; e < count; ++e)
-    {
-        uint8_t number[L::moduleIdBytes] {};
-        uint32_t numberSize = L::moduleIdBytes;
-        L::StoredEntry entry;
-        if (ChunkEncoding::ReadChunk (in, L::moduleIdCode, numberSize, number) != 0 || numberSize != L::moduleIdBytes)
-        {
-            error = "a sample-path entry has no sample number";
-            return false;
-        }
-        const int sample = number[0] | number[1] << 8;
-        if (sample >= L::sampleInstanceCount)
-        {
-            error = "a sample-path entry names a sample that does not exist";
-            return false;
-        }
-        entry.instance = L::firstSampleInstance + sample;
-        if (ChunkEncoding::ReadPathChunk (in, entry.path, entry.relative, entry.factory) != 0)
-        {
-            error = "a sample-path entry has no path";
-            return false;
-        }
-        slot.entries.push_back (std::move (entry));
-    }
+    slot = SamplePathList::Slot();
+    slot.track = slotIndex;
+    ReadSlotContent (in, slot);
     return true;
 }
 } // namespace
@@ -137,10 +197,21 @@ bool SamplePathList::Read (juce::InputStream& stream, Slots& slots, juce::String
         return false;
     }
     juce::MemoryInputStream in (content, false);
-    for (auto& slot : slots)
-        if (! ReadSlot (in, slot, error))
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (! ReadSlot (in, (int) i, slots[i], error))
             return false;
     return true;
+}
+
+juce::String SamplePathList::Slot::DescribeDamage() const
+{
+    const juce::String name = "track " + juce::String (track + 1);
+    if (headDamaged)
+        return "the sample entries of " + name + " are damaged";
+    if (entriesLeftOut == 0)
+        return {};
+    return juce::String (entriesLeftOut) + (entriesLeftOut == 1 ? " sample entry of " : " sample entries of ") + name
+           + (entriesLeftOut == 1 ? " is damaged" : " are damaged");
 }
 
 size_t SamplePathList::ListBytes (std::span<const uint8_t> data) noexcept

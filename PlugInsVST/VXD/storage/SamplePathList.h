@@ -27,7 +27,9 @@ namespace NORVELL_VEXEL
 
     The list comes from files: it is read and checked whole into slots before
     anything takes it, every size is checked against the list that holds it,
-    track bytes must name a track and instance numbers a Sample instance. */
+    track bytes must name a track and instance numbers a Sample instance. A
+    damaged entry is left out alone, and a damaged slot head loses only its
+    own slot's entries: the other entries and tracks keep their samples. */
 class SamplePathList
 {
 public:
@@ -53,11 +55,18 @@ public:
         bool factory = false;
     };
 
-    /** One "Slot" list: the track its head names and its entries in order. */
+    /** One "Slot" list: the track its head names and its entries in order,
+        and what of it was damaged and left out. */
     struct Slot
     {
         int track = 0;
         std::vector<StoredEntry> entries;
+        int entriesLeftOut = 0;
+        bool headDamaged = false; // no entry of the slot could be read
+
+        bool IsDamaged() const noexcept { return entriesLeftOut > 0 || headDamaged; }
+        /** What was left out, for a message ("2 sample entries of track 3 are damaged"); empty when nothing was. */
+        juce::String DescribeDamage() const;
     };
 
     using Slots = std::array<Slot, slotCount>;
@@ -69,7 +78,9 @@ public:
 
     /** Reads a whole list from the stream, starting at its "LIST" header.
         False with `error` set, the stream past whatever it read, when the
-        list is short, damaged or names what does not exist. */
+        list or one of its sixteen slot lists is missing or cut short. Entries
+        that are damaged or name what does not exist are left out, each slot
+        counting what it lost. */
     static bool Read (juce::InputStream& stream, Slots& slots, juce::String& error);
 
     /** Bytes of a list starting at `data`: its size field + 8, or 0 when the

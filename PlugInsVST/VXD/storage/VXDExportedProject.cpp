@@ -11,7 +11,9 @@
 #include "VXDProjectSamples.h"
 
 #include "VXD/formats/NorvellFindFolder.h"
-
+#include "platform/files/RegularFile.h"
+#include "platform/folders/PendingFileStream.h"
+#include "platform/folders/RegularFileInputStream.h"
 
 #include <algorithm>
 #include <limits>
@@ -81,28 +83,20 @@ bool CopyToFile (juce::InputStream& stream, juce::int64 size, const juce::File& 
         return false;
     if (target.isDirectory() || ! target.getParentDirectory().createDirectory())
         return SkipBytes (stream, size);
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    bool ok = true;
+    // Only over a file or at a free name: a folder, a pipe or a device there is kept.
+    platform::PendingFileStream out (target);
+    bool ok = out.openedOk();
+    char buffer[VXDExportedProject::copyBufferBytes];
+    for (juce::int64 done = 0; done < size;)
     {
-        juce::FileOutputStream out (temporary.getFile(), VXDExportedProject::copyBufferBytes);
-        ok = out.openedOk();
-        char buffer[VXDExportedProject::copyBufferBytes];
-        for (juce::int64 done = 0; done < size;)
-        {
-            const int piece = (int) std::min<juce::int64> (sizeof (buffer), size - done);
-            if (stream.read (buffer, piece) != piece)
-                return false;
-            if (ok)
-                ok = out.write (buffer, (size_t) piece);
-            done += piece;
-        }
+        const int piece = (int) std::min<juce::int64> (sizeof (buffer), size - done);
+        if (stream.read (buffer, piece) != piece)
+            return false;
         if (ok)
-        {
-            out.flush();
-            ok = out.getStatus().wasOk();
-        }
+            ok = out.write (buffer, (size_t) piece);
+        done += piece;
     }
-    written = ok && temporary.overwriteTargetFileWithTemporary();
+    written = ok && out.Commit();
     return true;
 }
 
@@ -205,7 +199,7 @@ bool ReadAuthorImage (juce::InputStream& stream, const juce::File& folder, Norve
 /** Whether a written preset file reads whole: a header and a data part that passes its checks. */
 bool IsWholeProject (const juce::File& file)
 {
-    juce::FileInputStream in (file);
+    platform::RegularFileInputStream in (file);
     NorvellPreset::FileImage image;
     juce::String reason;
     VXDPresetChunkManager::ParsedDataPart parsed;
@@ -322,7 +316,7 @@ bool VXDExportedProject::Write (juce::OutputStream& stream, NorvellPreset& curre
             // The copy refers to the sample where an import puts it: beside the project.
             entry.path = copyFolder.getChildFile (name).getFullPathName();
             entry.relative = true;
-            const juce::int64 size = source.existsAsFile() ? source.getSize() : 0;
+            const juce::int64 size = platform::RegularFile::IsRegular (source.getFullPathName().toStdString()) ? source.getSize() : 0;
             if (! entry.factory && layer < layerCount && IsSampleTrack (*copy, t) && size > 0 && size <= std::numeric_limits<int32_t>::max())
                 carried.push_back ({ t, layer, name.replaceCharacter ('/', '\\'), source, size });
         }
@@ -333,7 +327,8 @@ bool VXDExportedProject::Write (juce::OutputStream& stream, NorvellPreset& curre
 
     const juce::String imageName = current.GetAttribute (authorImageKey);
     const juce::File image = projectFolder.getChildFile (imageName);
-    const bool withImage = imageName.isNotEmpty() && PresetFileName::IsPlain (imageName) && image.existsAsFile() && image.getSize() > 0
+    const bool withImage = imageName.isNotEmpty() && PresetFileName::IsPlain (imageName)
+                           && platform::RegularFile::IsRegular (image.getFullPathName().toStdString()) && image.getSize() > 0
                            && image.getSize() <= std::numeric_limits<int32_t>::max();
     Report (progress, 0.85);
 
@@ -361,7 +356,7 @@ bool VXDExportedProject::Write (juce::OutputStream& stream, NorvellPreset& curre
 
     // A file is copied as it is read; one that does not read whole fails the export.
     auto copyFile = [&stream] (const juce::File& file, juce::int64 size) {
-        juce::FileInputStream in (file);
+        platform::RegularFileInputStream in (file);
         return in.openedOk() && in.getTotalLength() == size && stream.writeFromInputStream (in, size) == size;
     };
     stream.writeString (samplesBeginMarker);

@@ -5,6 +5,7 @@
 #include "VXDPresetAttributes.h"
 #include "VXDPresetChunkInterface.h"
 
+#include "platform/folders/RegularFileInputStream.h"
 #include "platform/folders/StrictXmlReader.h"
 
 namespace NORVELL_VEXEL
@@ -253,6 +254,17 @@ std::shared_ptr<NorvellPreset> VXDPreset::MakeUserCopy (const juce::File& destin
     copy->SetModified (true);
     copy->NorvellPreset::SetAttribute (factoryUserKey, userValue, false);
 
+    // A copy that cannot be made whole leaves nothing: a copy still under the
+    // source's header would be a second project of the source's id.
+    const auto abandon = [&copy, &folder] (const juce::File& image) {
+        copy->GetFile().deleteFile();
+        if (image != juce::File())
+            image.deleteFile();
+        if (folder.isDirectory() && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
+            folder.deleteFile();
+        return nullptr;
+    };
+
     // The author image goes along; a stored name that is no plain file name is not followed.
     juce::String imageName = GetAttribute (VXDPresetAttributes::authorImageKey);
     if (imageName.isEmpty())
@@ -260,10 +272,15 @@ std::shared_ptr<NorvellPreset> VXDPreset::MakeUserCopy (const juce::File& destin
     if (PresetFileName::IsPlain (imageName))
     {
         const juce::File image = GetFolder().getChildFile (imageName);
-        if (image.existsAsFile() && image.getSize() > 0 && CopyFileBytes (image, folder.getChildFile (imageName)))
+        if (image.existsAsFile() && image.getSize() > 0)
+        {
+            if (! CopyFileBytes (image, folder.getChildFile (imageName)))
+                return abandon (juce::File());
             copy->NorvellPreset::SetAttribute (VXDPresetAttributes::authorImageKey, imageName, true);
+        }
     }
-    copy->RewriteHeader();
+    if (! copy->RewriteHeader())
+        return abandon (folder.getChildFile (imageName));
     return copy;
 }
 
@@ -349,7 +366,7 @@ bool VXDPreset::MoveFolderToUser()
 //==============================================================================
 bool VXDPreset::ReadSource (const NorvellPreset& source, FileImage& image)
 {
-    juce::FileInputStream in (source.GetFile());
+    platform::RegularFileInputStream in (source.GetFile());
     juce::String error;
     return in.openedOk() && ReadFileImage (in, image, error) && image.hasDataPart;
 }

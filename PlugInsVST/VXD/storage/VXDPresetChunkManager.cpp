@@ -358,6 +358,7 @@ bool VXDPresetChunkManager::ReadDataPart (juce::InputStream* stream, NorvellPres
 {
     if (stream == nullptr)
     {
+        lastReadError.clear();
         parameterHandler.ResetStoredDefaults();
         ReadAttributes (parameterHandler, preset);
         project->Read (nullptr);
@@ -371,9 +372,10 @@ bool VXDPresetChunkManager::ReadDataPart (juce::InputStream* stream, NorvellPres
     juce::MemoryBlock copy;
     const std::span<const uint8_t> bytes = Bytes (*stream, copy);
     ParsedDataPart parsed;
-    juce::String error;
-    if (! ParseDataPart (bytes.data(), bytes.size(), parsed, error))
+    lastReadError.clear();
+    if (! ParseDataPart (bytes.data(), bytes.size(), parsed, lastReadError))
         return false;
+    lastReadError.clear();
 
     parameterHandler.ResetStoredDefaults();
     ReadAttributes (parameterHandler, preset);
@@ -382,7 +384,10 @@ bool VXDPresetChunkManager::ReadDataPart (juce::InputStream* stream, NorvellPres
     else
         project->ParseBlob (parsed.projectBlob);
     if (parsed.hasSamplePaths)
+    {
         samples.ApplySamplePaths (parsed.samplePaths, FolderOf (preset), true);
+        samples.TellEntriesLeftOut (parsed.samplePaths, -1);
+    }
     ApplyPrograms (parsed, preset, nullptr);
     ApplyParameters (parsed);
     upgrade.ApplyLoadedProject (parsed.version, preset);
@@ -395,9 +400,10 @@ bool VXDPresetChunkManager::ReadKit (juce::InputStream& stream, NorvellPreset* s
     juce::MemoryBlock copy;
     const std::span<const uint8_t> bytes = Bytes (stream, copy);
     ParsedDataPart parsed;
-    juce::String error;
-    if (! ParseDataPart (bytes.data(), bytes.size(), parsed, error))
+    lastReadError.clear();
+    if (! ParseDataPart (bytes.data(), bytes.size(), parsed, lastReadError))
         return false;
+    lastReadError.clear();
 
     ReadAttributes (parameterHandler, source);
     // Only the kit's part of the project: track filters, mixers, effects and levels.
@@ -406,7 +412,10 @@ bool VXDPresetChunkManager::ReadKit (juce::InputStream& stream, NorvellPreset* s
     else
         project->ParseGlobalRecords (parsed.projectBlob);
     if (parsed.hasSamplePaths)
+    {
         samples.ApplySamplePaths (parsed.samplePaths, FolderOf (source), true);
+        samples.TellEntriesLeftOut (parsed.samplePaths, -1);
+    }
     ApplyPrograms (parsed, target, source);
     ApplyParameters (parsed);
     upgrade.ApplyLoadedProject (parsed.version, target);
@@ -420,9 +429,10 @@ bool VXDPresetChunkManager::ReadTrack (juce::InputStream& stream, int s, int t, 
     juce::MemoryBlock copy;
     const std::span<const uint8_t> bytes = Bytes (stream, copy);
     ParsedDataPart parsed;
-    juce::String error;
-    if (! ParseDataPart (bytes.data(), bytes.size(), parsed, error))
+    lastReadError.clear();
+    if (! ParseDataPart (bytes.data(), bytes.size(), parsed, lastReadError))
         return false;
+    lastReadError.clear();
 
     if (const auto* project = dynamic_cast<const VXDPreset*> (source))
         parameterHandler.GetStore().ReadTrackAttributes (*project, s, t);
@@ -431,6 +441,7 @@ bool VXDPresetChunkManager::ReadTrack (juce::InputStream& stream, int s, int t, 
     {
         samples.SwitchTrackSampleSet (t + 1);
         samples.ApplySlot (parsed.samplePaths[(size_t) s], t, FolderOf (source));
+        samples.TellEntriesLeftOut (parsed.samplePaths, s);
     }
     LoadProgramBlob (*programs[(size_t) t], parsed.programBlobs[(size_t) s]);
     if (parsed.version != firstSamplePathVersion)
@@ -494,6 +505,7 @@ bool VXDPresetChunkManager::ReadVersionAndProjectBlob (juce::InputStream& stream
 
 bool VXDPresetChunkManager::ReadPatterns (juce::InputStream& stream)
 {
+    lastReadError = "its patterns are damaged";
     int version = 0;
     juce::MemoryBlock copy;
     std::span<const uint8_t> blob;
@@ -503,11 +515,13 @@ bool VXDPresetChunkManager::ReadPatterns (juce::InputStream& stream)
     if (! project->GetPatternReader().ReadPatternStore (blob[ProjectBlob::magicBytes], blob, position))
         return false;
     upgrade.UpgradePatternLanes (version, -1, -1, -1);
+    lastReadError.clear();
     return true;
 }
 
 bool VXDPresetChunkManager::ReadBank (juce::InputStream& stream, int sourceBank, int targetBank)
 {
+    lastReadError = "its patterns are damaged";
     int version = 0;
     juce::MemoryBlock copy;
     std::span<const uint8_t> blob;
@@ -519,12 +533,14 @@ bool VXDPresetChunkManager::ReadBank (juce::InputStream& stream, int sourceBank,
                                                     (uint8_t) targetBank))
         return false;
     upgrade.UpgradePatternLanes (version, targetBank, -1, -1);
+    lastReadError.clear();
     return true;
 }
 
 bool VXDPresetChunkManager::ReadPattern (juce::InputStream& stream, int sourceBank, int targetBank, int sourcePattern,
                                          int targetPattern)
 {
+    lastReadError = "its patterns are damaged";
     int version = 0;
     juce::MemoryBlock copy;
     std::span<const uint8_t> blob;
@@ -536,6 +552,7 @@ bool VXDPresetChunkManager::ReadPattern (juce::InputStream& stream, int sourceBa
                                                        (uint8_t) sourcePattern, (uint8_t) targetBank, (uint8_t) targetPattern))
         return false;
     upgrade.UpgradePatternLanes (version, targetBank, targetPattern, -1);
+    lastReadError.clear();
     return true;
 }
 

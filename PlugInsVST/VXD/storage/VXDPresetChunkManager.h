@@ -97,6 +97,7 @@ public:
 
     // NorvellPresetChunkInterface.
     bool ReadDataPart (juce::InputStream* stream, NorvellPreset* preset) override;
+    juce::String GetLastReadError() const override { return lastReadError; }
     bool WriteDataPart (juce::OutputStream& stream, NorvellPreset* preset) override;
     void DumpPitchAssignments (ParameterReaderInterface* parameters, bool verbose, juce::OutputStream* out,
                                int (&counters)[pitchAssignmentCounterCount]) override;
@@ -203,6 +204,7 @@ private:
     VXDProjectSamples samples;
     DataPartUpgrade upgrade;
     int currentTrack = 1;
+    juce::String lastReadError;
 };
 
 } // namespace NORVELL_VEXEL

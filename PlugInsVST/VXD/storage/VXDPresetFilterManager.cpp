@@ -18,7 +18,10 @@
 #include "VXD/formats/PatternStore.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/MessageThreadDialogs.h"
+#include "platform/folders/AtomicFileWriter.h"
 #include "platform/folders/PropertiesXml.h"
+#include "platform/folders/RegularFileInputStream.h"
 
 #include <algorithm>
 #include <optional>
@@ -484,36 +487,82 @@ bool VXDPresetFilterManager::SaveAsNewUserProject (NorvellPreset* preset, const 
         return false;
     const auto copy = presetManager->AddPresetCopy (chunkInterface, *preset, false, name);
     if (copy == nullptr)
+    {
+        platform::MessageThreadDialogs::Warn ("Error", "The project \"" + name + "\" cannot be saved: its copy cannot be written in the library.");
         return false;
+    }
+    {
+        const juce::ScopedLock scope (lock);
+        saveCopy = copy;
+    }
     if (StartSave (saveHost, copy.get(), true))
         return true;
-    // Refused (a load is under way): the copy made for it goes again, with
-    // the folder made for it when nothing else is left there.
+    // Refused (a load is under way): the copy made for it goes again.
+    DiscardSaveCopy (copy.get());
+    return false;
+}
+
+void VXDPresetFilterManager::DiscardSaveCopy (NorvellPreset* preset)
+{
+    std::shared_ptr<NorvellPreset> copy;
+    {
+        const juce::ScopedLock scope (lock);
+        if (preset == nullptr || preset != saveCopy.get())
+            return;
+        copy = std::move (saveCopy);
+    }
+    // The files go at once, with the folder made for them when nothing else
+    // is left there; the library (message thread only) forgets the record.
     const juce::File folder = copy->GetFolder();
     const juce::String image = copy->GetAttribute (VXDPresetAttributes::authorImageKey);
-    presetManager->DeletePreset (copy.get(), false);
+    copy->DeleteFile();
     if (image.isNotEmpty() && PresetFileName::IsPlain (image))
         folder.getChildFile (image).deleteFile();
     if (folder.isDirectory() && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
         folder.deleteFile();
-    return false;
+    auto forget = [manager = presetManager, copy] {
+        if (manager != nullptr)
+            manager->DeletePreset (copy.get(), false);
+    };
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (messages == nullptr || messages->isThisTheMessageThread())
+        forget();
+    else
+        juce::MessageManager::callAsync (std::move (forget));
 }
 
-juce::File VXDPresetFilterManager::CopySampleToPresetFolder (const NorvellPreset& preset, const juce::File& file, int track, int layer)
+void VXDPresetFilterManager::KeepSaveCopy (NorvellPreset* preset)
 {
-    if (! file.existsAsFile() || track < 0 || layer < 0 || ! PresetFileName::IsPlain (file.getFileName()))
+    const juce::ScopedLock scope (lock);
+    if (preset != nullptr && preset == saveCopy.get())
+        saveCopy.reset();
+}
+
+juce::File VXDPresetFilterManager::SampleCopyTarget (const NorvellPreset& preset, const juce::File& file, int track, int layer)
+{
+    if (track < 0 || layer < 0 || ! PresetFileName::IsPlain (file.getFileName()))
         return {};
-    const juce::File target = preset.GetFolder()
-                                  .getChildFile ("Audio")
-                                  .getChildFile ("Drum" + juce::String (track + 1))
-                                  .getChildFile ("Layer" + juce::String (layer + 1))
-                                  .getChildFile (file.getFileName());
+    return preset.GetFolder()
+        .getChildFile ("Audio")
+        .getChildFile ("Drum" + juce::String (track + 1))
+        .getChildFile ("Layer" + juce::String (layer + 1))
+        .getChildFile (file.getFileName());
+}
+
+juce::File VXDPresetFilterManager::CopySampleToPresetFolder (const NorvellPreset& preset, const juce::File& file, int track, int layer,
+                                                             juce::String* error)
+{
+    const juce::File target = SampleCopyTarget (preset, file, track, layer);
+    if (target == juce::File() || ! file.existsAsFile())
+    {
+        if (error != nullptr)
+            *error = "\"" + file.getFullPathName() + "\" is no sample file to copy";
+        return {};
+    }
     if (target == file)
         return target;
-    if (! target.getParentDirectory().createDirectory())
-        return {};
-    juce::TemporaryFile temporary (target);
-    if (! file.copyFileTo (temporary.getFile()) || ! temporary.overwriteTargetFileWithTemporary())
+    // Every byte checked, synced and renamed into place: a full disk leaves no cut copy.
+    if (! platform::AtomicFileWriter::Copy (file, target, error))
         return {};
     return target;
 }
@@ -525,19 +574,25 @@ void VXDPresetFilterManager::ReplaceOwnedCurrent (std::unique_ptr<NorvellPreset>
     ownedCurrent = std::move (copy); // the previous copy goes here
 }
 
-void VXDPresetFilterManager::MakeCurrentPreset (NorvellPreset* preset)
+bool VXDPresetFilterManager::MakeCurrentPreset (NorvellPreset* preset, juce::String* error)
 {
     if (preset == nullptr)
-        return;
+    {
+        if (error != nullptr)
+            *error = "there is no such project";
+        return false;
+    }
     {
         const juce::ScopedLock scope (lock);
         if (kind == 0)
         {
+            // The project's file is read into the instance. A missing or
+            // damaged file leaves the instance's data as it is, and the
+            // project is not made current: a save would write the data of
+            // the project still playing over the one that failed to read.
             auto copy = preset->Clone();
-            // The project's file is read into the instance; a missing or
-            // damaged file leaves the instance's data as it is.
-            if (juce::FileInputStream in (copy->GetFile()); in.openedOk())
-                copy->ReadFromStream (chunkInterface, in);
+            if (! copy->ReadFile (chunkInterface, error))
+                return false;
             ReplaceOwnedCurrent (std::move (copy));
         }
         else
@@ -547,6 +602,7 @@ void VXDPresetFilterManager::MakeCurrentPreset (NorvellPreset* preset)
     }
     PostEvent (NorvellPresetFilterManagerListener::currentProjectReplaced, 0, 0, currentPreset);
     PostEvent (NorvellPresetFilterManagerListener::dataLoaded, kind, 0, currentPreset);
+    return true;
 }
 
 void VXDPresetFilterManager::SetCurrentPreset (NorvellPreset* preset)
@@ -666,7 +722,19 @@ bool VXDPresetFilterManager::WriteHostChunk (juce::OutputStream& stream)
         return false;
     stream.writeString (current->GetId());
     stream.writeShort (hostChunkVersion);
-    return current->WriteToStream (chunkInterface, stream) && WriteFilterSettings (stream, filterSettings);
+    if (! current->WriteToStream (chunkInterface, stream) || ! WriteFilterSettings (stream, filterSettings))
+        return false;
+    // Where in the library the project lay: its relative sample paths are
+    // found there again once its file has left the library. Readers of the
+    // body before it stop at the settings and never see it; a project outside
+    // the library (the default one, a temporary copy) has nowhere to be found again.
+    const juce::File library = LibraryFolder();
+    if (library != juce::File() && current->GetFolder().isAChildOf (library))
+    {
+        stream.writeString (projectFolderTag);
+        stream.writeString (current->GetFolder().getRelativePathFrom (library).replaceCharacter ('\\', '/'));
+    }
+    return true;
 }
 
 bool VXDPresetFilterManager::ParseHostChunk (juce::InputStream& stream, ParsedHostChunk& parsed, juce::String& error)
@@ -707,7 +775,19 @@ bool VXDPresetFilterManager::ParseHostChunk (juce::InputStream& stream, ParsedHo
         return fail (reason);
     parsed.header = std::move (image.header);
     parsed.dataPart = std::move (image.dataPart);
-    return ReadFilterSettings (stream, parsed.filterSettings, error);
+    if (! ReadFilterSettings (stream, parsed.filterSettings, error))
+        return false;
+
+    // The project's folder within the library, in bodies written with it.
+    juce::String tag, projectFolder;
+    if (ReadText (stream, tag, maxIdentifierBytes) && tag == projectFolderTag && ReadText (stream, projectFolder, maxIdentifierBytes))
+        parsed.projectFolder = projectFolder;
+    return true;
+}
+
+juce::File VXDPresetFilterManager::LibraryFolder()
+{
+    return presetManager != nullptr ? presetManager->GetFolders().GetLibraryFolder() : juce::File();
 }
 
 bool VXDPresetFilterManager::ReadHostChunk (juce::InputStream& stream, juce::String* error)
@@ -739,6 +819,17 @@ bool VXDPresetFilterManager::ReadHostChunk (juce::InputStream& stream, juce::Str
     }
 
     named->ApplyHeader (*parsed.header);
+    // The sample paths resolve against the folder the project lay in when the
+    // state was saved, while it is there: the project may have left the
+    // library, and the record standing in for it lies elsewhere. Only a
+    // folder inside the library is taken.
+    const juce::File library = LibraryFolder();
+    const juce::File folder = library != juce::File() && parsed.projectFolder.isNotEmpty() && ! juce::File::isAbsolutePath (parsed.projectFolder)
+                                  ? library.getChildFile (parsed.projectFolder)
+                                  : juce::File();
+    if (folder != juce::File() && folder.isAChildOf (library) && PresetFileName::IsInside (folder, library) && folder.isDirectory()
+        && folder != named->GetFolder())
+        named->SetFile (folder.getChildFile (named->GetFileName()));
     if (chunkInterface == nullptr || ! chunkInterface->ReadDataPart (&data, named.get()))
         return fail ("the data part cannot be read");
     named->SetModified (false);

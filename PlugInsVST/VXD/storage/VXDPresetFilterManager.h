@@ -41,6 +41,10 @@ class VXDPresetFilterManager : public NorvellPresetFilterManager, public VXDCurr
 {
 public:
     static constexpr int16_t hostChunkVersion = 4;
+    /** After the filter settings of a body: this text, then the project's
+        folder as a text, relative to the library folder (written only for a
+        project of the library). */
+    static constexpr const char* projectFolderTag = "PresetFolder";
     static constexpr int dispatchSliceMs = 20;
     static constexpr const char* exportChooserTitle = "Select the output file";
     static constexpr const char* importChooserTitle = "Select the project to import";
@@ -53,6 +57,7 @@ public:
         std::unique_ptr<juce::XmlElement> header; // version 4 and later
         juce::MemoryBlock dataPart;               // inflated
         std::map<int, FilterSetting> filterSettings;
+        juce::String projectFolder;               // where in the library the project lay, when the body says
     };
 
     VXDPresetFilterManager();
@@ -141,11 +146,24 @@ public:
     /** The saver thread for the preset (a new project when it is not the current one). */
     bool StartSave (VXDPresetSaveHost* saveHost, NorvellPreset* preset, bool copySamples);
     /** Copies a sample file into <project folder>/Audio/Drum<track+1>/Layer<layer+1>
-        (a new file renamed over any old one); the copy, or no file when it failed. */
-    juce::File CopySampleToPresetFolder (const NorvellPreset& preset, const juce::File& file, int track, int layer);
+        (a new file renamed over any old one); the copy, or no file when it
+        failed (with `error`, when given, saying why). */
+    juce::File CopySampleToPresetFolder (const NorvellPreset& preset, const juce::File& file, int track, int layer,
+                                         juce::String* error = nullptr);
+    /** Where CopySampleToPresetFolder puts a copy; no file for a file or a track it takes none of. */
+    static juce::File SampleCopyTarget (const NorvellPreset& preset, const juce::File& file, int track, int layer);
+    /** A save that could not finish: the project copied for that save alone
+        (by SaveProjectAs) goes from the library with its files; any other
+        preset is left alone. Any thread. */
+    void DiscardSaveCopy (NorvellPreset* preset);
+    /** The save of `preset` finished: a copy made for it stays a project like any other. */
+    void KeepSaveCopy (NorvellPreset* preset);
     /** Under the lock: kind 0 keeps a copy and loads the project's file into
-        the instance; other kinds keep the pointer. Posts event 9, then 4. */
-    void MakeCurrentPreset (NorvellPreset* preset) override;
+        the instance; other kinds keep the pointer. Posts event 9, then 4.
+        A project whose file cannot be read does not become current: false,
+        with the current project and the instance as they were, nothing
+        posted and `error` (when given) saying why. */
+    bool MakeCurrentPreset (NorvellPreset* preset, juce::String* error = nullptr) override;
     /** Points at a project without loading, copying or notifying (under the lock). */
     void SetCurrentPreset (NorvellPreset* preset) override;
 
@@ -199,11 +217,14 @@ private:
     /** The library's instruments of the drum kind (with the next one for Perc
         and Fx) and of the generator filter, sorted by instrument name. */
     std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>> CollectDrumKind (int drumKind, bool withGeneratorFilter);
+    /** The library folder of the preset manager; no file without one. */
+    juce::File LibraryFolder();
     /** By instrument name ("Drum_name"), then project name, then track. */
     static void SortInstruments (std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>>& instruments, bool ascending);
 
     std::unique_ptr<NorvellPreset> ownedCurrent;  // kind 0: its own copy
     std::unique_ptr<NorvellPreset> chunkPreset;   // the record the last host chunk named
+    std::shared_ptr<NorvellPreset> saveCopy;      // the copy a save under way was made for
     std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>> instrumentResults;
     int viewMode = 0;
     int instrumentTrack = 0;

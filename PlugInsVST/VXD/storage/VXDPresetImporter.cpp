@@ -3,6 +3,8 @@
 #include "VXDPresetFilterManager.h"
 #include "VXDStatusProgress.h"
 
+#include "platform/folders/RegularFileInputStream.h"
+
 namespace NORVELL_VEXEL
 {
 VXDPresetImporter::VXDPresetImporter (VXDPresetFilterManager& m, const juce::Array<juce::File>& f, VXDStatusProgress* s)
@@ -22,7 +24,7 @@ void VXDPresetImporter::run()
     {
         if (threadShouldExit())
             return;
-        juce::FileInputStream in (file);
+        platform::RegularFileInputStream in (file);
         juce::String reason = "the file cannot be opened";
         if (in.openedOk() && manager.ReadExportedProject (in, file.getFileNameWithoutExtension(), this, &reason))
             ++imported;

@@ -245,6 +245,7 @@ void VXDPresetManager::RetagLibrary()
         project->RemoveAttribute (VXDPresetAttributes::bankKey, {}, true);
         project->RemoveAttribute (VXDPresetAttributes::libraryTagKey, {}, true);
         project->SetByGenreVersion (VXDPresetAttributes::factoryTag, true);
+        KeepApart (*project);
         project->RewriteHeader();
         AddPreset (record, true);
     });

@@ -80,12 +80,7 @@ void Store (uint8_t* at, T value) noexcept
 
 void Warn (const juce::String& message)
 {
-    platform::MessageBoxRequest box;
-    box.icon = juce::MessageBoxIconType::WarningIcon;
-    box.title = loaderTitle;
-    box.message = message;
-    box.buttons = { { "OK", 1 } };
-    platform::MessageThreadDialogs::Notify (box);
+    platform::MessageThreadDialogs::Warn (loaderTitle, message);
 }
 } // namespace
 
@@ -127,8 +122,9 @@ int VXDProjectSamples::WriteSamplePaths (juce::OutputStream& stream, const juce:
 void VXDProjectSamples::ApplySlot (const SamplePathList::Slot& slot, int targetTrackIndex, const juce::File& projectFolder)
 {
     VXDProgramPreset* program = Program (targetTrackIndex + 1);
-    // A slot without entries leaves the track's map as it is.
-    if (program == nullptr || slot.entries.empty())
+    // A slot without entries leaves the track's map as it is; one whose
+    // entries were all damaged leaves the track none (not another project's).
+    if (program == nullptr || (slot.entries.empty() && ! slot.IsDamaged()))
         return;
     SamplePathMap& map = program->GetActiveSampleMap();
     map.clear();
@@ -167,6 +163,17 @@ void VXDProjectSamples::ApplySamplePaths (const SamplePathList::Slots& slots, co
     }
 }
 
+void VXDProjectSamples::TellEntriesLeftOut (const SamplePathList::Slots& slots, int onlySlot)
+{
+    juce::StringArray damaged;
+    for (int i = 0; i < trackCount; ++i)
+        if ((onlySlot < 0 || i == onlySlot) && slots[(size_t) i].IsDamaged())
+            damaged.add (slots[(size_t) i].DescribeDamage());
+    if (! damaged.isEmpty())
+        Warn ("Some sample entries of the project are damaged and were left out: " + damaged.joinIntoString ("; ")
+              + ". The other samples are loaded.");
+}
+
 bool VXDProjectSamples::Recover (SamplePathEntry& entry, const juce::File& projectFolder, bool& skipAll)
 {
     platform::MessageBoxRequest alert;
@@ -203,6 +210,7 @@ int VXDProjectSamples::ReadSamplePathsWithRecovery (juce::InputStream& stream, c
     if (! SamplePathList::Read (stream, slots, error))
         return -1;
     ApplySamplePaths (slots, projectFolder, true);
+    TellEntriesLeftOut (slots, -1);
     return 0;
 }
 
@@ -243,6 +251,15 @@ int VXDProjectSamples::LoadTrackSamples (int track)
     VXDProgramPreset* program = Program (track);
     if (program == nullptr)
         return -1;
+    const SamplePathMap& map = program->GetActiveSampleMap();
+    // A Sample with no file of this set plays nothing: the handle its stored
+    // record still holds was another process's (another sample's, now).
+    for (int instance = firstSampleInstance; instance < firstSampleInstance + sampleCount; ++instance)
+        if (map.count (instance) == 0)
+            SetSampleField (track - 1, instance, sampleHandleField, VariantValue::FromInt64 (noSampleObject));
+
+    // A file that does not open loses only its own sample: the others are still opened.
+    int result = 0;
     for (auto& [instance, entry] : program->GetActiveSampleMap())
     {
         if (entry.handle >= 0)
@@ -250,7 +267,11 @@ int VXDProjectSamples::LoadTrackSamples (int track)
         std::FILE* file = nullptr;
         StreamingService::SampleFileFormat format;
         if (OpenSampleFile (entry.path, trackFolders[(size_t) (track - 1)], file, format) != 0)
-            return -1;
+        {
+            SetSampleField (track - 1, instance, sampleHandleField, VariantValue::FromInt64 (noSampleObject));
+            result = -1;
+            continue;
+        }
 
         StreamingService::SampleRange range;
         double value = 0.0;
@@ -262,13 +283,15 @@ int VXDProjectSamples::LoadTrackSamples (int track)
         if (object == noSampleObject)
         {
             std::fclose (file);
-            return -1;
+            SetSampleField (track - 1, instance, sampleHandleField, VariantValue::FromInt64 (noSampleObject));
+            result = -1;
+            continue;
         }
         entry.handle = object;
         SetSampleField (track - 1, instance, sampleHandleField, VariantValue::FromInt64 (object));
     }
     program->SetBothSampleMapsInUse (true);
-    return 0;
+    return result;
 }
 
 int VXDProjectSamples::ReleaseTrackSamples (int track)
@@ -312,9 +335,17 @@ int VXDProjectSamples::OpenSampleFile (const juce::String& path, const juce::Fil
         case Copy::Status::copyFailed:
             break;
     }
-    std::printf ("===========================\nopen input_file: %s (%s)\n===========================\n",
-                 path.toRawUTF8(), StreamingService::DescribeSampleFileError (result.error));
-    Warn ("No file \"" + path + "\"");
+    const juce::String why = juce::String::fromUTF8 (result.openError.c_str());
+    std::printf ("===========================\nopen input_file: %s (%s)\n===========================\n", path.toRawUTF8(),
+                 result.status == Copy::Status::sourceNotFound ? why.toRawUTF8() : StreamingService::DescribeSampleFileError (result.error));
+    // A file that is there but is no sample, or cannot be copied to the
+    // engine's rate, is told as what it is, not as a missing file.
+    if (result.status == Copy::Status::sourceUnreadable)
+        Warn ("The sample \"" + path + "\" cannot be read (" + StreamingService::DescribeSampleFileError (result.error) + ")");
+    else if (result.status == Copy::Status::copyFailed)
+        Warn ("The sample \"" + path + "\" cannot be played: its copy at the engine's sample rate cannot be written");
+    else
+        Warn ("No file \"" + path + "\"" + (why.isNotEmpty() && why != "it does not exist" ? " (" + why + ")" : juce::String()));
     return -1;
 }
 

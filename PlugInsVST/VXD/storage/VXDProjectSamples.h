@@ -60,9 +60,14 @@ public:
         is). With `recover`, a file that does not exist is asked about:
         located again, skipped, or every later one of this list skipped too. */
     void ApplySamplePaths (const SamplePathList::Slots& slots, const juce::File& projectFolder, bool recover);
+    /** Tells the user which sample entries of a list read were damaged and
+        left out (of every slot, or of slot `onlySlot` alone when it is 0 or
+        more); nothing when none was. */
+    void TellEntriesLeftOut (const SamplePathList::Slots& slots, int onlySlot);
     /** One slot into track index 0 to 15, whatever track the slot names (a
-        slot without entries leaves the map as it is); no existence check and
-        no dialog. */
+        slot without entries leaves the map as it is, unless its entries
+        were damaged: the track then has none); no existence check and no
+        dialog. */
     void ApplySlot (const SamplePathList::Slot& slot, int targetTrackIndex, const juce::File& projectFolder);
     /** The built-in default project's paths: every track's set switched and emptied. */
     void ClearSamplePaths();
@@ -78,9 +83,10 @@ public:
     void SwitchTrackSampleSet (int track) noexcept;
     void SwitchAllSampleSets() noexcept;
     /** Opens every file of the active map not opened yet and registers it
-        with the stream server; each Sample record gets its sample object.
-        0, or -1 at the first file that could not be opened (the rest stay
-        unopened). */
+        with the stream server; each Sample record gets its sample object,
+        and a Sample without a file of the set (or whose file could not be
+        opened) gets none. 0, or -1 when some file could not be opened: that
+        file's sample alone is lost, the others are opened. */
     int LoadTrackSamples (int track);
     /** Releases the samples of the map not in use and empties it; 0. */
     int ReleaseTrackSamples (int track);

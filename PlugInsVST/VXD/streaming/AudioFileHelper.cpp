@@ -99,10 +99,14 @@ void AudioFileHelper::ConvertToFloat (const uint8_t* bytes, float* const* channe
                     out[i] = (float) ReadSample (in, 4, big) * scale32;
                 break;
             case SampleFileFormat::float32:
+                // A value that is not a number (or is infinite) would spread
+                // through every filter and mix it meets: it reads as silence.
                 for (int i = 0; i < frames; ++i, in += stride)
                 {
                     const uint32_t bits = (uint32_t) ReadSample (in, 4, big);
-                    std::memcpy (&out[i], &bits, sizeof bits);
+                    float value;
+                    std::memcpy (&value, &bits, sizeof bits);
+                    out[i] = std::isfinite (value) ? value : 0.0f;
                 }
                 break;
             default:

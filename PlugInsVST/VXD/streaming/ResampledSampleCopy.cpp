@@ -5,6 +5,8 @@
 
 #include "VXD/formats/NorvellFindFolder.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
+#include "platform/files/PendingFile.h"
+#include "platform/files/RegularFile.h"
 #include "platform/folders/SystemFolders.h"
 
 #include <fcntl.h>
@@ -19,13 +21,17 @@ namespace StreamingService
 {
 namespace
 {
-/** Opens and parses a file; the file is closed again when it cannot be used. */
-std::FILE* OpenParsed (const std::string& path, SampleFileFormat& format, SampleFileError& error)
+/** Opens (only a regular file, never waiting on the open) and parses a
+    file; the file is closed again when it cannot be used. */
+std::FILE* OpenParsed (const std::string& path, SampleFileFormat& format, SampleFileError& error, std::string* openError = nullptr)
 {
-    std::FILE* file = std::fopen (path.c_str(), "rb");
+    std::string why;
+    std::FILE* file = platform::RegularFile::OpenStdio (path, why);
     if (file == nullptr)
     {
         error = SampleFileError::fileNotOpen;
+        if (openError != nullptr)
+            *openError = why;
         return nullptr;
     }
     error = SampleFileHeaderParser::Parse (file, format);
@@ -138,7 +144,7 @@ ResampledSampleCopy::Result ResampledSampleCopy::Open (const std::string& source
     result.path = sourcePath;
 
     SampleFileFormat sourceFormat;
-    std::FILE* source = OpenParsed (sourcePath, sourceFormat, result.error);
+    std::FILE* source = OpenParsed (sourcePath, sourceFormat, result.error, &result.openError);
     if (source == nullptr)
     {
         result.status = result.error == SampleFileError::fileNotOpen ? Status::sourceNotFound : Status::sourceUnreadable;
@@ -191,42 +197,16 @@ ResampledSampleCopy::Result ResampledSampleCopy::MakeCopy (std::FILE* source, co
     result.path = copyPath;
     result.status = Status::copyFailed;
 
-    // A fresh name next to the copy, created exclusively with the usual
-    // permissions (the umask applies), so the rename stays within one folder.
-    static std::atomic<unsigned> serial { 0 };
-    std::string temporary;
-    int descriptor = -1;
-    for (int attempt = 0; attempt < 16 && descriptor < 0; ++attempt)
-    {
-        temporary = copyPath + ".tmp" + std::to_string ((long) getpid()) + "-" + std::to_string (serial++);
-        descriptor = open (temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor < 0 && errno != EEXIST)
-            break;
-    }
-    if (descriptor < 0)
-    {
-        std::perror ("write");
-        return result;
-    }
-
-    std::FILE* target = fdopen (descriptor, "w+b");
-    if (target == nullptr)
-    {
-        std::perror ("write");
-        close (descriptor);
-        unlink (temporary.c_str());
-        return result;
-    }
-
+    // Written beside the copy's place and renamed into it, so a copy is never seen half written.
+    platform::PendingFile pending (copyPath);
+    std::FILE* target = pending.OpenStdio();
     SampleFileFormat written;
-    bool ok = SampleFileExporter::Export (source, sourceFormat, target, written, (float) engineRate) == 0;
-    ok = ok && std::fflush (target) == 0 && fsync (fileno (target)) == 0;
-    ok = (std::fclose (target) == 0) && ok;
-    ok = ok && std::rename (temporary.c_str(), copyPath.c_str()) == 0;
+    bool ok = target != nullptr && SampleFileExporter::Export (source, sourceFormat, target, written, (float) engineRate) == 0;
+    ok = pending.CloseStdio (target) && ok;
+    ok = ok && pending.Commit();
     if (! ok)
     {
-        std::perror ("write");
-        unlink (temporary.c_str());
+        std::fprintf (stderr, "write: %s\n", pending.HasFailed() ? pending.GetError().c_str() : "the resampled copy failed");
         return result;
     }
 

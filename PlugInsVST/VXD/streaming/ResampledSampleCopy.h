@@ -37,6 +37,7 @@ public:
         std::FILE* file = nullptr;   // open for reading, rewound; the caller owns it
         SampleFileFormat format;
         SampleFileError error = SampleFileError::none;
+        std::string openError;       // why the file could not be opened ("it does not exist", "it is a named pipe")
         std::string path;            // the file that is open (or that failed)
 
         bool IsOpen() const noexcept { return file != nullptr; }

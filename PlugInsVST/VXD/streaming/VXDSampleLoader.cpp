@@ -25,7 +25,17 @@ bool ReadAll (juce::AudioFormatReader& reader, SampleSlot::Channels& channels, i
         pointers.push_back (channel.get());
 
     if (reader.usesFloatingPointData)
-        return reader.read (pointers.data(), (int) pointers.size(), 0, frames);
+    {
+        if (! reader.read (pointers.data(), (int) pointers.size(), 0, frames))
+            return false;
+        // A value that is not a number (or is infinite) would spread through
+        // every filter and mix it meets: it reads as silence.
+        for (float* p : pointers)
+            for (int i = 0; i < frames; ++i)
+                if (! std::isfinite (p[i]))
+                    p[i] = 0.0f;
+        return true;
+    }
 
     std::vector<int*> integers;
     for (float* p : pointers)

@@ -2,6 +2,9 @@
 
 #include "VXD/gui/shell/VXDEditorObjects.h"
 #include "VXD/host/VXDProcessWideObjects.h"
+#include "VXD/storage/VXDParameterHandler.h"
+#include "VXD/storage/VXDPreset.h"
+#include "VXD/storage/VXDPresetChunkManager.h"
 
 #include "platform/win/ScopedFlushToZero.h"
 #include "tests/support/TestFolder.h"
@@ -86,6 +89,14 @@ ProcessorTest::~ProcessorTest()
     VXDProcessWideObjects::SetObserver (nullptr);
     setenv ("VEXEL_DATA_DIR", savedData.toRawUTF8(), 1);
     setenv ("VEXEL_CONFIG_DIR", savedConfig.toRawUTF8(), 1);
+}
+
+bool ProcessorTest::SaveLibraryProject (NORVELL_VEXEL::VXDPreset& project, const juce::File& file) const
+{
+    NORVELL_VEXEL::VXDParameterHandler handler (1, dataFolder.getChildFile ("project-writer.prefs"));
+    auto chunks = std::make_unique<NORVELL_VEXEL::VXDPresetChunkManager> (handler);
+    chunks->ReadDataPart (nullptr, &project);
+    return project.SaveAs (chunks.get(), file);
 }
 
 std::unique_ptr<TestProcessor> ProcessorTest::Open (bool failKernel)

@@ -3,6 +3,7 @@
 #include "VXD/host/VXDAudioProcessor.h"
 #include "VXD/host/VXDProcessWideObjects.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
+#include "VXD/storage/VXDPreset.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -114,6 +115,9 @@ protected:
     void Render (NORVELL_VEXEL::VXDAudioProcessor& processor, int frames);
 
     const juce::File& DataFolder() const noexcept { return dataFolder; }
+    /** Writes `project` as `file` with a whole data part (the default
+        project's): a project file the library can load. */
+    bool SaveLibraryProject (NORVELL_VEXEL::VXDPreset& project, const juce::File& file) const;
 
     juce::ScopedJuceInitialiser_GUI toolkit;
     juce::File dataFolder;

@@ -200,7 +200,7 @@ TEST_F (ProcessorLifecycleTest, TheStoredProjectIsChosenAgainAndAMissingOneFalls
         VXDPreset project (nullptr, library);
         project.SetId ("U_42");
         project.Rename ("Groove");
-        ASSERT_TRUE (project.SaveAs (nullptr, file));
+        ASSERT_TRUE (SaveLibraryProject (project, file));
     }
 
     auto storeId = [this] (const juce::String& id) {
@@ -243,7 +243,7 @@ TEST_F (ProcessorLifecycleTest, APresetIdentifierIsRestoredOnlyFromAWholeUtf8Tex
         VXDPreset project (nullptr, library);
         project.SetId ("U_42");
         project.Rename ("Groove");
-        ASSERT_TRUE (project.SaveAs (nullptr, library.getChildFile ("User").getChildFile ("Groove").getChildFile ("Groove.dat")));
+        ASSERT_TRUE (SaveLibraryProject (project, library.getChildFile ("User").getChildFile ("Groove").getChildFile ("Groove.dat")));
     }
     auto processor = Open();
 
@@ -305,7 +305,7 @@ TEST_F (ProcessorLifecycleTest, AnotherProjectMadeCurrentIsTheProcessorsAndItsNa
         VXDPreset project (nullptr, library);
         project.SetId ("U_7");
         project.Rename ("Second Groove");
-        ASSERT_TRUE (project.SaveAs (nullptr, library.getChildFile ("User").getChildFile ("Second Groove").getChildFile ("Second Groove.dat")));
+        ASSERT_TRUE (SaveLibraryProject (project, library.getChildFile ("User").getChildFile ("Second Groove").getChildFile ("Second Groove.dat")));
     }
     auto processor = Open();
     ASSERT_NE (processor, nullptr);

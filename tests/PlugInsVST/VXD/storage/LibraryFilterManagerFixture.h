@@ -38,10 +38,11 @@ protected:
         NORVELL_VEXEL::NorvellFindFolder::DeleteInstance();
     }
 
-    /** Saves `project` as the user project in folder User/`name`/`name`.dat. */
+    /** Saves `project` as the user project in folder User/`name`/`name`.dat,
+        with the instance's data part as it is (a project file always holds one). */
     void SaveUserProject (NORVELL_VEXEL::VXDPreset& project, const juce::String& name)
     {
-        project.SaveAs (nullptr, library.getChildFile ("User").getChildFile (name).getChildFile (name + ".dat"));
+        project.SaveAs (&chunks, library.getChildFile ("User").getChildFile (name).getChildFile (name + ".dat"));
     }
 
     /** The library scanned and the manager made, once the projects are saved. */

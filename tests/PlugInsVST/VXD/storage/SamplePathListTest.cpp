@@ -116,7 +116,7 @@ TEST (SamplePathList, StoredPathsResolveWithEitherSeparator)
     EXPECT_EQ (L::Resolve ("Samples\\kick.wav", true, juce::File()), juce::File()) << "no folder to resolve against";
 }
 
-TEST (SamplePathList, ListsThatNameWhatDoesNotExistOrAreCutShortAreRefused)
+TEST (SamplePathList, ListsCutShortOrOfAnotherKindAreRefused)
 {
     SamplePathMap map;
     map[60] = { -1, "/srv/shared/kick.wav", false, false };
@@ -124,27 +124,16 @@ TEST (SamplePathList, ListsThatNameWhatDoesNotExistOrAreCutShortAreRefused)
     maps[3] = &map;
     const std::vector<uint8_t> good = Written (maps);
 
-    // The slot of track 3 is the fourth "Head"; its first byte is the track.
-    size_t head = 0;
-    for (int i = 0; i <= 3; ++i)
-        head = Find (good, "Head", i == 0 ? 0 : head + 4);
-    ASSERT_NE (head, std::string::npos);
-    const size_t headData = head + 8;
-    const size_t moduleId = Find (good, "MoId") + 8;
-
     struct Case
     {
         const char* what;
         std::function<void (std::vector<uint8_t>&)> damage;
     };
     const Case cases[] = {
-        { "a track byte past the sixteen tracks", [&] (auto& b) { b[headData] = 16; } },
-        { "an entry count past a program's samples", [&] (auto& b) { PutLittleEndian16 (b, headData + 2, 1025); } },
-        { "more entries than the slot holds", [&] (auto& b) { PutLittleEndian16 (b, headData + 2, 2); } },
-        { "a sample number past the last Sample instance", [&] (auto& b) { PutLittleEndian16 (b, moduleId, 1024); } },
         { "a list size past the bytes", [&] (auto& b) { b[4] = 0xff; b[5] = 0xff; } },
         { "a list size under sixteen empty slots", [&] (auto& b) { b[4] = 8; b[5] = 0; } },
         { "another list's type", [&] (auto& b) { b[8] = 'X'; } },
+        { "a slot list of another type", [&] (auto& b) { b[Find (b, "Slot")] = 'X'; } },
     };
     for (const Case& c : cases)
     {
@@ -161,5 +150,67 @@ TEST (SamplePathList, ListsThatNameWhatDoesNotExistOrAreCutShortAreRefused)
         L::Slots slots;
         juce::String error;
         EXPECT_FALSE (ReadBack (bytes, slots, error)) << "cut at " << cut;
+    }
+}
+
+// A damaged entry costs only itself (or a damaged head its own slot): every
+// other entry and track keeps its samples, and the slot says what it lost.
+TEST (SamplePathList, ADamagedEntryIsLeftOutAloneAndTheSlotSaysWhatItLost)
+{
+    SamplePathMap three, five;
+    three[60] = { -1, "/srv/shared/kick.wav", false, false };
+    three[61] = { -1, "/srv/shared/snare.wav", false, false };
+    five[56] = { -1, "/srv/shared/hat.wav", false, false };
+    std::array<const SamplePathMap*, L::slotCount> maps {};
+    maps[3] = &three;
+    maps[5] = &five;
+    const std::vector<uint8_t> good = Written (maps);
+
+    size_t head = 0;
+    for (int i = 0; i <= 3; ++i)
+        head = Find (good, "Head", i == 0 ? 0 : head + 4);
+    ASSERT_NE (head, std::string::npos);
+    const size_t headData = head + 8;
+    const size_t firstNumber = Find (good, "MoId");
+    const size_t firstPath = Find (good, "Path");
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (std::vector<uint8_t>&)> damage;
+        std::vector<juce::String> trackThree; // what track 3 keeps
+        int leftOut;
+        bool headDamaged;
+    };
+    const Case cases[] = {
+        { "a sample number past the last Sample instance", [&] (auto& b) { PutLittleEndian16 (b, firstNumber + 8, 1024); },
+          { "/srv/shared/snare.wav" }, 1, false },
+        { "a number chunk of another size", [&] (auto& b) { b[firstNumber + 4] = 3; }, {}, 2, false },
+        { "a number chunk of another kind", [&] (auto& b) { b[firstNumber] = 'X'; }, { "/srv/shared/snare.wav" }, 1, false },
+        { "a path of a size no path has", [&] (auto& b) { b[firstPath + 4] = 1; }, {}, 2, false },
+        { "a path chunk of another kind", [&] (auto& b) { b[firstPath] = 'X'; }, { "/srv/shared/snare.wav" }, 1, false },
+        { "more entries than the slot holds", [&] (auto& b) { PutLittleEndian16 (b, headData + 2, 3); },
+          { "/srv/shared/kick.wav", "/srv/shared/snare.wav" }, 1, false },
+        { "a track byte past the sixteen tracks", [&] (auto& b) { b[headData] = 16; }, {}, 0, true },
+        { "an entry count past a program's samples", [&] (auto& b) { PutLittleEndian16 (b, headData + 2, 1025); }, {}, 0, true },
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> bytes = good;
+        c.damage (bytes);
+        L::Slots slots;
+        juce::String error;
+        ASSERT_TRUE (ReadBack (bytes, slots, error)) << c.what << ": " << error;
+        std::vector<juce::String> kept;
+        for (const auto& entry : slots[3].entries)
+            kept.push_back (entry.path);
+        EXPECT_EQ (kept, c.trackThree) << c.what;
+        EXPECT_EQ (slots[3].entriesLeftOut, c.leftOut) << c.what;
+        EXPECT_EQ (slots[3].headDamaged, c.headDamaged) << c.what;
+        EXPECT_NE (slots[3].DescribeDamage().indexOf ("track 4"), -1) << c.what << ": " << slots[3].DescribeDamage();
+        ASSERT_EQ (slots[5].entries.size(), 1u) << c.what << ": a later track keeps its sample";
+        EXPECT_EQ (slots[5].entries[0].path, "/srv/shared/hat.wav") << c.what;
+        EXPECT_FALSE (slots[5].IsDamaged()) << c.what;
+        EXPECT_EQ (slots[15].track, 15) << c.what;
     }
 }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
 namespace P = ParameterIds;
@@ -116,8 +118,11 @@ TEST_F (VXDPresetFilterManagerTest, DamagedBodiesChangeNothing)
     const NorvellPreset* current = manager->GetCurrentPreset();
     handler.SetValue (P::channelVolume + 5, 0.7f);
 
+    // The body ends with the filter settings (one setting, no values), then the project's folder.
+    const size_t folderBytes = std::strlen (VXDPresetFilterManager::projectFolderTag) + 1
+                               + std::strlen (current->GetFolder().getFullPathName().toRawUTF8()) + 1;
     juce::MemoryOutputStream hugeCount;
-    hugeCount.write (body.getData(), body.getSize() - 4 - 4 - 5 - 4); // up to the filter count (one setting, no values)
+    hugeCount.write (body.getData(), body.getSize() - folderBytes - 4 - 4 - 5 - 4); // up to the filter count
     hugeCount.writeInt (1 << 30);
     juce::MemoryBlock noTerminator (body.getData(), 3);
 

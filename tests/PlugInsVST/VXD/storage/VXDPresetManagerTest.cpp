@@ -179,8 +179,15 @@ TEST_F (VXDPresetManagerTest, AFixtureLibraryScansAsItsFoldersSay)
 
     NorvellFindFolder folderFinder;
     VXDPresetManager manager (folderFinder);
-    EXPECT_EQ (manager.GetIds(), (NorvellPresetManager::IdSet { "", "F_1", "F_2", "L_1", "U_1", "U_dup" }));
-    EXPECT_EQ (manager.GetPresetCount(), 6);
+    // Two files of one id are two projects: the later path takes an id of its own, into its header.
+    EXPECT_EQ (manager.GetIds(), (NorvellPresetManager::IdSet { "", "F_1", "F_2", "L_1", "U_1", "U_dup", "U_dup_2" }));
+    EXPECT_EQ (manager.GetPresetCount(), 7);
+    ASSERT_NE (manager.FindInLibrary ("U_dup_2"), nullptr);
+    EXPECT_EQ (manager.FindInLibrary ("U_dup")->GetName(), "First");
+    EXPECT_EQ (manager.FindInLibrary ("U_dup_2")->GetName(), "Second");
+    VXDPreset reread (nullptr, user.getChildFile ("B").getChildFile ("B.dat"), true);
+    ASSERT_TRUE (reread.ReadHeader());
+    EXPECT_EQ (reread.GetId(), "U_dup_2");
 
     // A file outside the bank folders keeps the bank its header names, and no library root.
     struct Case
