@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
 namespace platform
 {
 /** A toolkit output stream into a PendingFile, for writers that stream
@@ -18,7 +20,13 @@ public:
     bool openedOk() const noexcept { return ! file.HasFailed(); }
     /** Every byte written, synced and in place; false with the target untouched otherwise. */
     bool Commit() { return file.Commit(); }
+    bool HasFailed() const noexcept { return file.HasFailed(); }
     juce::String GetError() const { return juce::String::fromUTF8 (file.GetError().c_str()); }
+
+    /** A stream that writes into this one, for a writer that takes its
+        stream over and deletes it when done (the toolkit's audio writers):
+        this stream stays to be committed after the writer has gone. */
+    std::unique_ptr<juce::OutputStream> CreateForwarder();
 
     void flush() override {}
     juce::int64 getPosition() override { return (juce::int64) file.GetPosition(); }

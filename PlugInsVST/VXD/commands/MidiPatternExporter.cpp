@@ -4,6 +4,8 @@
 #include "VXD/formats/Pattern.h"
 #include "VXD/parameters/VXDAutomationLanes.h"
 
+#include "platform/folders/PendingFileStream.h"
+
 #include <algorithm>
 
 namespace NORVELL_VEXEL
@@ -81,18 +83,9 @@ bool MidiPatternExporter::ExportPatternsToMidiFile (MidiExportHost& host, int tr
     file.setTicksPerQuarterNote (ticksPerQuarter);
     file.addTrack (MakeSequence (host, track, pattern));
 
-    if (! target.getParentDirectory().createDirectory())
-        return false;
-    juce::TemporaryFile temporary (target);
-    {
-        juce::FileOutputStream out (temporary.getFile(), streamBufferBytes);
-        if (! out.openedOk() || ! file.writeTo (out))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
+    // Only over a file or at a free name: a folder, a pipe or a device there is kept.
+    platform::PendingFileStream out (target);
+    return out.openedOk() && file.writeTo (out) && out.Commit();
 }
 
 } // namespace NORVELL_VEXEL

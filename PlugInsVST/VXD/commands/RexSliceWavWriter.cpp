@@ -1,5 +1,7 @@
 #include "RexSliceWavWriter.h"
 
+#include "platform/folders/PendingFileStream.h"
+
 #include <cmath>
 #include <limits>
 
@@ -28,8 +30,8 @@ bool RexSliceWavWriter::Write (const juce::File& file, const float* left, const 
 
     bool written = false;
     {
-        file.deleteFile();
-        juce::FileOutputStream out (file);
+        // Only over a file or at a free name, and in place only once whole.
+        platform::PendingFileStream out (file);
         if (! out.openedOk())
             return false;
         const int blockAlign = channels * bitsPerSample / 8;
@@ -57,11 +59,8 @@ bool RexSliceWavWriter::Write (const juce::File& file, const float* left, const 
         // 24-byte format chunk and the data chunk's 8-byte head and samples.
         written = end == headerBytes + dataBytes && out.setPosition (4) && out.writeInt ((int) (36 + dataBytes))
                   && out.setPosition (40) && out.writeInt ((int) dataBytes);
-        out.flush();
-        written = written && out.getStatus().wasOk();
+        written = written && out.Commit();
     }
-    if (! written)
-        file.deleteFile();
     return written;
 }
 

@@ -7,6 +7,7 @@
 #include "VXD/parameters/ParameterId.h"
 
 #include "platform/dialogs/DialogService.h"
+#include "platform/folders/PendingFileStream.h"
 
 #include <algorithm>
 #include <chrono>
@@ -153,16 +154,16 @@ bool VXDAudioExport::ExportAudio (const juce::File& file, int bank, int pattern)
         return false;
     }
 
-    // Written beside the target and moved over it once whole.
-    file.getParentDirectory().createDirectory();
-    juce::TemporaryFile temporary (file);
-    auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile(), streamBufferBytes);
-    if (! stream->openedOk())
+    // Written beside the target and moved over it once whole, only over a
+    // file or at a free name: a folder, a pipe or a device there is kept.
+    platform::PendingFileStream pending (file);
+    if (! pending.openedOk())
     {
-        Report ("Can not open file:\n" + file.getFullPathName());
+        Report ("Can not open file:\n" + file.getFullPathName() + "\n(" + pending.GetError() + ")");
         SendProgress (-1.0f, true);
         return false;
     }
+    auto stream = pending.CreateForwarder();
 
     processor.suspendProcessing (true);
     while (processor.IsBlockInProgress())
@@ -223,9 +224,9 @@ bool VXDAudioExport::ExportAudio (const juce::File& file, int bank, int pattern)
     // A cancelled export keeps what it rendered, as far as it got, and says it did not finish.
     const bool cancelled = ShouldStop();
     if (written)
-        written = temporary.overwriteTargetFileWithTemporary();
+        written = pending.Commit();
     if (! written)
-        Report ("Can not write file:\n" + file.getFullPathName());
+        Report ("Can not write file:\n" + file.getFullPathName() + (pending.HasFailed() ? "\n(" + pending.GetError() + ")" : juce::String()));
     SendProgress (written && ! cancelled ? 1.0f : -1.0f, true);
 
     processor.SetExportRunning (false);

@@ -5,6 +5,8 @@
 #include "VXDPresetFilterManager.h"
 #include "VXDStatusProgress.h"
 
+#include "platform/folders/PendingFileStream.h"
+
 namespace NORVELL_VEXEL
 {
 VXDPresetExporter::VXDPresetExporter (VXDPresetFilterManager& m, VXDPresetChunkInterface* c, const juce::File& t, bool replace,
@@ -26,19 +28,14 @@ void VXDPresetExporter::run()
         error = "the file exists";
         return;
     }
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    bool written = false;
-    {
-        juce::FileOutputStream out (temporary.getFile(), VXDExportedProject::copyBufferBytes);
-        written = out.openedOk() && manager.ExportPresets ({}, out, this, chunk, &error);
-        out.flush();
-        written = written && out.getStatus().wasOk();
-    }
-    if (written && ! temporary.overwriteTargetFileWithTemporary())
-    {
+    // Only over a file or at a free name: a folder, a pipe or a device there is kept.
+    platform::PendingFileStream out (target, replaceExisting ? platform::PendingFile::Placement::replace
+                                                             : platform::PendingFile::Placement::createNew);
+    bool written = out.openedOk() && manager.ExportPresets ({}, out, this, chunk, &error);
+    if (written && ! out.Commit())
         written = false;
-        error = "the file cannot be written";
-    }
+    if (! written && out.HasFailed())
+        error = out.GetError();
     succeeded = written;
 }
 
