@@ -5,16 +5,39 @@
 #include "PlugInGroupFactory.h"
 #include "PlugInLibrary.h"
 
+#include <new>
+
+namespace
+{
+/** No exception passes out to the C caller: the host would be ended. */
+template <typename Call>
+PlugInResult Guarded (Call&& call) noexcept
+{
+    try
+    {
+        return call();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return kPlugInOutOfMemory;
+    }
+    catch (...)
+    {
+        return kPlugInError;
+    }
+}
+} // namespace
+
 extern "C" {
 
 PLUGIN_EXPORT PlugInResult WinPlugInOpen (const PlugInHostInfo* host)
 {
-    return platform::PlugInLibrary::Get().Open (host);
+    return Guarded ([host] { return platform::PlugInLibrary::Get().Open (host); });
 }
 
 PLUGIN_EXPORT PlugInResult NewPlugIn (void)
 {
-    return platform::PlugInLibrary::Get().CreateGroup (&platform::CreatePlugInGroup);
+    return Guarded ([] { return platform::PlugInLibrary::Get().CreateGroup (&platform::CreatePlugInGroup); });
 }
 
 PLUGIN_EXPORT const void* _PI_GetRoutineDescriptor (int32_t selector)
@@ -26,7 +49,7 @@ PLUGIN_EXPORT const void* _PI_GetRoutineDescriptor (int32_t selector)
 
 PLUGIN_EXPORT PlugInResult WinPlugInClose (void)
 {
-    return platform::PlugInLibrary::Get().Close();
+    return Guarded ([] { return platform::PlugInLibrary::Get().Close(); });
 }
 
 } // extern "C"

@@ -27,7 +27,8 @@ enum
     kPlugInBufferTooSmall = -6,
     kPlugInNoView = -7,
     kPlugInAlreadyOpen = -8,
-    kPlugInNoGroup = -9
+    kPlugInNoGroup = -9,
+    kPlugInOutOfMemory = -10 /* the system had no memory for what the call needed; nothing was made */
 };
 
 /** Four characters packed big-endian first, as in 'juce'. */

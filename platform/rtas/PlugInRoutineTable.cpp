@@ -10,7 +10,10 @@
 #include "PlugInLibrary.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 // The host sees only this opaque handle; it keeps the two views of the
 // process the render path needs, so that path makes no casts.
@@ -398,21 +401,63 @@ int32_t TestQuery (PlugInProcess* handle, const int32_t* words, int32_t count, c
     return handle->process->TestQuery (words, count, text, capacity);
 }
 
+/** A routine the host calls, with no exception passing out of it: a C
+    caller cannot take one, and the host would be ended. A call the system
+    had no memory for fails with `outOfMemory` (said on the standard error
+    stream), any other with `failed`; nothing half made is kept (the
+    objects' own destructors see to that). */
+template <auto Routine, auto outOfMemory, auto failed>
+struct Guarded;
+
+template <typename Result, typename... Args, Result (*Routine) (Args...), auto outOfMemory, auto failed>
+struct Guarded<Routine, outOfMemory, failed>
+{
+    static Result Call (Args... args) noexcept
+    {
+        try
+        {
+            return Routine (args...);
+        }
+        catch (const std::bad_alloc&)
+        {
+            std::fputs ("Vexel: the system has no memory left for what the host asked; the call failed\n", stderr);
+            if constexpr (! std::is_void_v<Result>)
+                return (Result) outOfMemory;
+        }
+        catch (...)
+        {
+            if constexpr (! std::is_void_v<Result>)
+                return (Result) failed;
+        }
+    }
+};
+
+constexpr PlugInResult noMemory = kPlugInOutOfMemory;
+constexpr PlugInResult error = kPlugInError;
+constexpr int32_t none = 0;
+constexpr int32_t refused = -1;
+
 const PlugInRoutines routines {
     sizeof (PlugInRoutines), PLUGIN_ABI_VERSION,
-    GetIdentity, GetEffectTypeInfo,
-    CreateProcess, DestroyProcess, InitializeProcess,
-    RenderAudio,
-    GetControlCount, GetMasterBypassControlIndex, GetControlInfo, GetControlValue, SetControlValue,
-    GetControlValueText, GetControlValueFromText,
-    GetStemCount, GetStemInfo, GetMidiNodeInfo,
-    GetChunkTypeCount, GetChunkTypeInfo, GetChunkSize, GetChunk, SetChunk,
-    GetProcessStatus,
-    OpenView, CloseView,
-    PumpMessages,
-    PopTestEvent,
-    TestCommand,
-    TestQuery
+    Guarded<GetIdentity, noMemory, error>::Call, Guarded<GetEffectTypeInfo, noMemory, error>::Call,
+    Guarded<CreateProcess, nullptr, nullptr>::Call, Guarded<DestroyProcess, none, none>::Call,
+    Guarded<InitializeProcess, noMemory, error>::Call,
+    Guarded<RenderAudio, none, none>::Call,
+    Guarded<GetControlCount, none, none>::Call, Guarded<GetMasterBypassControlIndex, none, none>::Call,
+    Guarded<GetControlInfo, noMemory, error>::Call, Guarded<GetControlValue, noMemory, error>::Call,
+    Guarded<SetControlValue, noMemory, error>::Call,
+    Guarded<GetControlValueText, noMemory, error>::Call, Guarded<GetControlValueFromText, noMemory, error>::Call,
+    Guarded<GetStemCount, none, none>::Call, Guarded<GetStemInfo, noMemory, error>::Call,
+    Guarded<GetMidiNodeInfo, noMemory, error>::Call,
+    Guarded<GetChunkTypeCount, none, none>::Call, Guarded<GetChunkTypeInfo, noMemory, error>::Call,
+    Guarded<GetChunkSize, noMemory, error>::Call, Guarded<GetChunk, noMemory, error>::Call,
+    Guarded<SetChunk, noMemory, error>::Call,
+    Guarded<GetProcessStatus, noMemory, error>::Call,
+    Guarded<OpenView, noMemory, error>::Call, Guarded<CloseView, noMemory, error>::Call,
+    Guarded<PumpMessages, noMemory, error>::Call,
+    Guarded<PopTestEvent, none, none>::Call,
+    Guarded<TestCommand, refused, refused>::Call,
+    Guarded<TestQuery, refused, refused>::Call
 };
 } // namespace
 

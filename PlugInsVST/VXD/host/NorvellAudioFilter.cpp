@@ -71,7 +71,10 @@ bool NorvellAudioFilter::Initialise()
 
     kernel = CreateKernel();
     if (kernel == nullptr)
+    {
+        platform::MessageThreadDialogs::Warn ("Error", "This instance cannot start: the system has no memory left for its engine.");
         return false;
+    }
     kernel->Start();
     return true;
 }

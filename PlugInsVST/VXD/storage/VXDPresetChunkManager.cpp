@@ -343,6 +343,7 @@ void VXDPresetChunkManager::ApplyPrograms (const ParsedDataPart& parsed, Norvell
     for (int t = 0; t < programCount; ++t)
     {
         LoadProgramBlob (*programs[(size_t) t], parsed.programBlobs[(size_t) t]);
+        samples.ForgetStoredHandles (t + 1);
         if (parsed.version < firstSamplePathVersion)
             upgrade.UpgradeLegacySampleProgram (t, target, source != nullptr ? t : -1, source);
     }
@@ -444,6 +445,7 @@ bool VXDPresetChunkManager::ReadTrack (juce::InputStream& stream, int s, int t, 
         samples.TellEntriesLeftOut (parsed.samplePaths, s);
     }
     LoadProgramBlob (*programs[(size_t) t], parsed.programBlobs[(size_t) s]);
+    samples.ForgetStoredHandles (t + 1);
     if (parsed.version != firstSamplePathVersion)
         upgrade.UpgradeLegacySampleProgram (t, target, s, source);
 

@@ -251,13 +251,6 @@ int VXDProjectSamples::LoadTrackSamples (int track)
     VXDProgramPreset* program = Program (track);
     if (program == nullptr)
         return -1;
-    const SamplePathMap& map = program->GetActiveSampleMap();
-    // A Sample with no file of this set plays nothing: the handle its stored
-    // record still holds was another process's (another sample's, now).
-    for (int instance = firstSampleInstance; instance < firstSampleInstance + sampleCount; ++instance)
-        if (map.count (instance) == 0)
-            SetSampleField (track - 1, instance, sampleHandleField, VariantValue::FromInt64 (noSampleObject));
-
     // A file that does not open loses only its own sample: the others are still opened.
     int result = 0;
     for (auto& [instance, entry] : program->GetActiveSampleMap())
@@ -292,6 +285,14 @@ int VXDProjectSamples::LoadTrackSamples (int track)
     }
     program->SetBothSampleMapsInUse (true);
     return result;
+}
+
+void VXDProjectSamples::ForgetStoredHandles (int track)
+{
+    if (Program (track) == nullptr)
+        return;
+    for (int instance = firstSampleInstance; instance < firstSampleInstance + sampleCount; ++instance)
+        SetSampleField (track - 1, instance, sampleHandleField, VariantValue::FromInt64 (noSampleObject));
 }
 
 int VXDProjectSamples::ReleaseTrackSamples (int track)

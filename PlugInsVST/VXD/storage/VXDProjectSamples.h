@@ -84,10 +84,14 @@ public:
     void SwitchAllSampleSets() noexcept;
     /** Opens every file of the active map not opened yet and registers it
         with the stream server; each Sample record gets its sample object,
-        and a Sample without a file of the set (or whose file could not be
-        opened) gets none. 0, or -1 when some file could not be opened: that
-        file's sample alone is lost, the others are opened. */
+        and a Sample whose file could not be opened gets none. 0, or -1 when
+        some file could not be opened: that file's sample alone is lost, the
+        others are opened. */
     int LoadTrackSamples (int track);
+    /** A program read from stored bytes: the sample objects its Sample
+        records name were another process's (other samples, now), so each
+        gets none until its file is opened. */
+    void ForgetStoredHandles (int track);
     /** Releases the samples of the map not in use and empties it; 0. */
     int ReleaseTrackSamples (int track);
 

@@ -1,6 +1,7 @@
 // The stream server's block pool costs memory only for the blocks that have
 // been handed out: a block's pages are resident from its first hand-out (so an
-// audio thread reading it takes no page fault), the rest stay untouched.
+// audio thread reading it takes no page fault), the rest stay untouched; and
+// address space only for the chunks those blocks lie in.
 
 #include "VXD/streaming/StreamBlockPool.h"
 
@@ -18,9 +19,9 @@ TEST (StreamBlockPool, OnlyBlocksHandedOutAreResidentAndAReturnedBlockComesBackA
 {
     constexpr int blocks = 400, frames = 32768;
     constexpr size_t blockBytes = frames * sizeof (float);
+    constexpr size_t chunkBytes = blockBytes * StreamBlockPool::blocksPerChunk;
     StreamBlockPool pool (blocks, frames);
-    const float* first = pool.GetData (0);
-    EXPECT_EQ (ResidentPages (first, blockBytes * blocks), 0) << "50 MB reserved, none of it written";
+    EXPECT_EQ (pool.GetData (0), nullptr) << "nothing reserved before a block is handed out";
 
     std::vector<int> taken;
     for (int i = 0; i < 3; ++i)
@@ -31,7 +32,9 @@ TEST (StreamBlockPool, OnlyBlocksHandedOutAreResidentAndAReturnedBlockComesBackA
         EXPECT_EQ (ResidentPages (pool.GetData (block), blockBytes), PagesOf (blockBytes)) << "block " << block;
         EXPECT_EQ (pool.GetData (block)[frames - 1], 0.0f) << "fresh blocks are zero";
     }
-    EXPECT_EQ (ResidentPages (first, blockBytes * blocks), 3 * PagesOf (blockBytes));
+    const float* first = pool.GetData (0);
+    EXPECT_EQ (ResidentPages (first, chunkBytes), 3 * PagesOf (blockBytes)) << "the first chunk, 8 MB, holds only what was handed out";
+    EXPECT_EQ (pool.GetData (StreamBlockPool::blocksPerChunk), nullptr) << "the second chunk is not made yet";
 
     // A block given back and taken again is the same memory, with what was written in it.
     pool.GetData (1)[5] = 0.25f;
@@ -39,6 +42,13 @@ TEST (StreamBlockPool, OnlyBlocksHandedOutAreResidentAndAReturnedBlockComesBackA
     EXPECT_EQ (pool.Take(), 1);
     EXPECT_EQ (pool.GetData (1)[5], 0.25f);
     EXPECT_EQ (pool.Take(), 3);
-    EXPECT_EQ (ResidentPages (first, blockBytes * blocks), 4 * PagesOf (blockBytes));
+    EXPECT_EQ (ResidentPages (first, chunkBytes), 4 * PagesOf (blockBytes));
     EXPECT_EQ (pool.GetFreeCount(), blocks - 4);
+
+    // The chunk of the next fresh block is made as it is handed out.
+    for (int block = 4; block <= StreamBlockPool::blocksPerChunk; ++block)
+        ASSERT_EQ (pool.Take(), block);
+    ASSERT_NE (pool.GetData (StreamBlockPool::blocksPerChunk), nullptr);
+    EXPECT_EQ (ResidentPages (pool.GetData (StreamBlockPool::blocksPerChunk), chunkBytes), PagesOf (blockBytes));
+    EXPECT_EQ (pool.GetData (StreamBlockPool::blocksPerChunk)[frames - 1], 0.0f);
 }
