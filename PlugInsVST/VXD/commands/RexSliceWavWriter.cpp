@@ -30,7 +30,9 @@ bool RexSliceWavWriter::Write (const juce::File& file, const float* left, const 
 
     bool written = false;
     {
-        // Only over a file or at a free name, and in place only once whole.
+        // Only over a file or at a free name, in a folder that is there, and in place only once whole.
+        if (! file.getParentDirectory().isDirectory())
+            return false;
         platform::PendingFileStream out (file);
         if (! out.openedOk())
             return false;

@@ -304,9 +304,19 @@ void VXDAudioProcessor::SelectStartPreset()
     if (! restored)
     {
         NorvellPreset* preset = presetManager != nullptr ? presetManager->GetPreferedPreset (chunkManager.get()) : nullptr;
-        filterManager0->MakeCurrentPreset (preset);
+        MakeStartPresetCurrent (preset);
         RefreshPresetTexts();
     }
+}
+
+bool VXDAudioProcessor::MakeStartPresetCurrent (NorvellPreset* preset)
+{
+    juce::String why;
+    if (preset == nullptr || filterManager0->MakeCurrentPreset (preset, &why))
+        return preset != nullptr;
+    // The instance starts with what it holds, and the user learns why the project is not there.
+    platform::MessageThreadDialogs::Warn ("Error", "The project \"" + preset->GetName() + "\" cannot be loaded (" + why + ").");
+    return false;
 }
 
 void VXDAudioProcessor::ApplyFactoryContent()
@@ -368,9 +378,8 @@ bool VXDAudioProcessor::RestorePresetFromState (const juce::MemoryBlock& block)
     if (length == 0 || ! platform::StrictUtf8::IsValid (bytes, length))
         return false;
     NorvellPreset* preset = presetManager->FindInLibrary (juce::String::fromUTF8 (bytes, (int) length));
-    if (preset == nullptr)
+    if (preset == nullptr || ! MakeStartPresetCurrent (preset))
         return false;
-    filterManager0->MakeCurrentPreset (preset);
     RefreshPresetTexts();
     return true;
 }

@@ -349,6 +349,8 @@ private:
     double LeftoverBeats (double bpm) const noexcept;
     void BindKernelReaders();
     void SelectStartPreset();
+    /** The project the instance starts with made current; false, with the user told why, when its file cannot be read. */
+    bool MakeStartPresetCurrent (NorvellPreset* preset);
     void ApplyFactoryContent();
     void StoreCurrentPreset();
     void ApplyControllerModel();

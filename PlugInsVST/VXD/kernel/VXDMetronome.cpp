@@ -61,6 +61,7 @@ bool VXDMetronome::ReadClick (int click, std::unique_ptr<juce::InputStream> stre
         return false;
 
     juce::AiffAudioFormat format;
+    const int64_t fileBytes = stream->getTotalLength();
     // The reader owns the stream from here, and deletes it itself when the file is no AIFF.
     std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.release(), true));
     if (reader == nullptr)
@@ -70,7 +71,12 @@ bool VXDMetronome::ReadClick (int click, std::unique_ptr<juce::InputStream> stre
     const int channels = (int) reader->numChannels;
     if (length <= 0 || channels <= 0)
         return false;
-    const int frames = (int) std::min<int64_t> (length, maxFrames);
+    // The header's length is believed only as far as the file's bytes go: a
+    // damaged one would have the start read a long way past its end.
+    const int64_t bytesPerFrame = (int64_t) channels * std::max (1, (int) reader->bitsPerSample / 8);
+    const int frames = (int) std::min<int64_t> ({ length, (int64_t) maxFrames, fileBytes >= 0 ? fileBytes / bytesPerFrame : 0 });
+    if (frames <= 0)
+        return false;
 
     // The first channel is the one that plays; the integer read gives the same
     // scale for every stored bit depth.

@@ -1,6 +1,7 @@
 // Any bytes as a sample file: the header reader must refuse them or describe
 // frames that really are in the file, and reading those frames must stay in
-// bounds.
+// bounds and give finite values (a float sample that is not a number would
+// spread through everything it is mixed into).
 
 #include "FuzzSeeds.h"
 #include "SampleFileFixtures.h"
@@ -8,6 +9,7 @@
 #include "VXD/streaming/SampleFileExporter.h"
 #include "VXD/streaming/SampleFileHeaderParser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <cmath>
@@ -40,7 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         float* channels[2] = { left.data(), right.data() };
         std::vector<uint8_t> buffer (1000);
         for (int64_t start : { (int64_t) 0, (int64_t) format.frameCount - 10, (int64_t) -7, (int64_t) format.frameCount / 2 })
+        {
             helper.ReadFrames (channels, buffer.data(), buffer.size(), 512, start);
+            for (int c = 0; c < format.channels; ++c)
+                for (const float value : c == 0 ? left : right)
+                    if (! std::isfinite (value))
+                        std::abort();
+        }
         helper.Detach();
     }
     std::fclose (file);
@@ -92,6 +100,17 @@ void VexelFuzzSeeds (std::vector<std::vector<uint8_t>>& seeds)
         spec.data = Bytes ((size_t) (32 * s.channels * s.bits / 8), 0x21);
         seeds.push_back (Exported (MakeWav (spec), 48000.0f));
     }
+
+    // A float file whose samples are not numbers (all bits set) and infinities.
+    WavSpec notNumbers;
+    notNumbers.tag = 3;
+    notNumbers.bits = 32;
+    notNumbers.channels = 2;
+    notNumbers.data = Bytes (64 * 8, 0xff);
+    const uint8_t infinity[4] = { 0x00, 0x00, 0x80, 0x7f };
+    for (size_t i = 0; i + 4 <= notNumbers.data.size(); i += 32)
+        std::copy (infinity, infinity + 4, notNumbers.data.begin() + (long) i);
+    seeds.push_back (MakeWav (notNumbers));
 
     AiffSpec aiff;
     aiff.data = PackInt16 (tone, true);

@@ -118,9 +118,9 @@ TEST_F (VXDPresetFilterManagerTest, DamagedBodiesChangeNothing)
     const NorvellPreset* current = manager->GetCurrentPreset();
     handler.SetValue (P::channelVolume + 5, 0.7f);
 
-    // The body ends with the filter settings (one setting, no values), then the project's folder.
+    // The body ends with the filter settings (one setting, no values), then the project's folder in the library.
     const size_t folderBytes = std::strlen (VXDPresetFilterManager::projectFolderTag) + 1
-                               + std::strlen (current->GetFolder().getFullPathName().toRawUTF8()) + 1;
+                               + std::strlen (current->GetFolder().getRelativePathFrom (library).toRawUTF8()) + 1;
     juce::MemoryOutputStream hugeCount;
     hugeCount.write (body.getData(), body.getSize() - folderBytes - 4 - 4 - 5 - 4); // up to the filter count
     hugeCount.writeInt (1 << 30);

@@ -78,6 +78,11 @@ TEST (AudioFileHelper, SamplesConvertToFloatInEveryFormat)
         { "aiff 24", aiff (24, PackInt24 ({ -4194304 }, true)), { -0.5f } },
         { "wav 32", wav (1, 32, PackInt32 ({ std::numeric_limits<int32_t>::min(), 1073741824 })), { -1.0f, 0.5f } },
         { "wav float is copied bit for bit", wav (3, 32, PackFloat ({ 1.5f, -0.125f, 1e-30f })), { 1.5f, -0.125f, 1e-30f } },
+        // A value that is not a number would spread through every filter and mix it meets.
+        { "wav float values that are not numbers read as silence",
+          wav (3, 32, PackFloat ({ 0.25f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                   -std::numeric_limits<float>::infinity(), -0.5f })),
+          { 0.25f, 0.0f, 0.0f, 0.0f, -0.5f } },
     };
     for (const auto& c : cases)
     {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <atomic>
 #include <cmath>
 #include <numbers>
@@ -103,6 +105,8 @@ TEST_F (SampleLoaderTest, AtTheEngineRateSamplesKeepTheirExactValues)
     floating.tag = 3;
     floating.bits = 32;
     floating.data = PackFloat ({ 0.25f, -1.5f, 3.0e-5f });
+    WavSpec notNumbers = floating;
+    notNumbers.data = PackFloat ({ 0.5f, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity() });
     AiffSpec aiff;
     aiff.bits = 24;
     aiff.data = PackInt24 ({ -4194304, 8388607 }, true);
@@ -111,6 +115,7 @@ TEST_F (SampleLoaderTest, AtTheEngineRateSamplesKeepTheirExactValues)
     const Case cases[] = {
         { "16-bit wav", WriteFile ("loader", "int16.wav", MakeWav (integer)), { -1.0f, 0.5f, 32767.0f / 32768.0f, 1.0f / 32768.0f } },
         { "float wav, read as floats, not as their bits", WriteFile ("loader", "float.wav", MakeWav (floating)), { 0.25f, -1.5f, 3.0e-5f } },
+        { "float wav values that are not numbers, read as silence", WriteFile ("loader", "nan.wav", MakeWav (notNumbers)), { 0.5f, 0.0f, 0.0f } },
         { "24-bit aiff", WriteFile ("loader", "int24.aif", MakeAiff (aiff)), { -0.5f, 8388607.0f / 8388608.0f } },
     };
     int cell = 0;
