@@ -7,6 +7,7 @@
 #include "StreamFields.h"
 
 #include "VXD/formats/NorvellFindFolder.h"
+#include "platform/folders/RegularFileInputStream.h"
 
 namespace NORVELL_VEXEL
 {
@@ -21,7 +22,7 @@ void Report (NorvellProgressListener* progress, double fraction)
 /** Whether a written file reads as a preset file with a header. */
 bool IsPresetFile (const juce::File& file)
 {
-    juce::FileInputStream in (file);
+    platform::RegularFileInputStream in (file);
     NorvellPreset::FileImage image;
     juce::String reason;
     return in.openedOk() && NorvellPreset::ReadFileImage (in, image, reason) && image.header != nullptr;

@@ -8,6 +8,7 @@
 
 #include "VXD/formats/NorvellFindFolder.h"
 #include "platform/dialogs/MessageThreadDialogs.h"
+#include "platform/folders/RegularFileInputStream.h"
 
 namespace NORVELL_VEXEL
 {
@@ -26,8 +27,7 @@ constexpr int maxTemporaryNameAttempts = 1000;
 juce::Image LoadImageFile (const juce::File& file)
 {
     juce::MemoryBlock bytes;
-    if (! file.existsAsFile() || file.getSize() <= 0 || file.getSize() > VXDPresetManager::maxAuthorImageBytes
-        || ! file.loadFileAsData (bytes))
+    if (! platform::RegularFileInputStream::ReadWhole (file, (size_t) VXDPresetManager::maxAuthorImageBytes, bytes) || bytes.getSize() == 0)
         return {};
     return juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
 }
