@@ -105,9 +105,10 @@ TEST_F (VexelRtasDamagedProjectTest, AProjectThatFailsToReadStaysNotCurrentSaysW
         { "nothing behind its data tag", [] (ProjectFileBytes& p) { const auto block = p.HeaderBlock(); return block.substr (0, block.size() - 4); } },
     };
 
+    // Every load and the save in one block: the host ends a run after the
+    // block of a command that failed, but runs the other commands of that block.
     std::vector<std::string> lines;
     std::vector<std::string> written;
-    int block = 0;
     for (size_t i = 0; i < std::size (variants); ++i)
     {
         ProjectFileBytes project = source;
@@ -117,12 +118,11 @@ TEST_F (VexelRtasDamagedProjectTest, AProjectThatFailsToReadStaysNotCurrentSaysW
         fs::create_directories (file.parent_path());
         written.push_back (variants[i].make (project));
         ProjectFileBytes::WriteFile (file, written.back());
-        lines.push_back (std::to_string (block) + " load-project " + name);
-        block += 4;
+        lines.push_back ("0 load-project " + name);
     }
     // A plain save after the failed loads saves the project that is still current.
-    lines.push_back (std::to_string (block) + " save-project");
-    const HostRun run = Run ({ "--blocks", std::to_string (block + 4) }, lines);
+    lines.push_back ("0 save-project");
+    const HostRun run = Run ({ "--blocks", "4" }, lines);
 
     const auto loads = run.Lines ("load-project ");
     ASSERT_EQ (loads.size(), std::size (variants)) << run.out << run.err;
@@ -137,6 +137,7 @@ TEST_F (VexelRtasDamagedProjectTest, AProjectThatFailsToReadStaysNotCurrentSaysW
     }
     // The start project stayed current: the save wrote a user copy of it beside the damaged ones.
     EXPECT_EQ (Result (run, "save-project"), "1") << run.err;
+    EXPECT_FALSE (Says (run, "is refused")) << run.err;
     EXPECT_EQ (std::distance (fs::directory_iterator (Library() / "User"), fs::directory_iterator()), (long) std::size (variants) + 1);
 }
 

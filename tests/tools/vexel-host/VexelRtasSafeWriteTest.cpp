@@ -67,7 +67,8 @@ TEST_F (VexelRtasSafeWriteTest, ExportsAndStatesGoOnlyToARegularFileOrAFreeName)
         SCOPED_TRACE (target);
         const std::string path = (folder / target).string();
         const fs::file_type before = fs::symlink_status (folder / target).type();
-        const HostRun run = Run ({ "--blocks", "4" }, { "0 export-project " + path, "1 export-audio A 1 " + path, "2 save-state " + path }, {}, 60);
+        // In one block: a failed command ends the run after its block.
+        const HostRun run = Run ({ "--blocks", "4" }, { "0 export-project " + path, "0 export-audio A 1 " + path, "0 save-state " + path }, {}, 60);
         EXPECT_NE (run.exitCode, 124) << "no write waited on the target";
         EXPECT_EQ (Result (run, "export-project"), "0") << run.out << run.err;
         EXPECT_EQ (Result (run, "export-audio"), "0") << run.out << run.err;
@@ -82,8 +83,8 @@ TEST_F (VexelRtasSafeWriteTest, ExportsAndStatesGoOnlyToARegularFileOrAFreeName)
     // Regular files and free names are written.
     ProjectFileBytes::WriteFile (folder / "old.vxk", "an older export");
     const HostRun run = Run ({ "--blocks", "4" }, { "0 export-project " + (folder / "old.vxk").string(),
-                                                     "1 export-audio A 1 " + (folder / "new.wav").string(),
-                                                     "2 save-state " + (folder / "new.state").string() });
+                                                     "0 export-audio A 1 " + (folder / "new.wav").string(),
+                                                     "0 save-state " + (folder / "new.state").string() });
     EXPECT_EQ (Result (run, "export-project"), "1") << run.err;
     EXPECT_EQ (Result (run, "export-audio"), "1") << run.err;
     EXPECT_NE (Bytes (folder / "old.vxk"), "an older export");
