@@ -3,7 +3,6 @@
 #include "platform/files/RegularFile.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace vexel_host
 {

@@ -18,7 +18,6 @@ public:
     static constexpr int channel = 10;
     static constexpr int firstNote = 60;
     static constexpr int allTracks = -1;
-    static constexpr int streamBufferBytes = 16384;
 
     /** The events of `track` (0 to 15, or -1 for all 16) in tick order. */
     static juce::MidiMessageSequence MakeSequence (MidiExportHost& host, int track, const Pattern& pattern);

@@ -25,7 +25,6 @@ class VXDAudioExport
 public:
     static constexpr int blockFrames = 32;
     static constexpr int settleFrames = 96000;
-    static constexpr int streamBufferBytes = 32768;
     static constexpr int waitStepMs = 50;
     static constexpr int bitsPerSample = 16;
     static constexpr float progressStep = 0.02f;

@@ -66,6 +66,16 @@ void ReadSlotContent (juce::InputStream& in, SamplePathList::Slot& slot)
     }
     slot.track = track;
 
+    // Whether the next chunk has that code (the stream stays where it is).
+    const auto follows = [&in] (uint32_t wanted) {
+        const juce::int64 at = in.getPosition();
+        uint32_t next = 0, size = 0;
+        const bool found = ChunkEncoding::ReadChunkHeader (in, next, size) == 0 && next == wanted;
+        in.setPosition (at);
+        return found;
+    };
+    const auto pathFollows = [&follows] { return follows (ChunkEncoding::pathCode); };
+
     int damaged = 0;
     for (int e = 0; e < count; ++e)
     {
@@ -76,14 +86,6 @@ void ReadSlotContent (juce::InputStream& in, SamplePathList::Slot& slot)
             damaged += count - e;
             break;
         }
-        const auto follows = [&in] (uint32_t wanted) {
-            const juce::int64 at = in.getPosition();
-            uint32_t next = 0, size = 0;
-            const bool found = ChunkEncoding::ReadChunkHeader (in, next, size) == 0 && next == wanted;
-            in.setPosition (at);
-            return found;
-        };
-        const auto pathFollows = [&follows] { return follows (ChunkEncoding::pathCode); };
         L::StoredEntry entry;
         const int sample = number.getSize() == L::moduleIdBytes ? (static_cast<const uint8_t*> (number.getData())[0]
                                                                    | static_cast<const uint8_t*> (number.getData())[1] << 8)
