@@ -160,7 +160,7 @@ void SequencerEngine::TransportStep (bool quarterFlag, bool clockRestartFlag) no
     {
         if (play.request == ClockOutStateMachine::stopRequest)
             restart = true;
-        play.request = request;
+        SetRequest (request);
     }
 
     const bool sending = ParamInt (clockMode) == sendClockMode;
@@ -452,20 +452,29 @@ void SequencerEngine::Play() noexcept
     UpdateTempo();
     play.stepsPerBeat = patternView.GetStepsPerBeat (play.bank, play.pattern);
     previousRequest = play.request;
-    play.request = ClockOutStateMachine::playRequest;
+    SetRequest (ClockOutStateMachine::playRequest);
 }
 
 void SequencerEngine::Pause() noexcept
 {
     previousRequest = play.request;
-    play.request = ClockOutStateMachine::pauseRequest;
+    SetRequest (ClockOutStateMachine::pauseRequest);
 }
 
 void SequencerEngine::Stop() noexcept
 {
     previousRequest = play.request;
-    play.request = ClockOutStateMachine::stopRequest;
+    SetRequest (ClockOutStateMachine::stopRequest);
     ResetFlags();
+}
+
+void SequencerEngine::SetRequest (int request) noexcept
+{
+    // At each start the engine's generator starts over too: a pattern played
+    // from a stop draws the same noise every time, played or exported.
+    if (request == ClockOutStateMachine::playRequest && play.request != ClockOutStateMachine::playRequest)
+        globals.RestartRandom();
+    play.request = request;
 }
 
 void SequencerEngine::ResetFlags() noexcept

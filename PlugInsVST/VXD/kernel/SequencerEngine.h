@@ -132,6 +132,8 @@ private:
     bool ClockTickDue (double ticksPerSample) const noexcept;
     void Rewind() noexcept;
     void TakePending() noexcept;
+    /** The transport's new request; a start restarts the engine's generator. */
+    void SetRequest (int request) noexcept;
     void FollowPattern() noexcept;
     void Advance (bool quarterFlag, bool clockRestartFlag) noexcept;
     /** The block's advance: the tempo and the swing give the step's duration,

@@ -53,7 +53,7 @@ void VXDKernelSamples::Start()
     globals.sampleStreams = &streams;
     // A fixed seed: the same input renders the same output, bit for bit, run
     // after run (a seed from the clock made a project's plate reverb differ).
-    globals.randomState = engineRandomSeed;
+    globals.RestartRandom();
     if (startsLoaderThread)
         loader.StartLoading();
 }

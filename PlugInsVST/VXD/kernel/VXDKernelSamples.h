@@ -27,8 +27,6 @@ public:
     static constexpr int trackCount = 16;
     /** Words of a sample request after its header: instrument, layer, cell, ticket. */
     static constexpr int sampleRequestWords = 4;
-    /** What the engine's 15-bit generator starts from at every start. */
-    static constexpr uint32_t engineRandomSeed = 1;
 
     explicit VXDKernelSamples (KernelGlobals& globals);
     ~VXDKernelSamples();

@@ -104,6 +104,12 @@ public:
     /** The engine's own 15-bit generator (0 to 32767), in place of the C
         library's, whose state is shared and locked. */
     int NextRandom15() noexcept;
+    /** The generator starts over from where a new engine starts it. The
+        sequencer does this at each start of the transport, so that a pattern
+        played from a stop draws the same noise every time; an offline render
+        that does it first gives the same output every time. */
+    void RestartRandom() noexcept { randomState = startRandomSeed; }
+    static constexpr uint32_t startRandomSeed = 1;
 
     // Set by a module to make the voice process stop; -1 after a failed program build.
     int32_t errorFlag = 0;
@@ -187,8 +193,8 @@ public:
     int32_t streamPrefetchFlag = 0;
     /** The bank the sample oscillators play from (none: they stay silent). */
     SampleInstrumentBank* sampleBank = nullptr;
-    /** State of NextRandom15; the kernel seeds it from the engine clock at start. */
-    uint32_t randomState = 1;
+    /** State of NextRandom15; the kernel starts it from startRandomSeed. */
+    uint32_t randomState = startRandomSeed;
 
 private:
     platform::AlignedArray<float> workBuffer;

@@ -500,10 +500,10 @@ int OscillatorModule::Init (ModuleSlot& slot, ModuleInstance* record, int voice,
         s.resetFrequency = 1;
         s.lowRangeDirection = 1.0f;
     }
-    else
-    {
-        s.waveNoise = seed;
-    }
+    // Every note's noise starts from the engine's next seed, not from where the
+    // slot's last note left it, so a render that reseeds the engine first
+    // comes out the same whatever the slots played before.
+    s.waveNoise = seed;
 
     s.stepTable = BandLimitedStepTable::Get();
     const float rate = globals.sampleRate;

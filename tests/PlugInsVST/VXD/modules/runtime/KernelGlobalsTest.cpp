@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace NORVELL_VEXEL;
 
@@ -79,4 +81,22 @@ TEST (KernelGlobalsTest, OnlyThePartOfEachStringRegionALineReachesIsMadeResident
             EXPECT_EQ (ResidentPages (region + reach, regionBytes - (size_t) reach * sizeof (float)), 0)
                 << "voice " << voice << " instance " << instance;
         }
+}
+
+TEST (KernelGlobalsTest, TheGeneratorStartsOverWhereANewEngineStartsIt)
+{
+    auto draw = [] (KernelGlobals& globals)
+    {
+        std::vector<int> values;
+        for (int i = 0; i < 16; ++i)
+            values.push_back (globals.NextRandom15());
+        return values;
+    };
+    auto fresh = std::make_unique<KernelGlobals>();
+    const auto first = draw (*fresh);
+    auto globals = std::make_unique<KernelGlobals>();
+    draw (*globals);
+    EXPECT_NE (draw (*globals), first);
+    globals->RestartRandom();
+    EXPECT_EQ (draw (*globals), first);
 }

@@ -365,6 +365,24 @@ TEST (OscillatorModule, NoiseIsNotDelayedAndDriftStaysSmall)
     }
 }
 
+TEST (OscillatorModule, EveryNoteOfTheSlotStartsItsNoiseFromTheEnginesSeed)
+{
+    // Two notes after the engine's generator started over play the same noise,
+    // wherever the slot's last note left it; the note after them other noise.
+    VoiceModuleFixture fixture;
+    DrivenOscillator noise (fixture, OscillatorRecord (0, OscillatorWords::whiteNoise), 0.0f);
+    auto note = [&]
+    {
+        noise.oscillator.Init();
+        return noise.Render (8);
+    };
+    fixture.globals->RestartRandom();
+    const std::vector<float> first = note();
+    fixture.globals->RestartRandom();
+    EXPECT_EQ (note(), first);
+    EXPECT_NE (note(), first);
+}
+
 TEST (BandLimitedStepTable, IsAStepPinnedAtTheTunedWholeSampleValues)
 {
     const float* table = BandLimitedStepTable::Get();
