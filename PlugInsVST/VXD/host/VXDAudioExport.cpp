@@ -1,6 +1,8 @@
 #include "VXDAudioExport.h"
 
 #include "VXDAudioProcessor.h"
+#include "VXD/commands/VXDSendStateProbe.h"
+#include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/formats/PatternHeader.h"
 #include "VXD/formats/PatternInfoReader.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
@@ -22,6 +24,7 @@ namespace
 {
 constexpr int bankCount = 4;
 constexpr int patternsPerBank = 16;
+constexpr int trackCount = 16;
 } // namespace
 
 VXDAudioExport::VXDAudioExport (VXDAudioProcessor& owner, StopRequest stop)
@@ -98,11 +101,66 @@ bool VXDAudioExport::RenderPhase (juce::AudioFormatWriter* writer, int64_t frame
     return true;
 }
 
+bool VXDAudioExport::WaitForLoad()
+{
+    auto* events = processor.GetUIEventManager();
+    if (events == nullptr || ! processor.RendersEngine())
+        return true;
+    // The engine takes what a load sends only in its own blocks, and while
+    // the export runs they are the export's: until the instance has nothing
+    // left to send, idle blocks go by with the transport stopped, or the
+    // held tracks would render silence and the project's tempo come late.
+    VXDSendStateProbe probe (*events);
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    const bool onMessageThread = messages != nullptr && messages->isThisTheMessageThread();
+    const double deadline = juce::Time::getMillisecondCounterHiRes() + loadWaitMs;
+    bool rendered = false;
+    for (auto answer = probe.Ask(); answer != VXDSendStateProbe::Answer::settled; answer = probe.Ask())
+    {
+        if (ShouldStop())
+            return true; // the render that follows ends at once, as a stopped one does
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+            return false;
+        if (answer == VXDSendStateProbe::Answer::sending)
+        {
+            midi.clear();
+            processor.ProcessForExport (block, midi);
+            rendered = true;
+        }
+        if (onMessageThread)
+            messages->runDispatchLoopUntil (loadWaitSliceMs);
+        else
+            juce::Thread::sleep (loadWaitSliceMs);
+    }
+    if (rendered)
+    {
+        // The commands taken in the last block are applied after its render.
+        midi.clear();
+        processor.ProcessForExport (block, midi);
+    }
+    return true;
+}
+
+void VXDAudioExport::StartFromSilence()
+{
+    auto* kernel = processor.GetKernel();
+    if (kernel == nullptr)
+        return;
+    // Whatever was sounding stops, and the effects and the engine's
+    // generator start over: every export of the same patterns is the same.
+    for (int track = 0; track < trackCount; ++track)
+        kernel->ResetTrack (track);
+    kernel->GetEngineData().RestartRandom();
+    kernel->ResetEffects();
+}
+
 void VXDAudioExport::RenderPatternForExport (juce::AudioFormatWriter& writer, int bank, int pattern)
 {
-    block.setSize (std::max (2, processor.getTotalNumOutputChannels()), blockFrames, false, false, true);
-    block.clear();
     auto* kernel = processor.GetKernel();
+    // The stop at the pattern's end is armed for each pattern: the last
+    // pattern's stop left it spent, and every later pattern stood still.
+    if (kernel != nullptr)
+        kernel->PrepareForRender (true);
     const PatternInfoReader* store = processor.GetPatternStore();
     int steps = 0, resolution = PatternHeader::defaultResolution;
     if (store != nullptr && bank >= 0 && bank < bankCount && pattern >= 0 && pattern < patternsPerBank)
@@ -172,24 +230,30 @@ bool VXDAudioExport::ExportAudio (const juce::File& file, int bank, int pattern)
     while (processor.IsHostWriteInProgress())
         std::this_thread::sleep_for (std::chrono::milliseconds (waitStepMs));
 
+    block.setSize (std::max (2, processor.getTotalNumOutputChannels()), blockFrames, false, false, true);
+    block.clear();
     const float play = processor.GetParameter (P::play);
     SetWithFlags (P::play, 0.0f, true, false, false, false);
     auto* kernel = processor.GetKernel();
+    const bool loaded = WaitForLoad();
+    const float tempoBefore = kernel != nullptr ? kernel->GetTempo() : 0.0f;
+    // The project's own tempo, not whichever the host's last block left.
     if (kernel != nullptr)
-    {
-        kernel->PrepareForRender (true);
-        kernel->ResetEffects();
-    }
+        if (const float tempo = kernel->GetProjectTempo(); tempo > 0.0f && std::isfinite (tempo))
+            kernel->SetTempo (tempo);
+    StartFromSilence();
     SendProgress (0.0f, true);
 
     const double rate = kernel != nullptr ? (double) kernel->GetSampleRate() : processor.getSampleRate();
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 2, bitsPerSample, {}, 0));
-    bool written = writer != nullptr;
     if (writer != nullptr)
-    {
         stream.release(); // the writer owns it now
-
+    bool written = writer != nullptr && loaded;
+    if (! loaded)
+        Report ("Can not export: the project is still loading");
+    if (written)
+    {
         const int bankBefore = (int) processor.GetParameter (P::currentBank);
         const int patternBefore = (int) processor.GetParameter (P::currentPattern);
         const bool instantly = processor.GetParameter (P::switchPatternInstantly) != 0.0f;
@@ -214,9 +278,13 @@ bool VXDAudioExport::ExportAudio (const juce::File& file, int bank, int pattern)
         SetWithFlags (P::currentBank, (float) bankBefore, false, true, true, false);
         SetWithFlags (P::currentPattern, (float) patternBefore, false, true, true, false);
     }
+    writer.reset();
     stream.reset();
     if (kernel != nullptr)
+    {
         kernel->PrepareForRender (false);
+        kernel->SetTempo (tempoBefore);
+    }
     SetWithFlags (P::play, play, true, false, false, false);
     if (kernel != nullptr)
         kernel->ResetEffects();
@@ -225,7 +293,7 @@ bool VXDAudioExport::ExportAudio (const juce::File& file, int bank, int pattern)
     const bool cancelled = ShouldStop();
     if (written)
         written = pending.Commit();
-    if (! written)
+    if (! written && loaded)
         Report ("Can not write file:\n" + file.getFullPathName() + (pending.HasFailed() ? "\n(" + pending.GetError() + ")" : juce::String()));
     SendProgress (written && ! cancelled ? 1.0f : -1.0f, true);
 

@@ -15,7 +15,15 @@ class VXDAudioProcessor;
     16-bit stereo WAV file at the engine's rate, through the processor's own
     processing while real-time processing is suspended. Progress goes out as
     parameter 3823 (1 done, -1 failed or cancelled). The transport, the bank
-    and pattern and the parameters the render changes are restored after.
+    and pattern, the tempo and the parameters the render changes are restored
+    after.
+
+    An export first waits, rendering idle blocks itself, until a load still
+    being sent has reached the engine, and plays at the project's own tempo,
+    whatever tempo the host gave last. It starts from silence, its effects
+    set up again from their records and the engine's generator from its
+    seed, so that it gives the same file every time; each pattern then plays
+    as the sequencer plays it after the same stop.
 
     The file is written beside the target and moved over it only when it was
     written whole: a failed export is reported (a message box, posted to the
@@ -31,6 +39,9 @@ public:
     static constexpr int allPatterns = -1;
     /** As the bank: the song chain's patterns in order. */
     static constexpr int songBank = -2;
+    /** How long a load still being sent is waited for, and the slice between idle blocks. */
+    static constexpr int loadWaitMs = 30000;
+    static constexpr int loadWaitSliceMs = 2;
 
     using StopRequest = std::function<bool()>;
 
@@ -62,6 +73,11 @@ private:
     /** Renders `frames` frames; writes them unless settling. False when stopped early. */
     bool RenderPhase (juce::AudioFormatWriter* writer, int64_t frames, Phase phase);
     void SendProgress (float value, bool always);
+    /** Renders idle blocks until nothing is left to send to the engine or
+        the export is stopped; false when the wait ran out. */
+    bool WaitForLoad();
+    /** The engine state an export starts from. */
+    void StartFromSilence();
     /** The (bank, pattern) pairs an export renders, in order. */
     std::vector<std::pair<int, int>> RenderOrder (int bank, int pattern) const;
     bool ShouldStop() const;

@@ -973,7 +973,14 @@ int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
                 return -1;
             VXDAudioExporter exporter (this, juce::File (path), words[1], words[2]);
             exporter.startThread();
-            exporter.waitForThreadToExit (-1);
+            // The message thread stays responsive meanwhile: a load the
+            // export waits for is sent from here.
+            auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+            while (! exporter.waitForThreadToExit (0))
+                if (messages != nullptr && messages->isThisTheMessageThread())
+                    messages->runDispatchLoopUntil (loaderWaitSliceMs);
+                else
+                    juce::Thread::sleep (loaderWaitSliceMs);
             return exporter.Succeeded() ? 1 : 0;
         }
         case testExportProject:
@@ -1268,7 +1275,7 @@ void VXDAudioProcessor::ProcessForExport (juce::AudioBuffer<float>& buffer, juce
     AwaitSampleStreams();
     ++blockCount;
     kernel->SetHostBlockCount (blockCount);
-    if (audioPathEnabled && sampleRateSupported.load())
+    if (RendersEngine())
         RenderSubBlocks (buffer, midi);
     else
         buffer.clear();

@@ -327,6 +327,9 @@ public:
         leftoverCount = 0;
         exportRunning.store (running);
     }
+    /** False for an instance without an audio path or at a rate the engine
+        cannot play: its engine never runs, and takes nothing that is sent to it. */
+    bool RendersEngine() const noexcept { return audioPathEnabled && sampleRateSupported.load(); }
     /** The export thread's block, while real-time processing is suspended:
         the sub-blocks of processBlock without the host's transport. */
     void ProcessForExport (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);

@@ -84,9 +84,11 @@ TEST_F (VexelRtasExportTest, TheExportSoundsAsTheHostHearsThePatternPlayed)
     // frames itself, 3000 blocks of 32 with the transport stopped, and then
     // plays. The export must be what the host heard, frame for frame, up to
     // the 16-bit rounding: all but the last part-block, where the host goes on
-    // into the pattern's next turn and the export stops at its end.
+    // into the pattern's next turn and the export stops at its end. The
+    // export plays at the project's own tempo, so the host lets it play at
+    // that tempo too.
     const std::vector<std::string> common = { "--settle-exactly", "200", "--block-size", "32", "--quiet-controls",
-                                              "--at", "0 parameter 3021 0", "--at", "0 tempo 120" };
+                                              "--at", "0 parameter 3021 0", "--at", "0 parameter 3017 0" };
     auto exportArgs = common;
     exportArgs.insert (exportArgs.end(), { "--blocks", "2", "--at", "1 export-audio A 1 exported.wav" });
     auto exported = Host (exportArgs, VEXEL_HOST_PATH, "VEXEL_DIALOGS=dismiss");

@@ -49,7 +49,7 @@ protected:
         const auto* store = processor->GetPatternStore();
         return VXDAudioExport::PatternFrames (44100.0, store->GetPatternLength ((uint8_t) bank, (uint8_t) pattern),
                                               store->GetPatternResolution ((uint8_t) bank, (uint8_t) pattern),
-                                              processor->Kernel().GetTempo());
+                                              processor->Kernel().GetProjectTempo());
     }
 
     std::unique_ptr<TestProcessor> processor;
@@ -122,14 +122,14 @@ TEST_F (AudioExportTest, ABankIsRenderedPatternByPattern)
     handler->SetValue (P::renderDecay, 0.0f);
     handler->SetValue (P::currentBank, 3.0f);
     handler->SetValue (P::currentPattern, 2.0f);
-    int64_t total = 0;
     for (int p = 0; p < 16; ++p)
-    {
         processor->SetPatternLength (2, p, p + 1);
-        total += ExpectedFrames (2, p);
-    }
     const juce::File file = folder.getChildFile ("bank.wav");
     ASSERT_TRUE (processor->ExportAudio (file, 2, VXDAudioExport::allPatterns));
+    // At the tempo of the project that the export waited for.
+    int64_t total = 0;
+    for (int p = 0; p < 16; ++p)
+        total += ExpectedFrames (2, p);
     EXPECT_EQ (WavFrames (file), total);
     EXPECT_EQ (processor->GetParameter (P::currentBank), 3.0f);
     EXPECT_EQ (processor->GetParameter (P::currentPattern), 2.0f);
