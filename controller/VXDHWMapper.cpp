@@ -232,10 +232,7 @@ void VXDHWMapper::HandleHardwareEvent (int event, int a, int b, const VXDHWMidiM
         case connectedSmall:         ConnectModel (3, (uint32_t) b); break;
         case connectedSmallMidiMode: ConnectModel (4, (uint32_t) b); break;
 
-        case controllerLeft:
-            if (auto* processor = bound.load())
-                processor->PostControllerEvent (ControllerEvent::absoluteInteger, ParameterIds::controllerState, 0, 5);
-            break;
+        case controllerLeft: ControllerLeft(); break;
 
         case nothingFound:
             manager->SetNothingFound (true);
@@ -256,6 +253,19 @@ void VXDHWMapper::HandleHardwareEvent (int event, int a, int b, const VXDHWMidiM
         default:
             break;
     }
+}
+
+void VXDHWMapper::ControllerLeft()
+{
+    // The link is free again: the next instance that asks searches, finds the
+    // controller when it is back and is bound to it. None stays bound to a
+    // link that is gone.
+    connected.store (false);
+    VXDHWClient* const processor = bound.exchange (nullptr);
+    MakeItemMapping (nullptr);
+    manager->SetProcessor (nullptr);
+    if (processor != nullptr)
+        processor->PostControllerEvent (ControllerEvent::absoluteInteger, ParameterIds::controllerState, 0, 5);
 }
 
 void VXDHWMapper::SetLed (int code, bool on, VXDHWClient* processor)

@@ -74,6 +74,7 @@ public:
 private:
     void QueueVersion (VXDHWClient* processor, uint32_t version);
     void ConnectModel (int linkState, uint32_t version);
+    void ControllerLeft();
     /** Replaces the item mapping with one of the connected model for `processor` (none for null). */
     void MakeItemMapping (VXDHWClient* processor);
     void MapControlChange (int controller, int value);

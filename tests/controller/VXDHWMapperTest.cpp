@@ -136,6 +136,39 @@ TEST_F (MappedLink, TheSmallControllersKnobsAreRelativeAndAZeroVelocityIsANoteOf
     EXPECT_EQ (first.events[1].value, 0x81 | 60 << 8);
 }
 
+TEST_F (MappedLink, AControllerThatLeftIsFoundAgainByTheInstanceThatAsksNext)
+{
+    // It leaves twice: the instance it served asks for it again, then the other one does.
+    SimulatedVexelController controller (bus, "Vexel");
+    Connect (first);
+    for (FakeLinkClient* asking : { &first, &second })
+    {
+        FakeLinkClient* const left = mapper->GetBoundProcessor() == &first ? &first : &second;
+        left->events.clear();
+        controller.SendLeave();
+        bus.WaitUntilIdle();
+        timers.Advance (1000);
+        EXPECT_FALSE (mapper->IsConnected());
+        EXPECT_EQ (mapper->GetBoundProcessor(), nullptr) << "no instance is bound to a controller that left";
+        EXPECT_FALSE (mapper->HasItemMapping());
+        ASSERT_FALSE (left->events.empty());
+        EXPECT_EQ (left->events.back().target, P::controllerState);
+        EXPECT_EQ (left->events.back().value, 0);
+
+        asking->events.clear();
+        Connect (*asking);
+        EXPECT_TRUE (mapper->IsConnected());
+        const auto states = Kind (*asking, ControllerEvent::absoluteInteger);
+        ASSERT_FALSE (states.empty());
+        EXPECT_EQ (states.back().target, P::controllerState);
+        EXPECT_EQ (states.back().value, 1) << "the controller found again is the full-size one";
+
+        controller.HitPad (0, 100);
+        bus.WaitUntilIdle();
+        EXPECT_EQ (Kind (*asking, ControllerEvent::controlEvent).size(), 1u) << "its pads play the instance that asked";
+    }
+}
+
 TEST_F (MappedLink, AConnectionWithNoInstanceWaitingMapsForNobody)
 {
     SimulatedVexelController controller (bus, "Vexel");

@@ -102,3 +102,31 @@ TEST_F (ControllerLinkTest, ASecondInstanceTakesTheLinkAndTheFirstHearsNoMore)
     EXPECT_EQ (first->GetParameter (P::mainVolume), firstVolume);
     EXPECT_NEAR (second->GetParameter (P::mainVolume), std::max (0.0f, secondVolume - 20.0f / 127.0f), 1.0e-5f);
 }
+
+TEST_F (ControllerLinkTest, AControllerThatLeavesAndComesBackIsFoundAgainByEveryInstanceThatAsks)
+{
+    auto first = OpenPrepared();
+    auto second = OpenPrepared();
+    ASSERT_TRUE (first != nullptr && second != nullptr);
+    Bind (*first);
+    // It leaves twice: first the instance it served asks for it again, then the other one.
+    for (TestProcessor* asking : { first.get(), second.get() })
+    {
+        TestProcessor& served = GetHWMapper()->GetBoundProcessor() == first.get() ? *first : *second;
+        controller.SendLeave();
+        bus.WaitUntilIdle();
+        timers.Advance (1000);
+        ASSERT_TRUE (PumpUntil ([&] { return GetHWMapper()->GetBoundProcessor() == nullptr; })) << "the link is free again";
+        Render (served, 64);
+        EXPECT_EQ (served.GetParameter (P::controllerState), 0.0f);
+
+        Bind (*asking);
+        EXPECT_EQ (asking->GetParameter (P::controllerState), 1.0f);
+        const float volume = asking->GetParameter (P::mainVolume);
+        controller.TurnKnob (31, 54); // ten steps down
+        bus.WaitUntilIdle();
+        Render (*asking, 64);
+        EXPECT_NEAR (asking->GetParameter (P::mainVolume), std::max (0.0f, volume - 10.0f / 127.0f), 1.0e-5f)
+            << "the controller found again plays the instance that asked";
+    }
+}
