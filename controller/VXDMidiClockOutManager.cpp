@@ -15,27 +15,23 @@ void VXDMidiClockOutManager::Init (VXDHWClient* owner, KernelGlobals* data) noex
 
 void VXDMidiClockOutManager::OutputSelected (MidiOutputPort* output)
 {
-    pendingOutput.store (output);
-    thread.SetPendingOutput (output);
+    // The thread lets go of the old output first: its owner may close it as soon as this returns.
+    thread.SetOutput (output);
+    chosenOutput.store (output);
+    choices.fetch_add (1);
 }
 
 bool VXDMidiClockOutManager::Send (uint8_t byte) noexcept
 {
-    if (currentOutput.load() == nullptr && pendingOutput.load() == nullptr)
-        return false;
-    if (resetRequested.exchange (false))
+    // A new choice: an output switches the instance's clock output on; none refuses from now on.
+    if (const uint32_t choice = choices.load(); choice != choiceTaken)
     {
-        currentOutput.store (nullptr);
-        pendingOutput.store (nullptr);
-        return false;
-    }
-    if (auto* pending = pendingOutput.exchange (nullptr))
-    {
-        currentOutput.store (pending);
-        if (processor != nullptr)
+        choiceTaken = choice;
+        hasOutput = chosenOutput.load() != nullptr;
+        if (hasOutput && processor != nullptr)
             processor->SetClockOutputFlag (true);
     }
-    if (currentOutput.load() == nullptr || processor == nullptr || ! processor->GetClockOutputFlag())
+    if (! hasOutput || processor == nullptr || ! processor->GetClockOutputFlag())
         return false;
     const uint32_t record[4] = { byte, 0, 0, 0 };
     if (! requests.Push (record))

@@ -49,9 +49,11 @@ public:
     int64_t GetWakeCount() const noexcept { return wakes; }
 
     // Message thread.
+    /** The output to send on, or none; once it returns the previous one is
+        used no more, and the audio thread refuses bytes while none is chosen. */
     void OutputSelected (MidiOutputPort* output) override;
-    /** Forgets both outputs at the next request (the chosen device went away). */
-    void RequestReset() noexcept { resetRequested.store (true); }
+    /** Forgets the output (the chosen device went away). */
+    void RequestReset() noexcept { OutputSelected (nullptr); }
 
     VXDMidiClockOutThread& GetThread() noexcept { return thread; }
 
@@ -60,10 +62,13 @@ private:
 
     VXDHWClient* processor = nullptr;
     KernelGlobals* engineData = nullptr;
-    std::atomic<MidiOutputPort*> currentOutput { nullptr };
-    std::atomic<MidiOutputPort*> pendingOutput { nullptr };
-    std::atomic<bool> resetRequested { false };
+    // The message thread's choice and its count; the audio thread takes a new
+    // choice at its next byte (it never sends on the output itself).
+    std::atomic<MidiOutputPort*> chosenOutput { nullptr };
+    std::atomic<uint32_t> choices { 0 };
     // The audio thread's own: Send and NotifyThread both run on it.
+    uint32_t choiceTaken = 0;
+    bool hasOutput = false;
     bool queued = false;
     int64_t wakes = 0;
     VXDMidiClockOutThread::RequestQueue requests { queueRecords };

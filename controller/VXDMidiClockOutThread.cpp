@@ -18,16 +18,25 @@ VXDMidiClockOutThread::~VXDMidiClockOutThread()
     waitForThreadToExit (-1);
 }
 
+void VXDMidiClockOutThread::SetOutput (MidiOutputPort* chosen)
+{
+    const std::lock_guard<std::mutex> guard (outputLock);
+    output = chosen;
+}
+
+MidiOutputPort* VXDMidiClockOutThread::GetOutput() const
+{
+    const std::lock_guard<std::mutex> guard (outputLock);
+    return output;
+}
+
 void VXDMidiClockOutThread::SendPending()
 {
-    if (auto* pending = pendingOutput.exchange (nullptr))
-        currentOutput.store (pending);
-    MidiOutputPort* output = currentOutput.load();
-    if (output == nullptr)
-        return;
+    const std::lock_guard<std::mutex> guard (outputLock);
     uint32_t record[4];
     while (requests.Pop (record))
-        output->SendMessageNow (juce::MidiMessage ((int) (record[0] & 0xff)));
+        if (output != nullptr)
+            output->SendMessageNow (juce::MidiMessage ((int) (record[0] & 0xff)));
 }
 
 void VXDMidiClockOutThread::run()

@@ -6,7 +6,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include <atomic>
+#include <mutex>
 
 namespace NORVELL_VEXEL
 {
@@ -14,7 +14,10 @@ class MidiOutputPort;
 
 /** The thread "MidiClock Output" of one instance: woken after every audio
     block (and at the latest every 100 ms), it sends every queued clock byte
-    on the current output at once. */
+    on the chosen output at once. The output is changed under a lock the
+    thread holds while it sends (never the audio thread's), so once a new
+    choice returns the previous output is used no more and its owner may
+    close it. */
 class VXDMidiClockOutThread : private juce::Thread
 {
 public:
@@ -27,20 +30,22 @@ public:
     explicit VXDMidiClockOutThread (RequestQueue& queue);
     ~VXDMidiClockOutThread() override;
 
-    void SetPendingOutput (MidiOutputPort* output) noexcept { pendingOutput.store (output); }
-    MidiOutputPort* GetCurrentOutput() const noexcept { return currentOutput.load(); }
+    /** Message thread: the output to send on from now on, or none. */
+    void SetOutput (MidiOutputPort* output);
+    MidiOutputPort* GetOutput() const;
     /** Real-time safe. */
     void Notify() noexcept { wake.Signal(); }
 
-    /** One pass without waiting: what the thread does after each wake-up. */
+    /** One pass without waiting: what the thread does after each wake-up.
+        Without an output the queued bytes are dropped. */
     void SendPending();
 
 private:
     void run() override;
 
     RequestQueue& requests;
-    std::atomic<MidiOutputPort*> currentOutput { nullptr };
-    std::atomic<MidiOutputPort*> pendingOutput { nullptr };
+    mutable std::mutex outputLock;
+    MidiOutputPort* output = nullptr;
     platform::WakeEvent wake;
 };
 

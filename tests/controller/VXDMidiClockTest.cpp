@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
@@ -53,6 +54,20 @@ public:
     }
     std::mutex lock;
     std::vector<uint8_t> bytes;
+};
+
+/** An output that its owner closes: a byte sent after that is one sent on a port that is gone. */
+class ClosableOutput : public FakeOutput
+{
+public:
+    void SendMessageNow (const juce::MidiMessage& message) override
+    {
+        if (closed.load())
+            ++sentAfterClose;
+        FakeOutput::SendMessageNow (message);
+    }
+    std::atomic<bool> closed { false };
+    std::atomic<int> sentAfterClose { 0 };
 };
 } // namespace
 
@@ -197,6 +212,64 @@ TEST (VXDMidiClockOutManagerTest, BytesGoOutOnlyOnceAnOutputIsChosen)
     processor.clockFlag = true;
     EXPECT_FALSE (clock.SendClock()) << "a reset forgets the outputs";
     EXPECT_FALSE (clock.SendClock());
+}
+
+TEST (VXDMidiClockOutManagerTest, ChoosingNoOutputLetsGoOfTheOldOne)
+{
+    FakeLinkClient processor;
+    ClosableOutput first, second; // outlive the manager: its thread may be sending until the manager is gone
+    VXDMidiClockOutManager clock;
+    clock.Init (&processor, nullptr);
+    clock.OutputSelected (&first);
+    ASSERT_TRUE (clock.SendStart());
+    clock.GetThread().SendPending();
+    ASSERT_EQ (first.Sent(), (std::vector<uint8_t> { 0xFA }));
+
+    // "No clock output": from here on the old output may be closed by its owner.
+    clock.OutputSelected (nullptr);
+    first.closed = true;
+    EXPECT_FALSE (clock.SendClock()) << "nothing is sent without an output";
+    EXPECT_FALSE (clock.SendStop());
+    clock.GetThread().SendPending();
+    EXPECT_EQ (first.sentAfterClose.load(), 0);
+
+    clock.OutputSelected (&second);
+    EXPECT_TRUE (clock.SendStart()) << "a new choice is used again";
+    clock.GetThread().SendPending();
+    EXPECT_EQ (second.Sent(), (std::vector<uint8_t> { 0xFA }));
+    EXPECT_EQ (first.Sent().size(), 1u);
+}
+
+TEST (VXDMidiClockOutManagerTest, OnceAChoiceReturnsTheThreadNeverSendsOnThePreviousOutput)
+{
+    // The audio thread queues bytes and wakes the clock thread all along, while the
+    // message thread moves the output between two ports and none, closing the one it left.
+    FakeLinkClient processor;
+    ClosableOutput outputs[2];
+    VXDMidiClockOutManager clock;
+    clock.Init (&processor, nullptr);
+    clock.OutputSelected (&outputs[0]);
+    std::atomic<bool> done { false };
+    std::thread audio ([&]
+    {
+        while (! done.load())
+        {
+            clock.SendClock();
+            clock.NotifyThread();
+            std::this_thread::yield();
+        }
+    });
+    for (int turn = 0; turn < 200; ++turn)
+    {
+        ClosableOutput& next = outputs[(turn + 1) % 2];
+        next.closed = false;
+        clock.OutputSelected (turn % 3 == 2 ? nullptr : &next);
+        outputs[turn % 2].closed = true;
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+    }
+    done = true;
+    audio.join();
+    EXPECT_EQ (outputs[0].sentAfterClose.load() + outputs[1].sentAfterClose.load(), 0);
 }
 
 TEST (VXDMidiClockOutManagerTest, TheThreadIsWokenOnlyAfterBlocksThatQueuedBytes)
