@@ -40,8 +40,16 @@ VXDSongAction::VXDSongAction (VXDUIEventManager& manager, int entry, int previou
 
 bool VXDSongAction::Write (int entry, bool showEntry)
 {
-    if (entry < 0 || position >= SongChain::entryCount)
+    if (position >= SongChain::entryCount)
         return false;
+    // An undo puts back an entry that held no pattern as it was: an undo that
+    // failed would make the toolkit's undo manager drop the whole history.
+    if (entry < 0)
+    {
+        reader.SetSongChainEntry (position, SongChain::emptyEntry);
+        ShowStatus (GetName(), true);
+        return true;
+    }
     reader.SetSongChainEntry (position, (uint8_t) entry);
     VXDGuiMessageRelay& relay = eventManager.GetGuiMessageRelay();
     if (showEntry)
@@ -65,6 +73,9 @@ bool VXDSongAction::Write (int entry, bool showEntry)
 
 bool VXDSongAction::perform()
 {
+    // No pattern, or a place past the chain's end (which the song never plays), is no edit.
+    if (newEntry < 0 || position >= reader.GetSongChainLength())
+        return false;
     return Write (newEntry, true);
 }
 

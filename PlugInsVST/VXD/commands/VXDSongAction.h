@@ -10,8 +10,9 @@ class VXDPatternRecallInfoReader;
 
 /** One entry of the song chain (bank x 16 + pattern at a position 0 to 63).
     Its first perform is the edit; a negative entry refuses to be written,
-    and so does a position past the chain. When the song plays at that
-    position, the playing pattern follows. */
+    and so does a position past the chain's end. Its undo puts back what the
+    entry held, also no pattern. When the song plays at that position, the
+    playing pattern follows. */
 class VXDSongAction : public VXDUndoableAction
 {
 public:

@@ -100,17 +100,47 @@ TEST_F (SongActionTest, NoEntryOrAPositionPastTheChainIsRefused)
     EXPECT_FALSE (none.perform());
     VXDSongAction fromEmpty (*rig.events, 3, -1, 2, reader);
     EXPECT_TRUE (fromEmpty.perform());
-    EXPECT_FALSE (fromEmpty.undo()) << "the old entry was none";
+    EXPECT_TRUE (fromEmpty.undo()) << "the old entry was none, and it is none again";
+    EXPECT_EQ (reader.GetSongChainEntry (2), empty);
+    EXPECT_TRUE (fromEmpty.perform());
     EXPECT_EQ (reader.GetSongChainEntry (2), 3);
-    for (const int position : { 64, 100, 127, 255 })
+    for (const int position : { 4, 10, 63, 64, 100, 127, 255 })
     {
         VXDSongAction past (*rig.events, 3, 4, position, reader);
         EXPECT_FALSE (past.perform()) << position;
-        EXPECT_FALSE (past.undo()) << position;
+        if (position >= SongChain::entryCount)
+        {
+            EXPECT_FALSE (past.undo()) << position;
+        }
     }
     VXDSongAction notAPattern (reader, *rig.events, 1, 64);
     EXPECT_FALSE (notAPattern.perform()) << "an id past the 64 patterns is none";
     EXPECT_EQ (Entries(), (Chain { 10, 11, 3, 13 }));
+}
+
+TEST_F (SongActionTest, AWritePastTheChainsEndIsRefusedAndEarlierEditsStayUndoable)
+{
+    // Writes past the end, at the end and over an entry that held no pattern: the
+    // history keeps every edit that was made, in order.
+    MakeChain (4);
+    reader.SetSongChainEntry (3, (uint8_t) empty);
+    ASSERT_TRUE (rig.events->PerformUndoableAction (std::make_unique<VXDSongAction> (reader, *rig.events, 1, 40)));
+    for (const int position : { 4, 5, 63 })
+    {
+        EXPECT_FALSE (rig.events->PerformUndoableAction (std::make_unique<VXDSongAction> (reader, *rig.events, position, 41))) << position;
+        EXPECT_EQ (reader.GetSongChainEntry ((uint8_t) position), empty) << position;
+    }
+    ASSERT_TRUE (rig.events->PerformUndoableAction (std::make_unique<VXDSongAction> (reader, *rig.events, 3, 42)));
+    EXPECT_EQ (Entries (2), (Chain { 10, 40, 12, 42, empty, empty }));
+
+    ASSERT_TRUE (history.undo());
+    EXPECT_EQ (Entries(), (Chain { 10, 40, 12, empty }));
+    ASSERT_TRUE (history.canUndo()) << "the first edit is still there";
+    ASSERT_TRUE (history.undo());
+    EXPECT_EQ (Entries(), (Chain { 10, 11, 12, empty }));
+    ASSERT_TRUE (history.redo());
+    ASSERT_TRUE (history.redo());
+    EXPECT_EQ (Entries(), (Chain { 10, 40, 12, 42 }));
 }
 
 TEST_F (SongActionTest, DeleteInsertAndPasteMoveRunsOfTheChainAndUndoThemExactly)
