@@ -9,13 +9,12 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace NORVELL_VEXEL
 {
 namespace
 {
-constexpr int slotCount = 16;
-constexpr int heldOnsets = 3;
 
 struct TimeSignature
 {
@@ -53,54 +52,61 @@ bool HasNotes (const juce::MidiMessageSequence& track)
     return false;
 }
 
-struct Slot
+/** A note-on of the file with the track the drum map gave it. */
+struct ImportedNote
 {
-    int note = -1;
-    int count = 0;
-    int64_t onsets[heldOnsets] {};
+    double quarters = 0.0;
+    int track = -1;
+    int velocity = 0;
 };
 
-/** The smallest spacing, in whole quarter notes, between repeats of one note;
-    -1 when no note was repeated often enough to tell. */
-int64_t MinimumSpacing (const juce::MidiMessageSequence& track, double ticksPerQuarter)
+/** The pattern length in steps of a file `quarters` long at `resolution`. */
+int LengthAt (double quarters, int resolution) noexcept
 {
-    Slot slots[slotCount];
-    int64_t minimum = -1;
-    for (const auto* event : track)
-    {
-        const auto& message = event->message;
-        if (! message.isNoteOn())
-            continue;
-        const int note = message.getNoteNumber();
-        int slot = -1;
-        for (int s = 0; s < slotCount && slot < 0; ++s)
-            if (slots[s].note == note)
-                slot = s;
-        for (int s = MidiPatternImporter::firstPreferredSlot; s < slotCount && slot < 0; ++s)
-            if (slots[s].note < 0)
-                slot = s;
-        for (int s = 0; s < MidiPatternImporter::firstPreferredSlot && slot < 0; ++s)
-            if (slots[s].note < 0)
-                slot = s;
-        if (slot < 0)
-            continue;
-        Slot& held = slots[slot];
-        held.note = note;
-        const double quarters = message.getTimeStamp() / ticksPerQuarter;
-        const int64_t onset = (int64_t) std::clamp (quarters, -1.0e15, 1.0e15);
-        if (held.count < heldOnsets)
+    const double steps = std::round (quarters) * StepsPerQuarterTable[resolution];
+    return std::clamp ((int) std::min (steps, 1.0e6), 1, (int) Pattern::stepCount);
+}
+
+/** The step a note lands on at `resolution`, or -1 when it lies past `length`. */
+int StepAt (const ImportedNote& note, int resolution, int length) noexcept
+{
+    const double position = note.quarters * StepsPerQuarterTable[resolution];
+    if (! (position >= 0.0) || position >= length)
+        return -1;
+    const int step = (int) std::lround (position);
+    return step < length ? step : -1;
+}
+
+/** How many of the notes get a trig of their own at `resolution`: a note past
+    the pattern's end, or on a step its track already has, is lost. */
+int NotesKept (const std::vector<ImportedNote>& notes, int resolution, int length)
+{
+    std::vector<bool> taken ((size_t) MidiDrumMaps::trackCount * Pattern::stepCount, false);
+    int kept = 0;
+    for (const auto& note : notes)
+        if (const int step = StepAt (note, resolution, length); step >= 0)
         {
-            held.onsets[held.count++] = onset;
-            continue;
+            const size_t at = (size_t) note.track * Pattern::stepCount + (size_t) step;
+            kept += taken[at] ? 0 : 1;
+            taken[at] = true;
         }
-        const int64_t spacing = held.onsets[1] - held.onsets[0];
-        if (minimum < 0 || spacing < minimum)
-            minimum = spacing;
-        held.onsets[0] = held.onsets[1];
-        held.onsets[1] = held.onsets[2];
-        held.onsets[2] = onset;
-    }
-    return minimum;
+    return kept;
+}
+
+/** The grid that keeps the most of the notes in a file `quarters` long: sixteenths
+    first, then the finer grids, then the coarser ones, so that a finer or a coarser
+    grid is taken only where it keeps notes the sixteenths lose. */
+int ChooseResolution (const std::vector<ImportedNote>& notes, double quarters)
+{
+    constexpr int preferred[] = { 5, 7, 9, 3, 1 };
+    int best = preferred[0], bestKept = -1;
+    for (const int resolution : preferred)
+        if (const int kept = NotesKept (notes, resolution, LengthAt (quarters, resolution)); kept > bestKept)
+        {
+            best = resolution;
+            bestKept = kept;
+        }
+    return best;
 }
 } // namespace
 
@@ -174,74 +180,63 @@ bool MidiPatternImporter::Import (Pattern& pattern, const juce::MidiFile& file, 
 
     if (notes != nullptr)
     {
-        const int64_t minimumSpacing = MinimumSpacing (*notes, ticksPerQuarter);
-        const double endQuarters = std::max (0.0, notes->getEndTime() / ticksPerQuarter);
-        bool signatureSeen = false;
-        auto applySignature = [&] (const TimeSignature& signature)
-        {
-            signatureSeen = true;
-            const int n = signature.numerator, d = signature.denominator;
-            double units = std::ceil (std::min (endQuarters * d / 4.0, 1.0e9) / n) * n;
-            units = std::max (units, (double) n);
-            found = { d, n, (int) (units / n) };
-            const double quarters = units / (d / 4.0);
-            int resolution = 5;
-            if (quarters > 16.0 || (minimumSpacing >= 0 && minimumSpacing < 0.5))
-                resolution = 7;
-            if (resolution == 7 && (quarters > 32.0 || (minimumSpacing >= 0 && minimumSpacing < 0.25)))
-                resolution = 9;
-            const double steps = std::round (quarters) * StepsPerQuarterTable[resolution];
-            scratch->header.resolution = (uint8_t) resolution;
-            scratch->header.length = (uint8_t) std::clamp ((int) std::min (steps, 1.0e6), 1, (int) Pattern::stepCount);
-            scratch->header.numerator = (uint8_t) std::min (n, 255);
-            scratch->header.denominator = (uint8_t) d;
-        };
+        // The first time signature: the note track's own, else the conductor's.
+        TimeSignature signature;
+        for (const auto* track : { notes, conductor })
+            if (track != nullptr && ! signature.found)
+                for (const auto* event : *track)
+                    if (event->message.isTimeSignatureMetaEvent())
+                    {
+                        signature = ReadTimeSignature (event->message);
+                        break;
+                    }
 
-        if (notes != conductor && conductor != nullptr)
-            for (const auto* event : *notes)
-                if (event->message.isTimeSignatureMetaEvent())
-                {
-                    conductor = nullptr; // the note track has its own
-                    break;
-                }
-        if (notes != conductor && conductor != nullptr)
-            for (const auto* event : *conductor)
-                if (event->message.isTimeSignatureMetaEvent())
-                {
-                    applySignature (ReadTimeSignature (event->message));
-                    break;
-                }
-
+        // Each note takes its track in the file's order, even one past the pattern's end.
+        std::vector<ImportedNote> imported;
         int trackNotes[MidiDrumMaps::trackCount];
         std::fill (std::begin (trackNotes), std::end (trackNotes), -1);
         for (const auto* event : *notes)
         {
             const auto& message = event->message;
-            if (message.isTimeSignatureMetaEvent())
-            {
-                if (! signatureSeen)
-                    applySignature (ReadTimeSignature (message));
-                continue;
-            }
             if (! message.isNoteOn())
                 continue;
-            if (! signatureSeen)
-            {
-                scratch->header.resolution = PatternHeader::defaultResolution;
-                scratch->header.length = Pattern::stepCount;
-            }
-            // The note takes its track even when its step lies past the pattern's end.
             const int track = MidiDrumMaps::FindTrackForImportedNote (message.getNoteNumber(), trackNotes, mapType);
-            const double stepsPerQuarter = StepsPerQuarterTable[scratch->header.resolution];
-            const double position = message.getTimeStamp() / ticksPerQuarter * stepsPerQuarter;
-            if (track < 0 || ! (position >= 0.0) || position >= scratch->header.length)
+            if (track >= 0)
+                imported.push_back ({ message.getTimeStamp() / ticksPerQuarter, track, message.getVelocity() });
+        }
+
+        if (signature.found)
+        {
+            const int n = signature.numerator, d = signature.denominator;
+            const double endQuarters = std::max (0.0, notes->getEndTime() / ticksPerQuarter);
+            double units = std::ceil (std::min (endQuarters * d / 4.0, 1.0e9) / n) * n;
+            units = std::max (units, (double) n);
+            found = { d, n, (int) (units / n) };
+            const double quarters = units / (d / 4.0);
+            // The grid that holds the notes the pattern can, not the one the closest repeat asks for:
+            // a grid finer than the file's length allows throws whole bars away.
+            const int resolution = ChooseResolution (imported, quarters);
+            scratch->header.resolution = (uint8_t) resolution;
+            scratch->header.length = (uint8_t) LengthAt (quarters, resolution);
+            scratch->header.numerator = (uint8_t) std::min (n, 255);
+            scratch->header.denominator = (uint8_t) d;
+        }
+        else if (! imported.empty())
+        {
+            scratch->header.resolution = PatternHeader::defaultResolution;
+            scratch->header.length = Pattern::stepCount;
+        }
+
+        for (const auto& note : imported)
+        {
+            const int resolution = scratch->header.resolution;
+            const int step = StepAt (note, resolution, scratch->header.length);
+            if (step < 0)
                 continue;
-            const int step = (int) std::lround (position);
-            if (step >= scratch->header.length)
-                continue;
+            const double position = note.quarters * StepsPerQuarterTable[resolution];
             const double fraction = position - std::floor (position);
-            PatternStep& target = scratch->steps[track][step];
-            target.velocity = message.getVelocity();
+            PatternStep& target = scratch->steps[note.track][step];
+            target.velocity = (uint8_t) note.velocity;
             target.shift = (uint8_t) ((int) (fraction * 255.0 - 128.0) & 0xff);
         }
     }

@@ -9,12 +9,13 @@ struct Pattern;
 /** Reads a Standard MIDI File into a pattern: the first track that holds
     notes gives the trigs (tracks chosen through a drum map, steps and shifts
     from the note times), its first time signature the pattern's length and
-    time signature, and the closest spacing of repeated notes its resolution.
-    Keeps the time signature and bar count of the last import. */
+    time signature, and the resolution is the step grid that keeps the most
+    of its notes within the pattern's 64 steps (sixteenths unless another
+    grid keeps more). Keeps the time signature and bar count of the last
+    import. */
 class MidiPatternImporter
 {
 public:
-    static constexpr int firstPreferredSlot = 5;
     /** Denominators above 1/64 note give no step grid the pattern can hold. */
     static constexpr int maxDenominator = 64;
 

@@ -271,10 +271,10 @@ TEST_F (MidiPatternFileTest, TheTimeSignatureAndSpacingSetLengthAndResolution)
 
     const Case cases[] = {
         { "one bar of 4/4", oneBar.Bytes(), 5, 16, 4, 4, 1 },
-        { "four notes in one quarter", fourInAQuarter.Bytes(), 9, 64, 4, 4, 1 },
+        { "four notes in one quarter: sixteenths hold them", fourInAQuarter.Bytes(), 5, 16, 4, 4, 1 },
         { "two bars of 3/4 after a conductor track", waltz.Bytes(), 5, 24, 3, 4, 2 },
         { "two bars of 6/8", sixEight.Bytes(), 5, 24, 6, 8, 2 },
-        { "44 quarters", longLoop.Bytes(), 9, 64, 4, 4, 11 },
+        { "44 quarters: one step a quarter holds both notes", longLoop.Bytes(), 1, 44, 4, 4, 11 },
     };
     for (const auto& c : cases)
     {
@@ -291,6 +291,57 @@ TEST_F (MidiPatternFileTest, TheTimeSignatureAndSpacingSetLengthAndResolution)
         EXPECT_EQ (results.bars, c.bars) << c.name;
         importer.Reset();
         EXPECT_EQ (importer.GetResults().bars, 0);
+    }
+}
+
+TEST_F (MidiPatternFileTest, AnImportKeepsEveryNoteItsPatternCanHold)
+{
+    // Grooves of one, two and four bars of 4/4: kick on the quarters, hats on the eighths (a
+    // note repeated within a quarter), a snare ghost on a sixteenth; one with a roll of 32nds.
+    struct Case
+    {
+        const char* name;
+        int bars;
+        bool roll;
+        int resolution, length;
+    };
+    const Case cases[] = {
+        { "one bar", 1, false, 5, 16 },
+        { "two bars", 2, false, 5, 32 },
+        { "four bars", 4, false, 5, 64 },
+        { "two bars with a roll of 32nds", 2, true, 7, 64 },
+    };
+    constexpr uint32_t quarter = 480;
+    for (const auto& c : cases)
+    {
+        MidiFileBytes file (0, (int) quarter);
+        file.TimeSignature (0, 4, 2);
+        int notes = 0;
+        for (uint32_t eighth = 0; eighth < (uint32_t) c.bars * 8; ++eighth)
+        {
+            const uint32_t t = eighth * quarter / 2;
+            if (eighth % 2 == 0)
+                file.Note (t, 60, 60, 110), ++notes;      // kick
+            file.Note (t, 60, 63, 80), ++notes;           // closed hat
+            if (eighth % 4 == 3)
+                file.Note (t + quarter / 4, 60, 61, 40), ++notes; // ghost snare on the next sixteenth
+        }
+        if (c.roll)
+            for (uint32_t k = 0; k < 8; ++k)
+                file.Note (7 * quarter + k * quarter / 8, 30, 62, 90), ++notes;
+        file.End ((uint32_t) c.bars * 4 * quarter);
+
+        auto pattern = EmptyPattern();
+        MidiPatternImporter importer;
+        ASSERT_TRUE (ImportBytes (importer, *pattern, file.Bytes())) << c.name;
+        EXPECT_EQ (pattern->header.resolution, c.resolution) << c.name;
+        EXPECT_EQ (pattern->header.length, c.length) << c.name;
+        int trigs = 0;
+        for (const auto& track : pattern->steps)
+            for (const auto& step : track)
+                trigs += step.velocity != 0 ? 1 : 0;
+        EXPECT_EQ (trigs, notes) << c.name << ": every note has its trig";
+        EXPECT_EQ (importer.GetResults().bars, c.bars) << c.name;
     }
 }
 
