@@ -275,6 +275,9 @@ std::vector<LoosePictureSpec> BuildLoose()
     set (P::effectThumbPressed, "effect-thumb-pressed", 15, 20);
     set (P::effectThumbNormal, "effect-thumb-normal", 15, 20);
     set (P::effectThumbHovered, "effect-thumb-hovered", 15, 20);
+    // The popup's texts sit 122 pixels apart around its centre.
+    set (P::connectPopupBackground, "connect-popup-background", 320, 160);
+    set (P::connectPopupSpinner, "connect-popup-spinner", 48, 48);
     return specs;
 }
 } // namespace

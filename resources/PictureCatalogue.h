@@ -143,6 +143,10 @@ enum class LoosePicture : int
     effectThumbNormal,
     effectThumbHovered,
 
+    // the editor's controller connection popup and its spinner
+    connectPopupBackground,
+    connectPopupSpinner,
+
     count
 };
 

@@ -493,6 +493,44 @@ void MuteSoloKey (juce::Graphics& g, R area, bool on)
     KeyPainter::Draw (g, area, look, on ? KeyState::on : KeyState::normal, light);
 }
 
+/** The connection popup's plate: a raised, screwed panel with a dark glass
+    window between the two text lines. */
+void ConnectPopupPlate (juce::Graphics& g, R area)
+{
+    const SkinPalette& c = Chrome();
+    juce::Random random (9100);
+    const R plate = area.reduced (4.0f);
+    PanelPainter::Shadow (g, plate, 10.0f, 2.0f, 3.0f, 0.6f);
+    juce::Path shape;
+    shape.addRoundedRectangle (plate, 10.0f);
+    PanelPainter::FillPlate (g, shape, c.panel, c, random, 0.0f);
+    PanelPainter::Bevel (g, shape, c.bevelLight, c.panelEdge, 1.5f);
+    PanelPainter::Recess (g, plate.reduced (18.0f, 46.0f), 6.0f, c.glass, c.bevelLight, 3.0f);
+    float angle = 0.3f;
+    for (const P corner : { plate.getTopLeft() + P (10.0f, 10.0f), plate.getTopRight() + P (-10.0f, 10.0f),
+                            plate.getBottomLeft() + P (10.0f, -10.0f), plate.getBottomRight() + P (-10.0f, -10.0f) })
+        PanelPainter::Screw (g, corner, 3.5f, c, angle += 0.7f);
+    g.setColour (c.ledOn.withAlpha (0.8f));
+    g.fillRect (R (plate.getX() + 24.0f, plate.getY() + 6.0f, plate.getWidth() - 48.0f, 1.5f));
+}
+
+/** The spinner: twelve LED dots on a ring, fading round from the brightest. */
+void ConnectSpinner (juce::Graphics& g, R area)
+{
+    const SkinPalette& c = Chrome();
+    const P centre = area.getCentre();
+    const float radius = area.getWidth() * 0.36f;
+    for (int i = 0; i < 12; ++i)
+    {
+        const float angle = juce::MathConstants<float>::twoPi * (float) i / 12.0f;
+        const P dot = centre + P (std::sin (angle), -std::cos (angle)) * radius;
+        const float alpha = 0.15f + 0.85f * (float) (12 - i) / 12.0f;
+        PanelPainter::Glow (g, R (7.0f, 7.0f).withCentre (dot), c.ledOn, 3.0f, alpha * 0.6f);
+        g.setColour (c.ledOn.withAlpha (alpha));
+        g.fillEllipse (R (5.0f, 5.0f).withCentre (dot));
+    }
+}
+
 juce::Image KnobStrip (int width, int frameHeight, int frames, bool bipolar)
 {
     KnobPainter::Look look;
@@ -587,6 +625,8 @@ juce::Image LooseArt::Draw (LoosePicture picture)
         case L::toolbarMeter: Meter (g, area); break;
         case L::toolbarCpuGauge: CpuGauge (g, area); break;
         case L::toolbarClipLamp: ClipLamp (g, area); break;
+        case L::connectPopupBackground: ConnectPopupPlate (g, area); break;
+        case L::connectPopupSpinner: ConnectSpinner (g, area); break;
         default: break;
     }
     return image;

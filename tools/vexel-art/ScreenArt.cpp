@@ -312,6 +312,9 @@ juce::Image ScreenArt::StudioBackground (int width, int height, int id, const Sk
 
 juce::Image ScreenArt::AboutBackground (int width, int height, const SkinPalette& palette, uint32_t seed, bool opaque)
 {
+    // The box's texts lie where the about box draws them: the version lines
+    // in the glass at the top left (from 10, 75), the credits in the glass
+    // column at the right (x 321 to 521, y 80 to 260) over the pulsing ring.
     juce::Image image (opaque ? juce::Image::RGB : juce::Image::ARGB, width, height, true);
     juce::Graphics g (image);
     juce::Random random ((juce::int64) seed);
@@ -322,13 +325,29 @@ juce::Image ScreenArt::AboutBackground (int width, int height, const SkinPalette
                        P (bounds.getRight() - 16.0f, bounds.getBottom() - 16.0f) })
         PanelPainter::Screw (g, p, 4.5f, palette, random.nextFloat() * 3.0f);
 
-    PanelPainter::BrandMark (g, R (40.0f, 24.0f, bounds.getWidth() - 80.0f, 64.0f), palette.caption, palette.ledOn, false);
-    PanelPainter::EngravedCaption (g, "DRUM MACHINE" + Dot() + "VERSION " VEXEL_VERSION_STRING, R (40.0f, 94.0f, bounds.getWidth() - 80.0f, 16.0f),
-                                   CaptionFonts::Legend (12.0f), palette.captionAlt, palette.panelEdge);
-    // The window the credits scroll in.
-    const R credits (40.0f, 124.0f, bounds.getWidth() - 80.0f, bounds.getHeight() - 164.0f);
-    PanelPainter::Recess (g, credits, 6.0f, palette.glass, palette.bevelLight, 3.0f);
-    PanelPainter::Caption (g, "Norvell", R (40.0f, bounds.getBottom() - 34.0f, bounds.getWidth() - 80.0f, 14.0f),
+    PanelPainter::BrandMark (g, R (30.0f, 10.0f, 280.0f, 56.0f), palette.caption, palette.ledOn, false);
+    PanelPainter::Recess (g, R (6.0f, 70.0f, 302.0f, 62.0f), 5.0f, palette.glass, palette.bevelLight, 3.0f);
+    PanelPainter::Recess (g, R (314.0f, 74.0f, 214.0f, 192.0f), 6.0f, palette.glass, palette.bevelLight, 3.0f);
+    PanelPainter::EngravedCaption (g, "CREDITS", R (314.0f, 54.0f, 214.0f, 14.0f), CaptionFonts::Legend (11.0f), palette.captionAlt,
+                                   palette.panelEdge);
+
+    // Under the version: the sixteen pads, four lit in a groove.
+    PanelPainter::SectionOutline (g, R (20.0f, 146.0f, 274.0f, 150.0f), "PADS", palette);
+    const bool lit[16] = { true, false, false, false, false, false, true, false, true, false, false, false, false, false, true, false };
+    for (int i = 0; i < 16; ++i)
+    {
+        const R pad (36.0f + 62.0f * (float) (i % 4), 162.0f + 32.0f * (float) (i / 4), 54.0f, 26.0f);
+        PanelPainter::Shadow (g, pad, 4.0f, 1.5f, 1.5f, 0.5f);
+        g.setColour (lit[i] ? palette.ledOn.withAlpha (0.85f) : palette.padFace);
+        g.fillRoundedRectangle (pad, 4.0f);
+        if (lit[i])
+            PanelPainter::Glow (g, pad, palette.ledOn, 5.0f, 0.35f);
+        g.setColour (palette.panelEdge);
+        g.drawRoundedRectangle (pad, 4.0f, 1.0f);
+    }
+    PanelPainter::EngravedCaption (g, "DRUM MACHINE" + Dot() + "VERSION " VEXEL_VERSION_STRING, R (314.0f, 274.0f, 214.0f, 16.0f),
+                                   CaptionFonts::Legend (11.0f), palette.captionAlt, palette.panelEdge);
+    PanelPainter::Caption (g, "Norvell", R (40.0f, bounds.getBottom() - 40.0f, bounds.getWidth() - 80.0f, 14.0f),
                            CaptionFonts::Bold (11.0f), palette.caption.withAlpha (0.8f));
     return image;
 }

@@ -16,6 +16,8 @@
 #include "TrackProgramSource.h"
 #include "VXDUIEventHost.h"
 #include "VXDUndoableAction.h"
+#include "VXDBrowserWindowService.h"
+#include "VXDWheelHandler.h"
 
 #include "VXD/formats/KernelMessage.h"
 #include "VXD/kernel/AudioKernelProxy.h"
@@ -260,6 +262,7 @@ VXDUIEventManager::VXDUIEventManager (VXDUIEventHost& owner, AudioKernelProxy& p
     chunkManager.SetStreamClient (streamClient);
     // The kernel's sample players take their streams as this instance's client.
     engineData.streamClient.store (streamClient, std::memory_order_relaxed);
+    wheelHandler = std::make_unique<VXDWheelHandler> (*this, midiManager);
 }
 
 void VXDUIEventManager::SetEditor (VXDEditorLink* editor) noexcept
@@ -290,6 +293,9 @@ void VXDUIEventManager::StartAudioExport (const juce::File& file, int bank, int 
 
 VXDUIEventManager::~VXDUIEventManager()
 {
+    CloseBrowserWindow();
+    stopTimer (browserOpenTimer);
+    wheelHandler.reset();
     StopAudioExporter();
     StopRunningLoader();
     loaderThread.reset();
@@ -336,6 +342,9 @@ bool VXDUIEventManager::SetParameter (int id, float value, bool toKernel, bool s
         processor.SupersedePendingWrite (id);
         parameterHandler.SetValue (id, value);
         ApplyTargets (id, value);
+        // The browser follows the controller's wheel whoever wrote it.
+        if (wheelHandler != nullptr)
+            wheelHandler->HandleControllerParameter (id, value);
     }
     if (! toKernel)
         return true;
@@ -1585,6 +1594,10 @@ void VXDUIEventManager::OnTimer (int timerId)
     stopTimer (timerId);
     switch (timerId)
     {
+        case browserOpenTimer:
+            if (GetBrowserWindow (false) == nullptr)
+                OpenBrowserWindow (0, (int) GetParameter (ParameterIds::jogWheelMode));
+            break;
         case completionTimer:
             FinishPendingLoad();
             break;
@@ -1601,6 +1614,30 @@ void VXDUIEventManager::OnTimer (int timerId)
         default:
             break;
     }
+}
+
+//==============================================================================
+void VXDUIEventManager::OpenBrowserWindow (int index, int page)
+{
+    if (browserWindows == nullptr || browserWindows->IsBrowserWindowOpen())
+        return;
+    browserWindows->RunBrowserWindow (index, page);
+}
+
+void VXDUIEventManager::CloseBrowserWindow()
+{
+    if (browserWindows != nullptr && browserWindows->IsBrowserWindowOpen())
+        browserWindows->CloseBrowserWindow();
+}
+
+VXDBrowserWindowService* VXDUIEventManager::GetBrowserWindow (bool open)
+{
+    if (browserWindows != nullptr && browserWindows->IsBrowserWindowOpen())
+        return browserWindows;
+    // The window runs a modal loop: it opens from a timer, never inside the caller's callback.
+    if (open && browserWindows != nullptr && ! isTimerRunning (browserOpenTimer))
+        startTimer (browserOpenTimer, browserOpenMs);
+    return nullptr;
 }
 
 //==============================================================================

@@ -33,7 +33,9 @@ class VXDPresetManager;
 class VXDSampleLayerEditor;
 class VXDTrackProgramAccess;
 class VXDAudioExporter;
+class VXDBrowserWindowService;
 class VXDUIEventHost;
+class VXDWheelHandler;
 class VXDUndoableAction;
 class VXDFilterManagerLoadService;
 class VXDPresetLoadService;
@@ -65,8 +67,9 @@ class VXDSampleInstrumentEditor;
 
     Loads of projects, kits, patterns, banks and instruments, saves, and the
     reloads after an undo or a redo run on a loader thread, one at a time.
-    Not here yet: the browser window and the controller wheel's forwarding
-    to the browser. */
+    The library browser window belongs to the browser's layer, which hands
+    its service over; the controller's wheel reaches an open window through
+    the manager's wheel handler. */
 class VXDUIEventManager : public ParameterReaderInterface,
                           public NorvellPresetFilterManagerListener,
                           public StreamingService::Listener,
@@ -118,9 +121,10 @@ public:
     static constexpr int pendingNone = PendingLoad::none;
     static constexpr int pendingProject = PendingLoad::project;
 
-    /** Timer ids: the completion retry, a previewed note's end, a played pad's end. */
+    /** Timer ids: the browser window's opening, the completion retry, a previewed note's end, a played pad's end. */
     enum TimerId
     {
+        browserOpenTimer = 0,
         completionTimer = 1,
         previewNoteTimer = 2,
         padNoteTimer = 3
@@ -128,6 +132,7 @@ public:
     static constexpr int retryMs = 50;
     static constexpr int previewNoteMs = 50;
     static constexpr int padNoteMs = 10;
+    static constexpr int browserOpenMs = 10;
     /** Retries (of 50 ms) a new send waits for the kernel's answer to the last one's release. */
     static constexpr int maxReleaseWaits = 40;
     /** The parameter whose echo marks the end of a send (rewritten with its own value). */
@@ -401,6 +406,19 @@ public:
     void StopAudioExporter();
     VXDAudioExporter* GetAudioExporter() const noexcept { return audioExporter.get(); }
 
+    //==========================================================================
+    // The library browser window.
+    /** The browser's layer (not owned); null: there is no browser window. */
+    void SetBrowserWindowService (VXDBrowserWindowService* service) noexcept { browserWindows = service; }
+    /** Runs the browser window on `page` until it closes; nothing while one is open or without a browser. */
+    void OpenBrowserWindow (int index, int page);
+    /** Ends an open window's modal state as a cancel would. */
+    void CloseBrowserWindow();
+    /** The open window, or null; with `open` and none open, one opens 10 ms
+        later on the page of the jog-wheel mode. */
+    VXDBrowserWindowService* GetBrowserWindow (bool open);
+    VXDWheelHandler& GetWheelHandler() noexcept { return *wheelHandler; }
+
     int GetStreamClient() const noexcept { return streamClient; }
     float GetEngineSampleRate() const noexcept;
     /** The stored record of an instance of track 0 to 16 sent again whole. */
@@ -517,6 +535,8 @@ private:
     /** The running instrument load takes the track back from the preview copy, which goes once it is read. */
     bool restoringPreview = false;
     std::unique_ptr<VXDSampleInstrumentEditor> sampleEditor;
+    VXDBrowserWindowService* browserWindows = nullptr;
+    std::unique_ptr<VXDWheelHandler> wheelHandler;
 };
 
 } // namespace NORVELL_VEXEL

@@ -111,6 +111,13 @@ namespace ParameterIds
     inline constexpr ParameterId rollerTriplets = 3032;
     inline constexpr ParameterId skin = 3029;               // the editor's skin 0..3
     inline constexpr ParameterId controllerGuiChoice = 3037; // the controller model: 0, 1, or 2 the one last connected
+    inline constexpr ParameterId autoStartSong = 3018;
+    inline constexpr ParameterId libraryDragExport = 3019;  // a pattern dragged out of the library: 0 a WAV file, 1 a MIDI file
+    inline constexpr ParameterId midiMapPreset = 3024;      // the pads' notes: 0 custom, else drum map + 1
+    inline constexpr ParameterId midiPortsWarningDismissed = 3028;
+    inline constexpr ParameterId jogScrollsForever = 3030;
+    inline constexpr ParameterId automationToolRange = 3033; // 0 the shown 16 steps, 1 the whole pattern
+    inline constexpr ParameterId controllerDetection = 3035; // not 0: the editor looks for the controller when it opens
     inline constexpr ParameterId pad = 3040;                // control events only
     inline constexpr ParameterId bankButton = 3056;         // + bank 0..3
     inline constexpr ParameterId patternButton = 3060;      // + pattern 0..15

@@ -40,9 +40,20 @@ TEST_F (EditorFactoryTest, WithoutAFactoryThatMakesOneTheProcessorOffersNoEditor
     VXDEditorFactory::Set (nullptr);
     EXPECT_FALSE (processor->hasEditor());
     EXPECT_EQ (processor->createEditorIfNeeded(), nullptr);
+}
+
+TEST_F (EditorFactoryTest, ThePlugInsFactoryMakesTheEditorComponent)
+{
+    auto processor = Open();
+    ASSERT_NE (processor, nullptr);
     VXDEditorFactory::Set (&VXDPluginEditorFactory::Get());
-    EXPECT_FALSE (processor->hasEditor()) << "the plug-in's factory makes none until its editor component exists";
-    EXPECT_EQ (processor->createEditorIfNeeded(), nullptr);
+    EXPECT_TRUE (processor->hasEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_TRUE (processor->IsEditorOpen());
+    EXPECT_EQ (editor->getWidth(), 920);
+    processor->editorBeingDeleted (editor.get());
+    editor.reset();
     EXPECT_FALSE (processor->IsEditorOpen());
 }
 

@@ -1,0 +1,38 @@
+#include "ContentViewFactory.h"
+
+#include "EmptyControllerPanel.h"
+#include "EmptyLowerScreenPages.h"
+#include "EmptyTopScreenPages.h"
+
+#include "VXD/storage/VXDPresetManager.h"
+
+namespace NORVELL_VEXEL
+{
+namespace
+{
+class FrameViews final : public ContentViewFactory
+{
+public:
+    std::unique_ptr<TopScreenView> CreateTopPanel (const ContentServices&) override { return std::make_unique<EmptyTopScreenPages>(); }
+    std::unique_ptr<LowerScreenView> CreateSeqPanel (const ContentServices& services) override
+    {
+        return std::make_unique<EmptyLowerScreenPages> (services.gui, services.presetManager);
+    }
+    std::unique_ptr<ControllerPanelView> CreateControllerMainPanel (const ContentServices& services) override
+    {
+        return std::make_unique<EmptyControllerPanel> (services.gui);
+    }
+};
+
+ContentViewFactory* current = nullptr;
+} // namespace
+
+ContentViewFactory& ContentViewFactory::Get()
+{
+    static FrameViews frames;
+    return current != nullptr ? *current : frames;
+}
+
+void ContentViewFactory::Set (ContentViewFactory* factory) noexcept { current = factory; }
+
+} // namespace NORVELL_VEXEL

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ContentServices.h"
+#include "ControllerPanelView.h"
+#include "LowerScreenView.h"
+#include "TopScreenView.h"
+
+#include <memory>
+
+namespace NORVELL_VEXEL
+{
+/** Makes the views the content component holds: the two screens' pages and
+    the controller panel for the editor's model. The views' layers hand
+    theirs over; until they do, the frames (EmptyScreenPages,
+    EmptyControllerPanel) stand in for them, so the editor opens whole.
+    Message thread only. */
+class ContentViewFactory
+{
+public:
+    virtual ~ContentViewFactory() = default;
+
+    virtual std::unique_ptr<TopScreenView> CreateTopPanel (const ContentServices& services) = 0;
+    virtual std::unique_ptr<LowerScreenView> CreateSeqPanel (const ContentServices& services) = 0;
+    /** For NJGuiInterface::GetControllerModel of the services' interface. */
+    virtual std::unique_ptr<ControllerPanelView> CreateControllerMainPanel (const ContentServices& services) = 0;
+
+    /** The factory in use: the one set last, else the frames'. */
+    static ContentViewFactory& Get();
+    /** Not owned; null puts the frames back. */
+    static void Set (ContentViewFactory* factory) noexcept;
+};
+
+} // namespace NORVELL_VEXEL

@@ -1,0 +1,221 @@
+// vexel-editor-sheets: screenshots of the whole editor, drawn by the editor
+// itself on a real instance: each skin of the full-size controller, the small
+// controller, its screens open, its popups, the about box and the editor of
+// an instance past the fourth; one PNG per state and a review sheet of all.
+//
+//   vexel-editor-sheets --fonts <DejaVu folder> --sheets <folder> --screens <folder>
+
+#include "CaptionFonts.h"
+#include "ContactSheet.h"
+#include "EmbeddedBlob.h"
+#include "PictureEncoder.h"
+
+#include "platform/temp/OwnedTemporaryFolder.h"
+#include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/gui/shell/EmptyControllerPanel.h"
+#include "VXD/gui/shell/EmptyLowerScreenPages.h"
+#include "VXD/gui/shell/VXDEditorComponent.h"
+#include "VXD/gui/shell/VXDEditorObjects.h"
+#include "VXD/gui/shell/VXDPluginEditorFactory.h"
+#include "VXD/host/VXDAudioProcessor.h"
+#include "VXD/host/VXDEditorFactory.h"
+#include "VXD/host/VXDProcessWideObjects.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/streaming/StreamServer.h"
+#include "resources/PictureCatalogue.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using namespace NORVELL_VEXEL;
+using namespace vexel_tools;
+namespace P = ParameterIds;
+
+struct Shot
+{
+    juce::String name, label;
+    juce::Image picture;
+};
+
+void Store (VXDAudioProcessor& processor, int id, float value)
+{
+    processor.GetUIEventManager()->SetParameter (id, value, false, true, false, false, false, true, true);
+}
+
+/** The slides and timers of the screens run to their end, as a second later. */
+void Settle (VXDEditorComponent& editor)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        editor.GetContent()->GetAnimator().cancelAllAnimations (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+}
+
+class Sheets
+{
+public:
+    explicit Sheets (juce::File screensFolder) : screens (std::move (screensFolder)) {}
+
+    /** Opens the editor of `processor`, lets `prepare` act on it and keeps its picture. */
+    void Take (VXDAudioProcessor& processor, const juce::String& name, const juce::String& label,
+               const std::function<void (VXDEditorComponent&)>& prepare = {})
+    {
+        std::unique_ptr<VXDEditorComponent> editor (dynamic_cast<VXDEditorComponent*> (processor.createEditorIfNeeded()));
+        if (editor == nullptr)
+        {
+            std::fprintf (stderr, "vexel-editor-sheets: no editor for %s\n", name.toRawUTF8());
+            ok = false;
+            return;
+        }
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        if (prepare)
+            prepare (*editor);
+        if (editor->GetContent() != nullptr)
+            Settle (*editor);
+        shots.push_back ({ name, label, editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f) });
+        processor.editorBeingDeleted (editor.get());
+    }
+
+    bool Write (const juce::File& sheetsFolder)
+    {
+        ContactSheet sheet ("The editor, drawn by its own components", 2000);
+        for (const Shot& shot : shots)
+        {
+            const juce::MemoryBlock png = PictureEncoder::Encode (shot.picture, vexel_resources::PictureFormat::pngOpaque);
+            ok = EmbeddedBlob::WriteIfChanged (screens.getChildFile (shot.name + ".png"), png.getData(), png.getSize(), "vexel-editor-sheets")
+                 && ok;
+            sheet.Add (shot.label, shot.picture);
+        }
+        const juce::MemoryBlock png = PictureEncoder::Encode (sheet.Render(), vexel_resources::PictureFormat::pngOpaque);
+        return EmbeddedBlob::WriteIfChanged (sheetsFolder.getChildFile ("editor-sheet.png"), png.getData(), png.getSize(), "vexel-editor-sheets")
+               && ok;
+    }
+
+    bool ok = true;
+
+private:
+    juce::File screens;
+    std::vector<Shot> shots;
+};
+
+int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::File& screensFolder)
+{
+    if (! CaptionFonts::Load (fonts))
+        return 1;
+    screensFolder.createDirectory();
+    sheetsFolder.createDirectory();
+    StreamingService::StreamServerConfig server;
+    server.blockCount = 8;
+    VXDProcessWideObjects::SetStreamServerConfig (server);
+    VXDProcessWideObjects::SetObserver ([] (VXDProcessWideObjects::Step, const char*) {});
+    VXDProcessWideObjects::SetEditorObjects (&VXDEditorObjects::Get());
+    VXDEditorFactory::Set (&VXDPluginEditorFactory::Get());
+
+    Sheets sheets (screensFolder);
+    std::vector<std::unique_ptr<VXDAudioProcessor>> instances;
+    instances.push_back (std::make_unique<VXDAudioProcessor>());
+    VXDAudioProcessor& processor = *instances.front();
+    if (! processor.Initialise())
+    {
+        std::fprintf (stderr, "vexel-editor-sheets: the instance could not start\n");
+        return 1;
+    }
+    // No controller is looked for: the pictures show the editor at rest.
+    Store (processor, P::controllerDetection, 0.0f);
+    for (int skin = 0; skin < vexel_resources::skinCount; ++skin)
+    {
+        Store (processor, P::skin, (float) skin);
+        sheets.Take (processor, "editor-model0-skin" + juce::String (skin),
+                     "full-size controller, skin " + juce::String (skin) + " \"" + vexel_resources::skinNames[skin] + "\"");
+    }
+    Store (processor, P::skin, 0.0f);
+    sheets.Take (processor, "editor-model0-preferences", "the lower screen on the preferences page",
+                 [] (VXDEditorComponent& editor) { editor.ShowLowerScreen (true, LowerScreenView::preferences); });
+    sheets.Take (processor, "editor-model0-upper-screen", "the upper screen open",
+                 [] (VXDEditorComponent& editor) { editor.ShowUpperScreen (true, TopScreenView::studio); });
+    sheets.Take (processor, "editor-model0-connecting", "looking for the controller",
+                 [] (VXDEditorComponent& editor) { editor.GetConnectPopup()->Show (ConnectPopupState::connecting); });
+    sheets.Take (processor, "editor-model0-rendering", "an audio export half done",
+                 [] (VXDEditorComponent& editor) {
+                     editor.GetRenderPopup()->SetShowHoldLine (true);
+                     editor.GetRenderPopup()->SetProgress (0.5f);
+                 });
+    sheets.Take (processor, "editor-model0-about", "the about box", [] (VXDEditorComponent& editor) {
+        if (auto* panel = dynamic_cast<EmptyControllerPanel*> (editor.GetContent()->GetControllerPanel()))
+        {
+            panel->GetAboutPanel().setVisible (true);
+            panel->GetAboutPanel().GetScrollingText().Tick();
+        }
+    });
+    Store (processor, P::controllerModel, 1.0f);
+    sheets.Take (processor, "editor-model1-skin0", "small controller");
+    Store (processor, P::controllerModel, 0.0f);
+
+    // The fifth instance of a process shows only why it does nothing.
+    while (instances.size() < 5)
+    {
+        instances.push_back (std::make_unique<VXDAudioProcessor>());
+        if (! instances.back()->Initialise())
+        {
+            std::fprintf (stderr, "vexel-editor-sheets: a further instance could not start\n");
+            return 1;
+        }
+    }
+    sheets.Take (*instances.back(), "editor-fifth-instance", "the fifth instance");
+    const bool written = sheets.Write (sheetsFolder);
+    // The last instance to close takes the process-wide objects with it.
+    while (! instances.empty())
+        instances.pop_back();
+    VXDProcessWideObjects::SetObserver (nullptr);
+    return written ? 0 : 1;
+}
+
+juce::File FromArgument (const char* text)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (text));
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::File fonts, sheets, screens;
+    for (int i = 1; i + 1 < argc; i += 2)
+    {
+        if (std::strcmp (argv[i], "--fonts") == 0)
+            fonts = FromArgument (argv[i + 1]);
+        else if (std::strcmp (argv[i], "--sheets") == 0)
+            sheets = FromArgument (argv[i + 1]);
+        else if (std::strcmp (argv[i], "--screens") == 0)
+            screens = FromArgument (argv[i + 1]);
+    }
+    if (fonts == juce::File() || sheets == juce::File() || screens == juce::File())
+    {
+        std::fprintf (stderr, "usage: vexel-editor-sheets --fonts <folder> --sheets <folder> --screens <folder>\n");
+        return 2;
+    }
+    // A private data and settings folder: the pictures never read or write the user's.
+    platform::OwnedTemporaryFolder home ("vexel-editor-sheets");
+    if (! home.IsValid())
+        return 1;
+    const juce::File root (home.GetPath().string());
+    for (const char* name : { "data", "config" })
+        root.getChildFile (name).createDirectory();
+    setenv ("VEXEL_DATA_DIR", root.getChildFile ("data").getFullPathName().toRawUTF8(), 1);
+    setenv ("VEXEL_CONFIG_DIR", root.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
+    setenv ("VEXEL_DIALOGS", "dismiss", 1);
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI toolkit;
+        result = Run (fonts, sheets, screens);
+    }
+    return result;
+}
