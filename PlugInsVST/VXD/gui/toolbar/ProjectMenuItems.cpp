@@ -11,7 +11,7 @@ ProjectMenuItems::Choice ProjectMenuItems::Decode (int32_t id, int& index) noexc
         return Choice::newProject;
     // Factory ids start at -(2^31 - 1), user ids at -2^28: a list of far fewer than 2^28 entries each.
     const int64_t factory = (int64_t) id + INT32_MAX;
-    if (factory >= 0 && factory < ((int64_t (1) << 31) - (int64_t (1) << 28)))
+    if (factory >= 0 && factory < (int64_t) INT32_MAX - (int64_t (1) << 28))
     {
         index = (int) factory;
         return Choice::factory;

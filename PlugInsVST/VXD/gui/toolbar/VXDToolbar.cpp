@@ -186,8 +186,9 @@ void VXDToolbar::buttonClicked (juce::Button* button)
         ShowSaveMenu();
         return;
     }
+    // The radio group's other buttons report being turned off too: only the one turned on slides.
     for (int i = 0; i < 3; ++i)
-        if (button == screenButtons[(size_t) i].get())
+        if (button == screenButtons[(size_t) i].get() && button->getToggleState())
             SendSlide (screenButtonSlides[i][0], screenButtonSlides[i][1]);
 }
 
