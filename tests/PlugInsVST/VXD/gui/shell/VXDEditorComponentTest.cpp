@@ -2,6 +2,7 @@
 
 #include "tests/support/ScriptedDialogService.h"
 
+#include "VXD/commands/NJGuiMessage.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/formats/NorvellFindFolder.h"
 #include "VXD/gui/shell/EditorSizeRules.h"
@@ -302,4 +303,46 @@ TEST_F (EditorComponentTest, TheEditorsInterfaceAnswersFromTheProcessor)
     EXPECT_FALSE (processor->IsEditorOpen());
     EXPECT_EQ (processor->GetUIEventManager()->GetGuiMessageRelay().GetEditor(), nullptr);
     EXPECT_FLOAT_EQ (Get (P::panelHelp), 0.0f);
+}
+
+TEST_F (EditorComponentTest, RandomMessagesEchoesKeysAndTicksLeaveTheEditorWhole)
+{
+    Open();
+    juce::Random random (20251);
+    const std::vector<int> types = { 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 21, 23, 26, 29, 30, 31, 32, 34, 35, 36, 44, 45, 48, 49 };
+    const std::vector<int> ids = { P::controllerState, P::screenRequest, P::erase, P::midiMapPreset, P::exportProgress, P::skin };
+    for (int step = 0; step < 2000; ++step)
+    {
+        dialogs.messageBoxAnswers = { random.nextInt (2) };
+        switch (random.nextInt (5))
+        {
+            case 0:
+            case 1:
+            {
+                const int type = types[(size_t) random.nextInt ((int) types.size())];
+                auto message = std::make_unique<NJGuiMessage> ((uint32_t) random.nextInt (7), 0);
+                for (uint32_t i = 0; i < message->GetNumInts(); ++i)
+                    message->SetInt (i, random.nextInt (3) == 0 ? random.nextInt() : random.nextInt (20) - 2);
+                editor->SendGuiMessage (type, random.nextInt (20) == 0 ? nullptr : std::move (message), true);
+                break;
+            }
+            case 2: editor->parameterChanged (ids[(size_t) random.nextInt ((int) ids.size())], (float) (random.nextInt (10) - 1)); break;
+            case 3:
+            {
+                const juce::juce_wchar c = (juce::juce_wchar) ("mulkdrevaintobq"[random.nextInt (15)]);
+                editor->HandleTypedKey (juce::KeyPress ((int) c, 0, c));
+                break;
+            }
+            default:
+                editor->TimerTick (random.nextBool() ? VXDEditorComponent::typedWordTimer : VXDEditorComponent::modelChangeTimer);
+                editor->GetConnectPopup()->Tick();
+                editor->GetContent()->GetAnimator().cancelAllAnimations (true);
+                editor->GetContent()->TimerTick (random.nextInt (2));
+                break;
+        }
+        if (step % 200 == 0)
+            Pump (1);
+        ASSERT_GE (editor->getHeight(), 484);
+    }
+    Pump (20);
 }
