@@ -46,6 +46,8 @@ const std::vector<TargetTable::Row>& TargetTable::Rows()
         { "state restore, the start project", "ProcessorStateRestore/0", "", "ms", 200.0, "<= 200" },
         { "state restore, a factory project and its patterns", "ProcessorStateRestore/1", "", "ms", 200.0, "<= 200" },
         { "pattern store in a state: write", "BM_PatternStoreWriteVersion7", "", "ms", 0.0, "linear" },
+        { "editor: open call to first painted frame", "EditorOpenToFirstPaint/iterations:5", "", "ms", 250.0, "<= 250" },
+        { "editor open, transport stopped, CPU of one core", "EditorIdleCpu/iterations:1", "editorCpuPercent", "%", 2.0, "<= 2" },
         { "pattern store in a state: read", "BM_PatternStoreReadVersion7", "", "ms", 0.0, "linear" },
     };
     return rows;

@@ -21,8 +21,12 @@ juce::Font MainFont (float height)
 CScrollableText::CScrollableText() : now (SystemMilliseconds)
 {
     setOpaque (false);
-    ringColour = VXDLookAndFeel::GetInstance() != nullptr ? VXDLookAndFeel::GetInstance()->GetHighlightColour()
-                                                          : juce::Colour (122, 172, 222);
+    const juce::Colour ringColour = VXDLookAndFeel::GetInstance() != nullptr ? VXDLookAndFeel::GetInstance()->GetHighlightColour()
+                                                                             : juce::Colour (122, 172, 222);
+    ring = juce::Image (juce::Image::ARGB, (int) ringDiameter, (int) ringDiameter, true);
+    juce::Graphics g (ring);
+    g.setColour (ringColour);
+    g.fillEllipse (ring.getBounds().toFloat());
 }
 
 CScrollableText::~CScrollableText() { stopTimer(); }
@@ -76,17 +80,20 @@ void CScrollableText::Tick()
 
 void CScrollableText::paint (juce::Graphics& g)
 {
-    if (pulse > 0.0f && pulse <= 1.0f)
+    // The ring and the band are drawn from pictures made once: a frame makes no path or image.
+    if (pulse > 0.0f && pulse <= 1.0f && ring.isValid())
     {
-        const float diameter = (1.0f - pulse) * 139.0f;
-        g.setColour (ringColour.withAlpha (pulse * 0.2f));
-        g.fillEllipse ((float) (getWidth() - 141) - diameter / 2.0f, 132.0f - diameter / 2.0f, diameter, diameter);
+        const float diameter = (1.0f - pulse) * ringDiameter;
+        g.setOpacity (pulse * 0.2f);
+        g.drawImageTransformed (ring, juce::AffineTransform::scale (diameter / (float) ring.getWidth())
+                                          .translated ((float) (getWidth() - 141) - diameter / 2.0f, 132.0f - diameter / 2.0f));
     }
     if (credits.isValid())
     {
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (AboutText::creditsLeft, 0, getWidth(), bandHeight);
         g.setOpacity (1.0f);
-        g.drawImage (credits, AboutText::creditsLeft, 0, getWidth(), bandHeight, AboutText::creditsLeft, scrollOffset, getWidth(),
-                     bandHeight);
+        g.drawImageAt (credits, 0, -scrollOffset);
     }
 }
 

@@ -17,6 +17,7 @@ public:
     static constexpr int tickMs = 30;
     static constexpr float fontHeight = 16.0f;
     static constexpr int bandHeight = 180;
+    static constexpr float ringDiameter = 139.0f;
 
     /** Milliseconds of a steady clock; tests give their own. */
     using Clock = std::function<int64_t()>;
@@ -48,7 +49,7 @@ private:
     int heightLimit = 0;
     int64_t startTime = 0;
     float pulse = 1.0f;
-    juce::Colour ringColour;
+    juce::Image ring;
 };
 
 } // namespace NORVELL_VEXEL

@@ -39,6 +39,17 @@ void AudioRendererPopUp::SetProgress (float value)
 void AudioRendererPopUp::SetShowHoldLine (bool shown)
 {
     showHoldLine = shown;
+    LayOutTexts();
+}
+
+void AudioRendererPopUp::LayOutTexts()
+{
+    const float w = (float) getWidth(), top = std::floor (((float) getHeight() - (float) textBlockHeight) / 2.0f);
+    texts.clear();
+    texts.addFittedText (MainFont (30.0f), "Rendering Audio", 0.0f, top - 5.0f, w, 30.0f, juce::Justification::centred, 1);
+    if (showHoldLine)
+        texts.addFittedText (MainFont (17.0f), "hold until rendering is completed", 0.0f, top + 25.0f, w, 30.0f,
+                             juce::Justification::centred, 1);
     repaint();
 }
 
@@ -55,13 +66,7 @@ void AudioRendererPopUp::paint (juce::Graphics& g)
     g.setColour (barColour.withAlpha (0.5f));
     g.fillRect (w / 2 + barInset / 2 - pictureWidth / 2, h / 2, BarWidth (pictureWidth, progress), barHeight);
     g.setColour (juce::Colours::white);
-    g.setFont (MainFont (30.0f));
-    g.drawText ("Rendering Audio", 0, (h - textBlockHeight) / 2 - 5, w, 30, juce::Justification::centred, false);
-    if (showHoldLine)
-    {
-        g.setFont (MainFont (17.0f));
-        g.drawText ("hold until rendering is completed", 0, (h - textBlockHeight) / 2 + 25, w, 30, juce::Justification::centred, false);
-    }
+    texts.draw (g);
 }
 
 } // namespace NORVELL_VEXEL

@@ -26,10 +26,15 @@ public:
     static int BarWidth (int pictureWidth, float progress) noexcept;
 
     void paint (juce::Graphics&) override;
+    void resized() override { LayOutTexts(); }
 
 private:
+    /** The texts' glyphs, made when the size or the hold line changes, not per frame. */
+    void LayOutTexts();
+
     juce::Image background;
     juce::Colour barColour;
+    juce::GlyphArrangement texts;
     float progress = -1.0f;
     bool showHoldLine = false;
 };

@@ -31,7 +31,7 @@ void HWConnectPopUp::Show (int mode)
     JUCE_ASSERT_MESSAGE_THREAD
     setVisible (true);
     state.Show (mode, now());
-    modeText = ConnectPopupState::TextOf (mode);
+    LayOutTexts();
     startTimer (ConnectPopupState::IntervalOf (mode));
     repaint();
 }
@@ -58,6 +58,18 @@ void HWConnectPopUp::Tick()
     }
 }
 
+void HWConnectPopUp::LayOutTexts()
+{
+    const float w = (float) getWidth(), h = (float) getHeight(), block = (float) textBlockHeight;
+    titleGlyphs.clear();
+    titleGlyphs.addFittedText (MainFont (30.0f), "Vexel Controller", 0.0f, std::floor ((h - block) / 2.0f) - 5.0f, w, 30.0f,
+                               juce::Justification::centred, 1);
+    modeGlyphs.clear();
+    modeGlyphs.addFittedText (MainFont (20.0f), ConnectPopupState::TextOf (state.GetMode()), 0.0f, std::floor ((h + block) / 2.0f) - 30.0f, w,
+                              30.0f, juce::Justification::centred, 1);
+    repaint();
+}
+
 void HWConnectPopUp::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black.withAlpha (0.1f));
@@ -73,10 +85,8 @@ void HWConnectPopUp::paint (juce::Graphics& g)
                                              .translated (cx, cy));
     }
     g.setColour (juce::Colours::white);
-    g.setFont (MainFont (30.0f));
-    g.drawText ("Vexel Controller", 0, (h - textBlockHeight) / 2 - 5, w, 30, juce::Justification::centred, false);
-    g.setFont (MainFont (20.0f));
-    g.drawText (modeText, 0, (h + textBlockHeight) / 2 - 30, w, 30, juce::Justification::centred, false);
+    titleGlyphs.draw (g);
+    modeGlyphs.draw (g);
 }
 
 } // namespace NORVELL_VEXEL

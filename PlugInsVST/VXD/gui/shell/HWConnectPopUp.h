@@ -38,15 +38,18 @@ public:
     void Tick();
 
     void paint (juce::Graphics&) override;
+    void resized() override { LayOutTexts(); }
 
 private:
     void timerCallback() override { Tick(); }
+    /** The texts' glyphs, made when the mode or the size changes, not per frame. */
+    void LayOutTexts();
 
     ConnectPopupState state;
     Clock now;
     std::function<void()> showWarning;
     juce::Image background, spinner;
-    juce::String modeText;
+    juce::GlyphArrangement titleGlyphs, modeGlyphs;
     bool warnAfterHide = false;
 };
 

@@ -31,8 +31,10 @@ void VXDCpuLevel::paint (juce::Graphics& g)
     const int rows = ShownRows (picture.getHeight(), load);
     if (rows <= 0 || ! picture.isValid())
         return;
+    // The picture's bottom rows at the component's bottom, clipped rather than cut.
+    g.reduceClipRegion (0, getHeight() - rows, picture.getWidth(), rows);
     g.setOpacity (1.0f);
-    g.drawImage (picture, 0, getHeight() - rows, picture.getWidth(), rows, 0, picture.getHeight() - rows, picture.getWidth(), rows);
+    g.drawImageAt (picture, 0, getHeight() - picture.getHeight());
 }
 
 } // namespace NORVELL_VEXEL

@@ -16,8 +16,10 @@ void VXDToolbarAudioMeter::paint (juce::Graphics& g)
     const int width = ShownWidth (picture.getWidth(), GetLevel());
     if (width > 0 && picture.isValid())
     {
+        // Clipped rather than cut: a cut picture would be a new image every frame.
+        g.reduceClipRegion (0, 0, width, picture.getHeight());
         g.setOpacity (1.0f);
-        g.drawImage (picture, 0, 0, width, picture.getHeight(), 0, 0, width, picture.getHeight());
+        g.drawImageAt (picture, 0, 0);
     }
 }
 
