@@ -4,6 +4,7 @@
 #include "LadderMath.h"
 #include "LadderTapTable.h"
 #include "StereoFilterWords.h"
+#include "StereoLadderLanes.h"
 
 #include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/modules/runtime/ModuleConnectionEntry.h"
@@ -32,12 +33,10 @@ constexpr float cutoffSmoothing = 0.040369648f;
 constexpr float followerGlide = 0.96f;
 constexpr float modulationGlide = 0.95f;
 constexpr float resonanceSmoothing = 0.9443697f;
-constexpr float sampleMove = 0.05f;
 constexpr float driftRate = 0.04f;  // Hz
 constexpr float driftDepth = 0.2f;  // Hz per radian
 constexpr float modulationSemitones = 192.0f;
 constexpr float resonanceModulationScale = 4.0f;
-constexpr float fadeFloor = 1e-10f;
 
 StereoFilterState& StateOf (ModuleSlot& instance) noexcept { return static_cast<StereoFilterState&> (instance); }
 
@@ -57,76 +56,7 @@ float* Writable (PortBuffer* buffer) noexcept
     return buffer != nullptr && ! IsSilentBuffer (buffer) ? buffer->values : nullptr;
 }
 
-/** What every sample of a block shares. */
-struct BlockValues
-{
-    const float* taps;
-    float previousW;
-    float step;         // (W - W_prev) / 32
-    float compensation;
-    float target;       // the resonance the two-channel form moves to per sample
-    float level;
-    bool bypassed;
-};
-
-/** A ladder channel held in named locals for the length of a block, so the
-    compiler keeps each value in a register of its own (a copy of the struct
-    was packed and unpacked on the sample's critical path). The arithmetic is
-    LadderChannel::Step's, operation for operation. */
-struct LadderRegisters
-{
-    float in0, in1, in2, in3;
-    float s0, s1, s2, s3;
-    float feedback;
-    float t0, t1, t2, t3, t4;
-
-    LadderRegisters (const LadderChannel& c, const float* taps) noexcept
-        : in0 (c.stageInputs[0]), in1 (c.stageInputs[1]), in2 (c.stageInputs[2]), in3 (c.stageInputs[3]),
-          s0 (c.stages[0]), s1 (c.stages[1]), s2 (c.stages[2]), s3 (c.stages[3]), feedback (c.feedback),
-          t0 (taps[0]), t1 (taps[1]), t2 (taps[2]), t3 (taps[3]), t4 (taps[4])
-    {
-    }
-
-    void StoreTo (LadderChannel& c) const noexcept
-    {
-        c.stageInputs[0] = in0;
-        c.stageInputs[1] = in1;
-        c.stageInputs[2] = in2;
-        c.stageInputs[3] = in3;
-        c.stages[0] = s0;
-        c.stages[1] = s1;
-        c.stages[2] = s2;
-        c.stages[3] = s3;
-        c.feedback = feedback;
-    }
-
-    static float Stage (float x, float& input, float& stage, float w) noexcept
-    {
-        const float z = 0.7692308f * x + 0.230769231f * input;
-        stage = stage + w * (z - stage);
-        input = x;
-        return stage;
-    }
-
-    float Step (float u, float w) noexcept
-    {
-        float x = Stage (u, in0, s0, w);
-        x = Stage (x, in1, s1, w);
-        x = Stage (x, in2, s2, w);
-        Stage (x, in3, s3, w);
-        feedback = 0.9f * s3;
-        return t0 * u + t1 * s0 + t2 * s1 + t3 * s2 + t4 * s3;
-    }
-};
-
-float Sample (LadderRegisters& channel, float input, float resonance, float w, const BlockValues& block) noexcept
-{
-    const float dry = 0.5f * input;
-    const float u = TanhSoftClip (dry - resonance * channel.feedback * block.compensation);
-    return channel.Step (u, w);
-}
-
-/** True when every bit of the values is 0 (a -0.0 is not, so that the skips below stay exact). */
+/** True when every bit of the values is 0 (a -0.0 is not, so that the resting form stays exact). */
 bool AllZeroBits (const float* values, int count) noexcept
 {
     if (count % 4 == 0)
@@ -145,75 +75,6 @@ bool IsAtRest (const LadderChannel& channel) noexcept
 {
     return AllZeroBits (channel.stageInputs, LadderChannel::stageCount) && AllZeroBits (channel.stages, LadderChannel::stageCount)
         && AllZeroBits (&channel.feedback, 1);
-}
-
-/** A ladder at rest fed zeros stays at rest, and each sample's filtered value
-    is the same: this one (the taps' signs decide whether it is +0 or -0). */
-float RestingSample (const BlockValues& block) noexcept
-{
-    LadderChannel resting;
-    return resting.Step (0.0f, 0.0f, block.taps);
-}
-
-void RunBothChannels (StereoFilterState& state, const float* in[2], float* out[2], const BlockValues& block) noexcept
-{
-    // At rest and fed zeros, the ladder's work is known: only the fade and the
-    // resonance move, and the mix of the outputs is computed as always.
-    const bool resting = IsAtRest (state.channels[0]) && IsAtRest (state.channels[1]) && AllZeroBits (in[0], blockFrames)
-                      && AllZeroBits (in[1], blockFrames);
-    const float restingSample = resting ? RestingSample (block) : 0.0f;
-    LadderRegisters channels[2] = { LadderRegisters (state.channels[0], block.taps), LadderRegisters (state.channels[1], block.taps) };
-    float fade = state.bypassFade;
-    float resonance = state.resonance;
-    for (int i = 0; i < blockFrames; ++i)
-    {
-        const float w = block.previousW + (float) i * block.step;
-        if (block.bypassed)
-        {
-            fade = DenormalGuard (fade - sampleMove * fade);
-            if (fade < fadeFloor)
-                fade = 0.0f;
-        }
-        else
-        {
-            fade = fade + sampleMove * (1.0f - fade);
-        }
-        resonance = resonance + sampleMove * (block.target - resonance);
-
-        for (int c = 0; c < 2; ++c)
-        {
-            const float dry = 0.5f * in[c][i];
-            const float filtered = resting ? restingSample : Sample (channels[c], in[c][i], resonance, w, block);
-            out[c][i] = DenormalGuard (filtered * block.level * fade) + DenormalGuard (dry * (1.0f - fade));
-        }
-    }
-    channels[0].StoreTo (state.channels[0]);
-    channels[1].StoreTo (state.channels[1]);
-    state.bypassFade = fade;
-    state.resonance = resonance;
-}
-
-void RunOneChannel (StereoFilterState& state, int c, const float* in, float* out, const BlockValues& block) noexcept
-{
-    const bool resting = IsAtRest (state.channels[c]) && AllZeroBits (in, blockFrames);
-    const float restingSample = resting ? RestingSample (block) : 0.0f;
-    LadderRegisters channel (state.channels[c], block.taps);
-    const float resonance = state.resonance;
-    float fade = state.bypassFade;
-    for (int i = 0; i < blockFrames; ++i)
-    {
-        const float w = block.previousW + (float) i * block.step;
-        if (block.bypassed)
-            fade = fade - sampleMove * fade;
-        else
-            fade = fade + sampleMove * (1.0f - fade);
-
-        const float dry = 0.5f * in[i];
-        const float filtered = resting ? restingSample : Sample (channel, in[i], resonance, w, block);
-        out[i] = filtered * block.level * fade + dry * (1.0f - fade);
-    }
-    channel.StoreTo (state.channels[c]);
-    state.bypassFade = fade;
 }
 } // namespace
 
@@ -259,9 +120,12 @@ int StereoFilterModule::Init (ModuleSlot& instance, ModuleInstance* record, int 
     return 0;
 }
 
-void StereoFilterModule::Process (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection,
-                                  PortBuffer* const* sources, const uint8_t* inputCounts) noexcept
+void StereoFilterModule::PrepareVoiceBlock (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection,
+                                           PortBuffer* const* sources, const uint8_t* inputCounts,
+                                           StereoFilterBlockJobs& work) noexcept
 {
+    work.count = 0;
+    work.inTurn = false;
     float* out[2] = { Writable (instance.GetOutput (0)), Writable (instance.GetOutput (1)) };
     if (out[0] == nullptr && out[1] == nullptr)
     {
@@ -297,10 +161,35 @@ void StereoFilterModule::Process (ModuleSlot& instance, const ModuleConnectionEn
     inputs.cutoffModulation = sums[0][0];
     inputs.resonanceModulation = sums[1][0];
     inputs.level = inputCounts[levelInput] > 0 ? sums[2][0] : 1.0f;
-    ProcessBlock (instance, inputs);
+    PrepareBlock (instance, inputs, work);
+}
+
+void StereoFilterModule::Process (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection,
+                                  PortBuffer* const* sources, const uint8_t* inputCounts) noexcept
+{
+    StereoFilterBlockJobs work;
+    PrepareVoiceBlock (instance, firstConnection, sources, inputCounts, work);
+    RunJobs (work);
 }
 
 void StereoFilterModule::ProcessBlock (ModuleSlot& instance, const StereoFilterInputs& inputs) noexcept
+{
+    StereoFilterBlockJobs work;
+    PrepareBlock (instance, inputs, work);
+    RunJobs (work);
+}
+
+void StereoFilterModule::RunJobs (StereoFilterBlockJobs& work) noexcept
+{
+    if (work.inTurn)
+        for (int c = 0; c < work.count; ++c)
+            StereoLadderLanes::Run (&work.jobs[c], 1);
+    else
+        StereoLadderLanes::Run (work.jobs, work.count);
+}
+
+void StereoFilterModule::PrepareBlock (ModuleSlot& instance, const StereoFilterInputs& inputs,
+                                      StereoFilterBlockJobs& work) noexcept
 {
     StereoFilterState& state = StateOf (instance);
     const ModuleStateWords values = ValuesOf (state);
@@ -331,27 +220,42 @@ void StereoFilterModule::ProcessBlock (ModuleSlot& instance, const StereoFilterI
                                   LadderChannel::minimumResonance, LadderChannel::maximumResonance);
 
     const float coefficient = LadderChannel::ComputeCoefficient (cutoff, rate);
-    BlockValues block;
+    StereoLadderJob block;
     block.taps = LadderTapTable::GetRow (values.GetInt (StereoFilterWords::type));
     block.previousW = state.previousCoefficient;
     block.step = (coefficient - state.previousCoefficient) / (float) blockFrames;
     block.compensation = LadderChannel::ComputeCompensation (cutoff);
-    block.target = target;
     block.level = inputs.level;
+    block.fade = state.bypassFade;
+    block.resonance = state.resonance;
     block.bypassed = values.GetInt (StereoFilterWords::bypass) != 0;
+    block.endFade = &state.bypassFade;
+    state.previousCoefficient = coefficient;
+    state.firstBlock = 0;
 
     const float* in[2] = { inputs.left != nullptr ? inputs.left : SilentSamples(),
                            inputs.right != nullptr ? inputs.right : SilentSamples() };
     float* out[2] = { Writable (state.GetOutput (0)), Writable (state.GetOutput (1)) };
-    if (out[0] != nullptr && out[1] != nullptr)
-        RunBothChannels (state, in, out, block);
-    else if (out[0] != nullptr)
-        RunOneChannel (state, 0, in[0], out[0], block);
-    else if (out[1] != nullptr)
-        RunOneChannel (state, 1, in[1], out[1], block);
-
-    state.previousCoefficient = coefficient;
-    state.firstBlock = 0;
+    work.count = 0;
+    for (int c = 0; c < 2; ++c)
+    {
+        if (out[c] == nullptr)
+            continue;
+        StereoLadderJob& job = work.jobs[work.count++];
+        job = block;
+        job.channel = &state.channels[c];
+        job.in = in[c];
+        job.out = out[c];
+        // Both channels: the resonance moves to the target sample by sample, and
+        // the fade and the output pass the guard; one channel holds its resonance.
+        job.guarded = out[0] != nullptr && out[1] != nullptr;
+        job.target = job.guarded ? target : state.resonance;
+        job.endResonance = job.guarded ? &state.resonance : nullptr;
+        // A ladder at rest fed zeros stays at rest: only the fade and the resonance move.
+        job.resting = IsAtRest (state.channels[c]) && AllZeroBits (in[c], blockFrames);
+    }
+    // The right channel reading the left's output hears this block's samples of it.
+    work.inTurn = work.count == 2 && in[1] == out[0];
 }
 
 } // namespace NORVELL_VEXEL

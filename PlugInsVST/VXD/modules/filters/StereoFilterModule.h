@@ -3,6 +3,7 @@
 #include "VXD/modules/runtime/ModuleDispatchTable.h"
 #include "VXD/modules/ModuleKind.h"
 #include "LadderChannel.h"
+#include "StereoLadderLanes.h"
 
 #include "VXD/modules/runtime/EngineFatalError.h"
 #include "VXD/modules/runtime/ModuleSlot.h"
@@ -45,6 +46,16 @@ struct StereoFilterInputs
     float level = 1.0f;
 };
 
+/** The ladder work of one block of a stereo filter: a job per output that has
+    a buffer, run side by side with any others unless the right channel reads
+    the left's output, when the left runs first (`inTurn`). */
+struct StereoFilterBlockJobs
+{
+    StereoLadderJob jobs[2];
+    int count = 0;
+    bool inTurn = false;
+};
+
 /** The stereo ladder filter (kind 74): a track program's filter (instance 40,
     voice path) and the engine's master filter (instance 1172, run by the
     kernel through ProcessBlock). Its input is halved and saturated by
@@ -78,6 +89,15 @@ public:
         filter calls it with no modulation and level 1. Null input pointers read
         as silence. */
     static void ProcessBlock (ModuleSlot& instance, const StereoFilterInputs& inputs) noexcept;
+
+    /** Process and ProcessBlock in two steps, so that the ladders of several
+        filters can run side by side: the block's values and the jobs of its
+        channels (the filter's own state moves on at once, its ladders and
+        outputs when the jobs run), then the jobs. */
+    static void PrepareVoiceBlock (ModuleSlot& instance, const ModuleConnectionEntry* firstConnection, PortBuffer* const* sources,
+                                   const uint8_t* inputCounts, StereoFilterBlockJobs& work) noexcept;
+    static void PrepareBlock (ModuleSlot& instance, const StereoFilterInputs& inputs, StereoFilterBlockJobs& work) noexcept;
+    static void RunJobs (StereoFilterBlockJobs& work) noexcept;
 
     /** Cutoff (Hz) and resonance of the values: the stereo cutoff table over
         "frequency"; "resonance" scaled by the "type". */

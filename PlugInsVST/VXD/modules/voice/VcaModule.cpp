@@ -1,5 +1,6 @@
 #include "VcaModule.h"
 
+#include "VcaGlideLanes.h"
 #include "VcaWords.h"
 #include "VoiceDsp.h"
 #include "VoiceModuleContext.h"
@@ -75,11 +76,22 @@ int VcaModule::Init (ModuleSlot& slot, ModuleInstance* record, int voice, Kernel
 void VcaModule::Process (ModuleSlot& slot, const ModuleConnectionEntry* connections, PortBuffer* const* sources,
                          const uint8_t* inputCounts) noexcept
 {
+    VcaBlockJob job;
+    if (! Prepare (slot, connections, sources, inputCounts, job))
+        return;
+    VcaBlockJob* const jobs[1] = { &job };
+    VcaGlideLanes::Run (jobs, 1);
+    Mix (job);
+}
+
+bool VcaModule::Prepare (ModuleSlot& slot, const ModuleConnectionEntry* connections, PortBuffer* const* sources,
+                         const uint8_t* inputCounts, VcaBlockJob& job) noexcept
+{
     VcaState& state = StateOf (slot);
     const ModuleStateWords block = VoiceModuleContext::GetBlock (state);
     if (inputCounts == nullptr || connections == nullptr || sources == nullptr || block.GetInt (VcaWords::enable) == 0
         || inputCounts[audioInput] == 0 || connections[0].amount == 0 || sources[0] == nullptr)
-        return;
+        return false;
 
     const int audioCount = inputCounts[audioInput];
     const PortBuffer& audio = *sources[0];
@@ -108,65 +120,53 @@ void VcaModule::Process (ModuleSlot& slot, const ModuleConnectionEntry* connecti
         state.rightGain = rightGain;
     }
     state.smoothedOutputGain += (block.GetFloat (VcaWords::outputGain) - state.smoothedOutputGain) * 0.25f;
-    const float outputGain = state.smoothedOutputGain;
 
-    const bool fadeOut = state.GetModeByte() == fadeOutMode;
-    const float* fade = FadeOutCurve();
-    PortBuffer* left = VoiceModuleContext::IsWritable (state.ports[0]) ? state.ports[0] : nullptr;
-    PortBuffer* right = VoiceModuleContext::IsWritable (state.ports[1]) ? state.ports[1] : nullptr;
-    const float a = state.dcCoefficient;
-    const float complement = state.dcComplement;
+    job.state = &state;
+    job.outputGain = state.smoothedOutputGain;
+    job.fadeOut = state.GetModeByte() == fadeOutMode;
+    job.left = VoiceModuleContext::IsWritable (state.ports[0]) ? state.ports[0]->values : nullptr;
+    job.right = VoiceModuleContext::IsWritable (state.ports[1]) ? state.ports[1]->values : nullptr;
+    job.leftFrom = state.leftGain;
+    job.leftTo = leftGain;
+    job.rightFrom = state.rightGain;
+    job.rightTo = rightGain;
+    state.leftGain = leftGain;
+    state.rightGain = rightGain;
+    state.firstBlock = 0;
 
-    // The two recursions (gain glide and DC blocker) run sample by sample in
-    // registers, side by side in one loop; the output, the pan ramps and the
-    // mixing into the outputs are then plain loops over the block that
-    // vectorise. The arithmetic is the same, in the same order, sample for sample.
-    alignas (16) float input[VoiceDsp::blockFrames];
     if (audio.IsAudio())
-        std::copy (audio.values, audio.values + VoiceDsp::blockFrames, input);
+        for (int j = 0; j < VoiceDsp::blockFrames; ++j)
+            job.x[j] = audio.values[j] * amount;
     else
         for (int j = 0; j < VoiceDsp::blockFrames; ++j)
-            input[j] = audio.values[j >> 3];
+            job.x[j] = audio.values[j >> 3] * amount;
 
-    alignas (16) float x[VoiceDsp::blockFrames];
-    for (int j = 0; j < VoiceDsp::blockFrames; ++j)
-        x[j] = input[j] * amount;
+    // The glide moves from the gain towards the target without passing it, so
+    // when both lie at or above guardFreeGain every value of the block does,
+    // and there the guard gives back what it was given (1e-25 is under half a
+    // step of the value): the glide then runs without it.
+    job.startGain = state.smoothedGain;
+    job.targetGain = targetGain;
+    job.guarded = ! (state.smoothedGain >= guardFreeGain && targetGain >= guardFreeGain);
+    job.dcCoefficient = state.dcCoefficient;
+    job.dcComplement = state.dcComplement;
+    job.dcStart = state.dcState;
+    return true;
+}
 
-    // The glide's recursion alone, the shortest chain it can be: it moves from
-    // the gain towards the target without passing it, so when both lie at or
-    // above guardFreeGain every value of the block does, and there the guard
-    // gives back what it was given (1e-25 is under half a step of the value).
-    // The DC blocker's recursion runs in the same loop, so that the two chains overlap.
-    alignas (16) float gains[VoiceDsp::blockFrames];
-    alignas (16) float dc[VoiceDsp::blockFrames];
-    float smoothedGain = state.smoothedGain;
-    float dcState = state.dcState;
-    if (smoothedGain >= guardFreeGain && targetGain >= guardFreeGain)
-        for (int j = 0; j < VoiceDsp::blockFrames; ++j)
-        {
-            smoothedGain = smoothedGain + (targetGain - smoothedGain) * 0.01f;
-            gains[j] = smoothedGain;
-            dcState = dcState * a + x[j] * complement;
-            dc[j] = dcState;
-        }
-    else
-        for (int j = 0; j < VoiceDsp::blockFrames; ++j)
-        {
-            smoothedGain = VoiceDsp::Guard (smoothedGain + (targetGain - smoothedGain) * 0.01f);
-            gains[j] = smoothedGain;
-            dcState = dcState * a + x[j] * complement;
-            dc[j] = dcState;
-        }
-    state.smoothedGain = smoothedGain;
-    state.dcState = dcState;
-
+void VcaModule::Mix (const VcaBlockJob& job) noexcept
+{
     alignas (16) float y[VoiceDsp::blockFrames];
     for (int j = 0; j < VoiceDsp::blockFrames; ++j)
-        y[j] = VoiceDsp::Guard ((x[j] - dc[j]) * gains[j] * 0.5f);
-    if (fadeOut)
+        y[j] = VoiceDsp::Guard ((job.x[j] - job.dc[j]) * job.gains[j] * 0.5f);
+    if (job.fadeOut)
+    {
+        const float* fade = FadeOutCurve();
         for (int j = 0; j < VoiceDsp::blockFrames; ++j)
             y[j] *= fade[j];
+    }
 
+    const float outputGain = job.outputGain;
     const auto mixInto = [&y, outputGain] (float* out, float from, float to) noexcept {
         for (int j = 0; j < VoiceDsp::blockFrames; ++j)
         {
@@ -174,13 +174,10 @@ void VcaModule::Process (ModuleSlot& slot, const ModuleConnectionEntry* connecti
             out[j] += (from + (to - from) * ramp) * y[j] * outputGain;
         }
     };
-    if (left != nullptr)
-        mixInto (left->values, state.leftGain, leftGain);
-    if (right != nullptr)
-        mixInto (right->values, state.rightGain, rightGain);
-    state.leftGain = leftGain;
-    state.rightGain = rightGain;
-    state.firstBlock = 0;
+    if (job.left != nullptr)
+        mixInto (job.left, job.leftFrom, job.leftTo);
+    if (job.right != nullptr)
+        mixInto (job.right, job.rightFrom, job.rightTo);
 }
 
 } // namespace NORVELL_VEXEL

@@ -7,6 +7,8 @@
 
 namespace NORVELL_VEXEL
 {
+struct VcaBlockJob;
+
 /** The amplifier's (kind 7) module state. Its two outputs are the voice's
     destination pair (the track's send buffers for this Vca's number), which
     the amplifier adds into. */
@@ -44,6 +46,15 @@ public:
     static int Init (ModuleSlot& slot, ModuleInstance* record, int voice, KernelGlobals& globals) noexcept;
     static void Process (ModuleSlot& slot, const ModuleConnectionEntry* connections, PortBuffer* const* sources,
                          const uint8_t* inputCounts) noexcept;
+
+    /** Process in three steps, so that the recursions of several amplifiers
+        can run side by side (VcaGlideLanes) and the mixing keep its order:
+        the block's values into the job (false when the amplifier sounds
+        nothing this block), the glides, then the mix into the outputs the
+        job names. The state moves on in Prepare and in the glides. */
+    static bool Prepare (ModuleSlot& slot, const ModuleConnectionEntry* connections, PortBuffer* const* sources,
+                         const uint8_t* inputCounts, VcaBlockJob& job) noexcept;
+    static void Mix (const VcaBlockJob& job) noexcept;
 
     VcaModule() = delete;
 };
