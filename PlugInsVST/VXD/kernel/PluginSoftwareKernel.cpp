@@ -246,6 +246,7 @@ void PluginSoftwareKernel::RenderFilterInputs()
             if (send != nullptr && send->IsFromPool())
                 std::fill (std::begin (send->values), std::end (send->values), 0.0f);
 
+    voiceBatch.Clear();
     int v = slotList.GetHead();
     for (int steps = 0; v >= 0 && v < voiceCount && steps < voiceCount; ++steps)
     {
@@ -256,11 +257,12 @@ void PluginSoftwareKernel::RenderFilterInputs()
             // The fade of this block ends the old note; the waiting one starts after it.
             if (voice.GetState() == Voice::stateFastReleaseRequested)
                 PostFastReleaseRestart (v);
-            voice.Process (GetTrackSends (track));
+            voiceBatch.Add (voice, GetTrackSends (track));
         }
         const VoiceSlotList::Entry* entry = slotList.GetEntry (v);
         v = entry != nullptr ? entry->next : -1;
     }
+    voiceBatch.Run();
 }
 
 } // namespace NORVELL_VEXEL

@@ -11,6 +11,7 @@
 #include "VXD/modules/runtime/ModuleStatePools.h"
 #include "VXD/modules/runtime/PortBufferPool.h"
 #include "Voice.h"
+#include "VoiceBatch.h"
 #include "VoiceSlotList.h"
 
 #include <atomic>
@@ -86,6 +87,8 @@ public:
     ModulePortTable& GetPortTable() noexcept { return ports; }
     Voice* GetVoices() noexcept { return voiceRecords; }
     VoiceSlotList& GetVoiceSlotList() noexcept { return slotList; }
+    /** The voices of a block, run side by side (audio thread only). */
+    VoiceBatch& GetVoiceBatch() noexcept { return voiceBatch; }
 
     /** True for a voice that renders this block: gate on up to releasing, on a
         running program of a track. A fast release asked for is rendered too
@@ -120,6 +123,7 @@ private:
     std::unique_ptr<AudioKernelProxy> proxy;
     Voice voiceRecords[voiceCount];
     VoiceSlotList slotList;
+    VoiceBatch voiceBatch;
     float currentPressure[voiceCount] {};
     float targetPressure[voiceCount] {};
     std::atomic<uint8_t> guiEcho { 0 };

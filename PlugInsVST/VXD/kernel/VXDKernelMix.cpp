@@ -77,6 +77,8 @@ void VXDKernelMix::RenderFilterInputs() noexcept
 
     Voice* voices = kernel.GetVoices();
     VoiceSlotList& list = kernel.GetVoiceSlotList();
+    VoiceBatch& batch = kernel.GetVoiceBatch();
+    batch.Clear();
     int v = list.GetHead();
     for (int steps = 0; v >= 0 && v < voiceCount && steps < voiceCount; ++steps)
     {
@@ -96,11 +98,12 @@ void VXDKernelMix::RenderFilterInputs() noexcept
             }
             // Both amplifiers of a voice mix into the track's input of its filter.
             PortBuffer* const pairs[4] = { mix[0], mix[1], mix[0], mix[1] };
-            voice.Process (pairs);
+            batch.Add (voice, pairs);
         }
         const VoiceSlotList::Entry* entry = list.GetEntry (v);
         v = entry != nullptr ? entry->next : -1;
     }
+    batch.Run();
 
     for (int t = 0; t < trackCount; ++t)
         if (trackHasVoices[t])

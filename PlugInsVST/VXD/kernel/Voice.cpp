@@ -9,6 +9,7 @@
 #include "VXD/modules/runtime/ModuleStatePools.h"
 #include "VXD/modules/runtime/PortBuffer.h"
 #include "Program.h"
+#include "VoiceBatch.h"
 
 #include "VXD/modules/connections/ConnectionWord.h"
 
@@ -24,6 +25,11 @@ constexpr int lfoKind = 8;
 constexpr int cvModulatorKind = 73;
 constexpr int samplePlayerKind = 104;
 constexpr int vcaKind = 7;
+
+// The stages of a voice's block (BlockCursor::stage).
+constexpr int blockStageSources = 0;
+constexpr int blockStagePasses = 1;
+constexpr int blockStageAmplifiers = 2;
 
 /** The pass of the voice process a kind runs in (after the Keyboard, Envelopes and Vcas). */
 int PassOf (int kind) noexcept
@@ -259,14 +265,27 @@ bool Voice::CheckErrorFlag() noexcept
 
 int Voice::Process (PortBuffer* const* pairs) noexcept
 {
+    VoiceBatch batch;
+    batch.Add (*this, pairs);
+    batch.Run();
+    return batch.GetResult (0);
+}
+
+bool Voice::BeginBlock (BlockCursor& cursor) noexcept
+{
     if (globals == nullptr || program == nullptr)
-        return 0;
+        return false;
     globals->errorFlag = 0;
     const int state = GetState();
     if (IsSkipped() || state == stateUnused || state == stateStarted)
-        return 0;
+        return false;
     ++blockCounter;
+    cursor = BlockCursor();
+    return true;
+}
 
+Voice::BlockStep Voice::ContinueBlock (BlockCursor& cursor, PortBuffer* const* pairs, VoiceBatch& batch) noexcept
+{
     Program& playing = *program;
     const ConnectionManager& manager = playing.GetManager();
     const int voiceModules = manager.GetVoiceCount() < moduleCount ? manager.GetVoiceCount() : moduleCount;
@@ -289,24 +308,50 @@ int Voice::Process (PortBuffer* const* pairs) noexcept
         return ! CheckErrorFlag();
     };
 
-    // The Keyboard, then the Envelopes, noting whether one still runs.
-    if (keyboards > 0 && keyboards <= voiceModules && manager.GetOrderEntry (0) == keyboardInstance && ! run (0))
-        return -1;
-    bool envelopeRunning = false;
-    for (int position = keyboards; position < envelopesEnd && position < voiceModules; ++position)
+    if (cursor.stage == blockStageSources)
     {
-        if (! run (position))
-            return -1;
-        if (modules[position] != nullptr && isRead (manager.GetOrderEntry (position))
-            && ModuleDispatch::IsRunning (*modules[position]))
-            envelopeRunning = true;
+        // The Keyboard, then the Envelopes, noting whether one still runs.
+        if (keyboards > 0 && keyboards <= voiceModules && manager.GetOrderEntry (0) == keyboardInstance && ! run (0))
+            return BlockStep::failed;
+        for (int position = keyboards; position < envelopesEnd && position < voiceModules; ++position)
+        {
+            if (! run (position))
+                return BlockStep::failed;
+            if (modules[position] != nullptr && isRead (manager.GetOrderEntry (position))
+                && ModuleDispatch::IsRunning (*modules[position]))
+                cursor.envelopeRunning = true;
+        }
+        cursor.stage = blockStagePasses;
+        cursor.pass = 1;
+        cursor.position = vcasEnd;
     }
 
-    // Modulators, sound sources, filters, then the rest.
-    for (int pass = 1; pass <= 4; ++pass)
-        for (int position = vcasEnd; position < voiceModules; ++position)
-            if (modules[position] != nullptr && PassOf (modules[position]->GetKind()) == pass && ! run (position))
-                return -1;
+    if (cursor.stage == blockStagePasses)
+    {
+        // Modulators, sound sources, filters, then the rest; a stereo filter's
+        // ladders wait in the batch for the other voices'.
+        for (; cursor.pass <= 4; ++cursor.pass, cursor.position = vcasEnd)
+            while (cursor.position < voiceModules)
+            {
+                const int position = cursor.position++;
+                ModuleSlot* module = modules[position];
+                if (module == nullptr || PassOf (module->GetKind()) != cursor.pass)
+                    continue;
+                const int instance = manager.GetOrderEntry (position);
+                if (ModuleDispatch::GetLaneWork (*module) == ModuleKindFunctions::LaneWork::stereoLadder && isRead (instance))
+                {
+                    const bool waits = batch.QueueStereoFilter (playing, *module, instance, connectionSources);
+                    if (CheckErrorFlag())
+                        return BlockStep::failed;
+                    if (waits)
+                        return BlockStep::waiting;
+                    continue;
+                }
+                if (! run (position))
+                    return BlockStep::failed;
+            }
+        cursor.stage = blockStageAmplifiers;
+    }
 
     // The Vcas mix into the track's pairs: the Vca numbered n into pair n.
     for (int position = envelopesEnd; position < vcasEnd && position < voiceModules; ++position)
@@ -325,7 +370,10 @@ int Voice::Process (PortBuffer* const* pairs) noexcept
             vca->SetOutput (0, pairs[2 * pair]);
             vca->SetOutput (1, pairs[2 * pair + 1]);
         }
-        ModuleGraph::ProcessModule (playing, *vca, instance, connectionSources);
+        if (ModuleDispatch::GetLaneWork (*vca) == ModuleKindFunctions::LaneWork::amplifier)
+            batch.QueueAmplifier (playing, *vca, instance, connectionSources);
+        else
+            ModuleGraph::ProcessModule (playing, *vca, instance, connectionSources);
         if (bound)
         {
             // The pair is the track's, never the Vca's own: it must not reach the pool with it.
@@ -333,7 +381,7 @@ int Voice::Process (PortBuffer* const* pairs) noexcept
             vca->SetOutput (1, kept[1]);
         }
         if (CheckErrorFlag())
-            return -1;
+            return BlockStep::failed;
     }
 
     switch (GetState())
@@ -342,16 +390,16 @@ int Voice::Process (PortBuffer* const* pairs) noexcept
         case stateGateOff:              SetState (stateReleasing); break;
         case stateFastReleaseRequested: SetState (stateFastRelease); break;
         default:
-            if (IsTriggerMode() && ! envelopeRunning)
+            if (IsTriggerMode() && ! cursor.envelopeRunning)
                 SetState (stateReleasing);
             break;
     }
-    if (GetState() == stateReleasing && ! envelopeRunning)
+    if (GetState() == stateReleasing && ! cursor.envelopeRunning)
     {
         SetState (stateFinished);
         blockCounter = 0;
     }
-    return 0;
+    return BlockStep::done;
 }
 
 //==============================================================================

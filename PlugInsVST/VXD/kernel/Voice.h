@@ -7,6 +7,7 @@
 
 namespace NORVELL_VEXEL
 {
+class VoiceBatch;
 class KernelGlobals;
 class ModuleStatePools;
 class Program;
@@ -66,6 +67,24 @@ public:
         (`pairs[0..1]` pair 0, `pairs[2..3]` pair 1). 0, or -1 when a module
         raised the error flag. Voices in state 1 or 3 and skipped voices do nothing. */
     int Process (PortBuffer* const* pairs) noexcept;
+
+    /** Where the voice's block stands while a batch runs it side by side with
+        other voices (VoiceBatch): Process in steps. */
+    struct BlockCursor
+    {
+        int stage = 0;
+        int pass = 1;
+        int position = 0;
+        bool envelopeRunning = false;
+    };
+    enum class BlockStep { waiting, done, failed };
+    /** The start of Process: false when the voice renders nothing this block. */
+    bool BeginBlock (BlockCursor& cursor) noexcept;
+    /** Runs the voice's modules on from the cursor: waiting when a stereo
+        filter's ladders wait in the batch, failed when a module raised the
+        error flag, done (with the state moved on) after the amplifiers, whose
+        mixing the batch does. */
+    BlockStep ContinueBlock (BlockCursor& cursor, PortBuffer* const* pairs, VoiceBatch& batch) noexcept;
 
     /** The Keyboard gets the note (and the velocity). */
     void SetKeyboardNote (int note, int velocity, bool withVelocity) noexcept;

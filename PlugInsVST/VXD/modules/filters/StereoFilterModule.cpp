@@ -86,6 +86,7 @@ ModuleKindFunctions StereoFilterModule::GetFunctions() noexcept
     functions.voice = &StereoFilterModule::Process;
     functions.stateSize = (uint32_t) sizeof (StereoFilterState);
     functions.portTableOffset = (uint32_t) (reinterpret_cast<uint8_t*> (probe.ports) - reinterpret_cast<uint8_t*> (&probe));
+    functions.laneWork = ModuleKindFunctions::LaneWork::stereoLadder;
     return functions;
 }
 

@@ -80,4 +80,10 @@ bool ModuleDispatch::IsRunning (const ModuleSlot& instance) noexcept
     return functions != nullptr && functions->isRunning != nullptr && functions->isRunning (instance);
 }
 
+ModuleKindFunctions::LaneWork ModuleDispatch::GetLaneWork (const ModuleSlot& instance) noexcept
+{
+    const ModuleKindFunctions* functions = FunctionsOf (instance.globals, instance.GetKind());
+    return functions != nullptr ? functions->laneWork : ModuleKindFunctions::LaneWork::none;
+}
+
 } // namespace NORVELL_VEXEL

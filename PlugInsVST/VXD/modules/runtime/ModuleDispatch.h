@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModuleDispatchTable.h"
+
 #include <cstdint>
 
 namespace NORVELL_VEXEL
@@ -37,6 +39,8 @@ public:
     static void SetRangedOutputs (ModuleSlot& instance, int note, float value) noexcept;
     /** The Envelope's running state; false for kinds without the hook. */
     static bool IsRunning (const ModuleSlot& instance) noexcept;
+    /** How voices may run the instance's kind side by side; none for a kind the table does not have. */
+    static ModuleKindFunctions::LaneWork GetLaneWork (const ModuleSlot& instance) noexcept;
 
     ModuleDispatch() = delete;
 };

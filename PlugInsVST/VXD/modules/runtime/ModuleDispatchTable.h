@@ -57,6 +57,11 @@ struct ModuleKindFunctions
     ModuleGateFunction setRangedOutputs = nullptr;
     /** Envelope: true while not idle. A voice counts an envelope without it as idle. */
     ModuleRunningFunction isRunning = nullptr;
+
+    /** How a batch of voices may run the kind's blocks side by side (VoiceBatch):
+        not at all, as a stereo ladder filter, or as an amplifier. */
+    enum class LaneWork : uint8_t { none, stereoLadder, amplifier };
+    LaneWork laneWork = LaneWork::none;
 };
 
 /** The per-kind dispatch of one kernel, filled in by the module implementations

@@ -48,6 +48,7 @@ ModuleKindFunctions VcaModule::GetFunctions() noexcept
     functions.voice = &Process;
     functions.stateSize = (uint32_t) sizeof (VcaState);
     functions.portTableOffset = (uint32_t) (reinterpret_cast<uint8_t*> (probe.ports) - reinterpret_cast<uint8_t*> (&probe));
+    functions.laneWork = ModuleKindFunctions::LaneWork::amplifier;
     return functions;
 }
 
