@@ -181,74 +181,216 @@ bool PlateReverbCore::Init (float rate, float* memory, int64_t capacity, KernelG
     return true;
 }
 
-float PlateReverbCore::RunComb (Comb& comb, float input, float damping, float feedback, float position, float roomFeedback) noexcept
+void PlateReverbCore::DrawComb (int c, int s, BlockValues& values, uint32_t* state) noexcept
 {
-    Modulator& m = comb.modulator;
-    if (m.period > 0 && m.counter % (uint32_t) m.period == 0)
+    const auto draw = [state] () noexcept { return state != nullptr ? (float) KernelGlobals::NextRandom15 (*state) * randomScale : 0.0f; };
+    values.damping[c][s] = draw();
+    Modulator& m = CombAt (c).modulator;
+    if (m.period > 0 && m.counter == m.nextDraw)
     {
-        m.target = NextRandom();
-        m.period = NextPeriod();
+        m.target = draw();
+        m.period = shortestPeriod + (int32_t) (draw() * periodRange);
+        // The next multiple of the new period; past the counter's range, its wrap to 0.
+        const uint64_t next = ((uint64_t) m.counter / (uint32_t) m.period + 1) * (uint32_t) m.period;
+        m.nextDraw = next > 0xffffffffu ? 0u : (uint32_t) next;
     }
     ++m.counter;
-    m.value = (modulatorHold * m.value + m.target) * modulatorShare;
-
-    const float q = std::clamp (position + 0.012f * roomFeedback * m.value, 0.0f, 1.0f);
-    const float y = comb.line.ReadInterpolated (q, comb.interpolation);
-    const float e = comb.gain * damping;
-    comb.damped = (1.0f - e) * y + e * comb.damped;
-    comb.line.Push (comb.damped * feedback + input);
-    return y;
+    values.targets[c][s] = m.target;
 }
 
-void PlateReverbCore::Step (float left, float right, const PlateReverbControls& controls, float& wetLeft, float& wetRight) noexcept
+void PlateReverbCore::DrawBlock (BlockValues& values) noexcept
 {
-    const float fb = 1.0f - (1.0f - controls.roomSize) * (1.0f - controls.roomSize) * (1.0f - controls.roomSize);
-    const float x = left + right;
-    const float r = NextRandom();
+    // The draws of every sample in the order the sample takes them: its noise,
+    // then comb by comb (A0, B0, A1, ...) the damping's and, when its modulator's
+    // period comes round (counter % period == 0), the new target's and the next
+    // period's. The generator's state and the counters stay in registers for it.
+    if (random == nullptr)
+    {
+        for (int s = 0; s < values.count; ++s)
+        {
+            values.noise[s] = 0.0f;
+            for (int c = 0; c < combCount; ++c)
+                DrawComb (c, s, values, nullptr);
+        }
+        return;
+    }
+    uint32_t state = random->randomState;
+    for (int s = 0; s < values.count; ++s)
+    {
+        values.noise[s] = (float) KernelGlobals::NextRandom15 (state) * randomScale;
+        for (int c = 0; c < combCount; ++c)
+            DrawComb (c, s, values, &state);
+    }
+    random->randomState = state;
+}
 
+void PlateReverbCore::RunModulators (BlockValues& values) noexcept
+{
+    // The ten glides side by side, sample after sample.
+    float glide[combCount];
+    for (int c = 0; c < combCount; ++c)
+        glide[c] = CombAt (c).modulator.value;
+    for (int s = 0; s < values.count; ++s)
+        for (int c = 0; c < combCount; ++c)
+        {
+            glide[c] = (modulatorHold * glide[c] + values.targets[c][s]) * modulatorShare;
+            values.modulations[c][s] = glide[c];
+        }
+    for (int c = 0; c < combCount; ++c)
+        CombAt (c).modulator.value = glide[c];
+}
+
+void PlateReverbCore::RunFront (const float* left, const float* right, const float* roomSizes, const PlateReverbControls& controls,
+                                BlockValues& values) noexcept
+{
     const int delay = (int) std::floor ((float) (preDelay.length - 2) * controls.preDelay * controls.preDelay + 1.0f);
-    const float y0 = preDelay.samples[Wrap (preDelay.write - delay, preDelay.length)];
-    preDelay.Push (x + r * 1e-9f);
+    for (int s = 0; s < values.count; ++s)
+    {
+        const float room = roomSizes[s];
+        const float fb = 1.0f - (1.0f - room) * (1.0f - room) * (1.0f - room);
+        const float x = left[s] + right[s];
+        const float r = values.noise[s];
 
-    const float g = diffusion * (0.97f + 0.03f * r);
-    const float d = diffuser.ReadInterpolated (0.99f * fb + 0.01f, diffuserInterpolation);
-    const float w = y0 + g * d;
-    diffuser.Push (w);
-    const float y1 = d - g * w;
+        const float y0 = preDelay.samples[Wrap (preDelay.write - delay, preDelay.length)];
+        preDelay.Push (x + r * 1e-9f);
 
-    const float u = std::clamp ((0.2f * y1 + y0) * 0.2f, -1.0f, 1.0f);
-    const float h = std::clamp (highCut.Run (u, controls.highCut, cutoffScale), -1.0f, 1.0f);
-    const float highPassed = h - lowCut.Run (h, controls.lowCut * 0.95f + 0.05f, cutoffScale);
+        const float g = diffusion * (0.97f + 0.03f * r);
+        const float d = diffuser.ReadInterpolated (0.99f * fb + 0.01f, diffuserInterpolation);
+        const float w = y0 + g * d;
+        diffuser.Push (w);
+        const float y1 = d - g * w;
+
+        const float u = std::clamp ((0.2f * y1 + y0) * 0.2f, -1.0f, 1.0f);
+        const float h = std::clamp (highCut.Run (u, controls.highCut, cutoffScale), -1.0f, 1.0f);
+        values.highPassed[s] = h - lowCut.Run (h, controls.lowCut * 0.95f + 0.05f, cutoffScale);
+        values.feedback[s] = fb;
+        values.combFeedback[s] = 0.97f * fb;
+    }
+}
+
+namespace
+{
+/** One comb's line and recursions in registers for a block. */
+struct CombRun
+{
+    float* samples;
+    int32_t length;
+    int32_t write;
+    float interpolation;
+    float damped;
+    float gain;
+
+    /** Line::ReadInterpolated at q, then the damping and the write of the comb's input. */
+    [[gnu::always_inline]] float Sample (float q, float e, float feedback, float input) noexcept
+    {
+        const float position = (float) (length - 2) * q + 1.0f;
+        const float whole = std::floor (position);
+        const int i0 = Wrap (write - (int) whole, length);
+        const int i1 = Wrap (i0 - 1, length);
+        const float c = 1.0f - (position - whole);
+        const float y = samples[i0] * c + samples[i1] - c * interpolation;
+        interpolation = y;
+        damped = (1.0f - e) * y + e * damped;
+        samples[write] = damped * feedback + input;
+        if (++write >= length)
+            write = 0;
+        return y;
+    }
+};
+} // namespace
+
+void PlateReverbCore::RunCombPair (int pair, float damp, const float (&positions)[2][maximumBlock], BlockValues& values) noexcept
+{
+    // The pair's two combs in one loop, so that one's recursions fill the other's waits.
+    Comb* combs[2] = { &combsA[pair], &combsB[pair] };
+    CombRun runs[2];
+    for (int k = 0; k < 2; ++k)
+        runs[k] = { combs[k]->line.samples, combs[k]->line.length, combs[k]->line.write, combs[k]->interpolation, combs[k]->damped, combs[k]->gain };
+    const int a = 2 * pair, b = 2 * pair + 1;
+    for (int s = 0; s < values.count; ++s)
+    {
+        const float fb = values.feedback[s];
+        const float qa = std::clamp (positions[0][s] + 0.012f * fb * values.modulations[a][s], 0.0f, 1.0f);
+        const float qb = std::clamp (positions[1][s] + 0.012f * fb * values.modulations[b][s], 0.0f, 1.0f);
+        const float ea = runs[0].gain * (damp + 0.05f * values.damping[a][s]);
+        const float eb = runs[1].gain * (damp + 0.05f * values.damping[b][s]);
+        values.combOutputs[a][s] = runs[0].Sample (qa, ea, values.combFeedback[s], values.highPassed[s]);
+        values.combOutputs[b][s] = runs[1].Sample (qb, eb, values.combFeedback[s], values.highPassed[s]);
+    }
+    for (int k = 0; k < 2; ++k)
+    {
+        combs[k]->line.write = runs[k].write;
+        combs[k]->interpolation = runs[k].interpolation;
+        combs[k]->damped = runs[k].damped;
+    }
+}
+
+void PlateReverbCore::RunChain (Line (&stages)[allpassStages], float* samples, int count) noexcept
+{
+    // Stage after stage over the block: a stage reads its line before it writes
+    // it, index by index, and what the stage before it gave.
+    for (Line& stage : stages)
+        for (int s = 0; s < count;)
+        {
+            const int run = std::min (count - s, stage.length - stage.write);
+            float* line = stage.samples + stage.write;
+            for (int j = 0; j < run; ++j)
+            {
+                const float delayed = line[j];
+                const float v = samples[s + j] + diffusion * delayed;
+                line[j] = v;
+                samples[s + j] = delayed - diffusion * v;
+            }
+            s += run;
+            stage.write += run;
+            if (stage.write >= stage.length)
+                stage.write = 0;
+        }
+}
+
+void PlateReverbCore::Process (const float* left, const float* right, const float* roomSizes, const float* wets,
+                               const PlateReverbControls& controls, float* wetLeft, float* wetRight, int count) noexcept
+{
+    BlockValues& values = block;
+    values.count = std::clamp (count, 0, (int) maximumBlock);
+    DrawBlock (values);
+    RunFront (left, right, roomSizes, controls, values);
 
     const float dmp = 0.95f * controls.damp * controls.damp;
-    const float fbc = 0.97f * fb;
-    const float positionA = 0.6f * fbc + 0.395f;
-    const float positionB = 0.6f * fbc + 0.398f;
-    float sumA = 0.0f, sumB = 0.0f;
-    for (int i = 0; i < combPairs; ++i)
+    float positions[2][maximumBlock];
+    for (int s = 0; s < values.count; ++s)
     {
-        sumA += RunComb (combsA[i], highPassed, dmp + 0.05f * NextRandom(), fbc, positionA, fb);
-        sumB += RunComb (combsB[i], highPassed, dmp + 0.05f * NextRandom(), fbc, positionB, fb);
+        positions[0][s] = 0.6f * values.combFeedback[s] + 0.395f;
+        positions[1][s] = 0.6f * values.combFeedback[s] + 0.398f;
     }
+    RunModulators (values);
+    for (int pair = 0; pair < combPairs; ++pair)
+        RunCombPair (pair, dmp, positions, values);
 
-    auto chain = [] (Line (&stages)[allpassStages], float in) {
-        for (Line& stage : stages)
+    for (int side = 0; side < 2; ++side)
+    {
+        float* sum = values.chains[side];
+        for (int s = 0; s < values.count; ++s)
         {
-            const float delayed = stage.samples[stage.write];
-            const float v = in + diffusion * delayed;
-            stage.Push (v);
-            in = delayed - diffusion * v;
+            float total = 0.0f;
+            for (int c = side; c < combCount; c += 2)
+                total += values.combOutputs[c][s];
+            sum[s] = total;
         }
-        return in;
-    };
-    const float outA = chain (allpassLeft, sumA);
-    const float outB = chain (allpassRight, sumB);
+    }
+    RunChain (allpassLeft, values.chains[0], values.count);
+    RunChain (allpassRight, values.chains[1], values.count);
 
-    const float wet2 = controls.wet * controls.wet;
-    const float a = (1.0f + controls.stereo) * 0.5f * wet2;
-    const float b = (1.0f - controls.stereo) * 0.5f * wet2;
-    wetLeft = outA * a + outB * b;
-    wetRight = outB * a + outA * b;
+    for (int s = 0; s < values.count; ++s)
+    {
+        const float outA = values.chains[0][s];
+        const float outB = values.chains[1][s];
+        const float wet2 = wets[s] * wets[s];
+        const float a = (1.0f + controls.stereo) * 0.5f * wet2;
+        const float b = (1.0f - controls.stereo) * 0.5f * wet2;
+        wetLeft[s] = outA * a + outB * b;
+        wetRight[s] = outB * a + outA * b;
+    }
 }
 
 } // namespace NORVELL_VEXEL

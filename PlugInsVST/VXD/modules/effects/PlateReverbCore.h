@@ -6,11 +6,10 @@ namespace NORVELL_VEXEL
 {
 class KernelGlobals;
 
-/** The values one sample of the plate core reads. */
+/** The values a block of the plate core reads (the room size and the wet
+    level, smoothed sample by sample, come with the samples). */
 struct PlateReverbControls
 {
-    float roomSize = 0.0f;   // smoothed
-    float wet = 0.0f;        // smoothed
     float preDelay = 0.0f;
     float lowCut = 0.0f;
     float highCut = 0.0f;
@@ -37,8 +36,18 @@ public:
         `rate` and starts every modulator. False when they do not fit. */
     bool Init (float rate, float* memory, int64_t capacity, KernelGlobals* random) noexcept;
 
-    /** One sample: the wet pair from the dry pair. */
-    void Step (float left, float right, const PlateReverbControls& controls, float& wetLeft, float& wetRight) noexcept;
+    /** The most samples one Process call takes. */
+    static constexpr int maximumBlock = 32;
+
+    /** `count` samples (at most maximumBlock): the wet pair from the dry pair,
+        with each sample's smoothed room size and wet level. The samples are those of the core run one sample
+        after the other, with the generator drawn in the same order: the
+        block goes stage by stage (the draws first, then the pre-delay, the
+        diffuser and the cut filters, each comb, each allpass), each stage in
+        sample order, and each stage reads only what came before it in the
+        chain and its own lines. */
+    void Process (const float* left, const float* right, const float* roomSizes, const float* wets,
+                  const PlateReverbControls& controls, float* wetLeft, float* wetRight, int count) noexcept;
 
 private:
     struct Line
@@ -58,6 +67,8 @@ private:
         float target = 0.0f;
         float value = 0.0f;
         int32_t period = 1;
+        /** The counter at which counter % period next comes to 0 (a new target is drawn). */
+        uint32_t nextDraw = 0;
     };
 
     struct Comb
@@ -81,9 +92,34 @@ private:
         float Run (float x, float value, float scale) noexcept;
     };
 
+    static constexpr int combCount = 2 * combPairs;
+
+    /** What a block's stages share, sample by sample. */
+    struct BlockValues
+    {
+        int count = 0;
+        float noise[maximumBlock];
+        float damping[combCount][maximumBlock];   // the combs' draws, A0, B0, A1, ...
+        float targets[combCount][maximumBlock];   // the modulators' targets after their draws
+        float modulations[combCount][maximumBlock]; // the modulators' glides
+        float feedback[maximumBlock];             // fb
+        float combFeedback[maximumBlock];         // 0.97 fb
+        float highPassed[maximumBlock];
+        float combOutputs[combCount][maximumBlock];
+        float chains[2][maximumBlock];
+    };
+
     float NextRandom() noexcept;
     int32_t NextPeriod() noexcept;
-    float RunComb (Comb& comb, float input, float damping, float feedback, float position, float roomFeedback) noexcept;
+    Comb& CombAt (int c) noexcept { return c % 2 == 0 ? combsA[c / 2] : combsB[c / 2]; }
+    void DrawBlock (BlockValues& block) noexcept;
+    /** Comb c's draws at sample s, from `state` (none: every draw is 0). */
+    void DrawComb (int c, int s, BlockValues& block, uint32_t* state) noexcept;
+    void RunFront (const float* left, const float* right, const float* roomSizes, const PlateReverbControls& controls,
+                   BlockValues& block) noexcept;
+    void RunModulators (BlockValues& block) noexcept;
+    void RunCombPair (int pair, float damp, const float (&positions)[2][maximumBlock], BlockValues& block) noexcept;
+    static void RunChain (Line (&stages)[allpassStages], float* samples, int count) noexcept;
 
     KernelGlobals* random = nullptr;
     float cutoffScale = 1.0f;
@@ -96,6 +132,7 @@ private:
     Comb combsB[combPairs];
     Line allpassLeft[allpassStages];
     Line allpassRight[allpassStages];
+    BlockValues block;
 };
 
 } // namespace NORVELL_VEXEL

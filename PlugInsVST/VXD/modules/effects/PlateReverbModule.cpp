@@ -1,5 +1,7 @@
 #include "PlateReverbModule.h"
 
+#include <algorithm>
+
 #include "EffectMemory.h"
 #include "EffectModule.h"
 #include "PlateReverbWords.h"
@@ -75,19 +77,28 @@ void PlateReverbModule::ProcessEffect (ModuleSlot& instance, const EffectInputPa
     const float wetTarget = values.GetFloat (wet);
     const float dryGain = drySquareScale * values.GetFloat (dry) * values.GetFloat (dry);
 
-    for (int i = 0; i < frameCount; ++i)
+    for (int first = 0; first < frameCount; first += PlateReverbCore::maximumBlock)
     {
+        const int count = std::min (frameCount - first, (int) PlateReverbCore::maximumBlock);
         // Read before writing: an output may be the buffer an input is read from.
-        const float left = inputs.left[i];
-        const float right = inputs.right[i];
-        state.smoothedRoom = (state.smoothing * state.smoothedRoom + roomTarget) * state.smoothingShare;
-        state.smoothedWet = (state.smoothing * state.smoothedWet + wetTarget) * state.smoothingShare;
-        controls.roomSize = state.smoothedRoom;
-        controls.wet = state.smoothedWet;
-        float wetLeft, wetRight;
-        state.core.Step (left, right, controls, wetLeft, wetRight);
-        out.left[i] = wetLeft + left * dryGain;
-        out.right[i] = wetRight + right * dryGain;
+        float left[PlateReverbCore::maximumBlock], right[PlateReverbCore::maximumBlock];
+        float rooms[PlateReverbCore::maximumBlock], wets[PlateReverbCore::maximumBlock];
+        for (int i = 0; i < count; ++i)
+        {
+            left[i] = inputs.left[first + i];
+            right[i] = inputs.right[first + i];
+            state.smoothedRoom = (state.smoothing * state.smoothedRoom + roomTarget) * state.smoothingShare;
+            state.smoothedWet = (state.smoothing * state.smoothedWet + wetTarget) * state.smoothingShare;
+            rooms[i] = state.smoothedRoom;
+            wets[i] = state.smoothedWet;
+        }
+        float wetLeft[PlateReverbCore::maximumBlock], wetRight[PlateReverbCore::maximumBlock];
+        state.core.Process (left, right, rooms, wets, controls, wetLeft, wetRight, count);
+        for (int i = 0; i < count; ++i)
+        {
+            out.left[first + i] = wetLeft[i] + left[i] * dryGain;
+            out.right[first + i] = wetRight[i] + right[i] * dryGain;
+        }
     }
 }
 

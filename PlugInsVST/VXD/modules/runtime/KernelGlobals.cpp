@@ -92,13 +92,6 @@ void KernelGlobals::PrefaultStringRegions (int floats) noexcept
         platform::AlignedMemory::Prefault (workBufferStart + (size_t) region * stringRegionFloats, (size_t) reach * sizeof (float));
 }
 
-int KernelGlobals::NextRandom15() noexcept
-{
-    // The classic linear congruential step and its bits 16 to 30.
-    randomState = randomState * 1103515245u + 12345u;
-    return (int) ((randomState >> 16) & 0x7fffu);
-}
-
 bool IsSupportedSampleRate (double rate) noexcept
 {
     return rate >= minSupportedSampleRate && rate <= maxSupportedSampleRate;

@@ -103,7 +103,16 @@ public:
 
     /** The engine's own 15-bit generator (0 to 32767), in place of the C
         library's, whose state is shared and locked. */
-    int NextRandom15() noexcept;
+    int NextRandom15() noexcept { return NextRandom15 (randomState); }
+    /** The same step on a copy of the state, for a caller that draws many
+        numbers in a row (the plate reverb, eleven a sample) and stores the
+        state back after. */
+    static int NextRandom15 (uint32_t& state) noexcept
+    {
+        // The classic linear congruential step and its bits 16 to 30.
+        state = state * 1103515245u + 12345u;
+        return (int) ((state >> 16) & 0x7fffu);
+    }
     /** The generator starts over from where a new engine starts it. The
         sequencer does this at each start of the transport, so that a pattern
         played from a stop draws the same noise every time; an offline render

@@ -3,6 +3,7 @@
 // is refused) and their edge cases.
 
 #include "EffectRig.h"
+#include "EffectSignals.h"
 
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/effects/PlateReverbModule.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -423,5 +425,60 @@ TEST (PlateReverbModule, ItsLinesFitItsStateAtEveryRateTheEngineRuns)
         const std::vector<float> out = PlateResponse (3, rate, 4096);
         for (const float v : out)
             ASSERT_TRUE (std::isfinite (v));
+    }
+}
+
+namespace
+{
+/** FNV-1a over the bits of both channels. */
+uint64_t HashOfBits (const std::vector<float>& left, const std::vector<float>& right)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (const std::vector<float>* channel : { &left, &right })
+        for (const float v : *channel)
+        {
+            uint32_t bits;
+            std::memcpy (&bits, &v, sizeof (bits));
+            for (int b = 0; b < 4; ++b)
+            {
+                hash ^= (bits >> (8 * b)) & 0xffu;
+                hash *= 1099511628211ull;
+            }
+        }
+    return hash;
+}
+} // namespace
+
+TEST (PlateReverbModule, ItsSamplesStayTheSameToTheBit)
+{
+    // Noise into both inputs for longer than a modulator's shortest period
+    // (22188 samples), so that every comb draws new targets on the way; the
+    // knobs at their ends and between, room and wet gliding from their start.
+    struct Case
+    {
+        const char* name;
+        double rate;
+        std::vector<std::pair<int, int>> columns;
+        uint64_t expected;
+    };
+    const Case cases[] = {
+        { "factory knobs", 44100.0, {}, 0xd4259db630f398e3ull },
+        { "big room, long pre-delay", 44100.0, { { 7, 16256 }, { 8, 16256 }, { 9, 0 }, { 12, 16256 } }, 0xd065f3e04ae28383ull },
+        { "small room, no pre-delay, damped", 44100.0, { { 7, 0 }, { 8, 0 }, { 9, 16256 }, { 10, 16256 }, { 11, 16256 } }, 0x772add097bce148bull },
+        { "mid knobs at 96 kHz", 96000.0, { { 7, 9000 }, { 8, 3000 }, { 9, 7000 }, { 10, 4000 }, { 11, 2000 }, { 12, 0 } }, 0x0c5d3915cb70563full },
+        { "wet and dry at 22.05 kHz", 22050.0, { { 13, 16256 }, { 14, 8000 }, { 8, 100 } }, 0x011d40655e213959ull },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EffectRig<PlateReverbState> rig (ModuleKinds::plateReverb, returnChannel, c.rate);
+        for (const auto& [column, raw] : c.columns)
+            rig.Set (column, raw);
+        rig.globals->randomState = 777;
+        ASSERT_EQ (rig.Init(), 0);
+        const int length = 32 * 800;
+        std::vector<float> right;
+        const std::vector<float> left = rig.RunSignal (NoiseSignal (length, 5, 0.5f), NoiseSignal (length, 6, 0.25f), &right);
+        EXPECT_EQ (HashOfBits (left, right), c.expected);
     }
 }
