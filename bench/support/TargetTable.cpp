@@ -1,5 +1,10 @@
 #include "TargetTable.h"
 
+#include "EffectKindBench.h"
+
+#include "VXD/modules/ModuleKind.h"
+#include "VXD/modules/ModuleKindTable.h"
+
 #include <cstdio>
 #include <ostream>
 
@@ -30,26 +35,46 @@ TargetTable::TargetTable()
 const std::vector<TargetTable::Row>& TargetTable::Rows()
 {
     // The block rows give microseconds per 32-frame block; the state rows milliseconds.
-    static const std::vector<Row> rows = {
-        { "peak resident memory, one instance", "VexelHostRendersTheGroove/iterations:1", "peakRssMiB", "MiB", 160.0, "<= 160" },
-        { "each further instance", "VexelHostFourInstances/iterations:1", "furtherInstanceMiB", "MiB", 90.0, "<= 90" },
-        { "start-up, library load to first block (CPU)", "VexelHostRendersTheGroove/iterations:1", "startupCpuSeconds", "s", 0.20, "<= 0.20" },
-        { "offline render, CPU per second of audio", "VexelHostRendersTheGroove/iterations:1", "cpuMsPerAudioSecond", "ms", 25.0, "<= 25" },
-        { "context switches per second of audio", "VexelHostRendersTheGroove/iterations:1", "switchesPerAudioSecond", "/s", 0.0,
-          "work queued only" },
-        { "16 voices of the factory kit, one block, 44.1 kHz", "DrumKernelBlockWith16VoicesOfTheFactoryKit/44100", "", "us", 30.0, "<= 30" },
-        { "16 voices of the factory kit, one block, 96 kHz", "DrumKernelBlockWith16VoicesOfTheFactoryKit/96000", "", "us", 30.0, "<= 30" },
-        { "no voice sounding, one block, 44.1 kHz", "DrumKernelIdleBlock/44100", "", "us", 2.0, "<= 2" },
-        { "no voice sounding, one block, 96 kHz", "DrumKernelIdleBlock/96000", "", "us", 2.0, "<= 2" },
-        { "state save, the start project", "ProcessorStateSave/0", "", "ms", 200.0, "<= 200" },
-        { "state save, a factory project and its patterns", "ProcessorStateSave/1", "", "ms", 200.0, "<= 200" },
-        { "state restore, the start project", "ProcessorStateRestore/0", "", "ms", 200.0, "<= 200" },
-        { "state restore, a factory project and its patterns", "ProcessorStateRestore/1", "", "ms", 200.0, "<= 200" },
-        { "pattern store in a state: write", "BM_PatternStoreWriteVersion7", "", "ms", 0.0, "linear" },
-        { "editor: open call to first painted frame", "EditorOpenToFirstPaint/iterations:5", "", "ms", 250.0, "<= 250" },
-        { "editor open, transport stopped, CPU of one core", "EditorIdleCpu/iterations:1", "editorCpuPercent", "%", 2.0, "<= 2" },
-        { "pattern store in a state: read", "BM_PatternStoreReadVersion7", "", "ms", 0.0, "linear" },
-    };
+    static const std::vector<Row> rows = []
+    {
+        std::vector<Row> table = {
+            { "peak resident memory, one instance", "VexelHostRendersTheGroove/iterations:1", "peakRssMiB", "MiB", 160.0, "<= 160" },
+            { "each further instance", "VexelHostFourInstances/iterations:1", "furtherInstanceMiB", "MiB", 90.0, "<= 90" },
+            { "start-up, library load to first block (CPU)", "VexelHostRendersTheGroove/iterations:1", "startupCpuSeconds", "s", 0.20, "<= 0.20" },
+            { "offline render of the groove, CPU per second of audio", "VexelHostRendersTheGroove/iterations:1", "cpuMsPerAudioSecond", "ms",
+              15.0, "<= 15" },
+            { "factory song \"Analog Heat\", CPU per second of audio", "VexelHostSongAgainstTheGroove/iterations:1", "songCpuMsPerAudioSecond",
+              "ms", 25.0, "<= 25" },
+            { "  the groove beside it, CPU per second of audio", "VexelHostSongAgainstTheGroove/iterations:1", "grooveCpuMsPerAudioSecond",
+              "ms", 15.0, "<= 15" },
+            { "  song over groove, median of paired runs", "VexelHostSongAgainstTheGroove/iterations:1", "songOverGroove", "x", 0.0, "paired" },
+            { "context switches per second of audio", "VexelHostRendersTheGroove/iterations:1", "switchesPerAudioSecond", "/s", 0.0,
+              "work queued only" },
+            { "16 voices of the factory kit, one block, 44.1 kHz", "DrumKernelBlockWith16VoicesOfTheFactoryKit/44100", "", "us", 20.0, "<= 20" },
+            { "16 voices of the factory kit, one block, 96 kHz", "DrumKernelBlockWith16VoicesOfTheFactoryKit/96000", "", "us", 20.0, "<= 20" },
+            { "no voice sounding, one block, 44.1 kHz", "DrumKernelIdleBlock/44100", "", "us", 1.5, "<= 1.5" },
+            { "no voice sounding, one block, 96 kHz", "DrumKernelIdleBlock/96000", "", "us", 1.5, "<= 1.5" },
+        };
+        // Every kind an effect slot offers, one block in its slot.
+        for (const int kind : EffectKindBench::Kinds())
+        {
+            const bool plate = kind == NORVELL_VEXEL::ModuleKinds::plateReverb;
+            table.push_back ({ std::string ("effect ") + NORVELL_VEXEL::ModuleKindTable::GetName (kind) + ", one block",
+                               "BM_EffectKindBlock/" + std::to_string (kind), "", "us", plate ? 3.0 : 4.0, plate ? "<= 3" : "<= 4" });
+        }
+        const std::vector<Row> storage = {
+            { "state save, the start project", "ProcessorStateSave/0", "", "ms", 200.0, "<= 200" },
+            { "state save, a factory project and its patterns", "ProcessorStateSave/1", "", "ms", 200.0, "<= 200" },
+            { "state restore, the start project", "ProcessorStateRestore/0", "", "ms", 200.0, "<= 200" },
+            { "state restore, a factory project and its patterns", "ProcessorStateRestore/1", "", "ms", 200.0, "<= 200" },
+            { "pattern store in a state: write", "BM_PatternStoreWriteVersion7", "", "ms", 0.0, "linear" },
+            { "editor: open call to first painted frame", "EditorOpenToFirstPaint/iterations:5", "", "ms", 250.0, "<= 250" },
+            { "editor open, transport stopped, CPU of one core", "EditorIdleCpu/iterations:1", "editorCpuPercent", "%", 2.0, "<= 2" },
+            { "pattern store in a state: read", "BM_PatternStoreReadVersion7", "", "ms", 0.0, "linear" },
+        };
+        table.insert (table.end(), storage.begin(), storage.end());
+        return table;
+    }();
     return rows;
 }
 
@@ -79,7 +104,7 @@ bool TargetTable::PrintTable (std::ostream& out) const
             continue;
         const Measured& m = found->second;
         double value = 0.0;
-        if (row.counter[0] != 0)
+        if (! row.counter.empty())
         {
             const auto counter = m.counters.find (row.counter);
             if (counter == m.counters.end())
@@ -89,18 +114,18 @@ bool TargetTable::PrintTable (std::ostream& out) const
         else
         {
             const double us = Microseconds (m.realTime, m.unit);
-            value = std::string (row.unit) == "ms" ? us / 1e3 : us;
+            value = row.unit == "ms" ? us / 1e3 : us;
         }
         const bool met = row.target <= 0.0 || value <= row.target;
         allMet = allMet && met;
         if (! header)
         {
-            out << "\nFigure                                              measured        target       \n"
-                   "--------------------------------------------------------------------------------------\n";
+            out << "\nFigure                                                  measured        target       \n"
+                   "------------------------------------------------------------------------------------------\n";
             header = true;
         }
         char line[200];
-        std::snprintf (line, sizeof (line), "%-50s %10.3f %-4s %-17s %s\n", row.figure, value, row.unit, row.targetText,
+        std::snprintf (line, sizeof (line), "%-54s %10.3f %-4s %-17s %s\n", row.figure.c_str(), value, row.unit.c_str(), row.targetText.c_str(),
                        row.target <= 0.0 ? "" : met ? "met" : "NOT MET");
         out << line;
     }

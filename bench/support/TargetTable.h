@@ -19,12 +19,12 @@ public:
     /** One figure: a counter of a run, or (counter empty) its real time per iteration. */
     struct Row
     {
-        const char* figure;
-        const char* run;
-        const char* counter;
-        const char* unit;
+        std::string figure;
+        std::string run;
+        std::string counter;
+        std::string unit;
         double target;    // at most this; 0: no number to meet
-        const char* targetText;
+        std::string targetText;
     };
 
     /** Colours only on a terminal, tables of counters as the default reporter prints them. */

@@ -1,5 +1,6 @@
 // The whole plug-in as a host session meets it: vexel-host run as a program,
-// rendering the factory groove offline at 120 BPM, the figures read from the
+// rendering the factory groove offline at 120 BPM (and, beside it, the song
+// of a factory project), the figures read from the
 // process itself (its --usage lines: CPU of every thread, peak resident size
 // with the pools, context switches). One run per figure set; the counters are
 // what ./run bench's table shows.
@@ -10,6 +11,7 @@
 
 #if defined(VEXEL_HOST_PATH) && defined(VEXEL_RTAS_PATH)
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -29,8 +32,13 @@ struct Usage
     double contextSwitches = 0.0;
 };
 
+/** What the host plays: the factory groove at 120 BPM, or the song of a factory project at its own tempo. */
+const char* const grooveScript = " --at '0 parameter 3016 1' --at '0 parameter 3017 1' --at '0 tempo 120' --at '0 play'";
+const char* const songScript = " --project 'Analog Heat' --at '0 parameter 3016 1' --at '0 parameter 3017 0' --at '0 parameter 3144 1'"
+                               " --at '0 play'";
+
 /** The usage lines of a run, by point; empty when the run failed. */
-std::map<std::string, Usage> RunHost (int instances, double seconds, std::string& error)
+std::map<std::string, Usage> RunHost (int instances, double seconds, std::string& error, const char* script = grooveScript)
 {
     // A folder of this process, removed with it (a killed run's by the next).
     const platform::OwnedTemporaryFolder owned ("vexel-bench");
@@ -45,8 +53,7 @@ std::map<std::string, Usage> RunHost (int instances, double seconds, std::string
     std::ostringstream command;
     command << "env VEXEL_DATA_DIR='" << (folder / "data").string() << "' VEXEL_CONFIG_DIR='" << (folder / "config").string()
             << "' '" << VEXEL_HOST_PATH << "' --usage --settle 4000 --seconds " << seconds << " --instances " << instances
-            << " --quiet-controls --output-dir '" << (folder / "out").string() << "'"
-            << " --at '0 parameter 3016 1' --at '0 parameter 3017 1' --at '0 tempo 120' --at '0 play' '" << VEXEL_RTAS_PATH
+            << " --quiet-controls --output-dir '" << (folder / "out").string() << "'" << script << " '" << VEXEL_RTAS_PATH
             << "' > '" << (folder / "host.log").string() << "' 2>&1";
     const int status = std::system (command.str().c_str());
 
@@ -108,6 +115,46 @@ void VexelHostRendersTheGroove (benchmark::State& state)
     state.counters["switchesPerAudioSecond"] = (last.contextSwitches - first.contextSwitches) / seconds;
 }
 
+/** The CPU of the rendering, per second of audio (ms). */
+double CpuMsPerAudioSecond (const std::map<std::string, Usage>& points, double seconds)
+{
+    return (points.at ("last-block").cpuSeconds - points.at ("first-block").cpuSeconds) * 1000.0 / seconds;
+}
+
+/** The song of a factory project (song mode) against the plain groove, run in
+    turn, pair after pair, so that a machine whose speed drifts moves both: the
+    medians of each and of the ratios of the pairs. */
+void VexelHostSongAgainstTheGroove (benchmark::State& state)
+{
+    constexpr double seconds = 30.0;
+    constexpr int pairs = 3;
+    std::vector<double> songs, grooves, ratios;
+    for (auto _ : state)
+    {
+        for (int pair = 0; pair < pairs; ++pair)
+        {
+            std::string error;
+            const auto song = RunHost (1, seconds, error, songScript);
+            const auto groove = song.empty() ? song : RunHost (1, seconds, error, grooveScript);
+            if (groove.empty())
+            {
+                state.SkipWithError (error.c_str());
+                return;
+            }
+            songs.push_back (CpuMsPerAudioSecond (song, seconds));
+            grooves.push_back (CpuMsPerAudioSecond (groove, seconds));
+            ratios.push_back (songs.back() / grooves.back());
+        }
+    }
+    const auto median = [] (std::vector<double> values) {
+        std::sort (values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["songCpuMsPerAudioSecond"] = median (songs);
+    state.counters["grooveCpuMsPerAudioSecond"] = median (grooves);
+    state.counters["songOverGroove"] = median (ratios);
+}
+
 /** One instance and four in one process: the memory each further instance adds. */
 void VexelHostFourInstances (benchmark::State& state)
 {
@@ -134,4 +181,5 @@ void VexelHostFourInstances (benchmark::State& state)
 
 BENCHMARK (VexelHostRendersTheGroove)->Iterations (1)->Unit (benchmark::kSecond);
 BENCHMARK (VexelHostFourInstances)->Iterations (1)->Unit (benchmark::kSecond);
+BENCHMARK (VexelHostSongAgainstTheGroove)->Iterations (1)->Unit (benchmark::kSecond);
 #endif

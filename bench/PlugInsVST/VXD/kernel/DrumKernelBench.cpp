@@ -27,7 +27,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -156,16 +158,19 @@ struct Engine
     float* rows[channels] {};
 };
 
-/** 16 held voices of `kit`, one block per iteration. */
 /** The timed loop of the 16-voice rows: one block per iteration, the notes
-    restarted now and then so the voices keep sounding instead of ending. */
-void TimeSoundingBlocks (benchmark::State& state, Engine& engine)
+    restarted every 1.45 s of audio so the voices keep sounding instead of
+    ending, and sound the same at every rate (a fixed number of blocks would
+    hold them twice as long at 88.2 kHz as at 44.1 kHz). */
+void TimeSoundingBlocks (benchmark::State& state, Engine& engine, double rate)
 {
+    constexpr double restartSeconds = 2000.0 * 32.0 / 44100.0;
+    const int blocksPerRestart = std::max (1, (int) std::lround (restartSeconds * rate / 32.0));
     int blocks = 0;
     for (auto _ : state)
     {
         engine.Block();
-        if (++blocks % 2000 == 0)
+        if (++blocks % blocksPerRestart == 0)
         {
             for (int t = 0; t < 16; ++t)
                 engine.kernel->GetProxy().SendControlEvent91 (0x80, VXDSoftwareKernel::firstPadNote + t, 0);
@@ -184,7 +189,7 @@ void RunSixteenVoices (benchmark::State& state, const Kit& kit)
     if (engine.SoundingVoices() != 16)
         state.SkipWithError ("16 voices did not start");
 
-    TimeSoundingBlocks (state, engine);
+    TimeSoundingBlocks (state, engine, rate);
     const double blockSeconds = 32.0 / rate;
     state.counters["voices"] = engine.SoundingVoices();
     state.counters["budgetFraction"] = benchmark::Counter (blockSeconds, benchmark::Counter::kIsIterationInvariantRate
@@ -248,7 +253,7 @@ void DrumKernelBlockWith16VoicesAndEveryEffectBusy (benchmark::State& state)
     if (engine.kernel->IsStopped())
         state.SkipWithError ("the engine stopped");
 
-    TimeSoundingBlocks (state, engine);
+    TimeSoundingBlocks (state, engine, rate);
     state.counters["budgetFraction"] = benchmark::Counter (32.0 / rate, benchmark::Counter::kIsIterationInvariantRate
                                                                            | benchmark::Counter::kInvert);
 }

@@ -28,6 +28,8 @@
 
 #include "platform/win/ScopedFlushToZero.h"
 
+#include "support/EffectKindBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -125,10 +127,7 @@ int ChannelFor (int kind)
 
 void EffectKinds (benchmark::internal::Benchmark* b)
 {
-    for (const int kind : { ModuleKinds::reverb2, ModuleKinds::chorus, ModuleKinds::delay, ModuleKinds::plateReverb,
-                            ModuleKinds::paramEq, ModuleKinds::analogDualPhaser, ModuleKinds::mdaFlanger,
-                            ModuleKinds::kestrelModularChorus, ModuleKinds::mdaDubDelay, ModuleKinds::mdaDetune,
-                            ModuleKinds::mdaLeslie, ModuleKinds::vocalFilter, ModuleKinds::paramEq10 })
+    for (const int kind : vexel_bench::EffectKindBench::Kinds())
         b->Arg (kind);
 }
 } // namespace
