@@ -7,7 +7,9 @@
 #include <emmintrin.h>
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace NORVELL_VEXEL
@@ -214,6 +216,23 @@ void RunResting (StereoLadderJob& job) noexcept
 {
     constexpr float move = 0.05f, fadeFloor = 1e-10f;
     const auto guard = [] (float x) noexcept { return x + 1e-25f - 1e-25f; };
+    if (! job.bypassed && job.fade == 1.0f && std::isfinite (job.level))
+    {
+        // Filtering in full, the fade stays at 1 and every sample is +0: the
+        // ladder's value (+0 or -0) times a finite level, plus the dry part times 0,
+        // with or without the guards. Only the resonance moves, unless it has
+        // come to where its glide no longer changes it.
+        std::fill (job.out, job.out + blockFrames, 0.0f);
+        float resonance = job.resonance;
+        if (resonance + move * (job.target - resonance) != resonance)
+            for (int i = 0; i < blockFrames; ++i)
+                resonance = resonance + move * (job.target - resonance);
+        if (job.endFade != nullptr)
+            *job.endFade = 1.0f;
+        if (job.endResonance != nullptr)
+            *job.endResonance = resonance;
+        return;
+    }
     LadderChannel resting;
     const float filtered = resting.Step (0.0f, 0.0f, job.taps);
     float fade = job.fade;
