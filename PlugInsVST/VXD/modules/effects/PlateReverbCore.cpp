@@ -73,12 +73,11 @@ struct Layout
 int Wrap (int index, int length) noexcept
 {
     // The reads reach less than one length back or ahead: one step brings them
-    // into the line without the division, which ran some twenty times a sample.
-    if (index < 0)
-        index += length;
-    else if (index >= length)
-        index -= length;
-    if ((unsigned) index >= (unsigned) length)
+    // into the line without the division, which ran some twenty times a
+    // sample, and without a branch (a negative index is never also past the end).
+    index += length & -(int) (index < 0);
+    index -= length & -(int) (index >= length);
+    if ((unsigned) index >= (unsigned) length) [[unlikely]]
     {
         index %= length;
         index = index < 0 ? index + length : index;
@@ -283,9 +282,11 @@ struct CombRun
     /** Line::ReadInterpolated at q, then the damping and the write of the comb's input. */
     [[gnu::always_inline]] float Sample (float q, float e, float feedback, float input) noexcept
     {
+        // q lies in [0, 1], so the position is at least 1: its whole part is its floor.
         const float position = (float) (length - 2) * q + 1.0f;
-        const float whole = std::floor (position);
-        const int i0 = Wrap (write - (int) whole, length);
+        const int wholeSamples = (int) position;
+        const float whole = (float) wholeSamples;
+        const int i0 = Wrap (write - wholeSamples, length);
         const int i1 = Wrap (i0 - 1, length);
         const float c = 1.0f - (position - whole);
         const float y = samples[i0] * c + samples[i1] - c * interpolation;
