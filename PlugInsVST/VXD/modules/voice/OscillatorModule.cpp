@@ -199,7 +199,19 @@ void RenderSyncOut (OscillatorState& s, PortBuffer& out, const BlockContext& b, 
 
 // ---- Per-sample family ----------------------------------------------------------------------
 
-float Fraction (float x) noexcept { return x - std::trunc (x); }
+/** x - trunc (x). A phase moves by less than one step at a time, so it is
+    nearly always in (0, 2), where the truncation is 0 or 1: those two cases
+    without the truncation, which sat on the phase's chain from sample to
+    sample. The results are those of x - trunc (x) (a zero, whose sign that
+    form sets, takes it too). */
+float Fraction (float x) noexcept
+{
+    if (x >= 1.0f && x < 2.0f)
+        return x - 1.0f;
+    if (x > 0.0f && x < 1.0f)
+        return x;
+    return x - std::trunc (x);
+}
 float Square (float phase) noexcept { return (2.0f * phase - 1.0f) * (2.0f * phase - 1.0f); }
 
 void RenderSawDpw (OscillatorState& s, OscillatorRing& ring, const BlockContext& b) noexcept
