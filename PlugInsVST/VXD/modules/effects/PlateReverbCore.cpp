@@ -3,6 +3,7 @@
 #include "VXD/modules/runtime/KernelGlobals.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace NORVELL_VEXEL
@@ -213,7 +214,22 @@ void PlateReverbCore::DrawBlock (BlockValues& values) noexcept
         }
         return;
     }
+    // Most blocks draw no new target: then every sample takes eleven draws,
+    // and the eleven states of a sample are reached from its first at once
+    // (each is a whole number of steps from it) rather than one after the other.
+    bool targetsDrawn = false;
+    for (int c = 0; c < combCount; ++c)
+    {
+        const Modulator& m = CombAt (c).modulator;
+        targetsDrawn = targetsDrawn || (m.period > 0 && m.nextDraw - m.counter < (uint32_t) values.count);
+    }
     uint32_t state = random->randomState;
+    if (! targetsDrawn)
+    {
+        DrawBlockWithoutTargets (values, state);
+        random->randomState = state;
+        return;
+    }
     for (int s = 0; s < values.count; ++s)
     {
         values.noise[s] = (float) KernelGlobals::NextRandom15 (state) * randomScale;
@@ -221,6 +237,35 @@ void PlateReverbCore::DrawBlock (BlockValues& values) noexcept
             DrawComb (c, s, values, &state);
     }
     random->randomState = state;
+}
+
+void PlateReverbCore::DrawBlockWithoutTargets (BlockValues& values, uint32_t& state) noexcept
+{
+    static constexpr int drawsPerSample = 1 + combCount;
+    static constexpr auto leaps = []
+    {
+        std::array<KernelGlobals::RandomLeap, drawsPerSample + 1> table {};
+        for (int k = 0; k <= drawsPerSample; ++k)
+            table[(size_t) k] = KernelGlobals::LeapOf (k);
+        return table;
+    }();
+    const auto draw = [] (uint32_t first, int k) noexcept {
+        return (float) KernelGlobals::Random15Of (leaps[(size_t) k].multiplier * first + leaps[(size_t) k].increment) * randomScale;
+    };
+    for (int s = 0; s < values.count; ++s)
+    {
+        values.noise[s] = draw (state, 1);
+        for (int c = 0; c < combCount; ++c)
+            values.damping[c][s] = draw (state, 2 + c);
+        state = leaps[drawsPerSample].multiplier * state + leaps[drawsPerSample].increment;
+    }
+    for (int c = 0; c < combCount; ++c)
+    {
+        Modulator& m = CombAt (c).modulator;
+        m.counter += (uint32_t) values.count;
+        for (int s = 0; s < values.count; ++s)
+            values.targets[c][s] = m.target;
+    }
 }
 
 void PlateReverbCore::RunModulators (BlockValues& values) noexcept

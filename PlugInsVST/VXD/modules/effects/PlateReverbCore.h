@@ -113,6 +113,7 @@ private:
     int32_t NextPeriod() noexcept;
     Comb& CombAt (int c) noexcept { return c % 2 == 0 ? combsA[c / 2] : combsB[c / 2]; }
     void DrawBlock (BlockValues& block) noexcept;
+    void DrawBlockWithoutTargets (BlockValues& block, uint32_t& state) noexcept;
     /** Comb c's draws at sample s, from `state` (none: every draw is 0). */
     void DrawComb (int c, int s, BlockValues& block, uint32_t* state) noexcept;
     void RunFront (const float* left, const float* right, const float* roomSizes, const PlateReverbControls& controls,

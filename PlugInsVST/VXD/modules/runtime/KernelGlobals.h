@@ -110,8 +110,27 @@ public:
     static int NextRandom15 (uint32_t& state) noexcept
     {
         // The classic linear congruential step and its bits 16 to 30.
-        state = state * 1103515245u + 12345u;
-        return (int) ((state >> 16) & 0x7fffu);
+        state = state * randomMultiplier + randomIncrement;
+        return Random15Of (state);
+    }
+    static constexpr uint32_t randomMultiplier = 1103515245u;
+    static constexpr uint32_t randomIncrement = 12345u;
+    /** The number a state gives. */
+    static int Random15Of (uint32_t state) noexcept { return (int) ((state >> 16) & 0x7fffu); }
+    /** `steps` steps of the generator as one: the state after them is
+        multiplier x state + increment (32-bit wrap), so that a caller can
+        reach several states of a run at once. */
+    struct RandomLeap
+    {
+        uint32_t multiplier = 1;
+        uint32_t increment = 0;
+    };
+    static constexpr RandomLeap LeapOf (int steps) noexcept
+    {
+        RandomLeap leap;
+        for (int k = 0; k < steps; ++k)
+            leap = { leap.multiplier * randomMultiplier, leap.increment * randomMultiplier + randomIncrement };
+        return leap;
     }
     /** The generator starts over from where a new engine starts it. The
         sequencer does this at each start of the transport, so that a pattern
