@@ -228,8 +228,9 @@ TEST_F (VexelRtasDamagedProjectTest, TwoProjectFilesOfOneIdAreBothInTheLibrary)
     fs::create_directories (Library() / "User" / "Twin");
     ProjectFileBytes::WriteFile (Library() / "User" / "Twin" / "Twin.dat", twin.Join());
 
-    // The second load comes once the first one's sixteen tracks have been sent.
-    const HostRun run = Run ({ "--blocks", "310" }, { "0 load-project Tapes", "300 load-project Twin" });
+    // The second load comes once the first one's sixteen tracks have been sent: the host settles on the
+    // first before block 0, however long the machine takes.
+    const HostRun run = Run ({ "--blocks", "10", "--project", "Tapes" }, { "0 load-project Twin" });
     const auto loads = run.Lines ("load-project ");
     ASSERT_EQ (loads.size(), 2u) << run.out << run.err;
     EXPECT_EQ (vexel_test::Field (loads[0], "result"), "1") << run.err;
