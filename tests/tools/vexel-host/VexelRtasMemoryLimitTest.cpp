@@ -19,6 +19,11 @@ class VexelRtasMemoryLimitTest : public vexel_test::BadInputHostFixture
 
 TEST_F (VexelRtasMemoryLimitTest, AnInstanceThatFindsNoMemoryIsNotMadeAndTheHostIsTold)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reserves terabytes of shadow memory at start, which no
+    // limited address space holds: the host could not even begin.
+    GTEST_SKIP() << "an AddressSanitizer build cannot start under a limited address space";
+#endif
     InstallLibrary();
     int refused = 0;
     for (const long megabytes : { 256L, 512L, 768L, 1024L, 1536L })

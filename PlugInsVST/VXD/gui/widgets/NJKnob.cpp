@@ -4,6 +4,8 @@
 #include "VXD/gui/shell/NJGuiInterface.h"
 #include "VXD/gui/shell/VXDLookAndFeel.h"
 
+#include <cmath>
+
 namespace NORVELL_VEXEL
 {
 namespace
@@ -26,7 +28,7 @@ NJKnob::NJKnob (NJGuiInterface* guiInterface, int id) : juce::Slider (componentN
         parameterId = id;
         hasParameter = true;
         if (gui != nullptr)
-            setValue (gui->GetParameter (id), juce::dontSendNotification);
+            ShowValue (gui->GetParameter (id));
         ListenToItself (true);
         registration = NJListenerRegistration::Parameter (gui, id, this);
     }
@@ -57,7 +59,7 @@ void NJKnob::SetParameterId (int id)
     }
     registration = NJListenerRegistration::Parameter (gui, id, this);
     if (gui != nullptr)
-        setValue (PositionForValue (gui->GetParameter (id)), juce::dontSendNotification);
+        ShowValue (gui->GetParameter (id));
 }
 
 void NJKnob::SetShortcutLabel (const juce::String& text, juce::Component* parent, int labelParameterId, int x, int y,
@@ -78,7 +80,13 @@ void NJKnob::Write (int kind, float value, int flagA, int flagB)
         gui->SetParameter (kind, parameterId, value, true, flagA, flagB);
 }
 
-void NJKnob::ShowValue (float value) { setValue (PositionForValue (value), juce::dontSendNotification); }
+void NJKnob::ShowValue (float value)
+{
+    // A value that is not a number would turn the pointer's angle into one too;
+    // the knob keeps showing what it showed.
+    if (std::isfinite (value))
+        setValue (PositionForValue (value), juce::dontSendNotification);
+}
 
 void NJKnob::mouseEnter (const juce::MouseEvent&)
 {

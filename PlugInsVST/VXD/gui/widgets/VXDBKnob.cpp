@@ -4,6 +4,8 @@
 
 #include "VXD/gui/shell/NJGuiInterface.h"
 
+#include <cmath>
+
 namespace NORVELL_VEXEL
 {
 VXDBKnob::VXDBKnob (NJGuiInterface* gui, int parameterId, const juce::Image& strip, int frames, int motionId, bool flag)
@@ -32,7 +34,8 @@ void VXDBKnob::SetShape (double shape)
 
 void VXDBKnob::SetNormalisedValue (float p, juce::NotificationType notification)
 {
-    setValue (FromNormalised (p), notification);
+    if (std::isfinite (p))
+        setValue (FromNormalised (p), notification);
 }
 
 float VXDBKnob::WrittenValue() const

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace NORVELL_VEXEL;
 using vexel_test::MouseEvents;
 using Bubble = vexel_test::RecordingGuiInterface::Bubble;
@@ -84,6 +86,14 @@ TEST_F (KnobTest, EchoesWaitForTheReleaseAndMoveTheKnobAfterIt)
     gui.Echo (volume, 0.25f);
     EXPECT_DOUBLE_EQ (knob.getValue(), 0.25);
     EXPECT_EQ (gui.writes.size(), writes) << "an echo writes nothing back";
+
+    // A value that is not a number leaves the knob where it was (its pointer's
+    // angle would be one too, and the stroke of its arc out of every range).
+    gui.Echo (volume, std::nanf (""));
+    EXPECT_DOUBLE_EQ (knob.getValue(), 0.25);
+    gui.values[volume] = std::nanf ("");
+    NJKnob made (&gui, volume);
+    EXPECT_TRUE (std::isfinite (made.getValue()));
 }
 
 TEST_F (KnobTest, CtrlOpensTheControllerLearnBubbleInsteadOfADrag)
