@@ -68,12 +68,16 @@ bool VXDMetronome::ReadClick (int click, std::unique_ptr<juce::InputStream> stre
         return false;
 
     const int64_t length = reader->lengthInSamples;
-    const int channels = (int) reader->numChannels;
-    if (length <= 0 || channels <= 0)
+    const unsigned channels = reader->numChannels, bits = reader->bitsPerSample;
+    if (length <= 0 || channels == 0 || channels > maxChannels)
+        return false;
+    // Only the sample sizes the reader converts: with any other, its read of a
+    // frame wider than its buffer would never move on.
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return false;
     // The header's length is believed only as far as the file's bytes go: a
     // damaged one would have the start read a long way past its end.
-    const int64_t bytesPerFrame = (int64_t) channels * std::max (1, (int) reader->bitsPerSample / 8);
+    const int64_t bytesPerFrame = (int64_t) channels * (bits / 8);
     const int frames = (int) std::min<int64_t> ({ length, (int64_t) maxFrames, fileBytes >= 0 ? fileBytes / bytesPerFrame : 0 });
     if (frames <= 0)
         return false;

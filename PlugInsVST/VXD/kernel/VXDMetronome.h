@@ -23,6 +23,8 @@ public:
     static constexpr int blockFrames = 32;
     /** A click file longer than this is cut (ten seconds at 96 kHz). */
     static constexpr int maxFrames = 960000;
+    /** A click file with more channels than this is no click (only the first one plays). */
+    static constexpr unsigned maxChannels = 8;
 
     static constexpr const char* audioFolderName = "Audio";
     static constexpr const char* highClickFileName = "ClickHigh.aif";

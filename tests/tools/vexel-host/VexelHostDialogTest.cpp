@@ -33,6 +33,8 @@ namespace fs = std::filesystem;
 /** Long enough for the plug-in to make its factory library and run the export. */
 constexpr auto patience = std::chrono::seconds (90);
 constexpr auto pollStep = std::chrono::milliseconds (50);
+/** How long a pressed key may take to close the box before the user presses it again. */
+constexpr auto repressAfter = std::chrono::seconds (1);
 
 /** A user at the X display: finds the message box a process opened and
     answers it with Escape from the keyboard. */
@@ -43,6 +45,9 @@ public:
     {
         if (display != nullptr)
             pidProperty = XInternAtom (display, "_NET_WM_PID", False);
+        // A window can go between finding it and asking about it (or sending it
+        // a key); Xlib's default handler would end the test for that.
+        XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
     }
 
     ~BoxUser()
@@ -203,10 +208,22 @@ TEST_P (VexelHostDialogTest, TheFirstMessageBoxNeverEndsTheHost)
     bool closed = false;
     if (user)
     {
+        // A box is mapped before it takes keys, and a loaded machine may show
+        // it long before then: the user presses Escape again while it stays.
+        std::optional<std::chrono::steady_clock::time_point> lastPress;
         for (int status = 0; ! closed && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for (pollStep))
         {
+            const auto now = std::chrono::steady_clock::now();
             if (const auto box = user->FindShown (host, "Error"))
-                closed = BoxUser::Dismiss (*box);
+            {
+                if (! lastPress || now - *lastPress > repressAfter)
+                {
+                    BoxUser::Dismiss (*box);
+                    lastPress = now;
+                }
+            }
+            else if (lastPress)
+                closed = true;
             else if (waitpid (host, &status, WNOHANG) == host)
             {
                 ADD_FAILURE() << "the host ended before its box was shown: " << Read ("err.txt");

@@ -2,6 +2,7 @@
 
 #include "VXD/commands/DrumVoiceRecipes.h"
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/kernel/VXDMetronome.h"
 #include "VXD/kernel/VXDPatternInfoCopier.h"
 
 #include "tests/support/TestFolder.h"
@@ -173,6 +174,67 @@ TEST (DrumKernelSequencer, AnUnreadableClickFileStaysSilentAndAMissingOneIsInsta
     EXPECT_LT (rig.PeakOver (0, 600), 1e-9f) << "the first beat's click cannot be read";
     EXPECT_GT (rig.PeakOver (0, 200), 0.1f) << "the second beat's can";
     resources.deleteRecursively();
+}
+
+/** An AIFF file of one COMM chunk (`channels`, `frames`, `bits` as stored, 44.1 kHz)
+    and an SSND chunk of `dataBytes` zero bytes. */
+juce::MemoryBlock AiffWithHeader (uint16_t channels, uint32_t frames, uint16_t bits, uint32_t dataBytes)
+{
+    juce::MemoryOutputStream out;
+    const auto chunk = [&out] (const char* name, uint32_t size) {
+        out.write (name, 4);
+        out.writeIntBigEndian ((int) size);
+    };
+    chunk ("FORM", 4 + 8 + 18 + 8 + 8 + dataBytes);
+    out.write ("AIFF", 4);
+    chunk ("COMM", 18);
+    out.writeShortBigEndian ((short) channels);
+    out.writeIntBigEndian ((int) frames);
+    out.writeShortBigEndian ((short) bits);
+    const uint8_t rate44100[10] = { 0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0 };
+    out.write (rate44100, sizeof (rate44100));
+    chunk ("SSND", 8 + dataBytes);
+    out.writeIntBigEndian (0); // offset
+    out.writeIntBigEndian (0); // block size
+    out.writeRepeatedByte (0, dataBytes);
+    return out.getMemoryBlock();
+}
+
+TEST (DrumKernelSequencer, AClickFileOfASampleSizeOrChannelCountNoClickHasIsRefusedAtOnce)
+{
+    // The reader would loop for ever on a frame wider than its buffer (a sample
+    // size stored as a negative short, thousands of channels) and convert
+    // nothing of an odd size: such a click stays silent, and the start goes on.
+    struct Case
+    {
+        const char* what;
+        uint16_t channels;
+        uint16_t bits;
+        bool read;
+    };
+    const Case cases[] = {
+        { "16-bit mono", 1, 16, true },
+        { "24-bit stereo", 2, 24, true },
+        { "a sample size stored negative", 1, 0x8010, false },
+        { "12-bit samples", 1, 12, false },
+        { "no channels", 0, 16, false },
+        { "two thousand channels", 2000, 32, false },
+    };
+    const juce::File folder = ClickFolder();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const juce::File file = folder.getChildFile ("click.aif");
+        const juce::MemoryBlock bytes = AiffWithHeader (c.channels, 3969, c.bits, 4000);
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        VXDMetronome metronome;
+        EXPECT_EQ (metronome.LoadClick (VXDMetronome::highClick, file), c.read);
+        if (c.read)
+            EXPECT_GT (metronome.GetFrameCount (VXDMetronome::highClick), 0);
+        else
+            EXPECT_EQ (metronome.GetFrameCount (VXDMetronome::highClick), 0);
+    }
+    folder.deleteRecursively();
 }
 
 TEST (DrumKernelSequencer, AFreshDataFolderGetsTheBuiltInClicks)
