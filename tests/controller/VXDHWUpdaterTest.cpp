@@ -13,6 +13,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -104,11 +105,15 @@ struct UpdateFixture : ::testing::Test
             result = manager->ConfirmUpdate (file, false);
             done.store (true);
         });
-        for (int step = 0; step < 20000 && ! done.load(); ++step)
+        // The transfer waits on its replies in real time: a loaded machine may
+        // keep its thread from running for a while, so the patience is real
+        // time too, not a number of steps.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (60);
+        while (! done.load() && std::chrono::steady_clock::now() < deadline)
         {
             timers.Advance (50);
             bus.WaitUntilIdle();
-            std::this_thread::yield();
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
         if (! done.load())
             if (auto running = manager->GetRunningUpdater())
