@@ -24,6 +24,16 @@ public:
     /** The host asks for the given area to be drawn. */
     virtual void Draw (const PlugInRect& area) {}
 
+    /** The host's window was resized by its user: the view takes what it
+        allows of `width` x `height` and returns its size then. This view
+        keeps its size. */
+    virtual PlugInRect RequestSize (int32_t width, int32_t height) { return GetRect(); }
+
+    /** The view takes in what its window system sent it and puts its
+        painting there, for about `milliseconds` (PlugInRoutines::SettleView).
+        Nothing to do for this view. */
+    virtual void Settle (int32_t milliseconds) {}
+
 private:
     PlugInViewPort* viewPort = nullptr;
     PlugInRect bounds;

@@ -201,6 +201,26 @@ void CEffectProcess::CloseView()
     viewPort.reset();
 }
 
+PlugInResult CEffectProcess::SetViewSize (int32_t& width, int32_t& height)
+{
+    if (view == nullptr)
+        return kPlugInNoView;
+    if (width <= 0 || height <= 0)
+        return kPlugInBadArgument;
+    const auto taken = view->RequestSize (width, height);
+    width = taken.Width();
+    height = taken.Height();
+    return kPlugInOk;
+}
+
+PlugInResult CEffectProcess::SettleView (int32_t milliseconds)
+{
+    if (view == nullptr)
+        return kPlugInNoView;
+    view->Settle (std::max (0, milliseconds));
+    return kPlugInOk;
+}
+
 void CEffectProcess::NoteWindowSizeToken()
 {
     ++windowSizeTokens;

@@ -109,6 +109,9 @@ public:
     PlugInResult OpenView (uintptr_t nativeParent);
     void CloseView();
     CCustomView* GetView() const noexcept { return view.get(); }
+    /** The host's user resized the view's window: `width` and `height` become the size the view took. */
+    PlugInResult SetViewSize (int32_t& width, int32_t& height);
+    PlugInResult SettleView (int32_t milliseconds);
     /** Called by the library when a window-size token names this process. */
     void NoteWindowSizeToken();
     int32_t GetWindowSizeTokenCount() const noexcept { return windowSizeTokens; }

@@ -331,6 +331,20 @@ typedef struct PlugInRoutines
         more room when it is `capacity` or more; -1 when the plug-in does not
         know the query or its words. Main thread. */
     int32_t (*TestQuery) (PlugInProcess* process, const int32_t* words, int32_t count, char* text, int32_t capacity);
+
+    /** The host's window of the view was given `*width` x `*height` by its
+        user: the view takes as much of that size as it allows, and `*width`
+        and `*height` come back as the size it has then (its window-size
+        token follows when that changed). kPlugInNoView without a view. */
+    PlugInResult (*SetViewSize) (PlugInProcess* process, int32_t* width, int32_t* height);
+
+    /** With the view open: the plug-in takes in everything the window system
+        has sent its windows so far, answers it, paints what that changed and
+        hands the painting to the window system, spending about
+        `milliseconds` on it. A host calls it after it has made input at the
+        view and before it reads the view's pixels back. kPlugInNoView without
+        a view. */
+    PlugInResult (*SettleView) (PlugInProcess* process, int32_t milliseconds);
 } PlugInRoutines;
 
 /* The exported entry points, in the order a host calls them. */

@@ -374,6 +374,20 @@ PlugInResult CloseView (PlugInProcess* handle)
     return kPlugInOk;
 }
 
+PlugInResult SetViewSize (PlugInProcess* handle, int32_t* width, int32_t* height)
+{
+    if (handle == nullptr || width == nullptr || height == nullptr)
+        return kPlugInBadArgument;
+    return handle->process->SetViewSize (*width, *height);
+}
+
+PlugInResult SettleView (PlugInProcess* handle, int32_t milliseconds)
+{
+    if (handle == nullptr)
+        return kPlugInBadArgument;
+    return handle->process->SettleView (milliseconds);
+}
+
 PlugInResult PumpMessages (int32_t milliseconds)
 {
     return PlugInLibrary::Get().PumpMessages (milliseconds);
@@ -457,7 +471,8 @@ const PlugInRoutines routines {
     Guarded<PumpMessages, noMemory, error>::Call,
     Guarded<PopTestEvent, none, none>::Call,
     Guarded<TestCommand, refused, refused>::Call,
-    Guarded<TestQuery, refused, refused>::Call
+    Guarded<TestQuery, refused, refused>::Call,
+    Guarded<SetViewSize, noMemory, error>::Call, Guarded<SettleView, noMemory, error>::Call
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "JucePlugInProcess.h"
 
 #include "HostControlValue.h"
+#include "ToolkitWindowSettler.h"
 
 #include "platform/rtas/FicSDSDispatchToken.h"
 
@@ -92,6 +93,25 @@ void JucePlugInProcess::JuceCustomUIView::Draw (const platform::PlugInRect&)
 {
     if (wrapper != nullptr)
         wrapper->repaint();
+}
+
+platform::PlugInRect JucePlugInProcess::JuceCustomUIView::RequestSize (int32_t width, int32_t height)
+{
+    if (editor != nullptr && editor->isResizable())
+    {
+        juce::Rectangle<int> wanted (0, 0, width, height);
+        if (auto* limits = editor->getConstrainer())
+            limits->checkBounds (wanted, editor->getBounds(), {}, false, false, true, true);
+        // The wrapper follows the editor, and the view the wrapper.
+        editor->setSize (wanted.getWidth(), wanted.getHeight());
+    }
+    updateSize();
+    return GetRect();
+}
+
+void JucePlugInProcess::JuceCustomUIView::Settle (int32_t milliseconds)
+{
+    ToolkitWindowSettler::Settle (milliseconds);
 }
 
 void JucePlugInProcess::JuceCustomUIView::updateSize()

@@ -130,6 +130,9 @@ public:
 
         void SetViewPort (platform::PlugInViewPort* port) override;
         void Draw (const platform::PlugInRect& area) override;
+        /** A resizable editor takes the size within its limits; any other keeps its own. */
+        platform::PlugInRect RequestSize (int32_t width, int32_t height) override;
+        void Settle (int32_t milliseconds) override;
 
         /** Makes the editor when needed and takes its size; a change is
             announced to the host after a short delay. */

@@ -275,6 +275,33 @@ TEST_F (PlugInLibraryTest, WindowSizeTokenReachesTheHostOfItsProcessOnly)
     EXPECT_EQ (routines.CloseView (handle), kPlugInNoView);
 }
 
+TEST_F (PlugInLibraryTest, AUserResizeReachesTheViewWhichAnswersWithTheSizeItKept)
+{
+    int32_t width = 500, height = 400;
+    EXPECT_EQ (routines.SetViewSize (handle, &width, &height), kPlugInNoView);
+    EXPECT_EQ (routines.SettleView (handle, 5), kPlugInNoView);
+
+    ASSERT_EQ (routines.OpenView (handle, 0, &width, &height), kPlugInOk);
+    // This library's own view does not resize: the host is told the size it keeps.
+    width = 500;
+    height = 400;
+    EXPECT_EQ (routines.SetViewSize (handle, &width, &height), kPlugInOk);
+    EXPECT_EQ (width, 300);
+    EXPECT_EQ (height, 200);
+    EXPECT_EQ (routines.SettleView (handle, 5), kPlugInOk);
+
+    for (const auto& [w, h] : { std::pair { 0, 100 }, std::pair { 100, -1 } })
+    {
+        width = w;
+        height = h;
+        EXPECT_EQ (routines.SetViewSize (handle, &width, &height), kPlugInBadArgument) << w << " x " << h;
+    }
+    EXPECT_EQ (routines.SetViewSize (handle, nullptr, &height), kPlugInBadArgument);
+    EXPECT_EQ (routines.SetViewSize (nullptr, &width, &height), kPlugInBadArgument);
+    EXPECT_EQ (routines.SettleView (nullptr, 5), kPlugInBadArgument);
+    EXPECT_EQ (routines.CloseView (handle), kPlugInOk);
+}
+
 TEST_F (PlugInLibraryTest, ControlsCountFromOneAndRefuseOtherIndexes)
 {
     EXPECT_EQ (routines.GetControlCount (handle), 1);
