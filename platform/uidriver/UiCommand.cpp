@@ -205,7 +205,7 @@ const CommandRow commandRows[] = {
       "lets go there; the modifiers go down after the press, with the first move, so a modifier changes the "
       "drag, not the press" },
     { "wheel", Kind::wheel, "X Y DY", ParseWheel, "turns the wheel DY notches at X Y, up for DY above 0" },
-    { "key", Kind::key, "NAME [MODIFIERS]", ParseKey,
+    { "key", Kind::key, "KEY [MODIFIERS]", ParseKey,
       "presses and lets go of the key of that X name (a, Return, Escape, space, F1, Left, ...) with the modifiers "
       "held; it goes where the keyboard focus is" },
     { "screenshot", Kind::screenshot, "FILE", ParseScreenshot,

@@ -5,6 +5,31 @@
 
 namespace vexel_host
 {
+BlockRenderer::BlockRenderer (const Context& context) : c (context)
+{
+    if (c.device != nullptr)
+    {
+        mixLeft.assign ((size_t) c.options.blockSizes.GetLargest(), 0.0f);
+        mixRight.assign ((size_t) c.options.blockSizes.GetLargest(), 0.0f);
+    }
+}
+
+bool BlockRenderer::Play (int frames) noexcept
+{
+    std::fill (mixLeft.begin(), mixLeft.begin() + frames, 0.0f);
+    std::fill (mixRight.begin(), mixRight.begin() + frames, 0.0f);
+    for (auto* slot : slots)
+    {
+        const auto* const* outputs = slot->GetOutputs();
+        for (int i = 0; i < frames; ++i)
+        {
+            mixLeft[(size_t) i] += outputs[0][i];
+            mixRight[(size_t) i] += outputs[1][i];
+        }
+    }
+    return c.device->Play (mixLeft.data(), mixRight.data(), frames);
+}
+
 void BlockRenderer::TakeSlots (const std::vector<std::unique_ptr<HostSlot>>& held, size_t opens)
 {
     slots.reserve (held.size() + opens);
@@ -170,6 +195,7 @@ void BlockRenderer::Run()
         // A command that failed ends the run before the block it was for.
         if (! ApplyRenderEvents (block) || handshake.stop.load())
             break;
+        currentBlock.store (block, std::memory_order_release);
 
         for (auto* slot : slots)
         {
@@ -183,6 +209,11 @@ void BlockRenderer::Run()
         c.transport.Advance (frames);
         start += frames;
         framesRendered.store (start, std::memory_order_relaxed);
+        if (c.device != nullptr && ! Play (frames))
+        {
+            deviceFailed.store (true, std::memory_order_release);
+            break;
+        }
 
         // The first render of a slot asks for its prepare, as at the start.
         if ((block == 0 || tookOn) && options.waitForPrepare)

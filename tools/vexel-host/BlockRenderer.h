@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudioDevice.h"
 #include "BlockTimeline.h"
 #include "HostEventLog.h"
 #include "HostOptions.h"
@@ -38,9 +39,11 @@ public:
         std::atomic<int32_t>& hardwareBufferNow;
         HostEventLog& log;
         RenderProbe* probe;
+        /** Paces a real-time run and plays its main mix; null offline. */
+        AudioDevice* device;
     };
 
-    explicit BlockRenderer (const Context& context) : c (context) {}
+    explicit BlockRenderer (const Context& context);
 
     /** Before the thread starts: it renders these slots, and has room for `opens` more. */
     void TakeSlots (const std::vector<std::unique_ptr<HostSlot>>& slots, size_t opens);
@@ -50,6 +53,11 @@ public:
 
     /** Any thread: frames of the run rendered so far. */
     int64_t GetFramesRendered() const noexcept { return framesRendered.load (std::memory_order_relaxed); }
+    /** Any thread: the block being rendered (its script events applied), or the last one once the run
+        has ended; -1 before block 0. */
+    int64_t GetCurrentBlock() const noexcept { return currentBlock.load (std::memory_order_acquire); }
+    /** After the run: the audio device failed and ended it. */
+    bool DeviceFailed() const noexcept { return deviceFailed.load (std::memory_order_acquire); }
 
     /** With --usage: the process before block 0 and after the last block. */
     ProcessUsage atFirstBlock, atLastBlock;
@@ -64,6 +72,8 @@ private:
     /** With the handshake lock held: takes on the slots the main thread opened. True when there were any. */
     bool TakeOnOpenedSlots();
     void Render (HostSlot& slot, float* const* outputs, int frames);
+    /** Plays the block's main pairs, summed, on the device, which returns when it wants the next. */
+    bool Play (int frames) noexcept;
 
     Context c;
     /** The slots rendered, in order; the render thread's alone once it has
@@ -71,6 +81,10 @@ private:
         letting them go never allocates. */
     std::vector<HostSlot*> slots;
     std::atomic<int64_t> framesRendered { 0 };
+    std::atomic<int64_t> currentBlock { -1 };
+    std::atomic<bool> deviceFailed { false };
+    /** The main mix handed to the device, made for the largest block. */
+    std::vector<float> mixLeft, mixRight;
 };
 
 } // namespace vexel_host

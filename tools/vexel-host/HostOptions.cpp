@@ -23,11 +23,12 @@ bool ToInt (const char* text, int64_t low, int64_t high, int64_t& value)
     return true;
 }
 
-enum class Section { queries, run, midi, output, printing };
+enum class Section { queries, run, gui, midi, output, printing };
 
 const struct { Section section; const char* heading; } sectionHeadings[] = {
     { Section::queries, "Queries (print the answer and render nothing):" },
     { Section::run, "Run:" },
+    { Section::gui, "The editor and real time:" },
     { Section::midi, "MIDI and events:" },
     { Section::output, "State and output:" },
     { Section::printing, "Printing:" },
@@ -110,10 +111,15 @@ const OptionRow optionRows[] = {
       "hardware-buffer changes it during the run",
       1, 1 << 16, SetInteger<int, &HostOptions::hardwareBuffer> },
     { "--blocks", nullptr, "N", Section::run, "render calls per slot (default 100); a run is at most a day of audio", 0,
-      INT64_C (1) << 40, SetInteger<int64_t, &HostOptions::blocks> },
+      INT64_C (1) << 40,
+      [] (HostOptions& options, const OptionRow& row, const char* value, std::string& error) {
+          options.lengthGiven = true;
+          return SetInteger<int64_t, &HostOptions::blocks> (options, row, value, error);
+      } },
     { "--seconds", nullptr, "S", Section::run, "render this long instead of --blocks", 0, 0,
       [] (HostOptions& options, const OptionRow&, const char* value, std::string& error) {
           char* end = nullptr;
+          options.lengthGiven = true;
           options.seconds = std::strtod (value, &end);
           if (*value == 0 || *end != 0 || ! std::isfinite (options.seconds) || options.seconds < 0.0
               || options.seconds > HostOptions::maxRunSeconds)
@@ -154,6 +160,18 @@ const OptionRow optionRows[] = {
       0, 0, SetFlag<&HostOptions::waitForPrepare, false> },
     { "--pump-ms", nullptr, "N", Section::run, "length of one message-loop slice (default 5)", 1, 1000,
       SetInteger<int, &HostOptions::pumpMs> },
+
+    { "--gui", nullptr, nullptr, Section::gui,
+      "gives each slot's editor a window of its own on the X display (DISPLAY), which follows the editor's size, "
+      "and runs in real time: the render thread keeps to the audio device's clock while the main thread runs "
+      "the plug-in's message loop and the script's UI commands (below). Without --blocks or --seconds the run "
+      "lasts until the windows are closed. Without a display it fails at once",
+      0, 0, SetFlag<&HostOptions::gui, true> },
+    { "--audio-device", nullptr, "DEVICE", Section::gui,
+      "plays every slot's main pair, summed, on the ALSA playback device of that name (default, hw:0, ...), whose "
+      "clock paces the run; without it a real-time run keeps to a null device that plays nothing at the host's "
+      "rate",
+      0, 0, SetText<&HostOptions::audioDevice> },
 
     { "--midi-file", nullptr, "FILE", Section::midi, "Standard MIDI File played to every slot from the start", 0, 0,
       SetText<&HostOptions::midiFile> },
@@ -220,7 +238,8 @@ happens. Output lines are "what key=value ...".
 
 constexpr const char* helpClosing = R"(
 Exit status: 0 success, 2 bad command line or input (a script event past the
-run's last block included), or a library that cannot be loaded, 3 a failure
+run's last block included), a library that cannot be loaded, or with --gui no
+X display or audio device to run on, 3 a failure
 while running: a slot refused, a state file that cannot be used, a command
 that failed. The error says why, and the run ends there: the other commands
 of its block still run, but no block is rendered after it, and the files
@@ -356,6 +375,17 @@ bool HostOptions::Parse (int argc, const char* const* argv, std::string& error)
     {
         error = "--save-state with several slots needs %d in the file name";
         return false;
+    }
+    if (script.HasUiCommands() && ! gui)
+    {
+        error = "the script's UI commands (click, drag, screenshot, ...) need --gui";
+        return false;
+    }
+    if (gui && ! lengthGiven)
+    {
+        // As long as a user keeps the windows open, up to a day.
+        untilClosed = true;
+        seconds = maxRunSeconds;
     }
     if (seconds >= 0.0)
     {

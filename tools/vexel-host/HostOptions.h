@@ -50,9 +50,20 @@ struct HostOptions
     /** Print the process's CPU time, peak resident size and context switches at the points of the run. */
     bool usage = false;
     int pumpMs = 5;
+    /** Each slot's editor in a window of its own, the run paced in real time by the audio device. */
+    bool gui = false;
+    /** An ALSA playback device for a real-time run; empty: the clock-driven null device. */
+    std::string audioDevice;
+    /** With --gui and no --blocks or --seconds: the run lasts until its windows are closed. */
+    bool untilClosed = false;
     bool help = false;
     /** --at lines read so far, for the line numbers of their errors. */
     int scriptLines = 0;
+    /** --blocks or --seconds was given. */
+    bool lengthGiven = false;
+
+    /** The run keeps to the clock of an audio device (--gui, --audio-device). */
+    bool IsRealTime() const noexcept { return gui || ! audioDevice.empty(); }
 
     /** The longest run: a day of audio. */
     static constexpr double maxRunSeconds = 86400.0;

@@ -1,7 +1,9 @@
 #include "HostProgram.h"
 
+#include "AudioDevice.h"
 #include "BlockRenderer.h"
 #include "BlockTimeline.h"
+#include "EditorWindows.h"
 #include "HostEventLog.h"
 #include "HostOptions.h"
 #include "HostPrinter.h"
@@ -61,6 +63,13 @@ private:
     void Render();
     void MainLoop();
     void RunMainEvents (int64_t block);
+    /** With --gui: every editor window of the slots; false when one failed. */
+    bool OpenEditors();
+    /** The UI commands whose block the render thread has reached, in order, each at its slot's editor. */
+    void RunDueUiEvents();
+    /** With --gui: the display's news of the windows; a run that lasts until they are closed ends with the last. */
+    void FollowWindows();
+    std::string WindowTitle (const HostSlot& slot) const;
     bool AllPrepared();
     bool AllSettled();
     void DrainOutput();
@@ -88,6 +97,15 @@ private:
     int nextSlotNumber = 1;
     BlockTimeline timeline;
     std::vector<ScriptEvent> events;
+    /** The UI commands of `events`, in order, and the next one due. */
+    std::vector<const ScriptEvent*> uiEvents;
+    size_t nextUiEvent = 0;
+    /** With --gui. */
+    std::unique_ptr<EditorWindows> windows;
+    /** A run that lasted until its windows were closed has seen the last one close. */
+    bool windowsClosed = false;
+    /** A real-time run's pace and sound. */
+    std::unique_ptr<AudioDevice> device;
     int hardwareBuffer = 0;
     /** The hardware buffer size the slots are told now; the script's hardware-buffer changes it. */
     std::atomic<int32_t> hardwareBufferNow { 0 };
@@ -134,7 +152,11 @@ bool HostRun::Setup()
 
     // Only the blocks that script events name are remembered; the render
     // thread walks the same plan again, block by block.
+    options.script.PlaceTimes (options.blockSizes, options.sampleRate);
     events = options.script.GetSortedEvents();
+    for (const auto& event : events)
+        if (event.IsUi())
+            uiEvents.push_back (&event);
     std::vector<int64_t> marked;
     for (const auto& event : events)
         marked.push_back (event.block);
@@ -147,6 +169,16 @@ bool HostRun::Setup()
 
     // Before the plug-in can open its first window or message box.
     XErrorPolicy::Install();
+    if (options.gui && (windows = EditorWindows::Open (loader, error)) == nullptr)
+    {
+        std::cerr << "vexel-host: error: " << error << std::endl;
+        return false;
+    }
+    if (options.IsRealTime() && (device = AudioDevice::Open (options.audioDevice, options.sampleRate, maxBlock, error)) == nullptr)
+    {
+        std::cerr << "vexel-host: error: " << error << std::endl;
+        return false;
+    }
     if (options.usage)
         atOpen = ProcessUsage::Now();
     if (! loader.Load (options.library, error))
@@ -197,6 +229,7 @@ HostSlot* HostRun::MakeSlot (int64_t firstBlock)
     settings.midi = options.midi;
     settings.frameRateCode = options.frameRateCode;
     settings.frameOffset = options.frameOffset;
+    settings.realTime = options.IsRealTime();
     auto slot = std::make_unique<HostSlot> (settings, *transport, log);
 
     // A slot opened during the run does so at a block a script event names.
@@ -270,6 +303,8 @@ void HostRun::OpenSlotDuringRun (int64_t block)
     std::cout << "lifecycle slot=" << nextSlotNumber << " opening block=" << block << std::endl;
     if (auto* slot = MakeSlot (block))
     {
+        if (windows != nullptr)
+            windows->OpenEditor (*slot, WindowTitle (*slot));
         std::lock_guard<std::mutex> guard (handshake.lock);
         handshake.opened.push_back (slot);
     }
@@ -307,6 +342,8 @@ void HostRun::CloseSlotDuringRun (int number, int64_t block)
     }
 
     std::cout << "lifecycle slot=" << number << " closing block=" << block << std::endl;
+    if (windows != nullptr)
+        windows->CloseEditor (slot);
     DrainOutput(); // what the slot had still to say
     printer.Status (slot, "summary");
     if (neverRendered)
@@ -334,6 +371,19 @@ void HostRun::RunMainEvents (int64_t block)
         if (event.command == C::closeSlot)
         {
             CloseSlotDuringRun (event.first, block);
+            continue;
+        }
+        if (windows != nullptr && (event.command == C::openView || event.command == C::closeView))
+        {
+            // With --gui a slot's view lives in the host's window for it.
+            for (auto& slot : slots)
+                if (AppliesTo (event, *slot))
+                {
+                    if (event.command == C::openView)
+                        windows->OpenEditor (*slot, WindowTitle (*slot));
+                    else
+                        windows->CloseEditor (*slot);
+                }
             continue;
         }
         if (event.command == C::pump)
@@ -387,7 +437,11 @@ void HostRun::DrainOutput()
                   + std::to_string (count));
         }
         else
+        {
+            if (record.kind == HostEventLog::Kind::windowSize && windows != nullptr)
+                windows->ViewResized (record.slot, record.b, record.c);
             printer.Record (record);
+        }
     });
 
     for (auto& slot : slots)
@@ -412,6 +466,11 @@ void HostRun::MainLoop()
     {
         R().PumpMessages (options.pumpMs);
         DrainOutput();
+        if (windows != nullptr)
+        {
+            FollowWindows();
+            RunDueUiEvents();
+        }
 
         std::unique_lock<std::mutex> guard (handshake.lock);
         if (handshake.request == RenderHandshake::Request::mainEvents)
@@ -458,6 +517,72 @@ void HostRun::MainLoop()
     DrainOutput();
 }
 
+std::string HostRun::WindowTitle (const HostSlot& slot) const
+{
+    PlugInIdentity identity;
+    std::string name = "plug-in";
+    if (R().GetIdentity (&identity) == kPlugInOk)
+        name = std::string (identity.plugInNames).substr (0, std::string (identity.plugInNames).find ('\n'));
+    return name + " (slot " + std::to_string (slot.GetNumber()) + ")";
+}
+
+bool HostRun::OpenEditors()
+{
+    for (auto& slot : slots)
+        windows->OpenEditor (*slot, WindowTitle (*slot));
+    if (windows->GetOpenCount() == 0)
+        std::cerr << "vexel-host: warning: --gui: no slot shows an editor, so no window opened" << std::endl;
+    return status == 0;
+}
+
+void HostRun::FollowWindows()
+{
+    windows->HandleEvents();
+    if (options.untilClosed && ! windowsClosed && windows->GetOpenCount() == 0)
+    {
+        // The user closed the last window: the run ends as if its time were up.
+        windowsClosed = true;
+        std::cout << "gui windows=0: the run ends" << std::endl;
+        handshake.stop.store (true);
+    }
+}
+
+void HostRun::RunDueUiEvents()
+{
+    const auto reached = renderer != nullptr ? renderer->GetCurrentBlock() : -1;
+    while (status == 0 && ! windowsClosed && nextUiEvent < uiEvents.size() && uiEvents[nextUiEvent]->block <= reached)
+    {
+        const auto& event = *uiEvents[nextUiEvent++];
+        const auto where = "script line " + std::to_string (event.line);
+        std::vector<HostSlot*> targets;
+        for (auto& slot : slots)
+            if (AppliesTo (event, *slot) && (event.slot != 0 || windows->HasEditor (slot->GetNumber())))
+                targets.push_back (slot.get());
+        if (targets.empty())
+        {
+            Fail (where + ": " + (event.slot != 0 ? "no open slot " + std::to_string (event.slot) : std::string ("no slot has an editor window")));
+            return;
+        }
+        if (event.ui.kind == platform::UiCommand::Kind::screenshot && targets.size() > 1 && event.ui.file.find ("%d") == std::string::npos)
+        {
+            Fail (where + ": a screenshot of several slots needs %d in the file name");
+            return;
+        }
+        for (auto* slot : targets)
+        {
+            std::string error;
+            if (! windows->Perform (event.ui, *slot, error))
+            {
+                Fail (where + ", slot " + std::to_string (slot->GetNumber()) + ": " + error);
+                return;
+            }
+            // What the plug-in tells the host on its idle time (its controls' new values) lands before the next command.
+            R().PumpMessages (1);
+            DrainOutput();
+        }
+    }
+}
+
 bool HostRun::LoadStartState()
 {
     for (auto& slot : slots)
@@ -493,10 +618,16 @@ bool HostRun::RunQueries()
 
 void HostRun::Render()
 {
-    BlockRenderer::Context context { options, R(), timeline, events, handshake, *transport, input, hardwareBufferNow, log, probe };
+    BlockRenderer::Context context { options, R(), timeline, events, handshake, *transport, input, hardwareBufferNow, log, probe,
+                                     device.get() };
     renderer = std::make_unique<BlockRenderer> (context);
     renderer->TakeSlots (slots, (size_t) options.script.CountOpenedSlots());
-    progress.emplace (timeline.GetFrameCount(), options.sampleRate);
+    // A real-time run is as long as it sounds: its user needs no count.
+    if (device == nullptr)
+        progress.emplace (timeline.GetFrameCount(), options.sampleRate);
+    else
+        std::cout << "real-time device=" << device->Describe() << " rate=" << options.sampleRate
+                  << (options.untilClosed ? " until=windows-closed" : "") << std::endl;
 
     platform::PlatformThread renderThread ("vexel-host render");
     if (! renderThread.Start ([this] { renderer->Run(); }, platform::ThreadPriority::highest))
@@ -508,6 +639,11 @@ void HostRun::Render()
               << " hardware-buffer=" << hardwareBuffer << " largest-block=" << maxBlock << std::endl;
     MainLoop();
     renderThread.Join();
+    if (renderer->DeviceFailed())
+        Fail ("the audio device " + device->Describe() + " failed while playing; the run ends there");
+    // The commands of the last blocks, which the render thread reached after the main thread last looked.
+    if (windows != nullptr)
+        RunDueUiEvents();
 }
 
 void HostRun::Finish()
@@ -527,15 +663,21 @@ void HostRun::Finish()
 
     if (probe != nullptr)
         probe->Report (std::cout);
+    if (device != nullptr)
+        std::cout << "real-time device=" << device->Describe() << " late-blocks=" << device->GetLateBlocks() << std::endl;
 
     if (! options.saveState.empty() && status == 0)
         for (auto& slot : slots)
             if (std::string error; ! commands.SaveState (*slot, options.saveState, error))
                 Fail ("slot " + std::to_string (slot->GetNumber()) + ": " + error);
 
+    if (windows != nullptr)
+        for (auto& slot : slots)
+            windows->CloseEditor (*slot);
     for (auto& slot : slots)
         DestroySlot (*slot);
     slots.clear();
+    windows.reset();
     loader.Close();
     std::cout << "lifecycle library-closed" << std::endl;
     if (options.usage)
@@ -555,7 +697,8 @@ int HostRun::Run()
         return exitUsage;
 
     printer.Identity();
-    if (CreateSlots() && LoadStartState())
+    const bool query = options.listProjects || options.songLength;
+    if (CreateSlots() && LoadStartState() && (windows == nullptr || query || OpenEditors()))
     {
         if (options.listProjects || options.songLength)
             RunQueries();

@@ -1,5 +1,7 @@
 #include "HostScript.h"
 
+#include "HostOptions.h"
+
 #include "PlugInsVST/VXD/parameters/ParameterId.h"
 #include "platform/files/RegularFile.h"
 
@@ -399,6 +401,10 @@ const CommandRow commandRows[] = {
       "prints whether it was written" },
 };
 
+constexpr const char* uiHeading = "The editor's window (with --gui), on the main thread while the render thread goes on, "
+                                  "once the block is reached; X Y count from the editor's top-left corner, and a FILE with "
+                                  "%d in it is named for the slot:";
+
 /** `text` wrapped to lines of at most `width` columns, each after `indent`. */
 std::string Wrapped (const std::string& text, const std::string& indent, size_t width = 78)
 {
@@ -421,8 +427,9 @@ std::string Wrapped (const std::string& text, const std::string& indent, size_t 
 
 std::string HostScript::HelpText()
 {
-    std::string text = Wrapped ("Script lines (\"at BLOCK[:FRAME] [slot N] COMMAND ...\"; slot 0 or none = all); a "
-                                "command that fails says why and ends the run before its block is rendered:", "");
+    std::string text = Wrapped ("Script lines (\"at BLOCK[:FRAME] [slot N] COMMAND ...\", or \"at SECONDSs ...\" for the "
+                                "block that holds that time; slot 0 or none = all); a command that fails says why and ends "
+                                "the run before its block is rendered:", "");
     for (const auto& group : groupTexts)
     {
         text += Wrapped (group.heading, " ");
@@ -446,7 +453,23 @@ std::string HostScript::HelpText()
             text += "  " + line + "\n";
         text += notes;
     }
-    return text;
+
+    // The UI commands are the driver's own: their synopses come from it.
+    text += Wrapped (uiHeading, " ");
+    std::string line, notes;
+    for (const auto& synopsis : platform::UiCommand::Synopses())
+    {
+        const std::string written = std::string (synopsis.name) + " " + synopsis.arguments;
+        if (! line.empty() && 2 + line.size() + 3 + written.size() > 78)
+        {
+            text += "  " + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " | ") + written;
+        if (synopsis.help != nullptr)
+            notes += Wrapped (std::string (synopsis.name) + ": " + synopsis.help, "    ");
+    }
+    return text + "  " + line + "\n" + notes;
 }
 
 bool HostScript::ParseLine (const std::string& rawLine, int lineNumber, std::string& error)
@@ -470,16 +493,26 @@ bool HostScript::ParseLine (const std::string& rawLine, int lineNumber, std::str
     ScriptEvent event;
     event.line = lineNumber;
 
-    const auto colon = words[1].find (':');
     int64_t value = 0;
-    if (! ToInteger (words[1].substr (0, colon), 0, INT64_C (1) << 40, value))
-        return fail ("bad block number");
-    event.block = value;
-    if (colon != std::string::npos)
+    if (words[1].size() > 1 && words[1].back() == 's')
     {
-        if (! ToInteger (words[1].substr (colon + 1), 0, 1 << 16, value))
-            return fail ("bad frame");
-        event.frame = (int32_t) value;
+        // A time: the block that holds it is found once the run's block sizes are known.
+        if (! ToNumber (words[1].substr (0, words[1].size() - 1), event.seconds) || event.seconds < 0.0
+            || event.seconds > HostOptions::maxRunSeconds)
+            return fail ("bad time (seconds from 0 to " + std::to_string ((int) HostOptions::maxRunSeconds) + ", as 1.5s)");
+    }
+    else
+    {
+        const auto colon = words[1].find (':');
+        if (! ToInteger (words[1].substr (0, colon), 0, INT64_C (1) << 40, value))
+            return fail ("bad block number");
+        event.block = value;
+        if (colon != std::string::npos)
+        {
+            if (! ToInteger (words[1].substr (colon + 1), 0, 1 << 16, value))
+                return fail ("bad frame");
+            event.frame = (int32_t) value;
+        }
     }
 
     size_t at = 2;
@@ -492,6 +525,17 @@ bool HostScript::ParseLine (const std::string& rawLine, int lineNumber, std::str
     }
 
     const auto& command = words[at];
+    if (platform::UiCommand::IsCommandName (command))
+    {
+        std::string why;
+        if (! platform::UiCommand::Parse (std::vector<std::string> (words.begin() + (long) at, words.end()), event.ui, why))
+            return fail (why);
+        event.command = ScriptEvent::Command::ui;
+        // Not the main thread's blocking kind: the render thread goes on.
+        event.onMainThread = false;
+        events.push_back (event);
+        return true;
+    }
     const auto row = std::find_if (std::begin (commandRows), std::end (commandRows),
                                    [&command] (const CommandRow& r) { return command == r.name; });
     if (row == std::end (commandRows))
@@ -534,6 +578,37 @@ std::vector<ScriptEvent> HostScript::GetSortedEvents() const
     auto sorted = events;
     std::stable_sort (sorted.begin(), sorted.end(), [] (const ScriptEvent& a, const ScriptEvent& b) { return a.block < b.block; });
     return sorted;
+}
+
+void HostScript::PlaceTimes (const BlockSizePlan& sizes, int sampleRate)
+{
+    std::vector<ScriptEvent*> timed;
+    for (auto& event : events)
+        if (event.seconds >= 0.0)
+            timed.push_back (&event);
+    std::stable_sort (timed.begin(), timed.end(), [] (const ScriptEvent* a, const ScriptEvent* b) { return a->seconds < b->seconds; });
+
+    BlockSizePlan plan = sizes;
+    int64_t block = 0, start = 0;
+    int size = plan.Next();
+    for (auto* event : timed)
+    {
+        const auto frame = (int64_t) std::llround (event->seconds * sampleRate);
+        while (start + size <= frame)
+        {
+            start += size;
+            size = plan.Next();
+            ++block;
+        }
+        event->block = block;
+        event->frame = (int32_t) (frame - start);
+        event->seconds = -1.0;
+    }
+}
+
+bool HostScript::HasUiCommands() const noexcept
+{
+    return std::any_of (events.begin(), events.end(), [] (const ScriptEvent& e) { return e.IsUi(); });
 }
 
 int HostScript::CountOpenedSlots() const noexcept

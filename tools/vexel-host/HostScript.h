@@ -1,5 +1,9 @@
 #pragma once
 
+#include "BlockSizePlan.h"
+
+#include "platform/uidriver/UiCommand.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +13,7 @@ namespace vexel_host
 /** One event of a run, from a script line
 
         at BLOCK[:FRAME] [slot N] COMMAND [ARGUMENTS]
+        at SECONDSs [slot N] COMMAND [ARGUMENTS]
 
     The commands, their arguments and the thread they run on come from one
     table in HostScript.cpp, which also writes their part of --help. Lines
@@ -43,11 +48,15 @@ struct ScriptEvent
         importProject,
         saveProject,
         loadProject,
-        effect
+        effect,
+        /** A user's input at the slot's editor window, or its screenshot (`ui`). */
+        ui
     };
 
     int64_t block = 0;
     int32_t frame = 0;
+    /** A line's time in seconds ("at 1.5s"), until the block that holds it is found; else -1. */
+    double seconds = -1.0;
     int slot = 0;
     Command command = Command::status;
     bool onMainThread = false;
@@ -59,12 +68,14 @@ struct ScriptEvent
     uint8_t bytes[4] {};
     int byteCount = 0;
     std::string text;
+    platform::UiCommand ui;
     int line = 0;
 
     static constexpr int32_t noId = -1;
 
     bool IsTransport() const noexcept;
     bool IsMidi() const noexcept { return command == Command::midi; }
+    bool IsUi() const noexcept { return command == Command::ui; }
 };
 
 class HostScript
@@ -74,11 +85,18 @@ public:
     bool ParseLine (const std::string& line, int lineNumber, std::string& error);
     bool ParseFile (const std::string& path, std::string& error);
 
+    /** Gives every line written at a time the block of the run that holds
+        that time, and its frame in the block, walking the run's block sizes
+        at its rate. */
+    void PlaceTimes (const BlockSizePlan& plan, int sampleRate);
+
     /** The events in block order, lines of one block in the order given. */
     std::vector<ScriptEvent> GetSortedEvents() const;
 
     /** How many open-slot lines the script has. */
     int CountOpenedSlots() const noexcept;
+    /** Whether any line is a UI command (they need the editor's window). */
+    bool HasUiCommands() const noexcept;
 
     /** The commands' part of --help, written from the command table. */
     static std::string HelpText();

@@ -32,10 +32,10 @@ HostSlot::HostSlot (const Settings& slotSettings, HostTransport& hostTransport, 
         outputPointers[c] = outputs[size_t (c)].data();
 }
 
-int32_t HostSlot::IsRenderingOffline (void*)
+int32_t HostSlot::IsRenderingOffline (void* context)
 {
-    // This host renders as fast as it can, paced by no clock.
-    return 1;
+    // Offline this host renders as fast as it can, paced by no clock.
+    return static_cast<HostSlot*> (context)->settings.realTime ? 0 : 1;
 }
 
 int32_t HostSlot::GetHardwareBufferSize (void* context)

@@ -32,6 +32,8 @@ public:
         bool midi = true;
         int frameRateCode = 0;
         int64_t frameOffset = 0;
+        /** Paced by an audio device's clock (--gui, --audio-device), not rendering offline. */
+        bool realTime = false;
     };
 
     HostSlot (const Settings& settings, HostTransport& transport, HostEventLog& log);

@@ -601,6 +601,8 @@ TEST_F (VexelHostTest, EveryOptionAndCommandTheHelpShowsIsAccepted)
         { "VALUE_0_TO_1", "0.5" }, { "INT32", "-5" }, { "on|off", "on" }, { "MS", "10" }, { "TRACK(1-16)", "1" },
         { "VELOCITY(0-127)", "100" }, { "ID", "3016" }, { "VALUE", "1" }, { "BANK(A-D)", "A" }, { "PATTERN(1-16|all)", "all" },
         { "NAME", "Analog Heat" }, { "ID|NAME", "3016" }, { "host|project", "project" }, { "SLOT", "return 1" },
+        { "DEVICE", "default" }, { "X", "10" }, { "Y", "20" }, { "X1", "1" }, { "Y1", "2" }, { "X2", "3" }, { "Y2", "4" },
+        { "DY", "-1" }, { "KEY", "Return" },
     };
     Write ("script%d.txt", "at 0 play\n"); // a script, and a name that saves the state of several slots
     const auto help = Host ({ "--help" }, VEXEL_HOST_PATH, "");
@@ -651,9 +653,15 @@ TEST_F (VexelHostTest, EveryOptionAndCommandTheHelpShowsIsAccepted)
                 }
                 const auto command = words (synopsis);
                 std::string at = "0 " + command[0];
+                // An optional part ("[via X Y ...]") may span several words.
+                bool optional = false;
                 for (size_t k = 1; k < command.size(); ++k)
-                    if (command[k][0] != '[')
+                {
+                    optional = optional || command[k][0] == '[';
+                    if (! optional)
                         at += " " + valueOf (command[k]);
+                    optional = optional && command[k].back() != ']';
+                }
                 args.push_back ("--at");
                 args.push_back (at);
                 synopsis.clear();
@@ -677,7 +685,7 @@ TEST_F (VexelHostTest, HelpNamesEveryOption)
                                 "--script", "--at", "--load-state", "--save-state", "--output-dir", "--all-outputs",
                                 "--list-controls", "--control-name-length", "--quiet-controls", "--frame-rate-code",
                                 "--frame-offset", "--help", "open-view", "save-state", "locate", "bypass", "open-slot",
-                                "close-slot N" })
+                                "close-slot N", "--gui", "--audio-device", "click X Y", "drag X1 Y1 X2 Y2", "screenshot FILE" })
         EXPECT_NE (run.out.find (option), std::string::npos) << option;
 }
 
