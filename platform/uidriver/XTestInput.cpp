@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace platform
 {
@@ -17,11 +18,12 @@ namespace
 constexpr int wheelUpButton = 4;
 constexpr int wheelDownButton = 5;
 
+// Shift goes down last: with shift held, the Alt key of a usual keymap is Meta.
 const struct
 {
     UiCommand::Modifier modifier;
     const char* keyName;
-} modifierKeys[] = { { UiCommand::shift, "Shift_L" }, { UiCommand::ctrl, "Control_L" }, { UiCommand::alt, "Alt_L" } };
+} modifierKeys[] = { { UiCommand::alt, "Alt_L" }, { UiCommand::ctrl, "Control_L" }, { UiCommand::shift, "Shift_L" } };
 } // namespace
 
 bool XTestInput::ToScreen (Window window, UiPoint point, UiPoint& screen, std::string& error)
@@ -60,8 +62,11 @@ bool XTestInput::KeyCodeOf (const char* keyName, unsigned& code, bool& needsShif
 
 bool XTestInput::Modifiers (unsigned modifiers, bool press, std::string& error)
 {
-    for (const auto& key : modifierKeys)
+    // Let go of in the reverse order.
+    const int count = (int) std::size (modifierKeys);
+    for (int i = 0; i < count; ++i)
     {
+        const auto& key = modifierKeys[press ? i : count - 1 - i];
         if ((modifiers & key.modifier) == 0)
             continue;
         unsigned code = 0;

@@ -3,6 +3,7 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace vexel_host
 {
@@ -22,6 +23,8 @@ void QuietAlsa (const char*, int, const char*, int, const char*, ...) {}
 std::unique_ptr<AlsaAudioDevice> AlsaAudioDevice::Open (const std::string& name, int sampleRate, int largestBlock, std::string& error)
 {
     snd_lib_error_set_handler (&QuietAlsa);
+    // Only the render thread plays: the library's own lock around each write is not needed there.
+    setenv ("LIBASOUND_THREAD_SAFE", "0", 0);
     snd_pcm_t* pcm = nullptr;
     int result = snd_pcm_open (&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
     if (result < 0)

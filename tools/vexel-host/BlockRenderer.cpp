@@ -27,7 +27,12 @@ bool BlockRenderer::Play (int frames) noexcept
             mixRight[(size_t) i] += outputs[1][i];
         }
     }
-    return c.device->Play (mixLeft.data(), mixRight.data(), frames);
+    if (c.probe != nullptr)
+        c.probe->BeginDevice();
+    const bool played = c.device->Play (mixLeft.data(), mixRight.data(), frames);
+    if (c.probe != nullptr)
+        c.probe->EndDevice();
+    return played;
 }
 
 void BlockRenderer::TakeSlots (const std::vector<std::unique_ptr<HostSlot>>& held, size_t opens)

@@ -47,7 +47,9 @@ EditorWindow::EditorWindow (platform::XDisplay* x, const std::string& title, int
     deleteAtom = XInternAtom (display, "WM_DELETE_WINDOW", False);
     Atom deleteWindow = deleteAtom;
     XSetWMProtocols (display, window, &deleteWindow, 1);
-    XFlush (display);
+    // The plug-in makes its own window inside this one through a connection
+    // of its own: the server must have made this one first.
+    XSync (display, False);
 }
 
 EditorWindow::~EditorWindow()

@@ -22,8 +22,9 @@ class HostSlot;
 class EditorWindows
 {
 public:
-    /** Between two steps of a UI command the plug-in takes this long to take them in. */
-    static constexpr int settleMilliseconds = 10;
+    /** Between two steps of a UI command the plug-in takes them in for this
+        long (and two rounds of the toolkit's settling at least). */
+    static constexpr int settleMilliseconds = 2;
     /** Windows of several slots sit side by side, this far apart, while the screen is wide enough. */
     static constexpr int windowGap = 8;
     static constexpr int cascadeStep = 32;

@@ -1,7 +1,8 @@
 // vexel-host with the allocation and lock counters linked in: counts the heap
 // allocations and releases and the mutex locks made on the render thread
-// inside the plug-in's render calls, the dlopen'ed plug-in's included, and the
-// page faults those calls take (the system's count for the render thread).
+// inside the plug-in's render calls (the dlopen'ed plug-in's included) and
+// the audio device's plays of a real-time run, and the page faults the render
+// calls take (the system's count for the render thread).
 
 #include "HostProgram.h"
 
@@ -40,11 +41,19 @@ public:
         }
     }
 
+    void BeginDevice() noexcept override { vexel_test::AudioThreadAllocationCounter::MarkCurrentThread (true); }
+    void EndDevice() noexcept override
+    {
+        vexel_test::AudioThreadAllocationCounter::MarkCurrentThread (false);
+        devicePlays.fetch_add (1, std::memory_order_relaxed);
+    }
+
     void Report (std::ostream& out) override
     {
         using Counter = vexel_test::AudioThreadAllocationCounter;
         out << "render-allocations allocations=" << Counter::GetAllocations() << " releases=" << Counter::GetReleases()
-            << " render-calls=" << renders.load() << " counts-malloc=" << (Counter::CountsMalloc() ? 1 : 0) << std::endl;
+            << " render-calls=" << renders.load() << " device-plays=" << devicePlays.load()
+            << " counts-malloc=" << (Counter::CountsMalloc() ? 1 : 0) << std::endl;
         using Locks = vexel_test::AudioThreadLockCounter;
         out << "render-locks locks=" << Locks::GetLocks() << " counts-locks=" << (Locks::CountsLocks() ? 1 : 0) << std::endl;
         out << "render-faults faults=" << faults.load() << " last-faulting-render=" << lastFaultingRender.load()
@@ -68,6 +77,7 @@ private:
     }
 
     std::atomic<long long> renders { 0 };
+    std::atomic<long long> devicePlays { 0 };
     std::atomic<long long> faults { 0 };
     std::atomic<long long> lastFaultingRender { 0 };
     struct Fault
