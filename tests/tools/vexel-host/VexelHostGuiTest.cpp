@@ -113,15 +113,15 @@ protected:
 
 TEST_F (VexelHostGuiTest, AKnobDraggedUpAHundredPixelsMovesItsParameterByTheDragLaw)
 {
-    // 250 pixels for the whole range: up 100 adds 0.4, down 50 takes 0.2 away, and the range ends at 0.
+    // 250 pixels for the whole range: the range ends at 0, up 100 adds 0.4, down 50 takes 0.2 away.
     const struct
     {
         const char* drag;
         double value;
     } drags[] = {
+        { "drag 72 172 72 222", 0.0 },
         { "drag 72 172 72 72", 0.4 },
         { "drag 72 172 72 222", 0.2 },
-        { "drag 72 172 72 322", 0.0 },
     };
     std::vector<std::string> at = { "0.5s controls", "0.5s screenshot before.png" };
     double time = 1.0;
@@ -129,12 +129,13 @@ TEST_F (VexelHostGuiTest, AKnobDraggedUpAHundredPixelsMovesItsParameterByTheDrag
     {
         at.push_back (std::to_string (time) + "s " + d.drag);
         at.push_back (std::to_string (time + 0.4) + "s controls");
-        if (&d == &drags[0])
+        if (&d == &drags[1])
             at.push_back (std::to_string (time + 0.4) + "s screenshot after.png");
         time += 0.8;
     }
-    const auto run = Gui ({ "--seconds", std::to_string (time) }, at);
+    const auto run = Gui ({ "--seconds", std::to_string (time), "--save-state", "knob.state", "--output-dir", "out", "--levels" }, at);
     ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_FALSE (run.Line ("levels slot=1").empty()) << "what the run played is written as offline";
 
     const auto values = ControlValues (run, shuffleControl);
     ASSERT_EQ (values.size(), 1 + std::size (drags));
@@ -146,6 +147,13 @@ TEST_F (VexelHostGuiTest, AKnobDraggedUpAHundredPixelsMovesItsParameterByTheDrag
     const auto moves = run.Lines ("host-control slot=1 index=4 ");
     EXPECT_GT (moves.size(), 20u);
     EXPECT_NE (std::find (moves.begin(), moves.end(), "host-control slot=1 index=4 value=-429496704 parameter=0.4"), moves.end());
+
+    // The state the run saved holds the knob's last value.
+    const auto loaded = RunInFolder ("env " + vexel_test::PrivateDataEnvironment (folder) + " " + Quote (VEXEL_HOST_PATH)
+                                     + " --blocks 3 --load-state knob.state --at '1 controls' " + Quote (VEXEL_EDITOR_TEST_PLUGIN_PATH));
+    ASSERT_EQ (loaded.exitCode, 0) << loaded.err;
+    ASSERT_EQ (ControlValues (loaded, shuffleControl).size(), 1u);
+    EXPECT_NEAR (ControlValues (loaded, shuffleControl)[0], 0.2, 0.0005);
 
     // What the window showed: the arc lit up to the knob's value, not beyond.
     const auto before = Picture ("before.png"), after = Picture ("after.png");
@@ -320,6 +328,18 @@ TEST_F (VexelHostGuiTest, AUserResizesTheWindowWithinTheEditorsLimitsAndClosingI
     EXPECT_GT (main.getNumSamples(), 44100 / 2);
 }
 
+TEST_F (VexelHostGuiTest, AViewClosedAndOpenedAgainComesInANewWindow)
+{
+    const auto run = Gui ({ "--seconds", "3" }, { "0.5s close-view", "1s open-view", "1.5s click 300 250", "2s key x", "2.5s screenshot again.png" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto windows = run.Lines ("gui slot=1 window=");
+    ASSERT_EQ (windows.size(), 2u);
+    EXPECT_NE (Field (windows[0], "window"), Field (windows[1], "window"));
+    EXPECT_EQ (run.Lines ("gui slot=1 closed").size(), 2u) << "by the script, then at the end";
+    EXPECT_EQ (run.Lines ("test-editor key"), (std::vector<std::string> { "test-editor key X" }));
+    EXPECT_EQ (Picture ("again.png").At (300, 250), (RgbImage::Pixel { 0, 0, 64 }));
+}
+
 TEST_F (VexelHostGuiTest, WhatCannotRunIsRefusedWithItsReason)
 {
     const struct
@@ -340,6 +360,8 @@ TEST_F (VexelHostGuiTest, WhatCannotRunIsRefusedWithItsReason)
           "script line 1: a screenshot of several slots needs %d in the file name" },
         { "a slot that is not there", "", { "--gui", "--blocks", "20", "--at", "2 slot 3 click 1 1" }, 3, "script line 1: no open slot 3" },
         { "a point off the screen", "", { "--gui", "--blocks", "20", "--at", "2 click -5 10" }, 3, "script line 1, slot 1: -5 10 is off the screen" },
+        { "a slot whose view was closed", "", { "--gui", "--blocks", "20", "--at", "2 close-view", "--at", "3 click 1 1" }, 3,
+          "script line 2: no slot has an editor window" },
     };
     for (const auto& c : cases)
     {

@@ -4,6 +4,7 @@
 
 #include "RtasHostFixture.h"
 #include "RenderMeasures.h"
+#include "tests/support/PrivateXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST_F (VexelHostHelpExamplesTest, EveryExampleRunsAsPrintedAndDoesItsJob)
     // The jobs a user does, each with an example.
     for (const char* job : { "--list-projects", "song-mode on", "follow-tempo project", "--midi-file", "parameter 1 BD Vol",
                              "parameter 1 BD Pan", "parameter 1 BD Pitch", "effect return 1 Plate", "--save-state", "--load-state",
-                             "export-audio", "export-song", "--song-length" })
+                             "export-audio", "export-song", "--song-length", "--gui" })
     {
         const bool shown = std::any_of (commands.begin(), commands.end(), [job] (const std::string& c) { return c.find (job) != std::string::npos; });
         EXPECT_TRUE (shown) << "no example does " << job;
@@ -68,15 +69,32 @@ TEST_F (VexelHostHelpExamplesTest, EveryExampleRunsAsPrintedAndDoesItsJob)
     // What the examples take for the user's own: the plug-in beside them, a MIDI file of theirs.
     fs::create_symlink (VEXEL_RTAS_PATH, folder / "vexel-rtas.so");
     ASSERT_TRUE (vexel_test::WritePadNotesMidiFile (folder / "groove.mid"));
-    const std::string environment = "PATH=" + Quote (fs::path (VEXEL_HOST_PATH).parent_path().string()) + ":\"$PATH\""
+    // The user's display, for the editor's window: one of the test's own.
+    const vexel_test::PrivateXServer display;
+    const std::string environment = (display.IsRunning() ? "DISPLAY=" + display.GetName() : std::string ("-u DISPLAY"))
+                                  + " PATH=" + Quote (fs::path (VEXEL_HOST_PATH).parent_path().string()) + ":\"$PATH\""
                                   + " VEXEL_DATA_DIR=" + Quote ((folder / "data").string())
                                   + " VEXEL_CONFIG_DIR=" + Quote ((folder / "config").string()) + " ";
     for (const auto& command : commands)
     {
         SCOPED_TRACE (command);
-        const auto run = RunInFolder (environment + command);
+        const bool gui = command.find ("--gui") != std::string::npos;
+        if (gui && ! display.IsRunning())
+        {
+            ADD_FAILURE() << "no X server for the --gui example: " << display.GetError();
+            continue;
+        }
+        const auto run = RunInFolder ("env " + environment + command);
         ASSERT_EQ (run.exitCode, 0) << run.err;
-        EXPECT_EQ (run.err.find ("error"), std::string::npos) << run.err;
+        // Under an X server without a window manager the toolkit's window-manager requests fail; the host says so once each.
+        std::string errors;
+        std::istringstream lines (run.err);
+        for (std::string line; std::getline (lines, line);)
+            if (line.rfind ("vexel-host: X error ", 0) != 0)
+                errors += line + "\n";
+        EXPECT_EQ (errors.find ("error"), std::string::npos) << run.err;
+        if (gui)
+            EXPECT_EQ (run.Line ("real-time device="), "real-time device=null rate=44100") << run.out;
         for (const auto& levels : run.Lines ("levels "))
             EXPECT_GT (std::stod (Field (levels, "peak-dbfs")), -40.0) << levels;
         if (command.find ("--levels") != std::string::npos)
