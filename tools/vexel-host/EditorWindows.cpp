@@ -71,8 +71,10 @@ bool EditorWindows::OpenEditor (HostSlot& slot, const std::string& title)
         if (result == kPlugInOk)
             R().CloseView (slot.process);
         std::cout << "gui slot=" << n << " editor=none result=" << result << std::endl;
-        std::cerr << "vexel-host: warning: slot " << n << ": the plug-in shows no editor (code " << result << "); it runs without a window"
-                  << std::endl;
+        std::cerr << "vexel-host: warning: slot " << n << ": the plug-in shows no editor";
+        if (result != kPlugInOk && result != kPlugInNoView)
+            std::cerr << " (its view failed to open, code " << result << ")";
+        std::cerr << "; it runs without a window" << std::endl;
         return false;
     }
     int x = 0, y = 0;

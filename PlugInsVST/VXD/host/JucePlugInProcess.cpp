@@ -467,7 +467,8 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> JucePlugInProcess::getPosition
 
 platform::CCustomView* JucePlugInProcess::CreateCustomView()
 {
-    if (processor == nullptr)
+    // A processor that makes no editor offers the host no view to open.
+    if (processor == nullptr || ! processor->hasEditor())
         return nullptr;
     return new JuceCustomUIView (*processor, *this);
 }

@@ -5,6 +5,7 @@
 
 #include "RtasHostFixture.h"
 
+#include "platform/rtas/PlugInHostInterface.h"
 #include "platform/uidriver/PngFile.h"
 #include "tests/support/PrivateXServer.h"
 
@@ -424,4 +425,19 @@ TEST_F (VexelHostGuiTest, TheRenderThreadAllocatesNothingAndTakesNoLockInARealTi
         if (Field (locks, "counts-locks") == "1")
             EXPECT_EQ (Field (locks, "locks"), "0");
     }
+}
+
+TEST_F (VexelHostGuiTest, APlugInWithoutAnEditorRunsWithoutAWindow)
+{
+    // The plug-in itself, as long as its editor factory makes no editor.
+    const auto run = RunInFolder (Command ({ "--blocks", "20" }, VEXEL_RTAS_PATH));
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (run.Line ("gui slot=1"), "gui slot=1 editor=none result=" + std::to_string (kPlugInNoView));
+    EXPECT_NE (run.err.find ("slot 1: the plug-in shows no editor; it runs without a window"), std::string::npos) << run.err;
+    EXPECT_EQ (Field (run.Line ("render blocks="), "blocks"), "20") << "the run keeps its length";
+
+    // A run that would last until the windows close has none to wait for.
+    const auto untilClosed = RunInFolder (Command ({}, VEXEL_RTAS_PATH));
+    ASSERT_EQ (untilClosed.exitCode, 0) << untilClosed.err;
+    EXPECT_FALSE (untilClosed.Line ("gui windows=0: the run ends").empty());
 }
