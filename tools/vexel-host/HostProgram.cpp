@@ -63,8 +63,8 @@ private:
     void Render();
     void MainLoop();
     void RunMainEvents (int64_t block);
-    /** With --gui: every editor window of the slots; false when one failed. */
-    bool OpenEditors();
+    /** With --gui: a window for each slot's editor (a slot whose plug-in shows none runs without). */
+    void OpenEditors();
     /** The UI commands whose block the render thread has reached, in order, each at its slot's editor. */
     void RunDueUiEvents();
     /** With --gui: the display's news of the windows; a run that lasts until they are closed ends with the last. */
@@ -526,13 +526,12 @@ std::string HostRun::WindowTitle (const HostSlot& slot) const
     return name + " (slot " + std::to_string (slot.GetNumber()) + ")";
 }
 
-bool HostRun::OpenEditors()
+void HostRun::OpenEditors()
 {
     for (auto& slot : slots)
         windows->OpenEditor (*slot, WindowTitle (*slot));
     if (windows->GetOpenCount() == 0)
         std::cerr << "vexel-host: warning: --gui: no slot shows an editor, so no window opened" << std::endl;
-    return status == 0;
 }
 
 void HostRun::FollowWindows()
@@ -697,13 +696,16 @@ int HostRun::Run()
         return exitUsage;
 
     printer.Identity();
-    const bool query = options.listProjects || options.songLength;
-    if (CreateSlots() && LoadStartState() && (windows == nullptr || query || OpenEditors()))
+    if (CreateSlots() && LoadStartState())
     {
         if (options.listProjects || options.songLength)
             RunQueries();
         else
+        {
+            if (windows != nullptr)
+                OpenEditors();
             Render();
+        }
     }
     Finish();
     return status;
