@@ -272,9 +272,10 @@ The state saved at the end of a run, and the next run started from it:
     vexel-host --load-state neon.state --seconds 6 --output-dir state --levels \
       --at "0 play" vexel-rtas.so
 The editor in a window of its own on the X display, the project playing in
-real time for ten seconds (without --seconds, until the window is closed):
+real time for ten seconds (without --seconds, until the window is closed),
+its metronome button clicked and a picture of the window taken:
     vexel-host --gui --project "Analog Heat" --seconds 10 --at "0 play" \
-      vexel-rtas.so
+      --at "2s click 345 15" --at "3s screenshot editor.png" vexel-rtas.so
 Pattern 1 of bank A and the song written as WAV files by the plug-in's export:
     vexel-host --project "Analog Heat" --blocks 1 \
       --at "0 export-audio A 1 pattern.wav" --at "0 export-song song.wav" vexel-rtas.so

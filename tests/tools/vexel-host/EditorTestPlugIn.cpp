@@ -1,7 +1,7 @@
 // A test plug-in library: the plug-in itself, whose editor is the test
-// editor of real widgets (TestWidgetEditor) until the plug-in's own editor
-// exists. As the plug-in's assembly does, it hands the editor's layer to the
-// layers below before any instance opens.
+// editor of real widgets (TestWidgetEditor), laid out for the tests that drive
+// it through its window. As the plug-in's assembly does, it hands the
+// editor's layer to the layers below before any instance opens.
 
 #include "TestWidgetEditor.h"
 
@@ -10,14 +10,17 @@
 #include "VXD/host/VXDEditorFactory.h"
 #include "VXD/host/VXDProcessWideObjects.h"
 
+#include <cstdlib>
+
 namespace
 {
 using namespace NORVELL_VEXEL;
 
+/** VEXEL_TEST_NO_EDITOR set: the plug-in makes no editor, as one without any. */
 class TestEditorFactory final : public VXDEditorFactory
 {
 public:
-    bool MakesEditor() const noexcept override { return true; }
+    bool MakesEditor() const noexcept override { return std::getenv ("VEXEL_TEST_NO_EDITOR") == nullptr; }
     juce::AudioProcessorEditor* CreateEditor (VXDAudioProcessor& processor) override { return new vexel_test::TestWidgetEditor (processor); }
 };
 

@@ -429,15 +429,40 @@ TEST_F (VexelHostGuiTest, TheRenderThreadAllocatesNothingAndTakesNoLockInARealTi
 
 TEST_F (VexelHostGuiTest, APlugInWithoutAnEditorRunsWithoutAWindow)
 {
-    // The plug-in itself, as long as its editor factory makes no editor.
-    const auto run = RunInFolder (Command ({ "--blocks", "20" }, VEXEL_RTAS_PATH));
+    const auto run = RunInFolder ("VEXEL_TEST_NO_EDITOR=1 " + Command ({ "--blocks", "20" }));
     ASSERT_EQ (run.exitCode, 0) << run.err;
     EXPECT_EQ (run.Line ("gui slot=1"), "gui slot=1 editor=none result=" + std::to_string (kPlugInNoView));
     EXPECT_NE (run.err.find ("slot 1: the plug-in shows no editor; it runs without a window"), std::string::npos) << run.err;
     EXPECT_EQ (Field (run.Line ("render blocks="), "blocks"), "20") << "the run keeps its length";
 
     // A run that would last until the windows close has none to wait for.
-    const auto untilClosed = RunInFolder (Command ({}, VEXEL_RTAS_PATH));
+    const auto untilClosed = RunInFolder ("VEXEL_TEST_NO_EDITOR=1 " + Command ({}));
     ASSERT_EQ (untilClosed.exitCode, 0) << untilClosed.err;
     EXPECT_FALSE (untilClosed.Line ("gui windows=0: the run ends").empty());
+}
+
+TEST_F (VexelHostGuiTest, ThePlugInsOwnEditorOpensInTheWindowAndTakesClicks)
+{
+    // Its toolbar (ToolbarLayout): the metronome button of the click box, and
+    // the third screen button, which slides the content to its bottom screen.
+    constexpr int metronomeX = 345, bottomX = 480, buttonY = 15, lampY = 7;
+    constexpr int contentX = 100, contentY = 600;
+    const auto run = RunInFolder (Command ({ "--seconds", "5", "--at", "0 play", "--at", "1s screenshot before.png", "--at",
+                                             "1.5s click " + std::to_string (metronomeX) + " " + std::to_string (buttonY), "--at",
+                                             "2s click " + std::to_string (bottomX) + " " + std::to_string (buttonY), "--at",
+                                             "4s screenshot after.png" },
+                                           VEXEL_RTAS_PATH));
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto opened = run.Line ("gui slot=1 window=");
+    EXPECT_EQ (Field (opened, "width"), "920") << "the full-size controller's editor";
+    EXPECT_EQ (Field (opened, "height"), "710");
+
+    const auto before = Picture ("before.png"), after = Picture ("after.png");
+    ASSERT_EQ (after.width, 920);
+    // The buttons' lamps light up; the content below the toolbar has moved to the bottom screen's dark display.
+    for (const int x : { metronomeX, bottomX })
+        EXPECT_GT ((int) after.At (x, lampY).red, (int) before.At (x, lampY).red + 100) << x;
+    const auto moved = after.At (contentX, contentY);
+    EXPECT_NE (before.At (contentX, contentY), moved);
+    EXPECT_LT (moved.red + moved.green + moved.blue, 30);
 }

@@ -4,6 +4,7 @@
 
 #include "RtasHostFixture.h"
 #include "RenderMeasures.h"
+#include "platform/uidriver/PngFile.h"
 #include "tests/support/PrivateXServer.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,18 @@ TEST_F (VexelHostHelpExamplesTest, EveryExampleRunsAsPrintedAndDoesItsJob)
                 errors += line + "\n";
         EXPECT_EQ (errors.find ("error"), std::string::npos) << run.err;
         if (gui)
+        {
             EXPECT_EQ (run.Line ("real-time device="), "real-time device=null rate=44100") << run.out;
+            EXPECT_FALSE (run.Line ("gui slot=1 window=").empty()) << "the editor has a window: " << run.out;
+        }
+        for (const auto& shot : run.Lines ("screenshot slot="))
+        {
+            platform::RgbImage picture;
+            std::string error;
+            const auto file = Field (shot, "file");
+            EXPECT_TRUE (platform::PngFile::Read ((folder / file.substr (1, file.size() - 2)).string(), picture, error)) << error;
+            EXPECT_EQ (std::to_string (picture.width), Field (shot, "width"));
+        }
         for (const auto& levels : run.Lines ("levels "))
             EXPECT_GT (std::stod (Field (levels, "peak-dbfs")), -40.0) << levels;
         if (command.find ("--levels") != std::string::npos)
