@@ -447,10 +447,12 @@ TEST_F (VexelHostGuiTest, ThePlugInsOwnEditorOpensInTheWindowAndTakesClicks)
     // the third screen button, which slides the content to its bottom screen.
     constexpr int metronomeX = 345, bottomX = 480, buttonY = 15, lampY = 7;
     constexpr int contentX = 100, contentY = 600;
-    const auto run = RunInFolder (Command ({ "--seconds", "5", "--at", "0 play", "--at", "1s screenshot before.png", "--at",
+    const auto run = RunInFolder (Command ({ "--seconds", "6", "--at", "0 play", "--at", "1s screenshot before.png", "--at",
                                              "1.5s click " + std::to_string (metronomeX) + " " + std::to_string (buttonY), "--at",
                                              "2s click " + std::to_string (bottomX) + " " + std::to_string (buttonY), "--at",
-                                             "4s screenshot after.png" },
+                                             "4s screenshot after.png",
+                                             // Its resize corner, dragged up 62 pixels: the window follows.
+                                             "--at", "4.5s drag 912 702 912 640", "--at", "5.5s screenshot smaller.png" },
                                            VEXEL_RTAS_PATH));
     ASSERT_EQ (run.exitCode, 0) << run.err;
     const auto opened = run.Line ("gui slot=1 window=");
@@ -465,4 +467,7 @@ TEST_F (VexelHostGuiTest, ThePlugInsOwnEditorOpensInTheWindowAndTakesClicks)
     const auto moved = after.At (contentX, contentY);
     EXPECT_NE (before.At (contentX, contentY), moved);
     EXPECT_LT (moved.red + moved.green + moved.blue, 30);
+
+    EXPECT_EQ (run.Lines ("window-size slot=1").back(), "window-size slot=1 width=920 height=648");
+    EXPECT_EQ (Picture ("smaller.png").height, 648);
 }
