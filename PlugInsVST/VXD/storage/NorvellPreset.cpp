@@ -3,7 +3,6 @@
 #include "NorvellPresetChunkInterface.h"
 #include "NorvellPresetManagerInterface.h"
 #include "PresetFileName.h"
-#include "DeflateCache.h"
 #include "ZlibBlock.h"
 
 #include "platform/folders/AtomicFileWriter.h"
@@ -331,17 +330,18 @@ bool NorvellPreset::WriteToStream (NorvellPresetChunkInterface* chunk, juce::Out
     return WriteFileTo (chunk, stream, nullptr);
 }
 
-bool NorvellPreset::WriteFileTo (NorvellPresetChunkInterface* chunk, juce::OutputStream& stream, const DeflateCache* cache)
+bool NorvellPreset::WriteFileTo (NorvellPresetChunkInterface* chunk, juce::OutputStream& stream, ZlibPieceCache* cache)
 {
-    // The data part goes through the compressor (or the kept compression's
-    // key) as it is written: a whole project's bytes are never held a second time.
+    // The data part goes through the compressor as it is written: a whole
+    // project's bytes are never held a second time, and the pieces compressed
+    // for the last write of the same data are used again.
     const auto writeDataPart = [this, chunk] (juce::OutputStream& out) {
         return chunk == nullptr || chunk->WriteDataPart (out, this);
     };
     WriteHeaderBlock (stream);
     WriteTag (stream, dataTag);
     stream.writeInt ((int) compressedFlag);
-    return cache != nullptr ? cache->DeflateFrom (writeDataPart, stream) : ZlibBlock::DeflateFrom (stream, writeDataPart);
+    return ZlibBlock::DeflateFrom (stream, writeDataPart, cache != nullptr || chunk == nullptr ? cache : chunk->GetPieceCache());
 }
 
 bool NorvellPreset::ReadFileImage (juce::InputStream& stream, FileImage& image, juce::String& error)
@@ -454,11 +454,11 @@ bool NorvellPreset::ReadFile (NorvellPresetChunkInterface* chunk, juce::String* 
     return ReadFromStream (chunk, in, error);
 }
 
-bool NorvellPreset::SaveAs (NorvellPresetChunkInterface* chunk, const juce::File& target, const DeflateCache* cache)
+bool NorvellPreset::SaveAs (NorvellPresetChunkInterface* chunk, const juce::File& target, ZlibPieceCache* cache)
 {
     juce::MemoryOutputStream bytes;
     lastWriteError = "the project's data cannot be written";
-    if (! (cache != nullptr ? WriteFileTo (chunk, bytes, cache) : WriteToStream (chunk, bytes)))
+    if (! WriteFileTo (chunk, bytes, cache))
         return false;
     if (! platform::AtomicFileWriter::Replace (target, bytes.getData(), bytes.getDataSize(), &lastWriteError))
         return false;

@@ -7,7 +7,7 @@
 
 namespace NORVELL_VEXEL
 {
-class DeflateCache;
+class ZlibPieceCache;
 class NorvellPresetChunkInterface;
 class NorvellPresetManagerInterface;
 
@@ -133,9 +133,10 @@ public:
     // The preset file.
     /** Points the record at `target` and writes the file there without
         notice. False, with the record's file unchanged, when it could not be
-        written (GetLastWriteError says why). With a cache, the compressed
-        data part may come from it (the same bytes as a fresh compression). */
-    bool SaveAs (NorvellPresetChunkInterface* chunk, const juce::File& target, const DeflateCache* cache = nullptr);
+        written (GetLastWriteError says why). The data part's compressed
+        pieces come from `cache` where it has them, else from the chunk
+        interface's own. */
+    bool SaveAs (NorvellPresetChunkInterface* chunk, const juce::File& target, ZlibPieceCache* cache = nullptr);
     /** The full read of the record's own file. False, with record and
         instance unchanged, for a missing or damaged file. */
     bool ReadFile (NorvellPresetChunkInterface* chunk, juce::String* error = nullptr);
@@ -198,8 +199,9 @@ protected:
     NorvellPresetManagerInterface* owner;
 
 private:
-    /** The whole preset file to the stream, its data part compressed through the cache when there is one. */
-    bool WriteFileTo (NorvellPresetChunkInterface* chunk, juce::OutputStream& stream, const DeflateCache* cache);
+    /** The whole preset file to the stream, its data part's pieces through
+        `cache`, or the chunk interface's when it is null. */
+    bool WriteFileTo (NorvellPresetChunkInterface* chunk, juce::OutputStream& stream, ZlibPieceCache* cache);
     bool ReadHeaderFromFile();
     /** What a full read does after the data part: bank from the folders for
         unclassified headers, upgrades, and the modified flag cleared. */

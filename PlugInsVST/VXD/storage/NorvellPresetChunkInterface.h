@@ -6,6 +6,7 @@ namespace NORVELL_VEXEL
 {
 class NorvellPreset;
 class ParameterReaderInterface;
+class ZlibPieceCache;
 
 /** How a preset record reaches the data part of a project without knowing its
     layout. Streams are positioned at the first byte of a data part. */
@@ -24,6 +25,10 @@ public:
     virtual juce::String GetLastReadError() const { return {}; }
     /** Writes the whole data part of the instance. */
     virtual bool WriteDataPart (juce::OutputStream& stream, NorvellPreset* preset) = 0;
+    /** The compressed pieces of the data parts this instance wrote, so that
+        a data part written again compresses only what changed; none unless
+        an implementation keeps them. */
+    virtual ZlibPieceCache* GetPieceCache() { return nullptr; }
     /** A diagnostic listing of the instance's pitch assignments with five
         counts; it changes no data. Nothing is listed unless an implementation
         has something to say. */

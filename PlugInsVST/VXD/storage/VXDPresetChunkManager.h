@@ -10,6 +10,7 @@
 #include "VXDProjectPreset.h"
 #include "VXDProjectSamples.h"
 #include "VXDTrackProgramAccess.h"
+#include "ZlibPieceCache.h"
 
 #include "VXD/parameters/ParameterId.h"
 #include "VXDParameterMapperSource.h"
@@ -99,6 +100,7 @@ public:
     bool ReadDataPart (juce::InputStream* stream, NorvellPreset* preset) override;
     juce::String GetLastReadError() const override { return lastReadError; }
     bool WriteDataPart (juce::OutputStream& stream, NorvellPreset* preset) override;
+    ZlibPieceCache* GetPieceCache() override { return &pieces; }
     void DumpPitchAssignments (ParameterReaderInterface* parameters, bool verbose, juce::OutputStream* out,
                                int (&counters)[pitchAssignmentCounterCount]) override;
 
@@ -205,6 +207,7 @@ private:
     DataPartUpgrade upgrade;
     int currentTrack = 1;
     juce::String lastReadError;
+    ZlibPieceCache pieces;
 };
 
 } // namespace NORVELL_VEXEL

@@ -1,6 +1,6 @@
 #include "VXDPresetManager.h"
 
-#include "DeflateCache.h"
+#include "NorvellPresetChunkInterface.h"
 #include "NorvellProgressListener.h"
 #include "PresetFileName.h"
 #include "VXDPreset.h"
@@ -21,6 +21,12 @@ constexpr int assignedParameterCount = 6;
 constexpr double progressStart = 0.2;
 constexpr double progressSpan = 0.3;
 constexpr int maxTemporaryNameAttempts = 1000;
+
+std::vector<ZlibPieceCache::KnownPiece>& DefaultProjectPieces()
+{
+    static std::vector<ZlibPieceCache::KnownPiece> pieces;
+    return pieces;
+}
 
 /** An image file's picture; none for a file that is missing, no regular
     file, too large or no image the toolkit reads. */
@@ -256,6 +262,11 @@ juce::String VXDPresetManager::DefaultDrumName (int track)
     return VXDPresetAttributes::GetDrumTypeName (track + 1);
 }
 
+void VXDPresetManager::SetDefaultProjectPieces (std::span<const ZlibPieceCache::KnownPiece> pieces)
+{
+    DefaultProjectPieces().assign (pieces.begin(), pieces.end());
+}
+
 NorvellPreset* VXDPresetManager::GetDefaultPreset (NorvellPresetChunkInterface* chunk)
 {
     if (defaultProject != nullptr)
@@ -283,11 +294,12 @@ NorvellPreset* VXDPresetManager::GetDefaultPreset (NorvellPresetChunkInterface* 
         if (! file.exists())
             break;
     }
-    // The data part is whatever the requesting instance holds now.
-    // At start this is the built-in default project: the same bytes at every
-    // start of a build, so their compression is kept between starts.
-    const DeflateCache cache (GetFolders().GetDataFolder().getChildFile (compressedCacheFolder));
-    project->SaveAs (chunk, file, &cache);
+    // The data part is whatever the requesting instance holds now. At start
+    // this is the built-in default project, whose compression the build made.
+    ZlibPieceCache ownPieces;
+    ZlibPieceCache* pieces = chunk != nullptr && chunk->GetPieceCache() != nullptr ? chunk->GetPieceCache() : &ownPieces;
+    pieces->AddKnown (DefaultProjectPieces());
+    project->SaveAs (chunk, file, pieces);
     project->RewriteHeader();
     defaultProject = std::move (project);
     return defaultProject.get();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NorvellPresetManager.h"
+#include "ZlibPieceCache.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -22,8 +23,6 @@ public:
     using InstrumentSet = std::set<Instrument>;
 
     static constexpr const char* defaultProjectId = "New Project";
-    /** In the data folder: compressed data parts kept between starts. */
-    static constexpr const char* compressedCacheFolder = "Cache";
     static constexpr const char* defaultFileExtension = ".vxd_default_preset";
     static constexpr const char* newProjectName = "New_Proj";
 
@@ -42,6 +41,11 @@ public:
     /** Made once, at the first request, with the data part the chunk
         interface holds then; kept in a temporary file. */
     NorvellPreset* GetDefaultPreset (NorvellPresetChunkInterface* chunk) override;
+    /** The compressed pieces of the built-in default project's data part, as
+        the build made them: the default project of a start that holds the
+        built-in one is written without compressing anything. Set before the
+        first instance opens; the bytes belong to the program. */
+    static void SetDefaultProjectPieces (std::span<const ZlibPieceCache::KnownPiece> pieces);
     bool HasDefaultPreset() const noexcept { return defaultProject != nullptr; }
     /** Indexes every registered key per instrument; a user project without a
         bank gets "Default" (with notice). */

@@ -1,22 +1,96 @@
 #include "ZlibBlock.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 namespace NORVELL_VEXEL
 {
-bool ZlibBlock::Deflate (const void* data, size_t size, juce::OutputStream& out)
+bool ZlibBlock::Deflate (const void* data, size_t size, juce::OutputStream& out, ZlibPieceCache* cache)
 {
-    return DeflateFrom (out, [data, size] (juce::OutputStream& compressor) {
-        return size == 0 || compressor.write (data, size);
-    });
+    return DeflateFrom (
+        out, [data, size] (juce::OutputStream& compressor) { return size == 0 || compressor.write (data, size); }, cache);
 }
+
+namespace
+{
+/** The most compressed bytes a stream of `maxBytes` can take: all of them in stored blocks. */
+size_t InputLimit (size_t maxBytes) noexcept
+{
+    return maxBytes + maxBytes / 1024 + 4096;
+}
+
+/** The whole stream in one call, where the source's bytes are in memory:
+    false when that could not be tried or did not work out (the careful
+    reader then says why). */
+bool InflateWhole (juce::InputStream& source, juce::MemoryBlock& out, size_t maxBytes, ZlibBlock::Result& result)
+{
+    const juce::int64 start = source.getPosition();
+    const uint8_t* input = nullptr;
+    size_t inputSize = 0;
+    juce::MemoryBlock readIn;
+    if (auto* memory = dynamic_cast<juce::MemoryInputStream*> (&source))
+    {
+        const auto size = memory->getDataSize();
+        if (start < 0 || (size_t) start > size)
+            return false;
+        input = static_cast<const uint8_t*> (memory->getData()) + start;
+        inputSize = size - (size_t) start;
+    }
+    else
+    {
+        source.readIntoMemoryBlock (readIn, (juce::int64) InputLimit (maxBytes));
+        input = static_cast<const uint8_t*> (readIn.getData());
+        inputSize = readIn.getSize();
+    }
+
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    if (decompressor == nullptr)
+        return false;
+    // Room for the limit is only address space: the pages the stream fills
+    // are all that is ever touched, and the rest is given back.
+    juce::MemoryBlock inflated;
+    size_t used = 0, taken = 0;
+    libdeflate_result status = LIBDEFLATE_BAD_DATA;
+    try
+    {
+        inflated.setSize (std::max<size_t> (maxBytes, 1));
+        status = libdeflate_zlib_decompress_ex (decompressor, input, inputSize, inflated.getData(), maxBytes, &taken, &used);
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    libdeflate_free_decompressor (decompressor);
+
+    if (status == LIBDEFLATE_INSUFFICIENT_SPACE)
+    {
+        result = ZlibBlock::Result::tooLarge;
+        return true;
+    }
+    source.setPosition (start + (status == LIBDEFLATE_SUCCESS ? (juce::int64) taken : 0));
+    if (status != LIBDEFLATE_SUCCESS)
+        return false;
+    inflated.setSize (used);
+    out.swapWith (inflated);
+    result = ZlibBlock::Result::ok;
+    return true;
+}
+} // namespace
 
 ZlibBlock::Result ZlibBlock::Inflate (juce::InputStream& source, juce::MemoryBlock& out, size_t maxBytes)
 {
     out.reset();
+    Result whole = Result::corrupt;
+    if (InflateWhole (source, out, maxBytes, whole))
+        return whole;
+    return InflateInSteps (source, out, maxBytes);
+}
+
+ZlibBlock::Result ZlibBlock::InflateInSteps (juce::InputStream& source, juce::MemoryBlock& out, size_t maxBytes)
+{
     z_stream stream {};
     if (inflateInit2 (&stream, 15) != Z_OK)
         return Result::corrupt;

@@ -1,18 +1,19 @@
 #pragma once
 
+#include "ZlibPieceWriter.h"
+
 #include <juce_core/juce_core.h>
 
 namespace NORVELL_VEXEL
 {
-/** zlib streams (RFC 1950) inside our stored formats: the toolkit's
-    compressor at level 9 for writing, and a bounded reader of our own that
-    stops exactly at the end of the stream, so that what follows a compressed
-    part in the same file or chunk can still be read. */
+/** zlib streams (RFC 1950) inside our stored formats: written in pieces
+    at level 9 (ZlibPieceWriter), and read by a reader that stops exactly at
+    the end of the stream, so that what follows a compressed part in the same
+    file or chunk can still be read. Any valid zlib stream is read, whoever
+    wrote it. */
 class ZlibBlock
 {
 public:
-    static constexpr int compressionLevel = 9;
-
     enum class Result
     {
         ok,
@@ -22,22 +23,19 @@ public:
         tooLarge       // the inflated size passes the limit
     };
 
-    /** Writes `size` bytes as one zlib stream at level 9 to `out`. */
-    static bool Deflate (const void* data, size_t size, juce::OutputStream& out);
+    /** Writes `size` bytes as one zlib stream to `out`, its pieces through
+        the cache when there is one. */
+    static bool Deflate (const void* data, size_t size, juce::OutputStream& out, ZlibPieceCache* cache = nullptr);
 
     /** Writes what `write` (a callable taking a juce::OutputStream& and giving
         true when it wrote everything) puts into its stream as one zlib stream
-        at level 9 to `out`, without ever holding it whole: the same bytes as
-        `Deflate` of all it wrote. */
+        to `out`, without ever holding it whole: the same bytes as `Deflate`
+        of all it wrote. */
     template <typename Write>
-    static bool DeflateFrom (juce::OutputStream& out, Write&& write)
+    static bool DeflateFrom (juce::OutputStream& out, Write&& write, ZlibPieceCache* cache = nullptr)
     {
-        // Window bits 0: the toolkit's default of 15 with the zlib wrapper (header 0x78 0xDA at level 9).
-        juce::GZIPCompressorOutputStream compressor (out, compressionLevel, 0);
-        if (! write (static_cast<juce::OutputStream&> (compressor)))
-            return false;
-        compressor.flush();
-        return true;
+        ZlibPieceWriter compressor (out, cache);
+        return write (static_cast<juce::OutputStream&> (compressor)) && compressor.Finish();
     }
 
     /** Inflates one zlib stream from the source's position into `out` (which
@@ -49,6 +47,11 @@ public:
     static const char* Describe (Result result) noexcept;
 
     ZlibBlock() = delete;
+
+private:
+    /** zlib's reader, a piece of input at a time: for the streams that the
+        whole-buffer reader refuses, whose reason it tells apart. */
+    static Result InflateInSteps (juce::InputStream& source, juce::MemoryBlock& out, size_t maxBytes);
 };
 
 } // namespace NORVELL_VEXEL

@@ -515,29 +515,6 @@ TEST_F (VXDPresetManagerTest, EveryInstanceSharesTheOneManagerAndItsDefaultProje
     NorvellFindFolder::DeleteInstance();
 }
 
-TEST_F (VXDPresetManagerTest, TheDefaultProjectsFileIsTheSameFromAKeptCompressionAsFromAFreshOne)
-{
-    NorvellFindFolder folderFinder;
-    const juce::File cacheFolder = folderFinder.GetDataFolder().getChildFile (VXDPresetManager::compressedCacheFolder);
-    const auto defaultFileBytes = [&folderFinder] {
-        VXDPresetManager manager (folderFinder);
-        NorvellPreset* project = manager.GetDefaultPreset (nullptr);
-        juce::MemoryBlock bytes;
-        EXPECT_TRUE (project != nullptr && project->GetFile().loadFileAsData (bytes));
-        return bytes;
-    };
-
-    const juce::MemoryBlock fresh = defaultFileBytes();
-    ASSERT_FALSE (fresh.isEmpty());
-    const auto entries = cacheFolder.findChildFiles (juce::File::findFiles, false, "*.zcache");
-    ASSERT_EQ (entries.size(), 1) << "the first start keeps its compression";
-    EXPECT_EQ (defaultFileBytes(), fresh) << "a later start, from the kept compression";
-
-    ASSERT_TRUE (entries[0].replaceWithText ("damaged"));
-    EXPECT_EQ (defaultFileBytes(), fresh) << "a damaged entry is not trusted";
-    EXPECT_GT (entries[0].getSize(), (juce::int64) 7) << "and is written again";
-}
-
 namespace
 {
 /** A small picture as a file of the given format. */
