@@ -5,6 +5,7 @@
 #include "VXD/formats/NorvellFindFolder.h"
 #include "VXD/storage/FactoryLibraryInstaller.h"
 #include "VXD/storage/VXDPresetManager.h"
+#include "VXD/storage/ZlibBlock.h"
 
 #include "resources/EmbeddedFactory.h"
 
@@ -172,6 +173,8 @@ void VXDProcessWideObjects::Destroy()
     Report (Step::destroy, "dialog-look-and-feel");
     VXDPresetManager::DeleteInstance();
     Report (Step::destroy, "preset-manager");
+    // The pages kept for the next project read go with the last instance.
+    ZlibBlock::ReleaseRoom();
     DestroyEditorObject (EditorObject::imageRegistry);
     Report (Step::destroy, "image-registry");
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZlibBlock.h"
+
 #include <juce_core/juce_core.h>
 
 #include <map>
@@ -53,7 +55,7 @@ public:
     {
         std::unique_ptr<juce::XmlElement> header;
         bool hasDataPart = false;
-        juce::MemoryBlock dataPart; // inflated
+        InflatedBytes dataPart;
     };
 
     /** A new user preset: id "U_" + milliseconds, "Fact_User" = "User", in

@@ -55,7 +55,7 @@ public:
         juce::String identifier;
         int16_t version = 0;
         std::unique_ptr<juce::XmlElement> header; // version 4 and later
-        juce::MemoryBlock dataPart;               // inflated
+        InflatedBytes dataPart;
         std::map<int, FilterSetting> filterSettings;
         juce::String projectFolder;               // where in the library the project lay, when the body says
     };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 #include <new>
 
 namespace NORVELL_VEXEL
@@ -17,6 +18,28 @@ bool ZlibBlock::Deflate (const void* data, size_t size, juce::OutputStream& out,
 
 namespace
 {
+// Smaller blocks are not worth keeping: their pages are few.
+constexpr size_t smallestKeptRoom = (size_t) 1 << 20;
+
+struct Room
+{
+    std::mutex lock;
+    juce::MemoryBlock block;
+};
+
+Room& KeptRoom()
+{
+    static Room room;
+    return room;
+}
+
+void TakeRoom (juce::MemoryBlock& block) noexcept
+{
+    Room& room = KeptRoom();
+    const std::lock_guard<std::mutex> guard (room.lock);
+    block.swapWith (room.block);
+}
+
 /** The most compressed bytes a stream of `maxBytes` can take: all of them in stored blocks. */
 size_t InputLimit (size_t maxBytes) noexcept
 {
@@ -53,6 +76,7 @@ bool InflateWhole (juce::InputStream& source, juce::MemoryBlock& out, size_t max
     // Room for the limit is only address space: the pages the stream fills
     // are all that is ever touched, and the rest is given back.
     juce::MemoryBlock inflated;
+    TakeRoom (inflated);
     size_t used = 0, taken = 0;
     libdeflate_result status = LIBDEFLATE_BAD_DATA;
     try
@@ -65,6 +89,18 @@ bool InflateWhole (juce::InputStream& source, juce::MemoryBlock& out, size_t max
     }
     libdeflate_free_decompressor (decompressor);
 
+    if (status == LIBDEFLATE_SUCCESS && used < smallestKeptRoom)
+    {
+        // A small result gets a block of its own; the room stays for a large one.
+        out.replaceAll (inflated.getData(), used);
+    }
+    else if (status == LIBDEFLATE_SUCCESS)
+    {
+        inflated.setSize (used);
+        out.swapWith (inflated);
+    }
+    ZlibBlock::KeepRoom (std::move (inflated));
+
     if (status == LIBDEFLATE_INSUFFICIENT_SPACE)
     {
         result = ZlibBlock::Result::tooLarge;
@@ -73,8 +109,6 @@ bool InflateWhole (juce::InputStream& source, juce::MemoryBlock& out, size_t max
     source.setPosition (start + (status == LIBDEFLATE_SUCCESS ? (juce::int64) taken : 0));
     if (status != LIBDEFLATE_SUCCESS)
         return false;
-    inflated.setSize (used);
-    out.swapWith (inflated);
     result = ZlibBlock::Result::ok;
     return true;
 }
@@ -179,6 +213,22 @@ ZlibBlock::Result ZlibBlock::InflateInSteps (juce::InputStream& source, juce::Me
         out.swapWith (inflated);
     }
     return result;
+}
+
+void ZlibBlock::KeepRoom (juce::MemoryBlock&& block) noexcept
+{
+    if (block.getData() == nullptr || block.getSize() < smallestKeptRoom)
+        return;
+    Room& room = KeptRoom();
+    const std::lock_guard<std::mutex> guard (room.lock);
+    if (block.getSize() > room.block.getSize())
+        room.block.swapWith (block);
+}
+
+void ZlibBlock::ReleaseRoom() noexcept
+{
+    juce::MemoryBlock released;
+    TakeRoom (released);
 }
 
 const char* ZlibBlock::Describe (Result result) noexcept

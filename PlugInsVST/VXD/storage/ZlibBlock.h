@@ -43,15 +43,50 @@ public:
         last byte; on failure its position is undefined. */
     static Result Inflate (juce::InputStream& source, juce::MemoryBlock& out, size_t maxBytes);
 
+    /** Takes a block that a read inflated into back once it is done with:
+        the next large read fills the same pages. A project's data part is
+        some 38 MB, and touching that many fresh pages costs about as much as
+        inflating into them. One block is kept, the largest. */
+    static void KeepRoom (juce::MemoryBlock&& block) noexcept;
+    /** Lets the kept block go (the last instance has closed). */
+    static void ReleaseRoom() noexcept;
+
     /** A short text for a result, for messages. */
     static const char* Describe (Result result) noexcept;
 
     ZlibBlock() = delete;
 
 private:
+
     /** zlib's reader, a piece of input at a time: for the streams that the
         whole-buffer reader refuses, whose reason it tells apart. */
     static Result InflateInSteps (juce::InputStream& source, juce::MemoryBlock& out, size_t maxBytes);
+};
+
+/** An inflated block whose room goes back to ZlibBlock when it is let go. */
+class InflatedBytes : public juce::MemoryBlock
+{
+public:
+    InflatedBytes() = default;
+    InflatedBytes (InflatedBytes&& other) noexcept { swapWith (other); }
+    InflatedBytes& operator= (InflatedBytes&& other) noexcept
+    {
+        if (this != &other)
+        {
+            GiveBack();
+            swapWith (other);
+        }
+        return *this;
+    }
+    ~InflatedBytes() { GiveBack(); }
+
+private:
+    void GiveBack() noexcept
+    {
+        juce::MemoryBlock block;
+        block.swapWith (*this);
+        ZlibBlock::KeepRoom (std::move (block));
+    }
 };
 
 } // namespace NORVELL_VEXEL
