@@ -7,6 +7,7 @@
 #include "VXD/storage/VXDPresetManager.h"
 #include "VXD/storage/ZlibBlock.h"
 
+#include "resources/EmbeddedDefaultProject.h"
 #include "resources/EmbeddedFactory.h"
 
 #include "platform/win/NamedMutex.h"
@@ -78,6 +79,15 @@ void InstallFactoryLibrary()
         std::fprintf (stderr, "Vexel: %d files of the factory library could not be installed in %s\n",
                       result.failed + result.refused, library.getFullPathName().toRawUTF8());
 }
+/** The default project's data part as the build compressed it, for the preset
+    manager to write the default project with. */
+void HandOverDefaultProjectPieces()
+{
+    std::vector<ZlibPieceCache::KnownPiece> pieces;
+    for (const EmbeddedDefaultProject::Piece& piece : EmbeddedDefaultProject::GetPieces())
+        pieces.push_back ({ { piece.size, piece.adler, piece.crc }, piece.data, piece.compressedSize });
+    VXDPresetManager::SetDefaultProjectPieces (pieces);
+}
 } // namespace
 
 void VXDProcessWideObjects::Report (Step step, const char* object)
@@ -138,6 +148,7 @@ void VXDProcessWideObjects::Create()
     Report (Step::create, "shared-empty-object");
     // Before the preset manager scans the library.
     InstallFactoryLibrary();
+    HandOverDefaultProjectPieces();
     VXDPresetManager::CreateInstance();
     Report (Step::create, "preset-manager");
     CreateEditorObject (EditorObject::imageRegistry);

@@ -95,10 +95,6 @@ TEST_F (VexelRtasOddFilesTest, APipeInThePlaceOfAnyFileThePlugInReadsNeverHoldsI
         sample = entry.path();
     ASSERT_FALSE (sample.empty());
     const std::string sampleBytes = Bytes (sample);
-    fs::path cacheEntry;
-    for (const auto& entry : fs::directory_iterator (Settings() / "Cache"))
-        cacheEntry = entry.path();
-    ASSERT_FALSE (cacheEntry.empty()) << "the default project's compression is kept";
 
     struct Case
     {
@@ -116,7 +112,6 @@ TEST_F (VexelRtasOddFilesTest, APipeInThePlaceOfAnyFileThePlugInReadsNeverHoldsI
         { "a sample's resampled copy", sample.string() + ".48000", // beside "kick.wav" at 48 kHz: "kick.wav.48000"
           { "--project", "Tapes", "--sample-rate", "48000" }, {}, "" },
         { "the click sound", Settings() / "Resources" / "Audio" / "ClickHigh.aif", {}, {}, "" },
-        { "the kept compression", cacheEntry, {}, {}, "" },
         { "the global settings", Settings() / "plugin.prefs", {}, {}, "" },
         { "the last project's settings", Settings() / "last_preset.prefs", {}, {}, "" },
         { "the preferred projects", Library() / "prefered_preset_0.prefs", {}, {}, "" },
