@@ -40,7 +40,9 @@ const std::vector<TargetTable::Row>& TargetTable::Rows()
         std::vector<Row> table = {
             { "peak resident memory, one instance", "VexelHostRendersTheGroove/iterations:1", "peakRssMiB", "MiB", 160.0, "<= 160" },
             { "each further instance", "VexelHostFourInstances/iterations:1", "furtherInstanceMiB", "MiB", 90.0, "<= 90" },
-            { "start-up, library load to first block (CPU)", "VexelHostRendersTheGroove/iterations:1", "startupCpuSeconds", "s", 0.20, "<= 0.20" },
+            { "start-up, library load to first block (CPU)", "VexelHostRendersTheGroove/iterations:1", "startupCpuSeconds", "s", 0.15, "<= 0.15" },
+            { "later start, library load to first block (CPU)", "VexelHostRendersTheGroove/iterations:1", "laterStartupCpuSeconds", "s", 0.15,
+              "<= 0.15" },
             { "offline render of the groove, CPU per second of audio", "VexelHostRendersTheGroove/iterations:1", "cpuMsPerAudioSecond", "ms",
               15.0, "<= 15" },
             { "factory song \"Analog Heat\", CPU per second of audio", "VexelHostSongAgainstTheGroove/iterations:1", "songCpuMsPerAudioSecond",
@@ -63,10 +65,10 @@ const std::vector<TargetTable::Row>& TargetTable::Rows()
                                "BM_EffectKindBlock/" + std::to_string (kind), "", "us", plate ? 3.0 : 4.0, plate ? "<= 3" : "<= 4" });
         }
         const std::vector<Row> storage = {
-            { "state save, the start project", "ProcessorStateSave/0", "", "ms", 200.0, "<= 200" },
-            { "state save, a factory project and its patterns", "ProcessorStateSave/1", "", "ms", 200.0, "<= 200" },
-            { "state restore, the start project", "ProcessorStateRestore/0", "", "ms", 200.0, "<= 200" },
-            { "state restore, a factory project and its patterns", "ProcessorStateRestore/1", "", "ms", 200.0, "<= 200" },
+            { "state save, the start project", "ProcessorStateSave/0", "", "ms", 60.0, "<= 60" },
+            { "state save, a factory project and its patterns", "ProcessorStateSave/1", "", "ms", 60.0, "<= 60" },
+            { "state restore, the start project", "ProcessorStateRestore/0", "", "ms", 30.0, "<= 30" },
+            { "state restore, a factory project and its patterns", "ProcessorStateRestore/1", "", "ms", 30.0, "<= 30" },
             { "pattern store in a state: write", "BM_PatternStoreWriteVersion7", "", "ms", 0.0, "linear" },
             { "editor: open call to first painted frame", "EditorOpenToFirstPaint/iterations:5", "", "ms", 250.0, "<= 250" },
             { "editor open, transport stopped, CPU of one core", "EditorIdleCpu/iterations:1", "editorCpuPercent", "%", 2.0, "<= 2" },

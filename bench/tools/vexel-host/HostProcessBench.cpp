@@ -37,17 +37,16 @@ const char* const grooveScript = " --at '0 parameter 3016 1' --at '0 parameter 3
 const char* const songScript = " --project 'Analog Heat' --at '0 parameter 3016 1' --at '0 parameter 3017 0' --at '0 parameter 3144 1'"
                                " --at '0 play'";
 
-/** The usage lines of a run, by point; empty when the run failed. */
-std::map<std::string, Usage> RunHost (int instances, double seconds, std::string& error, const char* script = grooveScript)
+/** The usage lines of a run in `folder` (its data and settings folders are
+    made when missing, kept when there), by point; empty when the run failed. */
+std::map<std::string, Usage> RunHost (const fs::path& folder, int instances, double seconds, std::string& error,
+                                      const char* script = grooveScript)
 {
-    // A folder of this process, removed with it (a killed run's by the next).
-    const platform::OwnedTemporaryFolder owned ("vexel-bench");
-    if (! owned.IsValid())
+    if (folder.empty())
     {
         error = "no temporary folder";
         return {};
     }
-    const fs::path& folder = owned.GetPath();
     fs::create_directories (folder / "data");
     fs::create_directories (folder / "config");
     std::ostringstream command;
@@ -91,25 +90,41 @@ std::map<std::string, Usage> RunHost (int instances, double seconds, std::string
 
 constexpr double mebibyte = 1024.0 * 1024.0;
 
-/** One instance renders 60 s of the groove: start-up, CPU per second of audio, peak memory, wake-ups. */
+/** The CPU from loading the library to its first block. */
+double StartupCpuSeconds (std::map<std::string, Usage>& points)
+{
+    return points["first-block"].cpuSeconds - points["library-open"].cpuSeconds;
+}
+
+/** A folder of this process, removed with it (a killed run's by the next). */
+fs::path FolderOf (const platform::OwnedTemporaryFolder& owned)
+{
+    return owned.IsValid() ? owned.GetPath() : fs::path();
+}
+
+/** One instance renders 60 s of the groove: start-up, CPU per second of audio,
+    peak memory, wake-ups; then a later start in the same data folder. */
 void VexelHostRendersTheGroove (benchmark::State& state)
 {
     constexpr double seconds = 60.0;
-    std::map<std::string, Usage> points;
+    constexpr double laterSeconds = 1.0;
+    std::map<std::string, Usage> points, later;
     for (auto _ : state)
     {
+        const platform::OwnedTemporaryFolder owned ("vexel-bench");
         std::string error;
-        points = RunHost (1, seconds, error);
-        if (points.empty())
+        points = RunHost (FolderOf (owned), 1, seconds, error);
+        later = points.empty() ? points : RunHost (FolderOf (owned), 1, laterSeconds, error);
+        if (later.empty())
         {
             state.SkipWithError (error.c_str());
             return;
         }
     }
-    const Usage& open = points["library-open"];
     const Usage& first = points["first-block"];
     const Usage& last = points["last-block"];
-    state.counters["startupCpuSeconds"] = first.cpuSeconds - open.cpuSeconds;
+    state.counters["startupCpuSeconds"] = StartupCpuSeconds (points);
+    state.counters["laterStartupCpuSeconds"] = StartupCpuSeconds (later);
     state.counters["cpuMsPerAudioSecond"] = (last.cpuSeconds - first.cpuSeconds) * 1000.0 / seconds;
     state.counters["peakRssMiB"] = last.peakResidentBytes / mebibyte;
     state.counters["switchesPerAudioSecond"] = (last.contextSwitches - first.contextSwitches) / seconds;
@@ -133,9 +148,10 @@ void VexelHostSongAgainstTheGroove (benchmark::State& state)
     {
         for (int pair = 0; pair < pairs; ++pair)
         {
+            const platform::OwnedTemporaryFolder songFolder ("vexel-bench"), grooveFolder ("vexel-bench");
             std::string error;
-            const auto song = RunHost (1, seconds, error, songScript);
-            const auto groove = song.empty() ? song : RunHost (1, seconds, error, grooveScript);
+            const auto song = RunHost (FolderOf (songFolder), 1, seconds, error, songScript);
+            const auto groove = song.empty() ? song : RunHost (FolderOf (grooveFolder), 1, seconds, error, grooveScript);
             if (groove.empty())
             {
                 state.SkipWithError (error.c_str());
@@ -162,9 +178,10 @@ void VexelHostFourInstances (benchmark::State& state)
     double one = 0.0, four = 0.0;
     for (auto _ : state)
     {
+        const platform::OwnedTemporaryFolder oneFolder ("vexel-bench"), fourFolder ("vexel-bench");
         std::string error;
-        const auto single = RunHost (1, seconds, error);
-        const auto several = single.empty() ? single : RunHost (4, seconds, error);
+        const auto single = RunHost (FolderOf (oneFolder), 1, seconds, error);
+        const auto several = single.empty() ? single : RunHost (FolderOf (fourFolder), 4, seconds, error);
         if (several.empty())
         {
             state.SkipWithError (error.c_str());
