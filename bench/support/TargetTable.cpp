@@ -67,6 +67,7 @@ const std::vector<TargetTable::Row>& TargetTable::Rows()
         const std::vector<Row> storage = {
             { "state save, the start project", "ProcessorStateSave/0", "", "ms", 60.0, "<= 60" },
             { "state save, a factory project and its patterns", "ProcessorStateSave/1", "", "ms", 60.0, "<= 60" },
+            { "state save, the first after a project's load", "ProcessorStateSaveAfterLoad", "", "ms", 60.0, "<= 60" },
             { "state restore, the start project", "ProcessorStateRestore/0", "", "ms", 30.0, "<= 30" },
             { "state restore, a factory project and its patterns", "ProcessorStateRestore/1", "", "ms", 30.0, "<= 30" },
             { "pattern store in a state: write", "BM_PatternStoreWriteVersion7", "", "ms", 0.0, "linear" },

@@ -344,6 +344,22 @@ bool NorvellPreset::WriteFileTo (NorvellPresetChunkInterface* chunk, juce::Outpu
     return ZlibBlock::DeflateFrom (stream, writeDataPart, cache != nullptr || chunk == nullptr ? cache : chunk->GetPieceCache());
 }
 
+std::vector<uint8_t> NorvellPreset::CompressedBytes (juce::InputStream& stream, juce::int64 start, juce::int64 end)
+{
+    if (start < 0 || end <= start)
+        return {};
+    if (auto* memory = dynamic_cast<juce::MemoryInputStream*> (&stream); memory != nullptr && (size_t) end <= memory->getDataSize())
+    {
+        const auto* bytes = static_cast<const uint8_t*> (memory->getData());
+        return { bytes + start, bytes + end };
+    }
+    // Read again from a stream that can go back; it ends where it was.
+    std::vector<uint8_t> bytes ((size_t) (end - start));
+    const bool read = stream.setPosition (start) && stream.read (bytes.data(), (int) bytes.size()) == (int) bytes.size();
+    stream.setPosition (end);
+    return read ? bytes : std::vector<uint8_t>();
+}
+
 bool NorvellPreset::ReadFileImage (juce::InputStream& stream, FileImage& image, juce::String& error)
 {
     image = FileImage();
@@ -383,12 +399,14 @@ bool NorvellPreset::ReadFileImage (juce::InputStream& stream, FileImage& image, 
     image.hasDataPart = true;
     if ((flags & compressedFlag) != 0)
     {
+        const juce::int64 start = stream.getPosition();
         const auto result = ZlibBlock::Inflate (stream, image.dataPart, maxDataPartBytes);
         if (result != ZlibBlock::Result::ok)
         {
             error = juce::String ("the compressed data part is ") + ZlibBlock::Describe (result);
             return false;
         }
+        image.compressedDataPart = CompressedBytes (stream, start, stream.getPosition());
     }
     else
     {
@@ -428,6 +446,8 @@ bool NorvellPreset::ReadFromStream (NorvellPresetChunkInterface* chunk, juce::In
             }
             return false;
         }
+        if (ZlibPieceCache* pieces = chunk->GetPieceCache())
+            pieces->Offer (std::move (image.compressedDataPart));
     }
     FinishRead();
     return true;

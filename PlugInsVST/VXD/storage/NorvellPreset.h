@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <map>
+#include <vector>
 #include <memory>
 
 namespace NORVELL_VEXEL
@@ -56,6 +57,9 @@ public:
         std::unique_ptr<juce::XmlElement> header;
         bool hasDataPart = false;
         InflatedBytes dataPart;
+        /** The data part as the file stored it, when it was compressed: the
+            next write of the same data uses its pieces again. */
+        std::vector<uint8_t> compressedDataPart;
     };
 
     /** A new user preset: id "U_" + milliseconds, "Fact_User" = "User", in
@@ -205,6 +209,8 @@ private:
         `cache`, or the chunk interface's when it is null. */
     bool WriteFileTo (NorvellPresetChunkInterface* chunk, juce::OutputStream& stream, ZlibPieceCache* cache);
     bool ReadHeaderFromFile();
+    /** The bytes of the stream from `start` to `end` (where it is left). */
+    static std::vector<uint8_t> CompressedBytes (juce::InputStream& stream, juce::int64 start, juce::int64 end);
     /** What a full read does after the data part: bank from the folders for
         unclassified headers, upgrades, and the modified flag cleared. */
     void FinishRead();

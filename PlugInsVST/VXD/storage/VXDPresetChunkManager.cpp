@@ -376,8 +376,13 @@ bool VXDPresetChunkManager::ReadDataPart (juce::InputStream* stream, NorvellPres
     lastReadError.clear();
     if (! ParseDataPart (bytes.data(), bytes.size(), parsed, lastReadError))
         return false;
-    lastReadError.clear();
+    ApplyDataPart (parsed, preset);
+    return true;
+}
 
+void VXDPresetChunkManager::ApplyDataPart (const ParsedDataPart& parsed, NorvellPreset* preset)
+{
+    lastReadError.clear();
     parameterHandler.ResetStoredDefaults();
     ReadAttributes (parameterHandler, preset);
     if (parsed.projectBlob.empty())
@@ -393,7 +398,6 @@ bool VXDPresetChunkManager::ReadDataPart (juce::InputStream* stream, NorvellPres
     ApplyParameters (parsed);
     upgrade.ApplyLoadedProject (parsed.version, preset);
     upgrade.UpgradePatternLanes (parsed.version, -1, -1, -1);
-    return true;
 }
 
 bool VXDPresetChunkManager::ReadKit (juce::InputStream& stream, NorvellPreset* source, NorvellPreset* target)

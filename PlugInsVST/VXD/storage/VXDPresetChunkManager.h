@@ -115,6 +115,10 @@ public:
     /** Reads and checks a data part without applying it; false with `error`
         set when it cannot be read. */
     static bool ParseDataPart (const void* data, size_t size, ParsedDataPart& parsed, juce::String& error);
+    /** Makes a data part that ParseDataPart read the instance's, as
+        ReadDataPart does after its own reading; the bytes it points into
+        must still be there. */
+    void ApplyDataPart (const ParsedDataPart& parsed, NorvellPreset* preset);
 
     /** True for 0 to 2982 except 767 and 768 (the next-pattern and next-bank commands). */
     static constexpr bool IsPresetParameterId (int id) noexcept { return id >= 0 && id < presetParameterCount && id != 767 && id != 768; }

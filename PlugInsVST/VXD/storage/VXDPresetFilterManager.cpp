@@ -754,7 +754,7 @@ bool VXDPresetFilterManager::ParseHostChunk (juce::InputStream& stream, ParsedHo
         return fail ("the body ends before its version");
     parsed.version = (int16_t) juce::ByteOrder::littleEndianShort (versionBytes);
 
-    VXDPresetChunkManager::ParsedDataPart dataPart;
+    VXDPresetChunkManager::ParsedDataPart& dataPart = parsed.parsedDataPart;
     juce::String reason;
     if (parsed.version < hostChunkVersion)
     {
@@ -775,6 +775,7 @@ bool VXDPresetFilterManager::ParseHostChunk (juce::InputStream& stream, ParsedHo
         return fail (reason);
     parsed.header = std::move (image.header);
     parsed.dataPart = std::move (image.dataPart);
+    parsed.compressedDataPart = std::move (image.compressedDataPart);
     if (! ReadFilterSettings (stream, parsed.filterSettings, error))
         return false;
 
@@ -809,10 +810,27 @@ bool VXDPresetFilterManager::ReadHostChunk (juce::InputStream& stream, juce::Str
         return fail ("the body names no project");
     auto named = record->Clone();
 
-    juce::MemoryInputStream data (parsed.dataPart, false);
+    // The data part was read and checked whole above: our own chunk manager
+    // takes it as it was read, any other reads it again.
+    const auto readDataPart = [this, &parsed] (NorvellPreset* preset) {
+        bool read = false;
+        if (auto* chunks = dynamic_cast<VXDPresetChunkManager*> (chunkInterface))
+        {
+            chunks->ApplyDataPart (parsed.parsedDataPart, preset);
+            read = true;
+        }
+        else if (chunkInterface != nullptr)
+        {
+            juce::MemoryInputStream data (parsed.dataPart, false);
+            read = chunkInterface->ReadDataPart (&data, preset);
+        }
+        if (ZlibPieceCache* pieces = read ? chunkInterface->GetPieceCache() : nullptr)
+            pieces->Offer (std::move (parsed.compressedDataPart));
+        return read;
+    };
     if (parsed.version < hostChunkVersion)
     {
-        if (chunkInterface == nullptr || ! chunkInterface->ReadDataPart (&data, named.get()))
+        if (! readDataPart (named.get()))
             return fail ("the data part cannot be read");
         chunkPreset = std::move (named);
         return true;
@@ -830,7 +848,7 @@ bool VXDPresetFilterManager::ReadHostChunk (juce::InputStream& stream, juce::Str
     if (folder != juce::File() && folder.isAChildOf (library) && PresetFileName::IsInside (folder, library) && folder.isDirectory()
         && folder != named->GetFolder())
         named->SetFile (folder.getChildFile (named->GetFileName()));
-    if (chunkInterface == nullptr || ! chunkInterface->ReadDataPart (&data, named.get()))
+    if (! readDataPart (named.get()))
         return fail ("the data part cannot be read");
     named->SetModified (false);
     chunkPreset = std::move (named);

@@ -2,6 +2,7 @@
 
 #include "NorvellPresetFilterManager.h"
 #include "VXDCurrentProjectSource.h"
+#include "VXDPresetChunkManager.h"
 
 #include <map>
 #include <memory>
@@ -56,6 +57,8 @@ public:
         int16_t version = 0;
         std::unique_ptr<juce::XmlElement> header; // version 4 and later
         InflatedBytes dataPart;
+        VXDPresetChunkManager::ParsedDataPart parsedDataPart; // points into dataPart
+        std::vector<uint8_t> compressedDataPart;              // as the body carried it
         std::map<int, FilterSetting> filterSettings;
         juce::String projectFolder;               // where in the library the project lay, when the body says
     };

@@ -2,6 +2,8 @@
 
 #include <libdeflate.h>
 
+#include <utility>
+
 namespace NORVELL_VEXEL
 {
 ZlibPieceCache::Key ZlibPieceCache::MakeKey (const void* data, size_t size) noexcept
@@ -17,32 +19,47 @@ void ZlibPieceCache::AddKnown (std::span<const KnownPiece> pieces)
             known[piece.key] = { piece.data, piece.size };
 }
 
-bool ZlibPieceCache::Use (const Key& key, const std::function<void (std::span<const uint8_t>)>& use)
+bool ZlibPieceCache::Find (const Key& key, std::vector<uint8_t>& compressed)
 {
+    // A copy: the piece is written out after the lock is let go, so a stream
+    // may write into another stream of the same cache.
     const std::lock_guard<std::mutex> guard (lock);
     if (const auto found = known.find (key); found != known.end())
     {
-        use (found->second);
+        compressed.assign (found->second.begin(), found->second.end());
         return true;
     }
     const auto found = kept.find (key);
     if (found == kept.end())
         return false;
     found->second.used = true;
-    use (found->second.compressed);
+    compressed = found->second.compressed;
     return true;
 }
 
-void ZlibPieceCache::Keep (const Key& key, std::vector<uint8_t> compressed)
+void ZlibPieceCache::Keep (const Key& key, std::vector<uint8_t> compressed, bool used)
 {
     const std::lock_guard<std::mutex> guard (lock);
     if (known.count (key) == 0)
-        kept[key] = { std::move (compressed), true };
+        kept[key] = { std::move (compressed), used };
+}
+
+void ZlibPieceCache::Offer (std::vector<uint8_t> stream)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    offered = std::move (stream);
+}
+
+std::vector<uint8_t> ZlibPieceCache::TakeOffer()
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return std::exchange (offered, {});
 }
 
 void ZlibPieceCache::EndStream()
 {
     const std::lock_guard<std::mutex> guard (lock);
+    offered = {};
     std::erase_if (kept, [] (const auto& entry) { return ! entry.second.used; });
     for (auto& [key, entry] : kept)
         entry.used = false;

@@ -49,15 +49,25 @@ public:
 
     void AddKnown (std::span<const KnownPiece> pieces);
 
-    /** Calls `use` with the compressed piece of `key` and gives true, or
-        gives false when there is none. The piece counts as used by the
-        stream being written. */
-    bool Use (const Key& key, const std::function<void (std::span<const uint8_t>)>& use);
+    /** Copies the compressed piece of `key` into `compressed` and gives
+        true, or gives false when there is none. The piece counts as used by
+        the stream being written. */
+    bool Find (const Key& key, std::vector<uint8_t>& compressed);
 
-    /** Keeps a piece that the stream being written compressed. */
-    void Keep (const Key& key, std::vector<uint8_t> compressed);
+    /** Keeps a piece that the stream being written compressed; `used` false
+        for one it did not use (it goes unless that stream finds it). */
+    void Keep (const Key& key, std::vector<uint8_t> compressed, bool used = true);
 
-    /** A stream was written whole: the pieces it did not use are dropped. */
+    /** A zlib stream just read whose data the streams written next will
+        mostly hold again (a project's data part as its file or a state
+        carried it): the first of them to miss a piece takes its pieces in
+        (ZlibPieceWriter::KeepPieces). The last one offered is kept. */
+    void Offer (std::vector<uint8_t> stream);
+    /** The stream offered, which is no longer kept. */
+    std::vector<uint8_t> TakeOffer();
+
+    /** A stream was written whole: the pieces it did not use are dropped, and
+        so is an offered stream. */
     void EndStream();
 
     /** Every piece kept now (the known ones are not listed). */
@@ -82,6 +92,7 @@ private:
     mutable std::mutex lock;
     std::unordered_map<Key, Entry, KeyHash> kept;
     std::unordered_map<Key, std::span<const uint8_t>, KeyHash> known;
+    std::vector<uint8_t> offered;
 };
 
 } // namespace NORVELL_VEXEL

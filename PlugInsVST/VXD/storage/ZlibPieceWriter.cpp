@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace NORVELL_VEXEL
 {
@@ -17,6 +18,15 @@ constexpr uint8_t finalBlock[] = { 0x03, 0x00 };
 // The length and its complement of an empty stored block, after its byte-aligned header.
 constexpr uint8_t emptyStoredLengths[] = { 0x00, 0x00, 0xFF, 0xFF };
 constexpr int blockHeaderBits = 3;
+// Marks in a stream that turn out not to end a piece, before it is taken as
+// another make's: such bytes are rare inside deflate data.
+constexpr int maxFalseMarks = 16;
+
+bool IsZlibHeader (std::span<const uint8_t> stream) noexcept
+{
+    return stream.size() >= 2 && (stream[0] & 0x0F) == Z_DEFLATED && (stream[0] >> 4) <= 7 && (stream[1] & 0x20) == 0
+           && ((stream[0] << 8) | stream[1]) % 31 == 0;
+}
 
 /** Where the last block of a raw deflate stream begins and where it ends, in
     bits from the stream's start, found by inflating it block by block. */
@@ -109,8 +119,13 @@ void ZlibPieceWriter::EndPiece()
         return;
     const ZlibPieceCache::Key key = ZlibPieceCache::MakeKey (piece.data(), pieceUsed);
     adler = adler32_combine64 (adler, key.adler, (z_off64_t) pieceUsed);
-    const bool reused = cache->Use (key, [this] (std::span<const uint8_t> compressed) { Emit (compressed.data(), compressed.size()); });
-    if (! reused)
+    // At the first miss, the pieces of the stream last read come in.
+    if (cache->Find (key, found)
+        || (! std::exchange (offerTaken, true) && KeepPieces (cache->TakeOffer(), *cache) > 0 && cache->Find (key, found)))
+    {
+        Emit (found.data(), found.size());
+    }
+    else
     {
         if (compressor == nullptr)
             compressor = libdeflate_alloc_compressor (compressionLevel);
@@ -148,6 +163,50 @@ void ZlibPieceWriter::Emit (const void* bytes, size_t count)
 {
     if (! failed && count > 0 && ! destination.write (bytes, count))
         failed = true;
+}
+
+int ZlibPieceWriter::KeepPieces (std::span<const uint8_t> stream, ZlibPieceCache& cache)
+{
+    if (! IsZlibHeader (stream))
+        return 0;
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    if (inflater == nullptr)
+        return 0;
+    // A piece ends at an empty stored block's lengths. Ended by a final block
+    // of our own, it must inflate alone, consume exactly its bytes and give a
+    // piece's worth (the last piece less): then it is a piece that can stand
+    // anywhere in a stream, whatever its bytes.
+    std::vector<uint8_t> candidate;
+    std::vector<uint8_t> inflated (pieceBytes);
+    size_t start = sizeof (streamHeader);
+    int kept = 0, falseMarks = 0;
+    for (size_t at = start; at + sizeof (emptyStoredLengths) <= stream.size(); ++at)
+    {
+        if (std::memcmp (stream.data() + at, emptyStoredLengths, sizeof (emptyStoredLengths)) != 0)
+            continue;
+        const size_t end = at + sizeof (emptyStoredLengths);
+        candidate.assign (stream.begin() + (std::ptrdiff_t) start, stream.begin() + (std::ptrdiff_t) end);
+        candidate.insert (candidate.end(), std::begin (finalBlock), std::end (finalBlock));
+        size_t taken = 0, size = 0;
+        const auto status = libdeflate_deflate_decompress_ex (inflater, candidate.data(), candidate.size(), inflated.data(),
+                                                             inflated.size(), &taken, &size);
+        if (status == LIBDEFLATE_SUCCESS && taken == candidate.size() && size > 0)
+        {
+            candidate.resize (candidate.size() - sizeof (finalBlock));
+            cache.Keep (ZlibPieceCache::MakeKey (inflated.data(), size), std::move (candidate), false);
+            ++kept;
+            start = end;
+            falseMarks = 0;
+            if (size < pieceBytes)
+                break; // the last piece
+        }
+        else if (status == LIBDEFLATE_INSUFFICIENT_SPACE || ++falseMarks > maxFalseMarks)
+        {
+            break; // not pieces of ours
+        }
+    }
+    libdeflate_free_decompressor (inflater);
+    return kept;
 }
 
 std::vector<uint8_t> ZlibPieceWriter::DeflatePiece (libdeflate_compressor& deflater, const uint8_t* data, size_t size)

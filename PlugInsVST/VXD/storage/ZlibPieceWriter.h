@@ -44,6 +44,11 @@ public:
     /** How many pieces this stream had to compress (the others were kept). */
     int GetCompressedCount() const noexcept { return compressedCount; }
 
+    /** Takes the pieces of a zlib stream that a writer like this one wrote
+        into the cache, each by the bytes it inflates to alone; a stream of
+        another make gives none. Returns how many were taken. */
+    static int KeepPieces (std::span<const uint8_t> stream, ZlibPieceCache& cache);
+
     /** A piece's deflate data without a final block, ending byte-aligned with
         an empty stored block; empty when it cannot be made. */
     static std::vector<uint8_t> DeflatePiece (libdeflate_compressor& compressor, const uint8_t* data, size_t size);
@@ -62,12 +67,14 @@ private:
     std::unique_ptr<ZlibPieceCache> ownCache;
     libdeflate_compressor* compressor = nullptr;
     std::vector<uint8_t> piece;
+    std::vector<uint8_t> found; // a kept piece's bytes, on their way out
     size_t pieceUsed = 0;
     uint64_t written = 0;
     unsigned long adler = 1;
     int compressedCount = 0;
     bool failed = false;
     bool finished = false;
+    bool offerTaken = false;
 };
 
 } // namespace NORVELL_VEXEL

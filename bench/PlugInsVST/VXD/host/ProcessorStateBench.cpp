@@ -123,7 +123,38 @@ void ProcessorStateRestore (benchmark::State& state)
     }
     state.counters["stateBytes"] = (double) chunk.getSize();
 }
+
+/** The first save after a project's load: two factory projects loaded in
+    turn, so that what the instance kept of its last save is of the other one. */
+void ProcessorStateSaveAfterLoad (benchmark::State& state)
+{
+    const char* const loads[] = { "Neon Circuit", "Analog Heat" };
+    SettledProcessor settled (loads[1]);
+    if (! settled.ready)
+    {
+        state.SkipWithError ("the processor did not settle");
+        return;
+    }
+    juce::MemoryBlock chunk;
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const bool loaded = settled.Load (loads[next]) && settled.Settle();
+        next = 1 - next;
+        state.ResumeTiming();
+        if (! loaded)
+        {
+            state.SkipWithError ("a project did not load");
+            return;
+        }
+        settled.processor->getStateInformation (chunk);
+        benchmark::DoNotOptimize (chunk.getData());
+    }
+    state.counters["stateBytes"] = (double) chunk.getSize();
+}
 } // namespace
 
 BENCHMARK (ProcessorStateSave)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (ProcessorStateSaveAfterLoad)->Unit (benchmark::kMillisecond);
 BENCHMARK (ProcessorStateRestore)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);

@@ -257,3 +257,54 @@ TEST (ZlibPieceWriterTest, ARefusedOrUnfinishedStreamIsReportedAndKeepsTheCache)
     Bytes inflated;
     EXPECT_FALSE (ZlibInflates (Bytes (begin, begin + out.getDataSize()), data.size(), inflated));
 }
+
+TEST (ZlibPieceWriterTest, TheStreamLastReadGivesItsPiecesToTheFirstWriteThatMissesOne)
+{
+    // A project loaded from its file, one pattern edited, then saved: only
+    // the edited piece is compressed, though nothing was written before.
+    Bytes data = Sample (Kind::steps, 5 * piece + 900, 11);
+    const Bytes stored = Written (data);
+    data[3 * piece + 7] ^= 0x21;
+    const Bytes expected = Written (data);
+
+    struct Case
+    {
+        const char* what;
+        Bytes offered;
+        int compressed; // pieces the write compresses
+    };
+    Bytes damaged = stored;
+    damaged[stored.size() / 3] ^= 0x40;
+    Bytes wholeAtOnce (compressBound ((uLong) data.size()));
+    uLongf wholeSize = (uLongf) wholeAtOnce.size();
+    ASSERT_EQ (compress2 (wholeAtOnce.data(), &wholeSize, data.data(), (uLong) data.size(), 9), Z_OK);
+    wholeAtOnce.resize (wholeSize);
+    const Case cases[] = {
+        { "our own stream", stored, 1 },
+        { "nothing", {}, 6 },
+        { "a stream zlib wrote at once", wholeAtOnce, 6 },
+        { "a stream with a damaged byte", damaged, -1 },
+        { "a stream cut short", Bytes (stored.begin(), stored.begin() + (std::ptrdiff_t) (stored.size() / 2)), -1 },
+        { "not a zlib stream", Bytes (100, 0xFF), 6 },
+    };
+    for (const Case& c : cases)
+    {
+        ZlibPieceCache cache;
+        cache.Offer (c.offered);
+        int compressed = 0;
+        const Bytes stream = Written (data, &cache, &compressed);
+        EXPECT_TRUE (stream == expected) << c.what;
+        if (c.compressed >= 0)
+        {
+            EXPECT_EQ (compressed, c.compressed) << c.what;
+        }
+        else
+        {
+            // Whatever of it is whole is used, the rest compressed again.
+            EXPECT_GE (compressed, 1) << c.what;
+            EXPECT_LT (compressed, 6) << c.what;
+        }
+        EXPECT_EQ (cache.GetKeptCount(), 6u) << c.what << ": only the pieces the write used stay";
+        EXPECT_TRUE (cache.TakeOffer().empty()) << c.what << ": the offer goes with the write";
+    }
+}
