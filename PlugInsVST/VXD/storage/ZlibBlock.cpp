@@ -99,7 +99,9 @@ bool InflateWhole (juce::InputStream& source, juce::MemoryBlock& out, size_t max
         inflated.setSize (used);
         out.swapWith (inflated);
     }
-    ZlibBlock::KeepRoom (std::move (inflated));
+    // A stream that failed may have filled the whole room: it goes.
+    if (status == LIBDEFLATE_SUCCESS)
+        ZlibBlock::KeepRoom (std::move (inflated));
 
     if (status == LIBDEFLATE_INSUFFICIENT_SPACE)
     {

@@ -8,6 +8,9 @@
 #include "VXD/storage/ZlibBlock.h"
 #include "VXD/parameters/ParameterId.h"
 
+#include <zlib.h>
+
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -149,6 +152,54 @@ TEST_F (ProcessorStateTest, TheStateIsALevelNineZlibStreamOfTheBodyOfTheCurrentP
     juce::MemoryInputStream in (body, false);
     EXPECT_EQ (in.readString(), processor->GetCurrentPreset()->GetId());
     EXPECT_EQ (in.readShort(), 4);
+}
+
+TEST_F (ProcessorStateTest, TheStateAndItsDataPartAreStreamsZlibReadsAtMostAFewPercentPastLevelNine)
+{
+    // A factory project with its patterns, saved, then saved again after an
+    // edit of one pattern: each stored stream is what zlib itself inflates,
+    // and no more than 5 % larger than zlib's own level 9 of the same bytes.
+    auto processor = OpenPrepared();
+    ASSERT_TRUE (LoadLibraryProject (*processor, "Analog Heat"));
+    const auto zlibInflated = [] (const uint8_t* stream, size_t size, size_t most) {
+        std::vector<uint8_t> out (most);
+        uLongf length = (uLongf) out.size();
+        EXPECT_EQ (uncompress (out.data(), &length, stream, (uLong) size), Z_OK);
+        out.resize (length);
+        return out;
+    };
+    const auto level9 = [] (const std::vector<uint8_t>& bytes) {
+        std::vector<uint8_t> out (compressBound ((uLong) bytes.size()));
+        uLongf length = (uLongf) out.size();
+        EXPECT_EQ (compress2 (out.data(), &length, bytes.data(), (uLong) bytes.size(), 9), Z_OK);
+        return (double) length;
+    };
+    for (const bool edited : { false, true })
+    {
+        SCOPED_TRACE (edited ? "after an edit" : "as loaded");
+        if (edited)
+            processor->GetChunkManager()->GetPatternReader().SetStepVelocity (2, 5, 9, 3, 100);
+        const juce::MemoryBlock state = StateOf (*processor);
+        const auto* stateBytes = static_cast<const uint8_t*> (state.getData());
+        const std::vector<uint8_t> body = zlibInflated (stateBytes, state.getSize(), 64 << 20);
+        EXPECT_LE ((double) state.getSize(), 1.05 * level9 (body));
+
+        // The body's preset file: its data part after "DATA", its zero and the flags.
+        const std::string text (body.begin(), body.end());
+        const size_t data = text.find (std::string ("DATA\0", 5));
+        ASSERT_NE (data, std::string::npos);
+        const size_t start = data + 5 + 4;
+        juce::MemoryOutputStream expected;
+        ASSERT_TRUE (processor->GetChunkManager()->WriteDataPart (expected, processor->GetCurrentPreset()));
+        const std::vector<uint8_t> part = zlibInflated (body.data() + start, body.size() - start, expected.getDataSize() + 1);
+        ASSERT_EQ (part.size(), expected.getDataSize());
+        EXPECT_EQ (std::memcmp (part.data(), expected.getData(), part.size()), 0);
+        // The stream's own length: what follows it is the filter settings.
+        juce::MemoryInputStream rest (body.data() + start, body.size() - start, false);
+        juce::MemoryBlock ignored;
+        ASSERT_EQ (ZlibBlock::Inflate (rest, ignored, 64 << 20), ZlibBlock::Result::ok);
+        EXPECT_LE ((double) rest.getPosition(), 1.05 * level9 (part));
+    }
 }
 
 TEST_F (ProcessorStateTest, AStateSavedByOneInstanceRestoresTheParametersInAnother)
