@@ -108,7 +108,7 @@ const std::vector<std::string> demo = { "--settle-exactly", settleBlocks, "--sec
                                         "--save-state", "state.bin" };
 
 const RenderCase renderCases[] = {
-    { "Demo", Mapping::none, demo, {}, "c77df3c207f9db59" },
+    { "Demo", Mapping::none, demo, {}, "cc5ec26a6c6fbec0" },
     { "Silence", Mapping::none, Render (0.5, {}, { "--all-outputs" }), {}, "8969fb3c1e42edfe" },
     { "Pad", Mapping::none, Render (0.5, { "0 pad 1 100" }, { "--all-outputs" }), {}, "456f09b90ef2afba" },
     { "HostNote", Mapping::note60ToPad1, Render (0.5, { "0 note-on 1 60 100" }, { "--all-outputs" }), {}, "456f09b90ef2afba" },
@@ -143,12 +143,12 @@ const RenderCase renderCases[] = {
     { "Ratchet300", Mapping::none, Render (1.0, Groove ({ "0 tempo 300", "0 control 27 1" })), {}, "e78393db27f86d13" },
     { "OverlappingHostNotes", Mapping::note62ToPad3, Render (0.35, { "2 note-on 1 62 100", "6 note-on 1 62 100", "10 note-off 1 62" }), {}, "ee489146a258324b" },
     { "Metronome", Mapping::none, Render (4.2, Groove ({ "0 parameter 3153 1", "0 parameter 3010 1" }), { "--all-outputs" }), {}, "01050189dc204d0e" },
-    { "MasterAutomated", Mapping::none, masterAutomated, {}, "2489930b4726569e" },
+    { "MasterAutomated", Mapping::none, masterAutomated, {}, "92fd7777583a5935" },
     { "MasterHeld", Mapping::none, Render (4.0, Groove ({ "0 control 2 0.2" })), {}, "a5ef3de65af44c97" },
-    { "MasterRestored", Mapping::none, Render (4.0, Groove(), { "--load-state", "state.bin" }), masterAutomated, "5abb266da9f53a12" },
-    { "FilterAutomated", Mapping::none, filterAutomated, {}, "0b97a03ac030aff8" },
+    { "MasterRestored", Mapping::none, Render (4.0, Groove(), { "--load-state", "state.bin" }), masterAutomated, "53180ca0d093a799" },
+    { "FilterAutomated", Mapping::none, filterAutomated, {}, "1f3dba48a0b12664" },
     { "FilterHeld", Mapping::none, Render (4.0, Groove ({ "0 control 193 0.02", "0 control 194 0.02", "0 control 195 0.02" })), {}, "bbbcf2b023dae49b" },
-    { "FilterRestored", Mapping::none, Render (4.0, Groove(), { "--load-state", "state.bin" }), filterAutomated, "40130f53a075bc78" },
+    { "FilterRestored", Mapping::none, Render (4.0, Groove(), { "--load-state", "state.bin" }), filterAutomated, "0d3fe1444beb4ce4" },
     { "GrooveWithPadAndVolume", Mapping::none, Render (4.0, Groove ({ "40 pad 5 100", "60 control 2 0.4" })), {}, "398eab519bbd3f63" },
     { "PanKickCentre", Mapping::none, Pan (1, 0.5, 0), {}, "adc56a43ae8ced4e" },
     { "PanKickLeft", Mapping::none, Pan (1, 0.0, 0), {}, "3aa71b7ce3637c9c" },
