@@ -160,7 +160,7 @@ void PatternStore::ReadStep (uint8_t version, PatternStep& step, const uint8_t*&
     in += Layout::StepBytes (version);
 }
 
-void PatternStore::ReadPattern (uint8_t version, Pattern& pattern, const uint8_t*& in) noexcept
+void PatternStore::ReadPattern (uint8_t version, Pattern& pattern, const uint8_t*& in, const TrackValidation* validation) noexcept
 {
     PatternHeader& header = pattern.header;
     header.resolution = in[0];
@@ -193,14 +193,18 @@ void PatternStore::ReadPattern (uint8_t version, Pattern& pattern, const uint8_t
             for (auto& step : track)
                 ReadStep (version, step, in);
     }
+    if (validation != nullptr)
+        for (int track = 0; track < Pattern::trackCount; ++track)
+            for (auto& step : pattern.steps[track])
+                step.Validate ((*validation)[(size_t) track]);
 
     header.changed = 1;
 }
 
-void PatternStore::ReadBank (uint8_t version, int bank, const uint8_t*& in) noexcept
+void PatternStore::ReadBank (uint8_t version, int bank, const uint8_t*& in, const TrackValidation* validation) noexcept
 {
     for (int pattern = 0; pattern < patternsPerBank; ++pattern)
-        ReadPattern (version, GetPattern (bank, pattern), in);
+        ReadPattern (version, GetPattern (bank, pattern), in, validation);
 }
 
 void PatternStore::ReadSongChain (uint8_t version, const uint8_t*& in) noexcept
@@ -225,7 +229,8 @@ void PatternStore::ReadSongChain (uint8_t version, const uint8_t*& in) noexcept
     in += Layout::songChainBytes;
 }
 
-bool PatternStore::Read (uint8_t version, std::span<const uint8_t> buffer, size_t& position) noexcept
+bool PatternStore::Read (uint8_t version, std::span<const uint8_t> buffer, size_t& position,
+                         const TrackValidation* validation) noexcept
 {
     const size_t count = Layout::StoreBytes (version);
     if (! Fits (buffer.size(), position, count))
@@ -233,7 +238,7 @@ bool PatternStore::Read (uint8_t version, std::span<const uint8_t> buffer, size_
 
     const uint8_t* in = buffer.data() + position;
     for (int bank = 0; bank < bankCount; ++bank)
-        ReadBank (version, bank, in);
+        ReadBank (version, bank, in, validation);
     ReadSongChain (version, in);
     position += count;
     return true;

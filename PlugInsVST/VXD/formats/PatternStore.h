@@ -3,6 +3,7 @@
 #include "Pattern.h"
 #include "SongChain.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -93,9 +94,14 @@ public:
         every piece was taken. */
     using PieceWriter = std::function<bool (const uint8_t* bytes, size_t count)>;
     bool WritePieces (const PieceWriter& piece) const;
+    /** Per track, the flag its steps are validated with (PatternStep::Validate). */
+    using TrackValidation = std::array<bool, Pattern::trackCount>;
     /** Reads the 4 banks and the song chain stored with `version`; every pattern read is
-        marked changed. */
-    bool Read (uint8_t version, std::span<const uint8_t> buffer, size_t& position) noexcept;
+        marked changed. With `validation`, each pattern's steps are validated as soon as
+        they are read, while they are at hand: the same steps as validating every track
+        afterwards. */
+    bool Read (uint8_t version, std::span<const uint8_t> buffer, size_t& position,
+               const TrackValidation* validation = nullptr) noexcept;
     /** Advances past a whole store of that version; false when the buffer is shorter. */
     static bool Skip (uint8_t version, std::span<const uint8_t> buffer, size_t& position) noexcept;
     /** Skips `sourceBank` banks of the stream and reads the next one into `destinationBank`.
@@ -110,8 +116,9 @@ private:
     static bool Fits (size_t bufferSize, size_t position, size_t count) noexcept;
 
     static void ReadStep (uint8_t version, PatternStep& step, const uint8_t*& in) noexcept;
-    static void ReadPattern (uint8_t version, Pattern& pattern, const uint8_t*& in) noexcept;
-    void ReadBank (uint8_t version, int bank, const uint8_t*& in) noexcept;
+    static void ReadPattern (uint8_t version, Pattern& pattern, const uint8_t*& in,
+                             const TrackValidation* validation = nullptr) noexcept;
+    void ReadBank (uint8_t version, int bank, const uint8_t*& in, const TrackValidation* validation = nullptr) noexcept;
     void ReadSongChain (uint8_t version, const uint8_t*& in) noexcept;
 
     std::unique_ptr<Image> image;

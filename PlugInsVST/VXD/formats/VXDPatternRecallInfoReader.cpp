@@ -355,9 +355,10 @@ void VXDPatternRecallInfoReader::ValidateTrackSteps (uint8_t track, bool firstSu
 }
 
 //==============================================================================
-bool VXDPatternRecallInfoReader::ReadPatternStore (uint8_t version, std::span<const uint8_t> buffer, size_t& position) noexcept
+bool VXDPatternRecallInfoReader::ReadPatternStore (uint8_t version, std::span<const uint8_t> buffer, size_t& position,
+                                                   const PatternStore::TrackValidation* validation) noexcept
 {
-    return store.Read (version, buffer, position);
+    return store.Read (version, buffer, position, validation);
 }
 
 bool VXDPatternRecallInfoReader::WritePatternStore (std::span<uint8_t> buffer, size_t& position) const noexcept

@@ -113,7 +113,8 @@ public:
 
     // Stream entry points (see PatternStore): false, with the store and the position
     // untouched, when the buffer is too short for the version or a bank is out of range.
-    bool ReadPatternStore (uint8_t version, std::span<const uint8_t> buffer, size_t& position) noexcept;
+    bool ReadPatternStore (uint8_t version, std::span<const uint8_t> buffer, size_t& position,
+                           const PatternStore::TrackValidation* validation = nullptr) noexcept;
     bool WritePatternStore (std::span<uint8_t> buffer, size_t& position) const noexcept;
     bool WritePatternStore (const PatternStore::PieceWriter& piece) const { return store.WritePieces (piece); }
     bool SkipPatternStore (uint8_t version, std::span<const uint8_t> buffer, size_t& position) const noexcept;

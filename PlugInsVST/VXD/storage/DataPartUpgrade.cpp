@@ -157,7 +157,18 @@ void DataPartUpgrade::StoreInsertKnobInRecord (int id)
 }
 
 //==============================================================================
-void DataPartUpgrade::ApplyLoadedProject (int version, NorvellPreset* preset)
+PatternStore::TrackValidation DataPartUpgrade::GetStepValidation() const noexcept
+{
+    PatternStore::TrackValidation validation {};
+    for (int t = 0; t < trackCount; ++t)
+    {
+        const int pitch = programs[(size_t) t]->GetPitchAssignmentKind (0);
+        validation[(size_t) t] = pitch == 1 || pitch == 2;
+    }
+    return validation;
+}
+
+void DataPartUpgrade::ApplyLoadedProject (int version, NorvellPreset* preset, bool stepsValidated)
 {
     if (version < 2)
     {
@@ -175,7 +186,7 @@ void DataPartUpgrade::ApplyLoadedProject (int version, NorvellPreset* preset)
     parameterHandler.SetValue (P::shift, 0.0f);
     parameterHandler.SetValue (P::slicerBypass, 1.0f);
     for (int t = 0; t < trackCount; ++t)
-        SyncTrackParameters (t, preset);
+        SyncTrackParameters (t, preset, ! stepsValidated);
     if (version < 4)
         PairHiHats();
     parameterHandler.GetStore().ApplyLoadedTempoFallback();
@@ -209,7 +220,7 @@ void DataPartUpgrade::PairHiHats()
     }
 }
 
-void DataPartUpgrade::SyncTrackParameters (int t, NorvellPreset* preset)
+void DataPartUpgrade::SyncTrackParameters (int t, NorvellPreset* preset, bool validateSteps)
 {
     if (t < 0 || t >= trackCount)
         return;
@@ -217,7 +228,8 @@ void DataPartUpgrade::SyncTrackParameters (int t, NorvellPreset* preset)
 
     const int pitch = program.GetPitchAssignmentKind (0);
     parameterHandler.SetValue (P::assignableKnob1Mode + t, (float) pitch);
-    project.GetPatternReader().ValidateTrackSteps ((uint8_t) t, pitch == 1 || pitch == 2);
+    if (validateSteps)
+        project.GetPatternReader().ValidateTrackSteps ((uint8_t) t, GetStepValidation()[(size_t) t]);
 
     for (int slot = 0; slot < 2; ++slot)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VXD/formats/PatternStore.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -34,10 +36,15 @@ public:
 
     DataPartUpgrade (VXDParameterHandler& handler, VXDProjectPreset& project, Programs& programs, VXDProjectSamples& samples);
 
-    /** After a whole data part or a kit of data part version `version`. */
-    void ApplyLoadedProject (int version, NorvellPreset* preset);
-    /** The parameters of track index 0 to 15 that follow its program and its attributes. */
-    void SyncTrackParameters (int trackIndex, NorvellPreset* preset);
+    /** After a whole data part or a kit of data part version `version`; the
+        pattern steps are validated unless they were as they were read. */
+    void ApplyLoadedProject (int version, NorvellPreset* preset, bool stepsValidated = false);
+    /** The parameters of track index 0 to 15 that follow its program and its
+        attributes, and (unless already done) its pattern steps validated. */
+    void SyncTrackParameters (int trackIndex, NorvellPreset* preset, bool validateSteps = true);
+    /** Per track, how its steps are validated: the first assignable
+        parameter of its program drives a pitch. */
+    PatternStore::TrackValidation GetStepValidation() const noexcept;
     /** Old pattern stores' pitch lanes: -1 selects every bank, pattern or track. */
     void UpgradePatternLanes (int version, int bank, int pattern, int track);
     /** Every pitch lane value and pitch parameter to whole semitones. */

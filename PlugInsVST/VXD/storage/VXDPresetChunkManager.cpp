@@ -385,18 +385,26 @@ void VXDPresetChunkManager::ApplyDataPart (const ParsedDataPart& parsed, Norvell
     lastReadError.clear();
     parameterHandler.ResetStoredDefaults();
     ReadAttributes (parameterHandler, preset);
-    if (parsed.projectBlob.empty())
-        project->Read (nullptr);
-    else
-        project->ParseBlob (parsed.projectBlob);
     if (parsed.hasSamplePaths)
     {
         samples.ApplySamplePaths (parsed.samplePaths, FolderOf (preset), true);
         samples.TellEntriesLeftOut (parsed.samplePaths, -1);
     }
+    // The programs come first: they say how each track's steps are validated,
+    // which is then done as the pattern store is read, while its steps are at
+    // hand, instead of in a second pass over the whole store.
     ApplyPrograms (parsed, preset, nullptr);
+    // A blob too short for its store leaves the store as it was: validated below.
+    bool stepsValidated = false;
+    if (parsed.projectBlob.empty())
+        project->Read (nullptr);
+    else
+    {
+        const PatternStore::TrackValidation validation = upgrade.GetStepValidation();
+        stepsValidated = project->ParseBlob (parsed.projectBlob, &validation) != VXDProjectPreset::wrongMagic;
+    }
     ApplyParameters (parsed);
-    upgrade.ApplyLoadedProject (parsed.version, preset);
+    upgrade.ApplyLoadedProject (parsed.version, preset, stepsValidated);
     upgrade.UpgradePatternLanes (parsed.version, -1, -1, -1);
 }
 

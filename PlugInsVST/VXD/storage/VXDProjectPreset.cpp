@@ -246,7 +246,7 @@ std::vector<uint8_t> VXDProjectPreset::Serialize()
     return written ? bytes : std::vector<uint8_t>();
 }
 
-int64_t VXDProjectPreset::ParseBlob (std::span<const uint8_t> blob) noexcept
+int64_t VXDProjectPreset::ParseBlob (std::span<const uint8_t> blob, const PatternStore::TrackValidation* validation) noexcept
 {
     // The defaults come first, so a blob that is no project blob leaves them.
     records.Reset();
@@ -255,7 +255,7 @@ int64_t VXDProjectPreset::ParseBlob (std::span<const uint8_t> blob) noexcept
         return wrongMagic;
     version = blobVersion;
     size_t position = ProjectBlob::headBytes;
-    if (! patternReader->ReadPatternStore (blobVersion, blob, position))
+    if (! patternReader->ReadPatternStore (blobVersion, blob, position, validation))
         return wrongMagic;
     bool damaged = false;
     const int64_t end = ApplyRecords (blob, position, false, damaged);

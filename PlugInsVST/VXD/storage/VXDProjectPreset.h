@@ -66,8 +66,9 @@ public:
     /** The blob: magic, version 7 (which becomes the preset's), the pattern
         store and the records in their stored order. */
     std::vector<uint8_t> Serialize();
-    /** Resets the records, then reads the blob; the live-pad effects keep their fixed assignments. */
-    int64_t ParseBlob (std::span<const uint8_t> blob) noexcept;
+    /** Resets the records, then reads the blob; the live-pad effects keep their fixed
+        assignments. With `validation`, the steps are validated as they are read. */
+    int64_t ParseBlob (std::span<const uint8_t> blob, const PatternStore::TrackValidation* validation = nullptr) noexcept;
     /** The four kinds of a kit load out of a blob, over the current records. */
     int64_t ParseGlobalRecords (std::span<const uint8_t> blob) noexcept;
     /** Applies the records from `position` to the end of `blob` (all kinds, or

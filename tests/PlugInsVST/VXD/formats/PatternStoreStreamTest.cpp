@@ -357,3 +357,31 @@ TEST_F (PatternStreamTest, VersionsFromEightOnStoreHeadersOnly)
     EXPECT_TRUE (reader->GetPatternStore().IsEmpty()) << "the steps are reset";
     EXPECT_FALSE (reader->LaneHasData (3, 15, 0, 2));
 }
+
+TEST_F (PatternStreamTest, StepsValidatedAsTheyAreReadMatchValidatingEveryTrackAfterwards)
+{
+    // Out-of-range lane values and unset mask bits in tracks of either flag.
+    PatternStore::TrackValidation validation {};
+    for (int track = 0; track < Pattern::trackCount; ++track)
+    {
+        validation[(size_t) track] = track % 3 == 1;
+        PatternStep& step = Store().GetStep (track % 4, (track * 5) % 16, track, (track * 7) % 64);
+        step.SetValue (0, 0, 1.5f);
+        step.SetValue (31, 1, 0.5f);
+        step.SetValue (6, 1, 0.5f);
+    }
+    const auto stream = Written();
+
+    auto afterwards = std::make_unique<VXDPatternRecallInfoReader>();
+    size_t position = 0;
+    ASSERT_TRUE (afterwards->ReadPatternStore (7, stream, position));
+    const size_t unvalidated = Fingerprint (afterwards->GetPatternStore());
+    for (int track = 0; track < Pattern::trackCount; ++track)
+        afterwards->ValidateTrackSteps ((uint8_t) track, validation[(size_t) track]);
+    ASSERT_NE (Fingerprint (afterwards->GetPatternStore()), unvalidated) << "the fixture holds steps to validate";
+
+    position = 0;
+    ASSERT_TRUE (reader->ReadPatternStore (7, stream, position, &validation));
+    EXPECT_EQ (position, stream.size());
+    EXPECT_EQ (Fingerprint (Store()), Fingerprint (afterwards->GetPatternStore()));
+}
