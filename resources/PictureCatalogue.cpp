@@ -278,6 +278,69 @@ std::vector<LoosePictureSpec> BuildLoose()
     // The popup's texts sit 122 pixels apart around its centre.
     set (P::connectPopupBackground, "connect-popup-background", 320, 160);
     set (P::connectPopupSpinner, "connect-popup-spinner", 48, 48);
+
+    // The sequencer page.
+    static constexpr const char* stepNames[6] = { "seq-step-on", "seq-step-on-alternate", "seq-step-off",
+                                                   "seq-step-off-highlighted", "seq-step-off-hovered", "seq-step-disabled" };
+    for (int i = 0; i < 6; ++i)
+        set ((P) ((int) P::seqStepOn + i), stepNames[i], 39, 20);
+    set (P::seqTrackCollapsed, "seq-track-collapsed", 715, 35);
+    set (P::seqTrackCollapsedSelected, "seq-track-collapsed-selected", 715, 35);
+    set (P::seqTrackCollapsedHovered, "seq-track-collapsed-hovered", 715, 35);
+    set (P::seqTrackExpandedPitch, "seq-track-expanded-pitch", 715, 155);
+    set (P::seqTrackExpandedBipolar, "seq-track-expanded-bipolar", 715, 155);
+    set (P::seqTrackExpandedCentred, "seq-track-expanded-centred", 715, 155);
+    set (P::seqTrackExpandedBars, "seq-track-expanded-bars", 715, 155);
+    set (P::seqPlusMinusNormal, "seq-plus-minus-normal", 17, 17);
+    set (P::seqPlusMinusOver, "seq-plus-minus-over", 17, 17);
+    set (P::seqPlusMinusOn, "seq-plus-minus-on", 17, 17);
+    set (P::seqEnableNormal, "seq-enable-normal", 17, 17);
+    set (P::seqEnableOver, "seq-enable-over", 17, 17);
+    set (P::seqEnableOn, "seq-enable-on", 17, 17);
+    static constexpr const char* toolNames[laneToolCount] = { "pen", "line", "eraser", "offset", "smart" };
+    static constexpr const char* toolStates[laneToolPictureCount] = { "off", "hover", "on" };
+    static std::array<std::string, laneToolCount * laneToolPictureCount> laneToolNames;
+    for (int tool = 0; tool < laneToolCount; ++tool)
+        for (int state = 0; state < laneToolPictureCount; ++state)
+        {
+            auto& name = laneToolNames[(size_t) (tool * laneToolPictureCount + state)];
+            name = std::string ("seq-tool-") + toolNames[tool] + "-" + toolStates[state];
+            set (LaneToolPicture ((SequencerLaneTool) tool, state), name.c_str(), 22, 22);
+        }
+    set (P::seqToolbarBackground, "seq-toolbar-background", 738, 45);
+    static constexpr const char* pageStates[pageButtonPictureCount] = { "normal", "hover", "disabled", "on" };
+    static std::array<std::string, sequencerPageCount * pageButtonPictureCount> pageNames;
+    for (int page = 0; page < sequencerPageCount; ++page)
+        for (int state = 0; state < pageButtonPictureCount; ++state)
+        {
+            auto& name = pageNames[(size_t) (page * pageButtonPictureCount + state)];
+            name = "seq-page" + std::to_string (page + 1) + "-" + pageStates[state];
+            set (PageButtonPicture (page, state), name.c_str(), 35, 35);
+        }
+
+    // The song page.
+    set (P::songBackground, "song-background", 738, 212);
+    set (P::songLetterKey, "song-letter-key", 22, 22);
+    set (P::songLetterPressed, "song-letter-pressed", 22, 22);
+    static constexpr const char* selectStates[songSelectPictureCount] = { "normal", "hover", "pressed", "on", "blink",
+                                                                          "blink-hover" };
+    static std::array<std::string, (songBankCount + songPatternCount) * songSelectPictureCount> selectNames;
+    for (int key = 0; key < songBankCount + songPatternCount; ++key)
+        for (int state = 0; state < songSelectPictureCount; ++state)
+        {
+            const bool bank = key < songBankCount;
+            auto& name = selectNames[(size_t) (key * songSelectPictureCount + state)];
+            name = bank ? std::string ("song-bank-") + (char) ('a' + key) : "song-pattern" + std::to_string (key - songBankCount + 1);
+            name += std::string ("-") + selectStates[state];
+            if (bank)
+                set (SongBankPicture (key, (SongSelectPicture) state), name.c_str(), 32, 28);
+            else
+                set (SongPatternPicture (key - songBankCount, (SongSelectPicture) state), name.c_str(), 36, 36);
+        }
+    set (P::songBarNormal, "song-bar-normal", 40, 16);
+    set (P::songBarLit, "song-bar-lit", 40, 16);
+    set (P::songBarOver, "song-bar-over", 40, 16);
+    set (P::songBarPlaceholder, "song-bar-placeholder", 40, 16);
     return specs;
 }
 } // namespace

@@ -147,6 +147,45 @@ enum class LoosePicture : int
     connectPopupBackground,
     connectPopupSpinner,
 
+    // the sequencer page: step buttons (on, on in the other look, off, off
+    // highlighted, off hovered, disabled)
+    seqStepOn,
+    seqStepOnAlternate,
+    seqStepOff,
+    seqStepOffHighlighted,
+    seqStepOffHovered,
+    seqStepDisabled,
+    // track rows: collapsed (normal, selected, hovered), then expanded by
+    // lane display (pitch, bipolar sub-steps, centred steps, bars)
+    seqTrackCollapsed,
+    seqTrackCollapsedSelected,
+    seqTrackCollapsedHovered,
+    seqTrackExpandedPitch,
+    seqTrackExpandedBipolar,
+    seqTrackExpandedCentred,
+    seqTrackExpandedBars,
+    // the rows' small keys: normal, hover, on
+    seqPlusMinusNormal,
+    seqPlusMinusOver,
+    seqPlusMinusOn,
+    seqEnableNormal,
+    seqEnableOver,
+    seqEnableOn,
+    seqLaneToolsFirst, // three pictures (off, hover, on) per lane tool, see SequencerLaneTool
+    seqToolbarBackground = seqLaneToolsFirst + 15,
+    seqPageButtonsFirst, // four pictures (normal, hover, disabled, on) per page
+
+    // the song page
+    songBackground = seqPageButtonsFirst + 16,
+    songLetterKey,
+    songLetterPressed,
+    songBankButtonsFirst,                           // six pictures per bank, see SongSelectPicture
+    songPatternButtonsFirst = songBankButtonsFirst + 24, // six per pattern
+    songBarNormal = songPatternButtonsFirst + 96,
+    songBarLit,
+    songBarOver,
+    songBarPlaceholder,
+
     count
 };
 
@@ -181,6 +220,61 @@ enum class SwitchPictureState : int
     onDisabled,
     count
 };
+
+/** The sequencer rows' five lane tools, each drawn off, hovered and on. */
+enum class SequencerLaneTool : int
+{
+    pen,
+    line,
+    eraser,
+    offset,
+    smart,
+    count
+};
+
+/** The pictures of one bank or pattern key of the song page's circle. */
+enum class SongSelectPicture : int
+{
+    normal,
+    hover,
+    pressed,
+    on,
+    blink,
+    blinkHover,
+    count
+};
+
+constexpr int laneToolCount = (int) SequencerLaneTool::count;
+constexpr int laneToolPictureCount = 3;
+constexpr int sequencerPageCount = 4;
+constexpr int pageButtonPictureCount = 4;
+constexpr int songBankCount = 4;
+constexpr int songPatternCount = 16;
+constexpr int songSelectPictureCount = (int) SongSelectPicture::count;
+static_assert ((int) LoosePicture::seqToolbarBackground == (int) LoosePicture::seqLaneToolsFirst + laneToolCount * laneToolPictureCount);
+static_assert ((int) LoosePicture::songBackground
+               == (int) LoosePicture::seqPageButtonsFirst + sequencerPageCount * pageButtonPictureCount);
+static_assert ((int) LoosePicture::songPatternButtonsFirst
+               == (int) LoosePicture::songBankButtonsFirst + songBankCount * songSelectPictureCount);
+static_assert ((int) LoosePicture::songBarNormal
+               == (int) LoosePicture::songPatternButtonsFirst + songPatternCount * songSelectPictureCount);
+
+constexpr LoosePicture LaneToolPicture (SequencerLaneTool tool, int state)
+{
+    return (LoosePicture) ((int) LoosePicture::seqLaneToolsFirst + (int) tool * laneToolPictureCount + state);
+}
+constexpr LoosePicture PageButtonPicture (int page, int state)
+{
+    return (LoosePicture) ((int) LoosePicture::seqPageButtonsFirst + page * pageButtonPictureCount + state);
+}
+constexpr LoosePicture SongBankPicture (int bank, SongSelectPicture picture)
+{
+    return (LoosePicture) ((int) LoosePicture::songBankButtonsFirst + bank * songSelectPictureCount + (int) picture);
+}
+constexpr LoosePicture SongPatternPicture (int pattern, SongSelectPicture picture)
+{
+    return (LoosePicture) ((int) LoosePicture::songPatternButtonsFirst + pattern * songSelectPictureCount + (int) picture);
+}
 
 constexpr int toolbarButtonCount = (int) ToolbarButton::count;
 constexpr int switchPictureStateCount = (int) SwitchPictureState::count;

@@ -5,6 +5,7 @@
 #include "KnobPainter.h"
 #include "PanelPainter.h"
 #include "SkinPalette.h"
+#include "ViewArt.h"
 
 namespace vexel_tools
 {
@@ -553,6 +554,11 @@ juce::Image LooseArt::Draw (LoosePicture picture)
     const R area = image.getBounds().toFloat();
     using L = LoosePicture;
     const int index = (int) picture;
+    if (ViewArt::IsViewPicture (picture))
+    {
+        ViewArt::Draw (g, area, picture);
+        return image;
+    }
     if (index >= (int) L::toolbarButtonsFirst && index < (int) L::knobStrip)
     {
         ToolbarSwitch (g, index - (int) L::toolbarButtonsFirst);

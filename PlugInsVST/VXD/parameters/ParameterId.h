@@ -153,6 +153,7 @@ namespace ParameterIds
     inline constexpr ParameterId rollerFeel = 3151;
     inline constexpr ParameterId rollerOff = 3152;          // the roller runs while this is 0
     inline constexpr ParameterId metronome = 3153;
+    inline constexpr ParameterId laneTool = 3154;           // the sequencer's lane tool 0..4, raw
     inline constexpr ParameterId lanesPlaying = 3155;       // + t: lane bits as an integer
     inline constexpr ParameterId assignableKnob1Mode = 3171; // + t (= assignableKnob1 + t + assignableModeOffset)
     inline constexpr int assignableModeOffset = assignableKnob1Mode - assignableKnob1;
