@@ -13,7 +13,7 @@
 #include "platform/temp/OwnedTemporaryFolder.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/gui/shell/EmptyControllerPanel.h"
-#include "VXD/gui/shell/EmptyLowerScreenPages.h"
+#include "VXD/gui/views/lower/VXDSeqPanel.h"
 #include "VXD/gui/shell/VXDEditorComponent.h"
 #include "VXD/gui/shell/VXDEditorObjects.h"
 #include "VXD/gui/shell/VXDPluginEditorFactory.h"

@@ -92,6 +92,28 @@ juce::Image VXDPresetManager::GetPresetAuthorImage (NorvellPreset* preset, bool 
     auto* project = dynamic_cast<VXDPreset*> (preset);
     if (project == nullptr)
         return {};
+    if (const juce::Image own = FindOwnAuthorImage (preset, reload); own.isValid())
+        return own;
+    const juce::File fallback = GetFolders().GetResourcesFolder().getChildFile ("Project").getChildFile ("DefaultProject.png");
+    if (const juce::Image image = LoadImageFile (fallback); image.isValid())
+    {
+        project->SetAuthorImage (image);
+        return image;
+    }
+    platform::MessageBoxRequest box;
+    box.icon = juce::MessageBoxIconType::WarningIcon;
+    box.title = "Error";
+    box.message = missingResourcesMessage;
+    box.buttons = { { "OK", 1 } };
+    platform::MessageThreadDialogs::Notify (box);
+    return {};
+}
+
+juce::Image VXDPresetManager::FindOwnAuthorImage (NorvellPreset* preset, bool reload)
+{
+    auto* project = dynamic_cast<VXDPreset*> (preset);
+    if (project == nullptr)
+        return {};
     if (reload)
         project->SetAuthorImage ({});
     else if (project->GetAuthorImage().isValid())
@@ -121,18 +143,6 @@ juce::Image VXDPresetManager::GetPresetAuthorImage (NorvellPreset* preset, bool 
             return image;
         }
     }
-    const juce::File fallback = GetFolders().GetResourcesFolder().getChildFile ("Project").getChildFile ("DefaultProject.png");
-    if (const juce::Image image = LoadImageFile (fallback); image.isValid())
-    {
-        project->SetAuthorImage (image);
-        return image;
-    }
-    platform::MessageBoxRequest box;
-    box.icon = juce::MessageBoxIconType::WarningIcon;
-    box.title = "Error";
-    box.message = missingResourcesMessage;
-    box.buttons = { { "OK", 1 } };
-    platform::MessageThreadDialogs::Notify (box);
     return {};
 }
 

@@ -65,6 +65,10 @@ public:
         image. Without even that, a message says the resources are missing
         and no image is kept. None for a null preset. */
     juce::Image GetPresetAuthorImage (NorvellPreset* preset, bool reload);
+    /** The same without the resources' default and without the message: the
+        project's own image, or none. A page that shows the picture on every
+        kit change uses it, so a missing install is not reported at each one. */
+    juce::Image FindOwnAuthorImage (NorvellPreset* preset, bool reload);
     /** Image files larger than this are not read. */
     static constexpr juce::int64 maxAuthorImageBytes = 16 << 20;
     static constexpr const char* missingResourcesMessage = "Can not find ressource files, please reinstall the application";

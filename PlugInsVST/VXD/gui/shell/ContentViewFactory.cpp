@@ -1,9 +1,9 @@
 #include "ContentViewFactory.h"
 
 #include "EmptyControllerPanel.h"
-#include "EmptyLowerScreenPages.h"
 #include "EmptyTopScreenPages.h"
 
+#include "VXD/gui/views/lower/VXDSeqPanel.h"
 #include "VXD/storage/VXDPresetManager.h"
 
 namespace NORVELL_VEXEL
@@ -16,7 +16,7 @@ public:
     std::unique_ptr<TopScreenView> CreateTopPanel (const ContentServices&) override { return std::make_unique<EmptyTopScreenPages>(); }
     std::unique_ptr<LowerScreenView> CreateSeqPanel (const ContentServices& services) override
     {
-        return std::make_unique<EmptyLowerScreenPages> (services.gui, services.presetManager);
+        return std::make_unique<VXDSeqPanel> (services);
     }
     std::unique_ptr<ControllerPanelView> CreateControllerMainPanel (const ContentServices& services) override
     {

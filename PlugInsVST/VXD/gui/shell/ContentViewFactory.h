@@ -10,9 +10,10 @@
 namespace NORVELL_VEXEL
 {
 /** Makes the views the content component holds: the two screens' pages and
-    the controller panel for the editor's model. The views' layers hand
-    theirs over; until they do, the frames (EmptyScreenPages,
-    EmptyControllerPanel) stand in for them, so the editor opens whole.
+    the controller panel for the editor's model. The lower screen is the
+    sequencer panel; until the views of the upper screen and the panel are
+    built, frames (EmptyTopScreenPages, EmptyControllerPanel) stand in for
+    them, so the editor opens whole. A test may set a factory of its own.
     Message thread only. */
 class ContentViewFactory
 {

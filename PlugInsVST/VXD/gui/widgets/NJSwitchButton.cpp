@@ -21,6 +21,19 @@ NJSwitchButton::NJSwitchButton (NJGuiInterface* guiInterface, int id, const Swit
 {
     if (! pictures.First().isValid())
         return;
+    SetPictures (given);
+    setColour (juce::DrawableButton::backgroundColourId, juce::Colours::transparentBlack);
+    setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
+    setClickingTogglesState (true);
+    if (id >= 0)
+        Bind (id);
+}
+
+void NJSwitchButton::SetPictures (const SwitchButtonPictures& given)
+{
+    pictures = given;
+    if (! pictures.First().isValid())
+        return;
     using S = SwitchButtonPictures::State;
     const auto d = [this] (S state) { return Wrap (pictures[state]); };
     const auto normal = d (S::normal), over = d (S::hover), down = d (S::pressed), disabled = d (S::disabled);
@@ -28,11 +41,6 @@ NJSwitchButton::NJSwitchButton (NJGuiInterface* guiInterface, int id, const Swit
     setImages (normal.get(), over.get(), down.get(), disabled.get(), normalOn.get(), overOn.get(), downOn.get(),
                disabledOn.get());
     setSize (pictures.First().getWidth(), pictures.First().getHeight());
-    setColour (juce::DrawableButton::backgroundColourId, juce::Colours::transparentBlack);
-    setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
-    setClickingTogglesState (true);
-    if (id >= 0)
-        Bind (id);
 }
 
 NJSwitchButton::~NJSwitchButton()

@@ -41,6 +41,8 @@ public:
     ShortcutLabel* GetShortcutLabel() const noexcept { return caption.GetLabel(); }
 
     const SwitchButtonPictures& GetPictures() const noexcept { return pictures; }
+    /** Shows another set of pictures (a skin's), keeping the state, the size and the binding. */
+    void SetPictures (const SwitchButtonPictures& given);
 
     // juce::Button::Listener
     void buttonClicked (juce::Button*) override;

@@ -590,3 +590,26 @@ TEST_F (VXDPresetManagerTest, AProjectsAuthorImageIsItsNamedFileElseItsNamesPict
     EXPECT_TRUE (IsColour (manager.GetPresetAuthorImage (kit, true), juce::Colours::green));
     EXPECT_EQ (dialogs.messageBoxes.size(), 1u);
 }
+
+TEST_F (VXDPresetManagerTest, AProjectsOwnAuthorImageIsFoundWithoutTheDefaultOrAMessage)
+{
+    UseLibrary();
+    const juce::File folder = library.getChildFile ("User").getChildFile ("Kit");
+    AddProject ("U_kit", "Kit", folder.getChildFile ("Kit.dat"));
+    NorvellFindFolder folderFinder;
+    VXDPresetManager manager (folderFinder);
+    ScriptedDialogService dialogs;
+    platform::ScopedDialogService useDialogs { dialogs };
+    NorvellPreset* kit = manager.FindInLibrary ("U_kit");
+    ASSERT_NE (kit, nullptr);
+
+    EXPECT_FALSE (manager.FindOwnAuthorImage (nullptr, false).isValid());
+    EXPECT_FALSE (manager.FindOwnAuthorImage (kit, false).isValid());
+    WriteImage (folderFinder.GetResourcesFolder().getChildFile ("Project").getChildFile ("DefaultProject.png"), juce::PNGImageFormat(),
+                juce::Colours::blue);
+    EXPECT_FALSE (manager.FindOwnAuthorImage (kit, false).isValid()) << "the resources' default is not the project's own";
+    EXPECT_TRUE (dialogs.messageBoxes.empty());
+    WriteImage (folder.getChildFile ("Kit.png"), juce::PNGImageFormat(), juce::Colours::green);
+    EXPECT_TRUE (IsColour (manager.FindOwnAuthorImage (kit, false), juce::Colours::green));
+    EXPECT_EQ (kit->GetAttribute ("PresetAuthorImage"), "Kit.png");
+}

@@ -19,6 +19,16 @@ SwitchButtonPictures ThreeStates (L normal, L over, L on)
 
 juce::Image ViewPictures::Get (L picture) { return EmbeddedPictures::Load (picture); }
 
+void ViewPictures::Draw (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> area)
+{
+    if (! picture.isValid())
+        return;
+    if (picture.getWidth() == area.getWidth() && picture.getHeight() == area.getHeight())
+        g.drawImageAt (picture, area.getX(), area.getY());
+    else
+        g.drawImage (picture, area.toFloat());
+}
+
 SwitchButtonPictures ViewPictures::PlusMinus() { return ThreeStates (L::seqPlusMinusNormal, L::seqPlusMinusOver, L::seqPlusMinusOn); }
 
 SwitchButtonPictures ViewPictures::EnableMotion() { return ThreeStates (L::seqEnableNormal, L::seqEnableOver, L::seqEnableOn); }

@@ -15,6 +15,8 @@ class ViewPictures
 {
 public:
     static juce::Image Get (vexel_resources::LoosePicture picture);
+    /** Draws a picture stretched over `area`, unscaled (with no resampling) when it has the area's size. */
+    static void Draw (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> area);
 
     /** Normal, hover and normal-on, as the rows' small toggles take them. */
     static SwitchButtonPictures PlusMinus();

@@ -11,7 +11,7 @@
 #include "VXD/gui/preferences/VXDLibraryPathPropertyComponent.h"
 #include "VXD/gui/preferences/VXDPreferencesComp.h"
 #include "VXD/gui/preferences/VXDSliderPropertyComponent.h"
-#include "VXD/gui/shell/EmptyLowerScreenPages.h"
+#include "VXD/gui/views/lower/VXDSeqPanel.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/VXDPresetManager.h"
 #include "VXD/storage/VXDSettingsFile.h"
@@ -215,7 +215,7 @@ protected:
         editor = OpenEditor (*processor);
         ASSERT_NE (editor, nullptr);
         editor->ShowLowerScreen (true, LowerScreenView::preferences);
-        pages = dynamic_cast<EmptyLowerScreenPages*> (&editor->GetContent()->GetSeqPanel());
+        pages = dynamic_cast<VXDSeqPanel*> (&editor->GetContent()->GetSeqPanel());
         ASSERT_NE (pages, nullptr);
     }
     void TearDown() override
@@ -230,7 +230,7 @@ protected:
     platform::ScopedDialogService dialogScope { dialogs };
     std::unique_ptr<VXDAudioProcessor> processor;
     std::unique_ptr<VXDEditorComponent> editor;
-    EmptyLowerScreenPages* pages = nullptr;
+    VXDSeqPanel* pages = nullptr;
 };
 } // namespace
 

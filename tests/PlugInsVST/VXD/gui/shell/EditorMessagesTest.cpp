@@ -15,7 +15,7 @@
 #include "VXD/commands/VXDBrowserWindowService.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/formats/PatternStore.h"
-#include "VXD/gui/shell/EmptyLowerScreenPages.h"
+#include "VXD/gui/views/lower/VXDSeqPanel.h"
 #include "VXD/gui/shell/EmptyTopScreenPages.h"
 #include "VXD/gui/shell/InstrumentWindowFactory.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
@@ -158,7 +158,7 @@ protected:
     uint8_t* PatternImage() { return processor->GetChunkManager()->GetPatternReader().GetData(); }
 
     EmptyTopScreenPages& TopPages() { return dynamic_cast<EmptyTopScreenPages&> (editor->GetContent()->GetTopPanel()); }
-    EmptyLowerScreenPages& LowerPages() { return dynamic_cast<EmptyLowerScreenPages&> (editor->GetContent()->GetSeqPanel()); }
+    VXDSeqPanel& LowerPages() { return dynamic_cast<VXDSeqPanel&> (editor->GetContent()->GetSeqPanel()); }
     void EndSlides()
     {
         editor->GetContent()->GetAnimator().cancelAllAnimations (true);

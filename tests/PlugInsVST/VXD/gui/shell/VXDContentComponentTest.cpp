@@ -6,7 +6,7 @@
 #include "VXD/commands/NJGuiMessageType.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/gui/shell/ContentLayout.h"
-#include "VXD/gui/shell/EmptyLowerScreenPages.h"
+#include "VXD/gui/views/lower/VXDSeqPanel.h"
 #include "VXD/gui/shell/EmptyTopScreenPages.h"
 #include "VXD/gui/shell/PatternFileHelper.h"
 #include "VXD/gui/shell/VXDContentComponent.h"
@@ -84,7 +84,7 @@ TEST_F (ContentTest, TheLowerScreenSlidesInAndStaysUntilItsSlideOutHasEnded)
     VXDScreenComponent& screen = content->GetLowerScreen();
     EXPECT_TRUE (screen.isVisible());
     EXPECT_EQ (content->getHeight(), panelHeight + 498);
-    EXPECT_EQ (dynamic_cast<EmptyLowerScreenPages&> (content->GetSeqPanel()).GetShownPage(), LowerScreenView::song);
+    EXPECT_EQ (dynamic_cast<VXDSeqPanel&> (content->GetSeqPanel()).GetShownPage(), LowerScreenView::song);
     EXPECT_TRUE (content->GetAnimator().isAnimating (&screen));
     EndSlides (*content);
     EXPECT_EQ (screen.getPosition(), juce::Point<int> (0, 0));
@@ -130,6 +130,7 @@ TEST_F (ContentTest, TheUpperScreenShowsItsPageWhenItsSlideEndsAndSwitchesAtOnce
 TEST_F (ContentTest, AnArrowAsksTheEditorToSlideItsScreenAndMessage39ChoosesTheFrame)
 {
     auto content = Make();
+    gui.messages.clear(); // the sequencer page's first refresh of its rows
     content->GetButton (false, true).triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     ASSERT_EQ (gui.messages.size(), 1u);
