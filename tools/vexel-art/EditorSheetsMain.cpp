@@ -12,6 +12,7 @@
 
 #include "platform/temp/OwnedTemporaryFolder.h"
 #include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/gui/shell/EmptyControllerPanel.h"
 #include "VXD/gui/views/lower/VXDSeqPanel.h"
 #include "VXD/gui/shell/VXDEditorComponent.h"
@@ -21,6 +22,7 @@
 #include "VXD/host/VXDEditorFactory.h"
 #include "VXD/host/VXDProcessWideObjects.h"
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/streaming/StreamServer.h"
 #include "resources/PictureCatalogue.h"
 
@@ -50,6 +52,32 @@ void Store (VXDAudioProcessor& processor, int id, float value)
     processor.GetUIEventManager()->SetParameter (id, value, false, true, false, false, false, true, true);
 }
 
+/** A groove in the current pattern (kick, snare, hats, an accent and a
+    cutoff sweep on page 2) and a short song, so the pages show what they draw. */
+void SeedPattern (VXDAudioProcessor& processor)
+{
+    VXDPatternRecallInfoReader& reader = processor.GetChunkManager()->GetPatternReader();
+    const auto bank = (uint8_t) processor.GetParameter (P::currentBank), pattern = (uint8_t) processor.GetParameter (P::currentPattern);
+    reader.SetPatternLength (bank, pattern, 32);
+    for (uint8_t s = 0; s < 32; ++s)
+    {
+        if (s % 4 == 0)
+            reader.SetStepVelocity (bank, pattern, s, 0, 100);
+        if (s % 8 == 4)
+            reader.SetStepVelocity (bank, pattern, s, 1, 90);
+        if (s % 2 == 0)
+            reader.SetStepVelocity (bank, pattern, s, 2, (uint8_t) (40 + 5 * (s % 16)));
+        for (uint8_t sub = 0; sub < 4; ++sub)
+            reader.SetCutoffAutomation (bank, pattern, 1, s, sub, (float) (s % 16 * 4 + sub) / 63.0f);
+    }
+    reader.SetStepAccent (bank, pattern, 0, 2, 1);
+    reader.SetStepAccent (bank, pattern, 8, 2, 1);
+    const uint8_t song[] = { 0, 0, 1, 0, 2, 17, 17, 3 };
+    reader.SetSongChainLength ((uint8_t) std::size (song));
+    for (size_t i = 0; i < std::size (song); ++i)
+        reader.SetSongChainEntry ((uint8_t) i, song[i]);
+}
+
 /** The slides and timers of the screens run to their end, as a second later. */
 void Settle (VXDEditorComponent& editor)
 {
@@ -67,7 +95,8 @@ public:
 
     /** Opens the editor of `processor`, lets `prepare` act on it and keeps its picture. */
     void Take (VXDAudioProcessor& processor, const juce::String& name, const juce::String& label,
-               const std::function<void (VXDEditorComponent&)>& prepare = {})
+               const std::function<void (VXDEditorComponent&)>& prepare = {},
+               const std::function<juce::Component& (VXDEditorComponent&)>& part = {})
     {
         std::unique_ptr<VXDEditorComponent> editor (dynamic_cast<VXDEditorComponent*> (processor.createEditorIfNeeded()));
         if (editor == nullptr)
@@ -81,7 +110,8 @@ public:
             prepare (*editor);
         if (editor->GetContent() != nullptr)
             Settle (*editor);
-        shots.push_back ({ name, label, editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f) });
+        juce::Component& shown = part ? part (*editor) : *editor;
+        shots.push_back ({ name, label, shown.createComponentSnapshot (shown.getLocalBounds(), true, 1.0f) });
         processor.editorBeingDeleted (editor.get());
     }
 
@@ -136,6 +166,38 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
         Store (processor, P::skin, (float) skin);
         sheets.Take (processor, "editor-model0-skin" + juce::String (skin),
                      "full-size controller, skin " + juce::String (skin) + " \"" + vexel_resources::skinNames[skin] + "\"");
+    }
+    SeedPattern (processor);
+    // The lower screen's sequencer and song pages alone, at their 900 x 498, in each skin.
+    const auto lowerScreen = [] (VXDEditorComponent& editor) -> juce::Component& { return editor.GetContent()->GetLowerScreen(); };
+    const auto seqPanel = [] (VXDEditorComponent& editor) -> VXDSeqPanel& {
+        return dynamic_cast<VXDSeqPanel&> (editor.GetContent()->GetSeqPanel());
+    };
+    for (int skin = 0; skin < vexel_resources::skinCount; ++skin)
+    {
+        Store (processor, P::skin, (float) skin);
+        const juce::String inSkin = ", skin " + juce::String (skin);
+        sheets.Take (processor, "lower-sequencer-skin" + juce::String (skin), "the sequencer page" + inSkin,
+                     [] (VXDEditorComponent& editor) { editor.ShowLowerScreen (true, LowerScreenView::sequencer); }, lowerScreen);
+        sheets.Take (processor, "lower-sequencer-lane-skin" + juce::String (skin), "track 2 open on its cutoff lane, page 2" + inSkin,
+                     [&] (VXDEditorComponent& editor) {
+                         editor.ShowLowerScreen (true, LowerScreenView::sequencer);
+                         VXDSequencerView& view = seqPanel (editor).GetSequencerView();
+                         view.GetToolBar().SelectPage (1);
+                         view.GetTracksView().OpenLane (1, 0);
+                     },
+                     lowerScreen);
+        Store (processor, P::shownStepPage, 0.0f);
+        sheets.Take (processor, "lower-sequencer-accent-skin" + juce::String (skin), "accent mode, track 3 open on its velocity lane" + inSkin,
+                     [&] (VXDEditorComponent& editor) {
+                         Store (processor, P::accentMode, 1.0f);
+                         editor.ShowLowerScreen (true, LowerScreenView::sequencer);
+                         seqPanel (editor).GetSequencerView().GetTracksView().OpenLane (2, 38);
+                     },
+                     lowerScreen);
+        Store (processor, P::accentMode, 0.0f);
+        sheets.Take (processor, "lower-song-skin" + juce::String (skin), "the song page" + inSkin,
+                     [] (VXDEditorComponent& editor) { editor.ShowLowerScreen (true, LowerScreenView::song); }, lowerScreen);
     }
     Store (processor, P::skin, 0.0f);
     sheets.Take (processor, "editor-model0-preferences", "the lower screen on the preferences page",
