@@ -1,6 +1,8 @@
 #include "tests/PlugInsVST/VXD/gui/shell/EditorTestSupport.h"
 #include "tests/support/MouseEvents.h"
+#include "tests/support/ScriptedDialogService.h"
 
+#include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/gui/shell/LowerScreenView.h"
 #include "VXD/gui/views/lower/VXDSeqPanel.h"
@@ -10,10 +12,16 @@
 #include "VXD/gui/views/sequencer/VXDTrackStepComp.h"
 #include "VXD/gui/views/song/VXDSongChainView.h"
 #include "VXD/gui/views/song/VXDSongToolBar.h"
+#include "VXD/gui/views/song/VXDPatternSongButton.h"
+#include "VXD/gui/views/sequencer/VXDSequencerGraphComponent.h"
+#include "VXD/gui/views/sequencer/VXDStepSeqButton.h"
+#include "platform/dialogs/DialogService.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
@@ -52,6 +60,21 @@ protected:
     }
     static int ColumnX (int column) { return StepGrid::leftOffset + StepGrid::columnWidth * column + 20; }
 
+    void Store (int id, float value) { processor->GetUIEventManager()->SetParameter (id, value, false, true, false, false, false, true, true); }
+    void Settle()
+    {
+        Pump (20);
+        editor->GetContent()->GetAnimator().cancelAllAnimations (true);
+    }
+    /** How bright a pixel of the panel's snapshot is, at a point of a child. */
+    static float Brightness (const juce::Image& shot, juce::Component& panel, juce::Component& child, juce::Point<int> at)
+    {
+        const juce::Point<int> p = panel.getLocalPoint (&child, at);
+        return shot.getPixelAt (p.x, p.y).getPerceivedBrightness();
+    }
+
+    ScriptedDialogService dialogs;
+    platform::ScopedDialogService dialogScope { dialogs };
     std::unique_ptr<VXDAudioProcessor> processor;
     std::unique_ptr<VXDEditorComponent> editor;
     VXDSeqPanel* panel = nullptr;
@@ -197,4 +220,152 @@ TEST_F (SeqPanelTest, EachChainGestureIsOneNamedUndoStepAndNoEditReachesPastBarS
     EXPECT_EQ (reader.GetSongChainLength(), 64);
     EXPECT_EQ (reader.GetSongChainEntry (10), 0);
     EXPECT_EQ (reader.GetSongChainEntry (63), 61);
+}
+
+// What the pages paint, by probes: a lit step key is brighter than an unlit
+// one, and a bar of the song chain shows its pattern where an empty one does
+// not, in every skin.
+TEST_F (SeqPanelTest, TheSequencerAndSongPagesPaintWhatTheStoreHoldsInEverySkin)
+{
+    const int track = 1;
+    ClearTrack (track);
+    Reader().SetStepVelocity ((uint8_t) Bank(), (uint8_t) Pattern(), 3, (uint8_t) track, 100);
+    Reader().SetSongChainLength (2);
+    Reader().SetSongChainEntry (0, 5);
+    Reader().SetSongChainEntry (1, 6);
+    for (int skin = 0; skin < 4; ++skin)
+    {
+        SCOPED_TRACE (skin);
+        Store (P::skin, (float) skin);
+        panel->ShowSequencer();
+        VXDTrackStepComp& row = panel->GetSequencerView().GetTracksView().GetRow (track).GetStepRow();
+        row.RefreshSteps();
+        Settle();
+        ASSERT_TRUE (row.GetButton (3).IsLit());
+        ASSERT_FALSE (row.GetButton (2).IsLit());
+        juce::Image shot = panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f);
+        const juce::Point<int> middle (19, 19);
+        const float lit = Brightness (shot, *panel, row.GetButton (3), middle);
+        const float unlit = Brightness (shot, *panel, row.GetButton (2), middle);
+        EXPECT_GT (lit, unlit + 0.2f) << lit << " against " << unlit;
+
+        panel->ShowSong();
+        VXDSongChainView& chain = panel->GetSongView().GetChainView();
+        chain.Refresh();
+        Settle();
+        shot = panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f);
+        VXDPatternSongButton& bar = chain.GetButton (0);
+        VXDPatternSongButton& empty = chain.GetButton (10);
+        EXPECT_FALSE (bar.IsPlaceholder());
+        EXPECT_TRUE (empty.IsPlaceholder());
+        const juce::Point<int> inside (bar.getWidth() / 4, bar.getHeight() / 2);
+        EXPECT_GT (Brightness (shot, *panel, bar, inside), Brightness (shot, *panel, empty, inside) + 0.2f);
+    }
+}
+
+// Random presses, drags and releases over the rows and lane editors, with
+// parameter changes and refresh messages between them: nothing breaks, and
+// every stroke leaves the store within its ranges.
+TEST_F (SeqPanelTest, RandomInputOnTheSequencerPageKeepsItWhole)
+{
+    std::mt19937 random (35);
+    const auto pick = [&random] (int n) { return (int) (random() % (uint32_t) n); };
+    VXDSequencerView& view = panel->GetSequencerView();
+    VXDTracksView& tracks = view.GetTracksView();
+    const int parameters[] = { P::selectedDrum, P::shownStepPage, P::accentMode, P::patternLength, P::laneTool, P::automationToolRange,
+                               P::songMode, P::shift, P::currentPattern };
+    for (int step = 0; step < 3000; ++step)
+    {
+        VXDSequencerTrack& row = tracks.GetRow (pick (16));
+        switch (pick (8))
+        {
+            case 0:
+            case 1:
+            {
+                juce::Component& target = pick (2) == 0 ? (juce::Component&) row.GetStepRow() : (juce::Component&) row.GetLaneEditor();
+                MouseEvents mouse (target);
+                const int modifiers = MouseEvents::left | (pick (3) == 0 ? MouseEvents::ctrl : 0)
+                                      | (pick (4) == 0 ? juce::ModifierKeys::shiftModifier : 0)
+                                      | (pick (4) == 0 ? juce::ModifierKeys::altModifier : 0);
+                const auto x = [&] { return (float) (pick (760) - 40); };
+                const auto y = [&] { return (float) (pick (160) - 20); };
+                target.mouseDown (mouse.Press (x(), y(), modifiers));
+                for (int d = pick (6); d > 0; --d)
+                    target.mouseDrag (mouse.Drag (x(), y(), modifiers));
+                target.mouseUp (mouse.Release (x(), y(), modifiers));
+                break;
+            }
+            case 2: row.SetExpanded (pick (2) == 0, true); break;
+            case 3: row.SelectLane (pick (41) - 1); break;
+            case 4: row.SelectTool (pick (5), pick (2) == 0); break;
+            case 5:
+            {
+                const int id = parameters[pick ((int) std::size (parameters))];
+                const float value = id == P::selectedDrum ? (float) pick (16) / 15.0f
+                                    : id == P::patternLength ? (float) (1 + pick (64))
+                                    : id == P::shownStepPage ? (float) pick (4)
+                                                             : (float) pick (3);
+                Store (id, value);
+                break;
+            }
+            case 6: view.GetToolBar().SelectPage (pick (4)); break;
+            default: Pump (1); break;
+        }
+        if (step % 500 == 0)
+            (void) panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f);
+    }
+    Store (P::songMode, 0.0f);
+    Pump (20);
+    EXPECT_LE (tracks.CountExpandedRows(), 16);
+    for (int t = 0; t < 16; ++t)
+        for (int s = 0; s < 64; ++s)
+            ASSERT_LE (Velocity (s, t), 127) << t << " " << s;
+    EXPECT_EQ (panel->GetShownPage(), LowerScreenView::sequencer);
+}
+
+TEST_F (SeqPanelTest, RandomInputOnTheSongPageKeepsTheChainWithinItsSixtyFourBars)
+{
+    std::mt19937 random (64);
+    const auto pick = [&random] (int n) { return (int) (random() % (uint32_t) n); };
+    panel->ShowSong();
+    Settle();
+    VXDSongChainView& chain = panel->GetSongView().GetChainView();
+    VXDSongToolBar& toolBar = panel->GetSongView().GetSongToolBar();
+    ASSERT_GT (chain.getWidth(), 0);
+    ASSERT_GT (chain.getHeight(), 0);
+    MouseEvents mouse (chain);
+    for (int step = 0; step < 3000; ++step)
+    {
+        const int modifiers = MouseEvents::left | (pick (3) == 0 ? juce::ModifierKeys::altModifier : 0);
+        const auto x = [&] { return (float) (pick (chain.getWidth() + 80) - 40); };
+        const auto y = [&] { return (float) (pick (chain.getHeight() + 40) - 20); };
+        switch (pick (9))
+        {
+            case 0:
+            case 1:
+                chain.mouseDown (mouse.Press (x(), y(), modifiers));
+                for (int d = pick (5); d > 0; --d)
+                    chain.mouseDrag (mouse.Drag (x(), y(), pick (2) == 0 ? modifiers : MouseEvents::left));
+                chain.mouseUp (mouse.Release (x(), y(), modifiers));
+                break;
+            case 2: toolBar.buttonClicked (&toolBar.GetKey (pick (VXDSongToolBar::keyCount))); break;
+            case 3: chain.SetInsertTarget (pick (80) - 8); break;
+            case 4: chain.SetPasteTarget (pick (80) - 8); break;
+            case 5: chain.Select (pick (80) - 8, pick (20)); break;
+            case 6: Store (P::songMode, (float) pick (2)); break;
+            case 7: Store (P::songPosition, (float) pick (70)); break;
+            default:
+                if (pick (4) == 0 && History().canUndo())
+                    History().undo();
+                else
+                    chain.mouseDoubleClick (mouse.Press (x(), y()));
+                break;
+        }
+        ASSERT_LE (Reader().GetSongChainLength(), 64) << step;
+        if (step % 500 == 0)
+            (void) panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f);
+    }
+    Store (P::songMode, 0.0f);
+    Pump (20);
+    EXPECT_LE (chain.GetSelectionStart(), 63);
 }
