@@ -1,0 +1,198 @@
+#include "tests/PlugInsVST/VXD/gui/shell/EditorTestSupport.h"
+#include "tests/support/MouseEvents.h"
+
+#include "VXD/commands/DrumVoiceRecipes.h"
+#include "VXD/commands/TrackProgramTransfer.h"
+#include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/formats/PatternStore.h"
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
+#include "VXD/gui/views/lower/VXDSeqPanel.h"
+#include "VXD/gui/views/sequencer/StepGrid.h"
+#include "VXD/gui/views/sequencer/VXDSequencerGraphComponent.h"
+#include "VXD/gui/views/sequencer/VXDSequencerTrack.h"
+#include "VXD/gui/views/sequencer/VXDTrackStepComp.h"
+#include "VXD/gui/views/sequencer/VXDTracksView.h"
+#include "VXD/kernel/KernelBase.h"
+#include "VXD/kernel/VXDSoftwareKernel.h"
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/storage/VXDPresetChunkManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace NORVELL_VEXEL;
+using namespace vexel_test;
+namespace P = ParameterIds;
+
+namespace
+{
+constexpr double rate = 44100.0;
+constexpr int block = 64;
+
+class SeqPanelPlaybackTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        processor = OpenProcessor();
+        ASSERT_NE (processor, nullptr);
+        editor = OpenEditor (*processor);
+        ASSERT_NE (editor, nullptr);
+        processor->prepareToPlay (rate, block);
+        Pump (50);
+        panel = dynamic_cast<VXDSeqPanel*> (&editor->GetContent()->GetSeqPanel());
+        ASSERT_NE (panel, nullptr);
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        processor.reset();
+    }
+    void Render()
+    {
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+    }
+    bool Load (TrackProgramBuilder program)
+    {
+        // The project's own start-up send first, as the host's blocks carry it.
+        VXDUIEventManager& events = *processor->GetUIEventManager();
+        if (! PumpUntil ([&] { Render(); return ! events.IsSendPending(); }, 10000))
+            return false;
+        const int slot = program.GetTrack() - 1;
+        VXDSoftwareKernel& kernel = *processor->GetKernel();
+        TrackProgramTransfer transfer (kernel.GetProxy(), std::move (program), (float) rate);
+        if (! transfer.Begin())
+            return false;
+        for (int b = 0; b < 2000; ++b)
+        {
+            Render();
+            if (kernel.GetTrackState (slot) == KernelBase::trackProgramReady)
+                transfer.OnTracksReady (1u << slot);
+            if (transfer.IsSent() && kernel.GetTrackState (slot) == KernelBase::trackPlayable)
+                return true;
+        }
+        return false;
+    }
+
+    /** The RMS of the main pair over `steps` steps played from a stop. */
+    double PlayedRms (double steps)
+    {
+        const double bpm = 10.0 + 290.0 * (double) processor->GetParameter (P::tempo);
+        const int blocks = (int) (rate * 60.0 / bpm / 4.0 * steps / block);
+        processor->SetParameterWithFlags (P::play, 1.0f, ParameterSetFlags { false, true });
+        double sum = 0.0;
+        for (int b = 0; b < blocks; ++b)
+        {
+            Render();
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < block; ++i)
+                    sum += (double) buffer.getSample (c, i) * buffer.getSample (c, i);
+        }
+        processor->SetParameterWithFlags (P::play, 0.0f, ParameterSetFlags { false, true });
+        for (int b = 0; b < 400; ++b)
+            Render();
+        return std::sqrt (sum / (2.0 * blocks * block));
+    }
+
+    std::unique_ptr<VXDAudioProcessor> processor;
+    std::unique_ptr<VXDEditorComponent> editor;
+    VXDSeqPanel* panel = nullptr;
+    juce::AudioBuffer<float> buffer { 34, block };
+};
+} // namespace
+
+// Steps clicked in the view are the steps the engine plays: four clicks on a
+// track's row, then play, give four onsets four steps apart, starting at the
+// first step, and nothing between them.
+TEST_F (SeqPanelPlaybackTest, ClickedStepsAreTheOnsetsOfTheRenderedOutput)
+{
+    const int track = 1; // not the selected drum: the clicks are the view's own edits
+    ASSERT_TRUE (Load (DrumVoiceRecipes::Kick (track + 1)));
+    VXDPatternRecallInfoReader& reader = processor->GetChunkManager()->GetPatternReader();
+    const auto bank = (uint8_t) processor->GetParameter (P::currentBank), pattern = (uint8_t) processor->GetParameter (P::currentPattern);
+    PatternStore::ClearPattern (reader.GetPatternStore().GetPattern (bank, pattern), true);
+    reader.SetPatternLength (bank, pattern, 16);
+
+    VXDTrackStepComp& row = panel->GetSequencerView().GetTracksView().GetRow (track).GetStepRow();
+    row.RefreshSteps();
+    MouseEvents mouse (row);
+    for (const int column : { 0, 4, 8, 12 })
+    {
+        const float x = (float) (StepGrid::leftOffset + StepGrid::columnWidth * column + 20);
+        row.mouseDown (mouse.Press (x, 20.0f));
+        row.mouseUp (mouse.Release (x, 20.0f));
+        ASSERT_TRUE (row.GetButton (column).IsLit()) << column;
+    }
+    for (int s = 0; s < 16; ++s)
+        ASSERT_EQ (reader.GetStepVelocity (bank, pattern, (uint8_t) s, (uint8_t) track) != 0, s % 4 == 0) << s;
+
+    const double bpm = 10.0 + 290.0 * (double) processor->GetParameter (P::tempo);
+    const double samplesPerStep = rate * 60.0 / bpm / 4.0;
+    processor->SetParameterWithFlags (P::play, 1.0f, ParameterSetFlags { false, true });
+    const int blocks = (int) (samplesPerStep * 15.5 / block);
+    std::vector<float> peaks;
+    for (int b = 0; b < blocks; ++b)
+    {
+        Render();
+        peaks.push_back (std::max (buffer.getMagnitude (0, 0, block), buffer.getMagnitude (1, 0, block)));
+    }
+    processor->SetParameterWithFlags (P::play, 0.0f, ParameterSetFlags { false, true });
+
+    // An onset: a block at least 12 dB above the loudest of the four before it, and above -40 dBFS.
+    std::vector<int> onsets;
+    for (int b = 0; b < (int) peaks.size(); ++b)
+    {
+        float before = 0.0f;
+        for (int k = std::max (0, b - 4); k < b; ++k)
+            before = std::max (before, peaks[(size_t) k]);
+        if (peaks[(size_t) b] > 0.01f && peaks[(size_t) b] > 4.0f * before)
+            onsets.push_back (b * block);
+    }
+    ASSERT_EQ (onsets.size(), 4u) << "blocks " << blocks;
+    EXPECT_LT (onsets[0], samplesPerStep) << "the first on the first step";
+    for (size_t i = 1; i < onsets.size(); ++i)
+        EXPECT_NEAR ((double) (onsets[i] - onsets[0]), 4.0 * (double) i * samplesPerStep, 2.0 * block) << i;
+}
+
+// A cutoff lane drawn low with the pen across the page closes the track's
+// filter in what is heard; one undo takes the whole stroke back.
+TEST_F (SeqPanelPlaybackTest, ALaneDrawnOnCutoffMovesTheHeardCutoff)
+{
+    const int track = 2;
+    ASSERT_TRUE (Load (DrumVoiceRecipes::ClosedHat (track + 1)));
+    VXDPatternRecallInfoReader& reader = processor->GetChunkManager()->GetPatternReader();
+    const auto bank = (uint8_t) processor->GetParameter (P::currentBank), pattern = (uint8_t) processor->GetParameter (P::currentPattern);
+    PatternStore::ClearPattern (reader.GetPatternStore().GetPattern (bank, pattern), true);
+    reader.SetPatternLength (bank, pattern, 16);
+    for (uint8_t s = 0; s < 16; ++s)
+        reader.SetStepVelocity (bank, pattern, s, (uint8_t) track, 100);
+    const double open = PlayedRms (8.0);
+    ASSERT_GT (20.0 * std::log10 (open), -60.0);
+
+    VXDSequencerTrack& row = panel->GetSequencerView().GetTracksView().GetRow (track);
+    row.SetExpanded (true, true);
+    row.SelectLane (0);
+    VXDSequencerGraphComponent& lane = row.GetLaneEditor();
+    ASSERT_TRUE (lane.isVisible());
+    ASSERT_EQ (lane.GetLane(), 0);
+    const float low = (float) (lane.getHeight() - 5);
+    MouseEvents mouse (lane);
+    lane.mouseDown (mouse.Press (2.0f, low));
+    for (int x = 10; x < lane.getWidth(); x += 9)
+        lane.mouseDrag (mouse.Drag ((float) x, low));
+    lane.mouseUp (mouse.Release ((float) lane.getWidth() - 1, low));
+    for (uint8_t s = 0; s < 16; ++s)
+        ASSERT_LT (reader.GetCutoffAutomation (bank, pattern, (uint8_t) track, s, 0), 0.1f) << (int) s;
+    EXPECT_EQ (processor->GetUndoManager().getUndoDescription(), "Automation Edit");
+
+    const double closed = PlayedRms (8.0);
+    EXPECT_LT (20.0 * std::log10 (closed / open), -6.0) << "the lane closed the filter";
+
+    ASSERT_TRUE (processor->GetUndoManager().undo());
+    for (uint8_t s = 0; s < 16; ++s)
+        EXPECT_LT (reader.GetCutoffAutomation (bank, pattern, (uint8_t) track, s, 0), 0.0f) << "unset again: " << (int) s;
+    EXPECT_NEAR (20.0 * std::log10 (PlayedRms (8.0) / open), 0.0, 2.0);
+}
