@@ -15,6 +15,11 @@
 #include "VXD/gui/views/song/VXDPatternSongButton.h"
 #include "VXD/gui/views/sequencer/VXDSequencerGraphComponent.h"
 #include "VXD/gui/views/sequencer/VXDStepSeqButton.h"
+#include "VXD/gui/views/sequencer/VXDSequencerToolBar.h"
+#include "VXD/gui/views/sequencer/VXDPlusMinusButton.h"
+#include "VXD/gui/views/sequencer/VXDEnableMotionButton.h"
+#include "VXD/gui/views/sequencer/VXDToolbarButton.h"
+#include "VXD/gui/views/sequencer/VXDDraggableIconButton.h"
 #include "platform/dialogs/DialogService.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
@@ -368,4 +373,126 @@ TEST_F (SeqPanelTest, RandomInputOnTheSongPageKeepsTheChainWithinItsSixtyFourBar
     Store (P::songMode, 0.0f);
     Pump (20);
     EXPECT_LE (chain.GetSelectionStart(), 63);
+}
+
+// Expanding a row selects its drum and opens it on the velocity lane;
+// selecting another drum closes it. "All" writes every lane switch of the
+// track, and a lane switched back on lights "All" again.
+TEST_F (SeqPanelTest, ARowOpensOnItsDrumAndItsLaneSwitchesFollowAll)
+{
+    VXDTracksView& tracks = panel->GetSequencerView().GetTracksView();
+    VXDSequencerTrack& row = tracks.GetRow (4);
+    row.GetExpandButton().triggerClick();
+    Pump (20);
+    EXPECT_TRUE (row.IsExpanded());
+    EXPECT_EQ (row.getHeight(), 155);
+    EXPECT_EQ (row.GetExpandButton().getButtonText(), "-");
+    EXPECT_EQ (row.GetLane(), 38);
+    EXPECT_NEAR (processor->GetParameter (P::selectedDrum) * 15.0f, 4.0f, 1.0e-3f);
+    EXPECT_EQ (tracks.getHeight(), 640 + 120);
+
+    editor->SetParameter (NJGuiInterface::set, P::selectedDrum, 5.0f / 15.0f, true, 0, 0);
+    Pump (20);
+    EXPECT_FALSE (row.IsExpanded()) << "another drum closes the row";
+    EXPECT_EQ (tracks.getHeight(), 640);
+
+    VXDSequencerTrack& five = tracks.GetRow (5);
+    five.SetExpanded (true, true);
+    const auto laneOn = [&] (int lane) { return processor->GetParameter (P::laneEnable + 39 * 5 + lane) != 0.0f; };
+    five.GetAllButton().setToggleState (true, juce::dontSendNotification);
+    five.GetAllButton().triggerClick(); // off
+    Pump (20);
+    for (int lane = 0; lane < 39; ++lane)
+        ASSERT_FALSE (laneOn (lane)) << lane;
+    EXPECT_FALSE (five.GetLaneEnableButton().getToggleState());
+    five.GetLaneEnableButton().triggerClick(); // the velocity lane back on
+    Pump (20);
+    EXPECT_TRUE (laneOn (38));
+    EXPECT_TRUE (five.GetAllButton().getToggleState());
+    five.GetLaneEnableButton().triggerClick(); // the only one off again
+    Pump (20);
+    EXPECT_FALSE (five.GetAllButton().getToggleState());
+}
+
+// Lengthening by bars copies the first bar into the new ones on every track,
+// as one undo step; erasing asks first, and its cancel keeps the pattern.
+TEST_F (SeqPanelTest, TheBarsChoiceCopiesBarsUndoablyAndEraseAsksFirst)
+{
+    VXDSequencerToolBar& toolBar = panel->GetSequencerView().GetToolBar();
+    VXDPatternRecallInfoReader& reader = Reader();
+    const auto bank = (uint8_t) Bank(), pattern = (uint8_t) Pattern();
+    reader.ClearPattern (bank, pattern, true);
+    reader.SetPatternLength (bank, pattern, 16);
+    reader.SetPatternResolution (bank, pattern, 5);
+    for (uint8_t t = 0; t < 16; ++t)
+        reader.SetStepVelocity (bank, pattern, (uint8_t) (t % 16), t, 77);
+    reader.SetStepVelocity (bank, pattern, 40, 0, 55); // past the length
+    toolBar.RefreshTexts();
+    EXPECT_EQ (toolBar.GetField (SequencerToolBarLogic::barsField).getButtonText(), "1");
+
+    toolBar.Choose (SequencerToolBarLogic::barsField, 3);
+    EXPECT_EQ (reader.GetPatternLength (bank, pattern), 48);
+    EXPECT_EQ (toolBar.GetField (SequencerToolBarLogic::barsField).getButtonText(), "3");
+    EXPECT_EQ (toolBar.GetField (SequencerToolBarLogic::lengthField).getButtonText(), "48");
+    for (uint8_t t = 0; t < 16; ++t)
+    {
+        EXPECT_EQ (reader.GetStepVelocity (bank, pattern, (uint8_t) (16 + t), t), 77) << (int) t;
+        EXPECT_EQ (reader.GetStepVelocity (bank, pattern, (uint8_t) (32 + t), t), 77) << (int) t;
+    }
+    EXPECT_TRUE (toolBar.GetPageButton (2).isEnabled());
+    EXPECT_FALSE (toolBar.GetPageButton (3).isEnabled());
+    ASSERT_TRUE (History().undo());
+    EXPECT_EQ (reader.GetPatternLength (bank, pattern), 16);
+    EXPECT_EQ (reader.GetStepVelocity (bank, pattern, 40, 0), 55) << "the overwritten step is back";
+    EXPECT_EQ (reader.GetStepVelocity (bank, pattern, 16 + 1, 1), 0);
+
+    dialogs.messageBoxAnswers = { 0 };
+    toolBar.ErasePattern();
+    ASSERT_EQ (dialogs.messageBoxes.size(), 1u);
+    EXPECT_EQ (dialogs.messageBoxes[0].title, "Are you sure ?");
+    EXPECT_TRUE (dialogs.messageBoxes[0].message.endsWith ("This action can NOT be undone!"));
+    EXPECT_EQ (reader.GetStepVelocity (bank, pattern, 0, 0), 77) << "cancelled";
+    dialogs.messageBoxAnswers = { 1 };
+    toolBar.ErasePattern();
+    EXPECT_EQ (reader.GetStepVelocity (bank, pattern, 0, 0), 0);
+    EXPECT_EQ (reader.GetPatternLength (bank, pattern), 16) << "the header is kept";
+}
+
+// A selection dragged to a gap moves its bars there as one undo step, and
+// the drag's end closes it: the next edit is a step of its own.
+TEST_F (SeqPanelTest, ADraggedSelectionMovesItsBarsAsOneUndoStep)
+{
+    panel->ShowSong();
+    Settle();
+    VXDSongChainView& chain = panel->GetSongView().GetChainView();
+    VXDPatternRecallInfoReader& reader = Reader();
+    reader.SetSongChainLength (6);
+    for (uint8_t i = 0; i < 64; ++i)
+        reader.SetSongChainEntry (i, i < 6 ? i : 0xFF);
+    chain.Refresh();
+    const int w = chain.GetButton (0).getWidth();
+    const auto barMiddle = [&] (int bar) { return juce::Point<float> ((float) ((w + 1) * bar + 7 + w / 2), 20.0f); };
+
+    MouseEvents mouse (chain);
+    chain.mouseDown (mouse.Press (barMiddle (1).x, barMiddle (1).y));
+    chain.mouseUp (mouse.Release (barMiddle (1).x, barMiddle (1).y));
+    ASSERT_EQ (chain.GetSelectionStart(), 1);
+    chain.mouseDown (mouse.Press (barMiddle (1).x, barMiddle (1).y));
+    // The dragged bar has left the chain ([0 2 3 4 5]): the gap before its bar 4 is before pattern 5.
+    const float gapBefore4 = (float) ((w + 1) * 4 + 9);
+    chain.mouseDrag (mouse.Drag (gapBefore4, 20.0f));
+    chain.mouseDrag (mouse.Drag (gapBefore4 + 1.0f, 20.0f));
+    EXPECT_TRUE (chain.IsInsertMode());
+    EXPECT_EQ (chain.GetTargetBar(), 4);
+    chain.mouseUp (mouse.Release (gapBefore4 + 1.0f, 20.0f));
+    EXPECT_FALSE (chain.IsTransactionOpen());
+    std::vector<int> entries;
+    for (uint8_t i = 0; i < reader.GetSongChainLength(); ++i)
+        entries.push_back (reader.GetSongChainEntry (i));
+    EXPECT_EQ (entries, (std::vector<int> { 0, 2, 3, 4, 1, 5 }));
+    ASSERT_TRUE (History().undo());
+    entries.clear();
+    for (uint8_t i = 0; i < reader.GetSongChainLength(); ++i)
+        entries.push_back (reader.GetSongChainEntry (i));
+    EXPECT_EQ (entries, (std::vector<int> { 0, 1, 2, 3, 4, 5 })) << "one undo, the whole move";
 }
