@@ -1,5 +1,6 @@
 #include "tests/PlugInsVST/VXD/gui/shell/EditorTestSupport.h"
 #include "tests/support/MouseEvents.h"
+#include "tests/support/PaintAllocations.h"
 #include "tests/support/ScriptedDialogService.h"
 
 #include "VXD/commands/VXDUIEventManager.h"
@@ -495,4 +496,50 @@ TEST_F (SeqPanelTest, ADraggedSelectionMovesItsBarsAsOneUndoStep)
     for (uint8_t i = 0; i < reader.GetSongChainLength(); ++i)
         entries.push_back (reader.GetSongChainEntry (i));
     EXPECT_EQ (entries, (std::vector<int> { 0, 1, 2, 3, 4, 5 })) << "one undo, the whole move";
+}
+
+// Each part of the two pages paints its second frame without allocating:
+// texts, pictures and bars are made when they change, never per frame.
+TEST_F (SeqPanelTest, ThePagesPaintWithoutAllocating)
+{
+    VXDSequencerView& view = panel->GetSequencerView();
+    VXDSequencerTrack& row = view.GetTracksView().GetRow (1);
+    row.SetExpanded (true, true);
+    row.SelectLane (0);
+    Reader().SetCutoffAutomation ((uint8_t) Bank(), (uint8_t) Pattern(), 1, 2, 0, 0.5f);
+    Reader().SetStepVelocity ((uint8_t) Bank(), (uint8_t) Pattern(), 0, 1, 90);
+    row.GetLaneEditor().Refresh();
+    row.RefreshSteps();
+    VXDSongView& song = panel->GetSongView();
+    Reader().SetSongChainLength (3);
+    song.GetChainView().Refresh();
+    song.GetChainView().Select (0, 2);
+    song.Pulse (true);
+    Pump (20);
+
+    struct Painted
+    {
+        const char* name;
+        juce::Component* component;
+    };
+    const Painted painted[] = {
+        { "panel", panel },
+        { "sequencer tool bar", &view.GetToolBar() },
+        { "track row", &row },
+        { "step row", &row.GetStepRow() },
+        { "step key", &row.GetStepRow().GetButton (0) },
+        { "lane editor", &row.GetLaneEditor() },
+        { "song page", &song },
+        { "chain bar", &song.GetChainView().GetButton (0) },
+        { "chain", &song.GetChainView() },
+        { "letter key", &song.GetSongToolBar().GetKey (VXDSongToolBar::copyKey) },
+        { "pattern key", &song.GetPatternCircle().GetPattern (3) },
+    };
+    if (! AudioThreadAllocationCounter::CountsMalloc())
+        GTEST_SKIP() << "this build counts operator new only";
+    for (const Painted& p : painted)
+    {
+        int draws = 0;
+        EXPECT_EQ (AllocationsOfPaint (*p.component, draws), 0u) << p.name;
+    }
 }
