@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 using namespace NORVELL_VEXEL;
@@ -542,4 +543,26 @@ TEST_F (SeqPanelTest, ThePagesPaintWithoutAllocating)
         int draws = 0;
         EXPECT_EQ (AllocationsOfPaint (*p.component, draws), 0u) << p.name;
     }
+}
+
+// The ring around the pattern circle ticks twenty times a beat of the tempo
+// parameter's law (10 + 290 v beats per minute) and fades in twenty ticks.
+TEST_F (SeqPanelTest, TheSongPulseTicksTwentyTimesABeatAndFades)
+{
+    EXPECT_EQ (VXDSongView::PulseIntervalMs ((120.0f - 10.0f) / 290.0f), 25);
+    EXPECT_EQ (VXDSongView::PulseIntervalMs (0.0f), 300);
+    EXPECT_EQ (VXDSongView::PulseIntervalMs (1.0f), 10);
+    EXPECT_GT (VXDSongView::PulseIntervalMs (std::numeric_limits<float>::quiet_NaN()), 0);
+
+    VXDSongView& song = panel->GetSongView();
+    song.Pulse (true);
+    EXPECT_FLOAT_EQ (song.GetPulseLevel(), 1.0f);
+    for (int tick = 0; tick < 10; ++tick)
+        song.PulseTick();
+    EXPECT_NEAR (song.GetPulseLevel(), 0.5f, 1.0e-4f);
+    for (int tick = 0; tick < 12; ++tick)
+        song.PulseTick();
+    EXPECT_EQ (song.GetPulseLevel(), 0.0f);
+    song.PulseTick();
+    EXPECT_EQ (song.GetPulseLevel(), 0.0f) << "no ring below nothing";
 }
