@@ -188,9 +188,10 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
                      },
                      lowerScreen);
         Store (processor, P::shownStepPage, 0.0f);
+        // Before the editor opens, so its rows read the accents from the start.
+        Store (processor, P::accentMode, 1.0f);
         sheets.Take (processor, "lower-sequencer-accent-skin" + juce::String (skin), "accent mode, track 3 open on its velocity lane" + inSkin,
                      [&] (VXDEditorComponent& editor) {
-                         Store (processor, P::accentMode, 1.0f);
                          editor.ShowLowerScreen (true, LowerScreenView::sequencer);
                          seqPanel (editor).GetSequencerView().GetTracksView().OpenLane (2, 38);
                      },
