@@ -3,6 +3,8 @@
 #include "tests/support/PaintAllocations.h"
 #include "tests/support/ScriptedDialogService.h"
 
+#include "VXD/commands/NJGuiMessage.h"
+#include "VXD/commands/NJGuiMessageType.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/gui/shell/LowerScreenView.h"
@@ -565,4 +567,32 @@ TEST_F (SeqPanelTest, TheSongPulseTicksTwentyTimesABeatAndFades)
     EXPECT_EQ (song.GetPulseLevel(), 0.0f);
     song.PulseTick();
     EXPECT_EQ (song.GetPulseLevel(), 0.0f) << "no ring below nothing";
+}
+
+// "Edit motion" on a knob brings the sequencer page up from another page and
+// opens the knob's track on its lane; selecting a drum scrolls its row into
+// view (rows 1 to 8 to the top, 9 to 16 to the bottom).
+TEST_F (SeqPanelTest, EditMotionOpensTheKnobsLaneAndASelectedDrumScrollsIntoView)
+{
+    panel->ShowSong();
+    auto message = std::make_unique<NJGuiMessage> (3u, 0);
+    message->SetInt (0, 0);
+    message->SetInt (1, P::trackFilterCutoff + 2);
+    message->SetInt (2, 0);
+    editor->SendGuiMessage (NJGuiMessageType::motionParameter, std::move (message), true);
+    Pump (20);
+    EXPECT_EQ (panel->GetShownPage(), LowerScreenView::sequencer);
+    VXDTracksView& tracks = panel->GetSequencerView().GetTracksView();
+    EXPECT_TRUE (tracks.GetRow (2).IsExpanded());
+    EXPECT_EQ (tracks.GetRow (2).GetLane(), 0);
+
+    juce::Viewport& viewport = panel->GetSequencerView().GetViewport();
+    editor->SetParameter (NJGuiInterface::set, P::selectedDrum, 11.0f / 15.0f, true, 0, 0);
+    Pump (20);
+    const VXDSequencerTrack& twelve = tracks.GetRow (11);
+    EXPECT_EQ (viewport.getViewPositionY(), std::min (twelve.getBottom() - viewport.getViewHeight(), tracks.getHeight() - viewport.getViewHeight()));
+    editor->SetParameter (NJGuiInterface::set, P::selectedDrum, 2.0f / 15.0f, true, 0, 0);
+    Pump (20);
+    EXPECT_EQ (viewport.getViewPositionY(), tracks.GetRow (2).getY());
+    EXPECT_EQ (tracks.CountExpandedRows(), 0) << "choosing another drum closed the open row";
 }
