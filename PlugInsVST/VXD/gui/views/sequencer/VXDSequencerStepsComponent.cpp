@@ -223,9 +223,8 @@ void VXDSequencerStepsComponent::filesDropped (const juce::StringArray& files, i
     {
         case PatternFileDrop::Kind::rex: RexFileDropped (juce::File (files[0])); break;
         case PatternFileDrop::Kind::midi: MidiFileDropped (juce::File (files[0])); break;
+        // Anything else was refused as the drag came in; dropped all the same, it changes nothing.
         case PatternFileDrop::Kind::refused:
-            std::fprintf (stderr, "not a MIDI file or REX loop, not imported: %s\n", files[0].toRawUTF8());
-            break;
         case PatternFileDrop::Kind::none: break;
     }
 }

@@ -2,10 +2,12 @@
 #include "tests/support/MouseEvents.h"
 #include "tests/support/PaintAllocations.h"
 #include "tests/support/ScriptedDialogService.h"
+#include "tests/support/TestFolder.h"
 
 #include "VXD/commands/NJGuiMessage.h"
 #include "VXD/commands/NJGuiMessageType.h"
 #include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/formats/PatternStore.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/gui/shell/LowerScreenView.h"
 #include "VXD/gui/views/lower/VXDSeqPanel.h"
@@ -29,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -595,4 +598,38 @@ TEST_F (SeqPanelTest, EditMotionOpensTheKnobsLaneAndASelectedDrumScrollsIntoView
     Pump (20);
     EXPECT_EQ (viewport.getViewPositionY(), tracks.GetRow (2).getY());
     EXPECT_EQ (tracks.CountExpandedRows(), 0) << "choosing another drum closed the open row";
+}
+
+// Only a MIDI file or a REX loop is taken by a step row; a text file dragged
+// over it is refused, and dropped all the same it leaves the store as it was.
+TEST_F (SeqPanelTest, AStepRowTakesOnlyMidiFilesAndRexLoops)
+{
+    const juce::File folder (FreshTestFolder().string());
+    const juce::File text = folder.getChildFile ("notes.mid");
+    ASSERT_TRUE (text.replaceWithText ("not a MIDI file"));
+    juce::MidiFile midi;
+    midi.setTicksPerQuarterNote (96);
+    juce::MidiMessageSequence notes;
+    notes.addEvent (juce::MidiMessage::noteOn (10, 36, (juce::uint8) 100), 0.0);
+    notes.addEvent (juce::MidiMessage::noteOff (10, 36), 24.0);
+    midi.addTrack (notes);
+    const juce::File groove = folder.getChildFile ("groove.mid");
+    {
+        juce::FileOutputStream out (groove);
+        ASSERT_TRUE (out.openedOk() && midi.writeTo (out));
+    }
+
+    VXDTrackStepComp& row = panel->GetSequencerView().GetTracksView().GetRow (3).GetStepRow();
+    EXPECT_FALSE (row.isInterestedInFileDrag ({ text.getFullPathName() }));
+    EXPECT_TRUE (row.isInterestedInFileDrag ({ groove.getFullPathName() }));
+    EXPECT_TRUE (row.isInterestedInFileDrag ({ folder.getChildFile ("loop.RX2").getFullPathName() }));
+
+    uint8_t* image = Reader().GetData();
+    const std::vector<uint8_t> before (image, image + sizeof (NORVELL_VEXEL::Pattern) * 64);
+    row.fileDragEnter ({ text.getFullPathName() }, 10, 10);
+    EXPECT_TRUE (row.IsShowingDropShadow());
+    row.filesDropped ({ text.getFullPathName() }, 10, 10);
+    EXPECT_FALSE (row.IsShowingDropShadow());
+    Pump (20);
+    EXPECT_EQ (std::memcmp (before.data(), image, before.size()), 0) << "a refused file writes nothing";
 }
