@@ -311,9 +311,10 @@ void VXDSequencerToolBar::guiMessageReceived (int, NJGuiMessage*) { SetKitPreset
 
 void VXDSequencerToolBar::kernelMessageReceived (int kind, const int32_t* words, int wordCount)
 {
-    if (kind != lightEventKind || words == nullptr || wordCount < 2)
+    if (kind != lightEventKind || words == nullptr || wordCount < 1)
         return;
-    const auto word = (uint32_t) words[1];
+    // The event's own word: opcode, sub-kind, the light's id, its state.
+    const auto word = (uint32_t) words[0];
     const int light = (int) ((word >> 16) & 0xff);
     const bool on = (word >> 24) != 0;
     using L = SequencerToolBarLogic;

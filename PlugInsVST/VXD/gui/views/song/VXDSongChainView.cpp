@@ -505,9 +505,10 @@ void VXDSongChainView::parameterChanged (int id, float value)
 
 void VXDSongChainView::kernelMessageReceived (int kind, const int32_t* words, int wordCount)
 {
-    if (kind != lightEventKind || words == nullptr || wordCount < 2 || ! IsSongMode())
+    if (kind != lightEventKind || words == nullptr || wordCount < 1 || ! IsSongMode())
         return;
-    const auto word = (uint32_t) words[1];
+    // The event's own word: opcode, sub-kind, the light's id, its state.
+    const auto word = (uint32_t) words[0];
     const int light = (int) ((word >> 16) & 0xff);
     if (light < firstPatternLight || light > lastPatternLight)
         return;

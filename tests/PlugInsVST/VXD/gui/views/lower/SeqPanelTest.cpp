@@ -6,6 +6,7 @@
 
 #include "VXD/commands/NJGuiMessage.h"
 #include "VXD/commands/NJGuiMessageType.h"
+#include "VXD/commands/NJKernelMessage.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/formats/PatternStore.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
@@ -632,4 +633,37 @@ TEST_F (SeqPanelTest, AStepRowTakesOnlyMidiFilesAndRexLoops)
     EXPECT_FALSE (row.IsShowingDropShadow());
     Pump (20);
     EXPECT_EQ (std::memcmp (before.data(), image, before.size()), 0) << "a refused file writes nothing";
+}
+
+// The controller's lights, as the kernel's event word carries them (its id in
+// bits 16-23, on in bits 24-31): a pattern light lights the tool bar's pattern
+// field, a bank light its bank field; in song mode a pattern light lights the
+// bar that plays.
+TEST_F (SeqPanelTest, LightEventsLightTheToolBarsFieldsAndTheSongsPlayingBar)
+{
+    const auto light = [&] (int id, bool on) {
+        const uint32_t word = 83u | (2u << 8) | ((uint32_t) id << 16) | ((on ? 1u : 0u) << 24);
+        editor->DispatchKernelMessage (2, std::make_unique<NJKernelMessage> (&word, 1u));
+    };
+    VXDSequencerToolBar& toolBar = panel->GetSequencerView().GetToolBar();
+    light (20, true);
+    EXPECT_TRUE (toolBar.GetField (SequencerToolBarLogic::patternField).getToggleState());
+    light (20, false);
+    EXPECT_FALSE (toolBar.GetField (SequencerToolBarLogic::patternField).getToggleState());
+    light (33, true);
+    EXPECT_TRUE (toolBar.GetField (SequencerToolBarLogic::bankField).getToggleState());
+    light (40, false);
+    EXPECT_TRUE (toolBar.GetField (SequencerToolBarLogic::bankField).getToggleState()) << "another light changes nothing";
+
+    VXDSongChainView& chain = panel->GetSongView().GetChainView();
+    Reader().SetSongChainLength (4);
+    chain.Refresh();
+    light (17, true);
+    EXPECT_FALSE (chain.GetButton (0).IsLit()) << "outside song mode";
+    editor->SetParameter (NJGuiInterface::set, P::songMode, 1.0f, true, 0, 0);
+    Pump (20);
+    light (17, true);
+    EXPECT_TRUE (chain.GetButton (chain.GetSongPositionBar()).IsLit());
+    editor->SetParameter (NJGuiInterface::set, P::songMode, 0.0f, true, 0, 0);
+    Pump (20);
 }
