@@ -667,3 +667,58 @@ TEST_F (SeqPanelTest, LightEventsLightTheToolBarsFieldsAndTheSongsPlayingBar)
     editor->SetParameter (NJGuiInterface::set, P::songMode, 0.0f, true, 0, 0);
     Pump (20);
 }
+
+namespace
+{
+/** The integers of every message of one type the editor hands its views. */
+class MessageRecorder : public NJGuiMessageListener
+{
+public:
+    void guiMessageReceived (int, NJGuiMessage* message) override
+    {
+        std::vector<int> ints;
+        for (uint32_t i = 0; message != nullptr && i < message->GetNumInts(); ++i)
+            ints.push_back (message->GetInts()[i]);
+        heard.push_back (ints);
+    }
+    std::vector<std::vector<int>> heard;
+};
+} // namespace
+
+// A row dropped on another asks the editor to copy its sequence there, or
+// with Ctrl held to swap the two; a row dropped on itself asks nothing; the
+// right-click menu's choice names the track, bank, pattern and lane.
+TEST_F (SeqPanelTest, ARowDroppedOnAnotherAsksForACopyOrWithCtrlASwap)
+{
+    MessageRecorder copies, empties;
+    editor->GetMessenger().AddGuiMessageListener (NJGuiMessageType::copyMoveSwap, &copies);
+    editor->GetMessenger().AddGuiMessageListener (NJGuiMessageType::resetRequest, &empties);
+    VXDTracksView& tracks = panel->GetSequencerView().GetTracksView();
+    VXDSequencerTrack& two = tracks.GetRow (1);
+    VXDSequencerTrack& seven = tracks.GetRow (6);
+    dialogs.messageBoxAnswers = { 0, 0, 0 };
+    for (const int modifiers : { (int) MouseEvents::left, MouseEvents::left | MouseEvents::ctrl })
+    {
+        MouseEvents mouse (two);
+        two.mouseDown (mouse.Press (300.0f, 20.0f, modifiers));
+        two.mouseDrag (mouse.Drag (300.0f, 80.0f, modifiers));
+        const juce::DragAndDropTarget::SourceDetails details (VXDSequencerTrack::dragDescription, &two, { 100, 10 });
+        ASSERT_TRUE (seven.isInterestedInDragSource (details));
+        seven.itemDragEnter (details);
+        EXPECT_TRUE (seven.IsDragOver());
+        seven.itemDropped (details);
+        EXPECT_FALSE (seven.IsDragOver());
+        two.itemDropped (details);
+        Pump (20);
+    }
+    EXPECT_EQ (copies.heard, (std::vector<std::vector<int>> { { 2, 5, 1, 6 }, { 3, 5, 1, 6 } }));
+
+    dialogs.menuAnswers = { VXDSequencerTrack::emptyAllAutomations };
+    MouseEvents mouse (seven);
+    seven.mouseDown (mouse.Press (300.0f, 20.0f, MouseEvents::right));
+    Pump (20);
+    ASSERT_EQ (empties.heard.size(), 1u);
+    EXPECT_EQ (empties.heard[0], (std::vector<int> { VXDSequencerTrack::emptyAllAutomations, 6, Bank(), Pattern(), seven.GetLane() }));
+    editor->GetMessenger().RemoveGuiMessageListener (NJGuiMessageType::copyMoveSwap, &copies);
+    editor->GetMessenger().RemoveGuiMessageListener (NJGuiMessageType::resetRequest, &empties);
+}
