@@ -20,6 +20,8 @@
 #include "VXD/gui/views/song/VXDSongToolBar.h"
 #include "VXD/gui/views/song/VXDPatternSongButton.h"
 #include "VXD/gui/views/sequencer/VXDSequencerGraphComponent.h"
+#include "VXD/gui/views/sequencer/LaneTable.h"
+#include "VXD/gui/views/sequencer/LaneToolPlan.h"
 #include "VXD/gui/views/sequencer/VXDStepSeqButton.h"
 #include "VXD/gui/views/sequencer/VXDSequencerToolBar.h"
 #include "VXD/gui/views/sequencer/VXDPlusMinusButton.h"
@@ -721,4 +723,57 @@ TEST_F (SeqPanelTest, ARowDroppedOnAnotherAsksForACopyOrWithCtrlASwap)
     EXPECT_EQ (empties.heard[0], (std::vector<int> { VXDSequencerTrack::emptyAllAutomations, 6, Bank(), Pattern(), seven.GetLane() }));
     editor->GetMessenger().RemoveGuiMessageListener (NJGuiMessageType::copyMoveSwap, &copies);
     editor->GetMessenger().RemoveGuiMessageListener (NJGuiMessageType::resetRequest, &empties);
+}
+
+// The lane tools on the store: the pen sets a whole step of a cutoff lane (with
+// Ctrl only its quarter), the eraser puts step positions back on the grid and
+// takes trigs away on the velocity lane, which the step row then shows.
+TEST_F (SeqPanelTest, TheLaneToolsWriteTheStoreAsTheirLanesMeanIt)
+{
+    const int track = 3;
+    const auto bank = (uint8_t) Bank(), pattern = (uint8_t) Pattern();
+    Reader().ClearPattern (bank, pattern, true);
+    VXDSequencerTrack& row = panel->GetSequencerView().GetTracksView().GetRow (track);
+    row.SetExpanded (true, true);
+    VXDSequencerGraphComponent& lane = row.GetLaneEditor();
+    const int h = lane.getHeight();
+    ASSERT_GT (h, 20);
+    const auto stroke = [&] (float x, float y, int modifiers) {
+        MouseEvents mouse (lane);
+        lane.mouseDown (mouse.Press (x, y, modifiers));
+        lane.mouseUp (mouse.Release (x, y, modifiers));
+        Pump (10);
+    };
+    const auto stepX = [&] (int step, int quarter) { return (float) ((lane.getWidth() - 1) * (step * 4 + quarter) / 64 + 3); };
+    const auto cutoff = [&] (int step, int quarter) {
+        return Reader().GetCutoffAutomation (bank, pattern, (uint8_t) track, (uint8_t) step, (uint8_t) quarter);
+    };
+
+    row.SelectLane (0);
+    row.SelectTool (LaneToolPlan::pen, true);
+    Pump (10);
+    stroke (stepX (2, 1), (float) h / 2.0f, MouseEvents::left);
+    for (int q = 0; q < 4; ++q)
+        EXPECT_NEAR (cutoff (2, q), 0.5f, 0.02f) << q;
+    stroke (stepX (5, 2), (float) h / 4.0f, MouseEvents::left | MouseEvents::ctrl);
+    for (int q = 0; q < 4; ++q)
+        EXPECT_EQ (cutoff (5, q) >= 0.0f, q == 2) << q;
+    EXPECT_NEAR (cutoff (5, 2), 0.75f, 0.02f);
+
+    row.SelectLane (37);
+    Reader().SetStepShift (bank, pattern, 4, (uint8_t) track, 30);
+    lane.Refresh();
+    row.SelectTool (LaneToolPlan::eraser, true);
+    Pump (10);
+    EXPECT_EQ (lane.GetTool(), LaneToolPlan::eraser);
+    stroke (stepX (4, 0), (float) h / 2.0f, MouseEvents::left);
+    EXPECT_EQ (Reader().GetStepShift (bank, pattern, 4, (uint8_t) track), LaneTable::onTheGrid);
+
+    Reader().SetStepVelocity (bank, pattern, 7, (uint8_t) track, 100);
+    row.RefreshSteps();
+    ASSERT_TRUE (row.GetStepRow().GetButton (7).IsLit());
+    row.SelectLane (38);
+    stroke (stepX (7, 0), (float) h / 2.0f, MouseEvents::left);
+    EXPECT_EQ (Velocity (7, track), 0);
+    EXPECT_FALSE (row.GetStepRow().GetButton (7).IsLit()) << "the step row follows";
 }
