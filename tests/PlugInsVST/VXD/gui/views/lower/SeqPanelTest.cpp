@@ -1,9 +1,9 @@
-#include "tests/PlugInsVST/VXD/gui/shell/EditorTestSupport.h"
+#include "SeqPanelFixture.h"
+
 #include "tests/support/MouseEvents.h"
 #include "tests/support/PaintAllocations.h"
 #include "tests/support/ScriptedDialogService.h"
 #include "tests/support/TestFolder.h"
-
 #include "VXD/commands/NJGuiMessage.h"
 #include "VXD/commands/NJGuiMessageType.h"
 #include "VXD/commands/NJKernelMessage.h"
@@ -31,8 +31,10 @@
 #include "platform/dialogs/DialogService.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
-
 #include <gtest/gtest.h>
+#include <cstring>
+#include <limits>
+#include <random>
 
 #include <cstring>
 #include <limits>
@@ -41,60 +43,6 @@
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
 namespace P = ParameterIds;
-
-namespace
-{
-class SeqPanelTest : public EditorTest
-{
-protected:
-    void SetUp() override
-    {
-        processor = OpenProcessor();
-        ASSERT_NE (processor, nullptr);
-        editor = OpenEditor (*processor);
-        ASSERT_NE (editor, nullptr);
-        Pump (50);
-        panel = dynamic_cast<VXDSeqPanel*> (&editor->GetContent()->GetSeqPanel());
-        ASSERT_NE (panel, nullptr);
-    }
-    void TearDown() override
-    {
-        editor.reset();
-        processor.reset();
-    }
-
-    VXDPatternRecallInfoReader& Reader() { return processor->GetChunkManager()->GetPatternReader(); }
-    juce::UndoManager& History() { return processor->GetUndoManager(); }
-    int Bank() { return (int) processor->GetParameter (P::currentBank); }
-    int Pattern() { return (int) processor->GetParameter (P::currentPattern); }
-    uint8_t Velocity (int step, int track) { return Reader().GetStepVelocity ((uint8_t) Bank(), (uint8_t) Pattern(), (uint8_t) step, (uint8_t) track); }
-    void ClearTrack (int track)
-    {
-        for (int s = 0; s < 64; ++s)
-            Reader().SetStepVelocity ((uint8_t) Bank(), (uint8_t) Pattern(), (uint8_t) s, (uint8_t) track, 0);
-    }
-    static int ColumnX (int column) { return StepGrid::leftOffset + StepGrid::columnWidth * column + 20; }
-
-    void Store (int id, float value) { processor->GetUIEventManager()->SetParameter (id, value, false, true, false, false, false, true, true); }
-    void Settle()
-    {
-        Pump (20);
-        editor->GetContent()->GetAnimator().cancelAllAnimations (true);
-    }
-    /** How bright a pixel of the panel's snapshot is, at a point of a child. */
-    static float Brightness (const juce::Image& shot, juce::Component& panel, juce::Component& child, juce::Point<int> at)
-    {
-        const juce::Point<int> p = panel.getLocalPoint (&child, at);
-        return shot.getPixelAt (p.x, p.y).getPerceivedBrightness();
-    }
-
-    ScriptedDialogService dialogs;
-    platform::ScopedDialogService dialogScope { dialogs };
-    std::unique_ptr<VXDAudioProcessor> processor;
-    std::unique_ptr<VXDEditorComponent> editor;
-    VXDSeqPanel* panel = nullptr;
-};
-} // namespace
 
 TEST_F (SeqPanelTest, TheLowerScreenOpensOnTheSequencerPageAndItsKeysShowEachPage)
 {
@@ -173,68 +121,6 @@ TEST_F (SeqPanelTest, TheSelectedDrumsClickIsTheControllersStepKeyAndNoUndoStep)
     EXPECT_EQ (Velocity (5, drum), 0) << "the engine edits the step, not the view";
     EXPECT_EQ (History().getUndoDescription(), description);
     EXPECT_LE (History().getNumActionsInCurrentTransaction(), before);
-}
-
-// The chain's edits: the first edit of a gesture opens a transaction named
-// by its action, and a tool bar paste or insert closes it, so the next edit
-// is an undo step of its own. Places past the chain's 64 bars are refused.
-TEST_F (SeqPanelTest, EachChainGestureIsOneNamedUndoStepAndNoEditReachesPastBarSixtyFour)
-{
-    panel->ShowSong();
-    VXDSongChainView& chain = panel->GetSongView().GetChainView();
-    VXDPatternRecallInfoReader& reader = Reader();
-    reader.SetSongChainLength (4);
-    for (int i = 0; i < 64; ++i)
-        reader.SetSongChainEntry ((uint8_t) i, i < 4 ? (uint8_t) i : 0xFF);
-    chain.Refresh();
-
-    auto& toolBar = panel->GetSongView().GetSongToolBar();
-    const auto press = [&toolBar] (int key) { toolBar.buttonClicked (&toolBar.GetKey (key)); };
-    chain.Select (1, 2);
-    press (VXDSongToolBar::copyKey);
-    EXPECT_EQ (chain.GetClipboard(), (std::vector<int> { 1, 2 }));
-    EXPECT_TRUE (toolBar.GetKey (VXDSongToolBar::pasteKey).isEnabled());
-    chain.Select (2, 1);
-    press (VXDSongToolBar::pasteKey);
-    EXPECT_EQ (History().getUndoDescription(), "Paste Pattern in Song");
-    EXPECT_FALSE (chain.IsTransactionOpen()) << "closed after a tool bar paste";
-    EXPECT_EQ (reader.GetSongChainEntry (2), 1);
-    EXPECT_EQ (reader.GetSongChainEntry (3), 2);
-    chain.Select (0, 1);
-    press (VXDSongToolBar::insertKey);
-    EXPECT_EQ (History().getUndoDescription(), "Insert Pattern in Song");
-    EXPECT_FALSE (chain.IsTransactionOpen());
-    EXPECT_EQ (reader.GetSongChainLength(), 6);
-    EXPECT_EQ (reader.GetSongChainEntry (0), 1);
-    EXPECT_EQ (reader.GetSongChainEntry (1), 2);
-    ASSERT_TRUE (History().undo());
-    EXPECT_EQ (reader.GetSongChainLength(), 4) << "the insert alone is undone";
-    EXPECT_EQ (reader.GetSongChainEntry (0), 0);
-    EXPECT_EQ (reader.GetSongChainEntry (2), 1) << "the paste stays";
-
-    const int length = reader.GetSongChainLength();
-    chain.PasteClipboardAt (64);
-    chain.InsertClipboardAt (64);
-    chain.PasteClipboardAt (length + 1);
-    chain.Select (64, 1);
-    EXPECT_FALSE (chain.HasSelection()) << "no bar 65 to select";
-    EXPECT_EQ (reader.GetSongChainLength(), length);
-    chain.SetPasteTarget (64);
-    chain.SetInsertTarget (70);
-    EXPECT_LT (chain.GetTargetBar(), 64);
-
-    // A full chain: an insert pushes the last bars out, never past bar 64.
-    reader.SetSongChainLength (64);
-    for (int i = 0; i < 64; ++i)
-        reader.SetSongChainEntry ((uint8_t) i, (uint8_t) (i % 64));
-    chain.Refresh();
-    chain.Select (0, 2);
-    chain.CopySelection();
-    chain.InsertClipboardAt (10);
-    chain.CloseTransaction();
-    EXPECT_EQ (reader.GetSongChainLength(), 64);
-    EXPECT_EQ (reader.GetSongChainEntry (10), 0);
-    EXPECT_EQ (reader.GetSongChainEntry (63), 61);
 }
 
 // What the pages paint, by probes: a lit step key is brighter than an unlit
@@ -338,53 +224,6 @@ TEST_F (SeqPanelTest, RandomInputOnTheSequencerPageKeepsItWhole)
     EXPECT_EQ (panel->GetShownPage(), LowerScreenView::sequencer);
 }
 
-TEST_F (SeqPanelTest, RandomInputOnTheSongPageKeepsTheChainWithinItsSixtyFourBars)
-{
-    std::mt19937 random (64);
-    const auto pick = [&random] (int n) { return (int) (random() % (uint32_t) n); };
-    panel->ShowSong();
-    Settle();
-    VXDSongChainView& chain = panel->GetSongView().GetChainView();
-    VXDSongToolBar& toolBar = panel->GetSongView().GetSongToolBar();
-    ASSERT_GT (chain.getWidth(), 0);
-    ASSERT_GT (chain.getHeight(), 0);
-    MouseEvents mouse (chain);
-    for (int step = 0; step < 3000; ++step)
-    {
-        const int modifiers = MouseEvents::left | (pick (3) == 0 ? juce::ModifierKeys::altModifier : 0);
-        const auto x = [&] { return (float) (pick (chain.getWidth() + 80) - 40); };
-        const auto y = [&] { return (float) (pick (chain.getHeight() + 40) - 20); };
-        switch (pick (9))
-        {
-            case 0:
-            case 1:
-                chain.mouseDown (mouse.Press (x(), y(), modifiers));
-                for (int d = pick (5); d > 0; --d)
-                    chain.mouseDrag (mouse.Drag (x(), y(), pick (2) == 0 ? modifiers : MouseEvents::left));
-                chain.mouseUp (mouse.Release (x(), y(), modifiers));
-                break;
-            case 2: toolBar.buttonClicked (&toolBar.GetKey (pick (VXDSongToolBar::keyCount))); break;
-            case 3: chain.SetInsertTarget (pick (80) - 8); break;
-            case 4: chain.SetPasteTarget (pick (80) - 8); break;
-            case 5: chain.Select (pick (80) - 8, pick (20)); break;
-            case 6: Store (P::songMode, (float) pick (2)); break;
-            case 7: Store (P::songPosition, (float) pick (70)); break;
-            default:
-                if (pick (4) == 0 && History().canUndo())
-                    History().undo();
-                else
-                    chain.mouseDoubleClick (mouse.Press (x(), y()));
-                break;
-        }
-        ASSERT_LE (Reader().GetSongChainLength(), 64) << step;
-        if (step % 500 == 0)
-            (void) panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f);
-    }
-    Store (P::songMode, 0.0f);
-    Pump (20);
-    EXPECT_LE (chain.GetSelectionStart(), 63);
-}
-
 // Expanding a row selects its drum and opens it on the velocity lane;
 // selecting another drum closes it. "All" writes every lane switch of the
 // track, and a lane switched back on lights "All" again.
@@ -468,45 +307,6 @@ TEST_F (SeqPanelTest, TheBarsChoiceCopiesBarsUndoablyAndEraseAsksFirst)
     EXPECT_EQ (reader.GetPatternLength (bank, pattern), 16) << "the header is kept";
 }
 
-// A selection dragged to a gap moves its bars there as one undo step, and
-// the drag's end closes it: the next edit is a step of its own.
-TEST_F (SeqPanelTest, ADraggedSelectionMovesItsBarsAsOneUndoStep)
-{
-    panel->ShowSong();
-    Settle();
-    VXDSongChainView& chain = panel->GetSongView().GetChainView();
-    VXDPatternRecallInfoReader& reader = Reader();
-    reader.SetSongChainLength (6);
-    for (uint8_t i = 0; i < 64; ++i)
-        reader.SetSongChainEntry (i, i < 6 ? i : 0xFF);
-    chain.Refresh();
-    const int w = chain.GetButton (0).getWidth();
-    const auto barMiddle = [&] (int bar) { return juce::Point<float> ((float) ((w + 1) * bar + 7 + w / 2), 20.0f); };
-
-    MouseEvents mouse (chain);
-    chain.mouseDown (mouse.Press (barMiddle (1).x, barMiddle (1).y));
-    chain.mouseUp (mouse.Release (barMiddle (1).x, barMiddle (1).y));
-    ASSERT_EQ (chain.GetSelectionStart(), 1);
-    chain.mouseDown (mouse.Press (barMiddle (1).x, barMiddle (1).y));
-    // The dragged bar has left the chain ([0 2 3 4 5]): the gap before its bar 4 is before pattern 5.
-    const float gapBefore4 = (float) ((w + 1) * 4 + 9);
-    chain.mouseDrag (mouse.Drag (gapBefore4, 20.0f));
-    chain.mouseDrag (mouse.Drag (gapBefore4 + 1.0f, 20.0f));
-    EXPECT_TRUE (chain.IsInsertMode());
-    EXPECT_EQ (chain.GetTargetBar(), 4);
-    chain.mouseUp (mouse.Release (gapBefore4 + 1.0f, 20.0f));
-    EXPECT_FALSE (chain.IsTransactionOpen());
-    std::vector<int> entries;
-    for (uint8_t i = 0; i < reader.GetSongChainLength(); ++i)
-        entries.push_back (reader.GetSongChainEntry (i));
-    EXPECT_EQ (entries, (std::vector<int> { 0, 2, 3, 4, 1, 5 }));
-    ASSERT_TRUE (History().undo());
-    entries.clear();
-    for (uint8_t i = 0; i < reader.GetSongChainLength(); ++i)
-        entries.push_back (reader.GetSongChainEntry (i));
-    EXPECT_EQ (entries, (std::vector<int> { 0, 1, 2, 3, 4, 5 })) << "one undo, the whole move";
-}
-
 // Each part of the two pages paints its second frame without allocating:
 // texts, pictures and bars are made when they change, never per frame.
 TEST_F (SeqPanelTest, ThePagesPaintWithoutAllocating)
@@ -551,28 +351,6 @@ TEST_F (SeqPanelTest, ThePagesPaintWithoutAllocating)
         int draws = 0;
         EXPECT_EQ (AllocationsOfPaint (*p.component, draws), 0u) << p.name;
     }
-}
-
-// The ring around the pattern circle ticks twenty times a beat of the tempo
-// parameter's law (10 + 290 v beats per minute) and fades in twenty ticks.
-TEST_F (SeqPanelTest, TheSongPulseTicksTwentyTimesABeatAndFades)
-{
-    EXPECT_EQ (VXDSongView::PulseIntervalMs ((120.0f - 10.0f) / 290.0f), 25);
-    EXPECT_EQ (VXDSongView::PulseIntervalMs (0.0f), 300);
-    EXPECT_EQ (VXDSongView::PulseIntervalMs (1.0f), 10);
-    EXPECT_GT (VXDSongView::PulseIntervalMs (std::numeric_limits<float>::quiet_NaN()), 0);
-
-    VXDSongView& song = panel->GetSongView();
-    song.Pulse (true);
-    EXPECT_FLOAT_EQ (song.GetPulseLevel(), 1.0f);
-    for (int tick = 0; tick < 10; ++tick)
-        song.PulseTick();
-    EXPECT_NEAR (song.GetPulseLevel(), 0.5f, 1.0e-4f);
-    for (int tick = 0; tick < 12; ++tick)
-        song.PulseTick();
-    EXPECT_EQ (song.GetPulseLevel(), 0.0f);
-    song.PulseTick();
-    EXPECT_EQ (song.GetPulseLevel(), 0.0f) << "no ring below nothing";
 }
 
 // "Edit motion" on a knob brings the sequencer page up from another page and
