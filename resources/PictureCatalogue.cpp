@@ -341,6 +341,17 @@ std::vector<LoosePictureSpec> BuildLoose()
     set (P::songBarLit, "song-bar-lit", 40, 16);
     set (P::songBarOver, "song-bar-over", 40, 16);
     set (P::songBarPlaceholder, "song-bar-placeholder", 40, 16);
+    set (P::mixerStripNormal, "mixer-strip-normal", 35, 361);
+    set (P::mixerStripSelected, "mixer-strip-selected", 35, 361);
+    set (P::mixerStripCollapsed, "mixer-strip-collapsed", 35, 202);
+    set (P::mixerStripCollapsedSelected, "mixer-strip-collapsed-selected", 35, 202);
+    set (P::mixerReturnStrip, "mixer-return-strip", 35, 361);
+    set (P::mixerReturnStripCollapsed, "mixer-return-strip-collapsed", 35, 202);
+    set (P::mixerMasterStrip, "mixer-master-strip", 35, 361);
+    set (P::mixerMasterStripCollapsed, "mixer-master-strip-collapsed", 35, 202);
+    set (P::mixerMeter, "mixer-meter", 4, 115);
+    set (P::mixerStripButtonNormal, "mixer-strip-button-normal", 33, 17);
+    set (P::mixerStripButtonOn, "mixer-strip-button-on", 33, 17);
     return specs;
 }
 } // namespace

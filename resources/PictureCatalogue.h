@@ -185,6 +185,20 @@ enum class LoosePicture : int
     songBarLit,
     songBarOver,
     songBarPlaceholder,
+    // mixer channel strips: backgrounds (instrument normal, selected, collapsed,
+    // collapsed and selected; return and master normal and collapsed), the
+    // vertical meter bar and the effect and routing buttons
+    mixerStripNormal,
+    mixerStripSelected,
+    mixerStripCollapsed,
+    mixerStripCollapsedSelected,
+    mixerReturnStrip,
+    mixerReturnStripCollapsed,
+    mixerMasterStrip,
+    mixerMasterStripCollapsed,
+    mixerMeter,
+    mixerStripButtonNormal,
+    mixerStripButtonOn,
 
     count
 };

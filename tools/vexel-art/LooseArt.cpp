@@ -532,6 +532,96 @@ void ConnectSpinner (juce::Graphics& g, R area)
     }
 }
 
+/** A mixer channel strip's plate, drawn 14 pixels below the strip's top: a
+    dark brushed panel with a bevel, engraved wells for the meters and the
+    fader's slot; a selected strip glows amber at its edges, the returns and
+    the master are tinted so the eye finds them. Collapsed plates end below
+    the effect buttons. */
+void MixerStrip (juce::Graphics& g, R area, int role, bool selected, bool collapsed)
+{
+    const juce::Colour tint = role == 1 ? juce::Colour (34, 42, 56) : (role == 2 ? juce::Colour (50, 40, 30) : juce::Colour (38, 40, 44));
+    g.setGradientFill (juce::ColourGradient (tint.brighter (0.25f), 0.0f, 0.0f, tint.darker (0.35f), area.getWidth(), 0.0f, false));
+    g.fillRect (area);
+    // Fine horizontal brushing.
+    for (int y = 0; y < (int) area.getHeight(); y += 2)
+    {
+        g.setColour (juce::Colours::white.withAlpha ((y % 6 == 0) ? 0.035f : 0.015f));
+        g.fillRect (R (0.0f, (float) y, area.getWidth(), 1.0f));
+    }
+    g.setColour (juce::Colours::white.withAlpha (0.22f));
+    g.fillRect (R (0.0f, 0.0f, 1.0f, area.getHeight()));
+    g.setColour (juce::Colours::black.withAlpha (0.6f));
+    g.fillRect (R (area.getWidth() - 1.0f, 0.0f, 1.0f, area.getHeight()));
+    // Separator grooves between the sections (knobs, effect buttons).
+    const auto groove = [&] (float y) {
+        g.setColour (juce::Colours::black.withAlpha (0.55f));
+        g.fillRect (R (3.0f, y, area.getWidth() - 6.0f, 1.0f));
+        g.setColour (juce::Colours::white.withAlpha (0.12f));
+        g.fillRect (R (3.0f, y + 1.0f, area.getWidth() - 6.0f, 1.0f));
+    };
+    if (role == 0)
+        for (float y : { 22.0f, 67.0f, 112.0f })
+            groove (y);
+    groove (158.0f);
+    if (! collapsed)
+    {
+        groove (198.0f);
+        // Meter wells and the fader slot, in strip coordinates less 14.
+        g.setColour (juce::Colours::black);
+        g.fillRect (R (1.0f, 226.0f, 6.0f, 117.0f));
+        g.fillRect (R (8.0f, 226.0f, 6.0f, 117.0f));
+        g.setColour (juce::Colours::white.withAlpha (0.18f));
+        g.fillRect (R (1.0f, 343.0f, 13.0f, 1.0f));
+        const float slotX = std::floor (area.getWidth() / 2.0f) - 2.0f + 10.0f;
+        g.setColour (juce::Colours::black.withAlpha (0.85f));
+        g.fillRoundedRectangle (R (slotX, 226.0f, 4.0f, 118.0f), 2.0f);
+        g.setColour (juce::Colours::white.withAlpha (0.3f));
+        for (int i = 0; i <= 10; ++i)
+            g.fillRect (R (slotX + 6.0f, 228.0f + (float) i * 11.4f, i % 5 == 0 ? 4.0f : 2.0f, 1.0f));
+    }
+    if (selected)
+    {
+        g.setColour (juce::Colour (255, 153, 0).withAlpha (0.8f));
+        g.drawRect (area, 1.0f);
+        g.setColour (juce::Colour (255, 153, 0).withAlpha (0.18f));
+        g.fillRect (area.reduced (1.0f));
+    }
+}
+
+/** The mixer's vertical meter bar: LED segments, green at the bottom to red at the top. */
+void MixerMeter (juce::Graphics& g, R area)
+{
+    const int segments = 38;
+    const float step = area.getHeight() / (float) segments;
+    for (int i = 0; i < segments; ++i)
+    {
+        const float t = (float) i / (float) (segments - 1); // 0 at the bottom
+        const juce::Colour colour = t < 0.7f ? juce::Colour (80, 220, 90)
+                                             : (t < 0.88f ? juce::Colour (240, 210, 40) : juce::Colour (255, 60, 40));
+        const float y = area.getBottom() - step * (float) (i + 1);
+        g.setColour (colour);
+        g.fillRect (R (area.getX(), y + 1.0f, area.getWidth(), step - 1.0f));
+        g.setColour (juce::Colours::white.withAlpha (0.3f));
+        g.fillRect (R (area.getX(), y + 1.0f, 1.0f, step - 1.0f));
+    }
+}
+
+/** An effect or routing button of a strip: a light key cap that carries a
+    black legend, with an amber lamp line along its top when lit. */
+void MixerStripButton (juce::Graphics& g, R area, bool on)
+{
+    static const SkinPalette light = [] {
+        SkinPalette p = Chrome();
+        p.keyFace = juce::Colour (190, 196, 204);
+        p.keyFaceLight = juce::Colour (228, 232, 238);
+        p.ledOn = juce::Colour (255, 170, 40);
+        return p;
+    }();
+    KeyLook look;
+    look.light = KeyLook::Light::backlit;
+    KeyPainter::Draw (g, area, look, on ? KeyState::on : KeyState::normal, light);
+}
+
 juce::Image KnobStrip (int width, int frameHeight, int frames, bool bipolar)
 {
     KnobPainter::Look look;
@@ -633,6 +723,17 @@ juce::Image LooseArt::Draw (LoosePicture picture)
         case L::toolbarClipLamp: ClipLamp (g, area); break;
         case L::connectPopupBackground: ConnectPopupPlate (g, area); break;
         case L::connectPopupSpinner: ConnectSpinner (g, area); break;
+        case L::mixerStripNormal: MixerStrip (g, area, 0, false, false); break;
+        case L::mixerStripSelected: MixerStrip (g, area, 0, true, false); break;
+        case L::mixerStripCollapsed: MixerStrip (g, area, 0, false, true); break;
+        case L::mixerStripCollapsedSelected: MixerStrip (g, area, 0, true, true); break;
+        case L::mixerReturnStrip: MixerStrip (g, area, 1, false, false); break;
+        case L::mixerReturnStripCollapsed: MixerStrip (g, area, 1, false, true); break;
+        case L::mixerMasterStrip: MixerStrip (g, area, 2, false, false); break;
+        case L::mixerMasterStripCollapsed: MixerStrip (g, area, 2, false, true); break;
+        case L::mixerMeter: MixerMeter (g, area); break;
+        case L::mixerStripButtonNormal: MixerStripButton (g, area, false); break;
+        case L::mixerStripButtonOn: MixerStripButton (g, area, true); break;
         default: break;
     }
     return image;

@@ -7,12 +7,14 @@
 namespace NORVELL_VEXEL
 {
 /** A level meter of the mixer and the toolbar: it shows the last level it
-    was given and falls back on its owner's meter ticks. Subclasses paint
-    the level. */
+    was given and falls back on its owner's meter ticks. It paints the
+    bottom part of its bar picture that the level fills, on black;
+    subclasses with another shape paint their own. */
 class AudioMeter : public juce::Component
 {
 public:
-    AudioMeter() { setOpaque (true); }
+    /** An invalid picture leaves painting to the subclass. */
+    explicit AudioMeter (const juce::Image& bar = {}) : picture (bar) { setOpaque (true); }
 
     void SetLevelDb (int8_t db)
     {
@@ -26,8 +28,26 @@ public:
             repaint();
     }
     float GetLevel() const noexcept { return level.GetLevel(); }
+    /** The rows of a bar of `height` rows that a level fills (none before the first level). */
+    static int ShownRows (int height, float shown) noexcept { return shown > 0.0f ? (int) ((float) height * shown) : 0; }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colours::black);
+        if (! picture.isValid())
+            return;
+        const int h = picture.getHeight();
+        const int rows = ShownRows (h, GetLevel());
+        if (rows <= 0)
+            return;
+        // Clipped rather than cut: a cut picture would be a new image every frame.
+        g.reduceClipRegion (0, h - rows, picture.getWidth(), rows);
+        g.setOpacity (1.0f);
+        g.drawImageAt (picture, 0, 0);
+    }
 
 private:
+    juce::Image picture;
     AudioMeterLevel level;
 };
 

@@ -1,8 +1,7 @@
 #include "ContentViewFactory.h"
 
 #include "EmptyControllerPanel.h"
-#include "EmptyTopScreenPages.h"
-
+#include "VXD/gui/mixer/MixerTopScreenPages.h"
 #include "VXD/gui/views/lower/VXDSeqPanel.h"
 #include "VXD/storage/VXDPresetManager.h"
 
@@ -13,7 +12,10 @@ namespace
 class FrameViews final : public ContentViewFactory
 {
 public:
-    std::unique_ptr<TopScreenView> CreateTopPanel (const ContentServices&) override { return std::make_unique<EmptyTopScreenPages>(); }
+    std::unique_ptr<TopScreenView> CreateTopPanel (const ContentServices& services) override
+    {
+        return std::make_unique<MixerTopScreenPages> (services.gui);
+    }
     std::unique_ptr<LowerScreenView> CreateSeqPanel (const ContentServices& services) override
     {
         return std::make_unique<VXDSeqPanel> (services);

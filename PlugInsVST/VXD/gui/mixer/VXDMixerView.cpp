@@ -1,0 +1,192 @@
+#include "VXDMixerView.h"
+
+#include "MixerLayout.h"
+#include "MixerMeterReport.h"
+#include "MixerStripParameters.h"
+
+#include "VXD/commands/NJGuiMessage.h"
+#include "VXD/commands/NJGuiMessageType.h"
+#include "VXD/gui/shell/NJGuiInterface.h"
+#include "VXD/modules/effects/EffectKnobTable.h"
+#include "VXD/parameters/ParameterId.h"
+
+#include <cmath>
+
+namespace NORVELL_VEXEL
+{
+namespace P = ParameterIds;
+using S = MixerStripParameters;
+
+namespace
+{
+constexpr int emptyKind = 22;
+constexpr int bypassColumn = 7;
+constexpr int trackCount = 16;
+} // namespace
+
+VXDMixerView::VXDMixerView (NJGuiInterface* gui) : VXDMuteSoloButtonHandlerOwner (gui)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    for (int s = 0; s < S::trackStrips; ++s)
+    {
+        strips.push_back (std::make_unique<VXDInstrumentSlice> (gui, this, s));
+        SetHandler (s, strips.back().get());
+    }
+    strips.push_back (std::make_unique<VXDReturnSlice> (gui, this, 0));
+    strips.push_back (std::make_unique<VXDReturnSlice> (gui, this, 1));
+    strips.push_back (std::make_unique<VXDMasterSlice> (gui, this));
+    for (auto& strip : strips)
+        addAndMakeVisible (*strip);
+
+    registrations.push_back (NJListenerRegistration::Kernel (gui, MixerMeterReport::eventKind, this));
+    for (int id : { P::selectedDrum, P::selectedDrumVolume, P::selectedDrumPan, P::selectedDrumSend1, P::selectedDrumSend2 })
+        registrations.push_back (NJListenerRegistration::Parameter (gui, id, this));
+    registrations.push_back (NJListenerRegistration::GuiMessage (gui, NJGuiMessageType::setEffectType, this));
+    registrations.push_back (NJListenerRegistration::GuiMessage (gui, NJGuiMessageType::openMixer, this));
+    meterTimer = std::make_unique<VXDAudioMeterTimer> (*this, meterIntervalMs);
+    if (gui != nullptr)
+        parameterChanged (P::selectedDrum, gui->GetParameter (P::selectedDrum));
+}
+
+VXDMixerView::~VXDMixerView()
+{
+    meterTimer.reset();
+    registrations.clear();
+    for (int s = 0; s < S::trackStrips; ++s)
+        SetHandler (s, nullptr);
+}
+
+int VXDMixerView::SelectedDrumOf (float value) noexcept
+{
+    if (! std::isfinite (value))
+        return 0;
+    const int drum = (int) (value * 15.0f + 0.5f);
+    return drum < 0 ? 0 : (drum > 15 ? 15 : drum);
+}
+
+void VXDMixerView::SetKitPreset (NorvellPreset* newKit)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    kit = newKit;
+    UpdateMuteSoloButtons (GetUpdateValue());
+    for (auto& strip : strips)
+        strip->Refresh (kit);
+}
+
+void VXDMixerView::OpenFxEditor (int strip, int) { requestedEffectStrip = strip; }
+
+juce::String VXDMixerView::GetFxName (int strip, int slot) { return GetEffectShortName (GetFxType (strip, slot)); }
+
+void VXDMixerView::SetFxBypassed (bool bypassed, int strip, int slot)
+{
+    NJGuiInterface* gui = GetGuiInterface();
+    if (gui == nullptr || slot < 0 || slot > 1)
+        return;
+    auto message = std::make_unique<NJGuiMessage> (4u, 0u);
+    const bool isReturn = strip == S::firstReturnStrip;
+    message->SetInt (0, S::IsTrack (strip) ? strip + 1 : 0);
+    message->SetInt (1, isReturn ? slot + 2 : slot);
+    message->SetInt (2, bypassColumn);
+    message->SetInt (3, bypassed ? 1 : 0);
+    gui->SendGuiMessage (NJGuiMessageType::setEffectParameter, std::move (message), true);
+    const int shown = StripShowing (strip, slot);
+    if (shown >= 0 && shown < stripCount)
+        strips[(size_t) shown]->Refresh (kit);
+}
+
+bool VXDMixerView::IsFxEnabled (int strip, int slot)
+{
+    NJGuiInterface* gui = GetGuiInterface();
+    const int id = S::Bypass (strip, slot);
+    return gui != nullptr && id != S::noParameter && gui->GetParameter (id) == 0.0f;
+}
+
+uint8_t VXDMixerView::GetFxType (int strip, int slot)
+{
+    NJGuiInterface* gui = GetGuiInterface();
+    const int id = S::EffectKind (strip, slot);
+    if (gui == nullptr || id == S::noParameter)
+        return (uint8_t) emptyKind;
+    const float kind = gui->GetParameter (id) + (float) emptyKind;
+    return std::isfinite (kind) && kind >= 0.0f && kind < 256.0f ? (uint8_t) (int) kind : (uint8_t) emptyKind;
+}
+
+int VXDMixerView::StripShowing (int strip, int slot) noexcept
+{
+    return strip == S::firstReturnStrip ? S::firstReturnStrip + slot : strip;
+}
+
+void VXDMixerView::parameterChanged (int id, float value)
+{
+    NJGuiInterface* gui = GetGuiInterface();
+    if (gui == nullptr)
+        return;
+    const int selected = SelectedDrumOf (gui->GetParameter (P::selectedDrum));
+    auto& strip = static_cast<VXDInstrumentSlice&> (*strips[(size_t) selected]);
+    switch (id)
+    {
+        case P::selectedDrum:
+            for (int s = 0; s < trackCount; ++s)
+                strips[(size_t) s]->SetSelected (s == SelectedDrumOf (value));
+            break;
+        case P::selectedDrumVolume: strip.SetVolume (value); break;
+        case P::selectedDrumPan: strip.SetPan (value); break;
+        case P::selectedDrumSend1: strip.SetSend1 (value); break;
+        case P::selectedDrumSend2: strip.SetSend2 (value); break;
+        default: break;
+    }
+}
+
+void VXDMixerView::guiMessageReceived (int type, NJGuiMessage* message)
+{
+    if (message == nullptr)
+        return;
+    const int strip = message->GetIntOr (0, -1), slot = message->GetIntOr (1, 0);
+    if (strip < 0 || strip >= stripCount)
+        return;
+    if (type == NJGuiMessageType::setEffectType)
+    {
+        const int shown = strip == S::firstReturnStrip && slot == 1 ? S::firstReturnStrip + 1 : strip;
+        strips[(size_t) shown]->Refresh (kit);
+    }
+    else if (type == NJGuiMessageType::openMixer)
+        OpenFxEditor (strip, slot);
+}
+
+void VXDMixerView::kernelMessageReceived (int kind, const int32_t* words, int wordCount)
+{
+    if (kind != MixerMeterReport::eventKind || words == nullptr)
+        return;
+    const auto* unsignedWords = reinterpret_cast<const uint32_t*> (words);
+    for (int s = 0; s < stripCount; ++s)
+    {
+        int8_t left = 0, right = 0;
+        if (MixerMeterReport::Read (unsignedWords, wordCount, MixerMeterReport::EntryOfStrip (s), left, right))
+            strips[(size_t) s]->SetMeterLevels (left, right);
+    }
+}
+
+void VXDMixerView::MeterTimerTick()
+{
+    for (auto& strip : strips)
+        strip->DecayMeters();
+}
+
+void VXDMixerView::paintOverChildren (juce::Graphics& g)
+{
+    g.setColour (MarkColour());
+    for (int i = 0; i < MixerLayout::separatorCount; ++i)
+        g.fillRect (MixerLayout::SeparatorX (i), 2, 1, 11);
+    // Dotted lines part the tracks from the returns and the returns from the master.
+    for (int x : { MixerLayout::SeparatorX (15), MixerLayout::SeparatorX (16) })
+        for (int y = 13; y < MixerLayout::stripHeight + 1; y += 3)
+            g.fillRect (x, y, 1, 1);
+}
+
+void VXDMixerView::resized()
+{
+    for (int s = 0; s < stripCount; ++s)
+        strips[(size_t) s]->setBounds (MixerLayout::Strip (s));
+}
+
+} // namespace NORVELL_VEXEL
