@@ -20,7 +20,6 @@ public:
 
     static constexpr int tapLight = 49;
     static constexpr int sendClockMode = 2;
-    static constexpr int masterEntry = 20;
     static constexpr int levelWords = 11;
 
     /** The button a slide of (screen, open) lights; none for another screen. */
