@@ -12,6 +12,7 @@
 
 #include "platform/temp/OwnedTemporaryFolder.h"
 #include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/commands/NJKernelMessage.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/gui/shell/EmptyControllerPanel.h"
 #include "VXD/gui/views/lower/VXDSeqPanel.h"
@@ -205,6 +206,19 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
                  [] (VXDEditorComponent& editor) { editor.ShowLowerScreen (true, LowerScreenView::preferences); });
     sheets.Take (processor, "editor-model0-upper-screen", "the upper screen open",
                  [] (VXDEditorComponent& editor) { editor.ShowUpperScreen (true, TopScreenView::studio); });
+    sheets.Take (processor, "editor-model0-mixer", "the upper screen on the mixer page, the meters as a groove lights them",
+                 [] (VXDEditorComponent& editor) {
+                     editor.ShowUpperScreen (true, TopScreenView::mixer);
+                     // One meter report of the engine: tracks at their own levels, the returns and the master.
+                     uint32_t words[12] = { 83 | 23 << 8 };
+                     for (int entry = 0; entry < 22; ++entry)
+                     {
+                         const int db = entry < 16 ? -2 - 5 * (entry % 9) : (entry == 20 ? 6 : -18);
+                         const uint32_t half = (uint32_t) (uint8_t) (int8_t) db | (uint32_t) (uint8_t) (int8_t) (db - 3) << 8;
+                         words[1 + entry / 2] |= entry % 2 == 0 ? half : half << 16;
+                     }
+                     editor.DispatchKernelMessage (23, std::make_unique<NJKernelMessage> (words, 12u));
+                 });
     sheets.Take (processor, "editor-model0-connecting", "looking for the controller",
                  [] (VXDEditorComponent& editor) { editor.GetConnectPopup()->Show (ConnectPopupState::connecting); });
     sheets.Take (processor, "editor-model0-rendering", "an audio export half done",

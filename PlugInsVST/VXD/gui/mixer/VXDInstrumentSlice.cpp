@@ -23,6 +23,8 @@ VXDInstrumentSlice::VXDInstrumentSlice (NJGuiInterface* gui, FXSelectorListener*
     addAndMakeVisible (send2);
     addAndMakeVisible (routing);
     GetFader().SetMotionParameterId (S::VolumeMotion (strip));
+    // The base laid out its own children while this strip's did not exist yet.
+    resized();
 }
 
 void VXDInstrumentSlice::Refresh (NorvellPreset* kit)

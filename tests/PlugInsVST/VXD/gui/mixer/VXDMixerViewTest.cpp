@@ -279,6 +279,22 @@ TEST_F (MixerViewTest, ThePagePaintsStripsMetersAndMarks)
     EXPECT_NE (shot.getPixelAt (master.getX() + 20, 100).getARGB(), 0u);
 }
 
+TEST_F (MixerViewTest, EveryChildSitsAtItsPlaceInTheStrip)
+{
+    auto view = Make();
+    auto& strip = static_cast<VXDInstrumentSlice&> (view->GetStrip (4));
+    EXPECT_EQ (strip.GetRoutingButton().getBounds(), MixerLayout::RoutingButton (35));
+    EXPECT_EQ (strip.GetSendKnob (0).getPosition(), MixerLayout::SendKnob (0));
+    EXPECT_EQ (strip.GetSendKnob (1).getPosition(), MixerLayout::SendKnob (1));
+    EXPECT_EQ (strip.GetPanKnob()->getPosition(), MixerLayout::PanKnob());
+    EXPECT_EQ (strip.GetEffectButton (1).getPosition(), MixerLayout::EffectButton (1));
+    EXPECT_EQ (strip.GetMuteButton().getPosition(), MixerLayout::MuteButton());
+    EXPECT_EQ (strip.GetFader().getBounds(), MixerLayout::Fader (35));
+    EXPECT_EQ (strip.GetMeter (0).getBounds(), MixerLayout::Meter (0));
+    EXPECT_EQ (strip.GetNameLabel().getBounds(), MixerLayout::NameLabel (35));
+    EXPECT_EQ (view->GetStrip (18).GetEffectButton (1).getPosition(), MixerLayout::EffectButton (1));
+}
+
 TEST_F (MixerViewTest, ThePagesShowTheMixerOnlyOnTheMixerPage)
 {
     MixerTopScreenPages pages (&gui);
