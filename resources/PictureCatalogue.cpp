@@ -1,5 +1,7 @@
 #include "PictureCatalogue.h"
 
+#include "EffectPanelCatalogue.h"
+
 #include <array>
 #include <string>
 
@@ -352,6 +354,27 @@ std::vector<LoosePictureSpec> BuildLoose()
     set (P::mixerMeter, "mixer-meter", 4, 115);
     set (P::mixerStripButtonNormal, "mixer-strip-button-normal", 33, 17);
     set (P::mixerStripButtonOn, "mixer-strip-button-on", 33, 17);
+    static std::array<std::string, effectPanelCount> panelNames;
+    static_assert ((int) P::fxSwitch2VerticalUp - (int) P::fxPanelFirst == effectPanelCount);
+    for (int i = 0; i < effectPanelCount; ++i)
+    {
+        panelNames[(size_t) i] = "fx-panel-" + std::to_string (EffectPanels()[(size_t) i].kind);
+        set ((P) ((int) P::fxPanelFirst + i), panelNames[(size_t) i].c_str(), effectPanelWidth, effectPanelHeight);
+    }
+    set (P::fxSwitch2VerticalUp, "fx-switch2-vertical-up", 18, 32);
+    set (P::fxSwitch2VerticalDown, "fx-switch2-vertical-down", 18, 32);
+    set (P::fxSwitch2HorizontalLeft, "fx-switch2-horizontal-left", 32, 18);
+    set (P::fxSwitch2HorizontalRight, "fx-switch2-horizontal-right", 32, 18);
+    static const char* const switch3Names[] { "fx-switch3-0", "fx-switch3-1", "fx-switch3-2" };
+    for (int i = 0; i < 3; ++i)
+        set ((P) ((int) P::fxSwitch3First + i), switch3Names[i], 18, 42);
+    static const char* const switch4Names[] { "fx-switch4-0", "fx-switch4-1", "fx-switch4-2", "fx-switch4-3" };
+    for (int i = 0; i < 4; ++i)
+        set ((P) ((int) P::fxSwitch4First + i), switch4Names[i], 50, 65);
+    set (P::fxWindowBackground, "fx-window-background", 738, 160);
+    set (P::fxWindowTitleBar, "fx-window-title-bar", 738, 25);
+    set (P::fxWindowClose, "fx-window-close", 33, 33);
+    set (P::fxWindowCloseHovered, "fx-window-close-hovered", 33, 33);
     return specs;
 }
 } // namespace

@@ -200,6 +200,21 @@ enum class LoosePicture : int
     mixerStripButtonNormal,
     mixerStripButtonOn,
 
+    // effect panels' backgrounds, one per panel in the order of EffectPanels()
+    fxPanelFirst,
+    // effect panels' switches, one picture per position (top or left first)
+    fxSwitch2VerticalUp = fxPanelFirst + 21,
+    fxSwitch2VerticalDown,
+    fxSwitch2HorizontalLeft,
+    fxSwitch2HorizontalRight,
+    fxSwitch3First,
+    fxSwitch4First = fxSwitch3First + 3,
+    // the effect edit window: its plate, title bar and close button
+    fxWindowBackground = fxSwitch4First + 4,
+    fxWindowTitleBar,
+    fxWindowClose,
+    fxWindowCloseHovered,
+
     count
 };
 

@@ -7,6 +7,8 @@
 #include "SkinPalette.h"
 #include "ViewArt.h"
 
+#include "resources/EffectPanelCatalogue.h"
+
 namespace vexel_tools
 {
 namespace
@@ -622,6 +624,143 @@ void MixerStripButton (juce::Graphics& g, R area, bool on)
     KeyPainter::Draw (g, area, look, on ? KeyState::on : KeyState::normal, light);
 }
 
+/** An effect panel's plate: a dark anodised face with a bevel, its title
+    engraved at the top left, each control's printed words under it (a
+    switch's positions beside it, top first, and its name below), and the
+    WET / MIX / DRY scale beside the dry/wet fader on the right. */
+void EffectPanel (juce::Graphics& g, R area, const vexel_resources::FxPanelSpec& panel)
+{
+    using vexel_resources::FxControlKind;
+    const juce::Colour face (40, 43, 48);
+    g.setGradientFill (juce::ColourGradient (face.brighter (0.18f), 0.0f, 0.0f, face.darker (0.4f), 0.0f, area.getHeight(), false));
+    g.fillRoundedRectangle (area, 4.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.16f));
+    g.drawRoundedRectangle (area.reduced (0.5f), 4.0f, 1.0f);
+    g.setColour (juce::Colours::black.withAlpha (0.5f));
+    g.fillRect (R (4.0f, 25.0f, area.getWidth() - 8.0f, 1.0f));
+    const juce::Colour ink (191, 223, 255);
+    if (panel.bare)
+    {
+        g.setColour (juce::Colours::black.withAlpha (0.35f));
+        g.fillRoundedRectangle (R (22.0f, 3.0f, 120.0f, 20.0f), 3.0f);
+        PanelPainter::Caption (g, "NO EFFECT", R (25.0f, 6.0f, 114.0f, 14.0f), CaptionFonts::Bold (10.0f), ink.withAlpha (0.7f));
+        return;
+    }
+    PanelPainter::Caption (g, panel.title, R (25.0f, 6.0f, 130.0f, 14.0f), CaptionFonts::Bold (11.0f), ink, juce::Justification::centredLeft);
+    for (const auto& c : panel.controls)
+    {
+        const juce::String printed (c.printed);
+        const float w = (float) (c.width > 0 ? c.width : 35), h = (float) (c.height > 0 ? c.height : 35);
+        const float x = (float) c.x, y = (float) c.y;
+        switch (c.kind)
+        {
+            case FxControlKind::knob:
+            {
+                // A dark well behind the knob and its words below.
+                g.setColour (juce::Colours::black.withAlpha (0.35f));
+                g.fillEllipse (R (x + w / 2.0f - 17.0f, y + 1.0f, 34.0f, 34.0f));
+                PanelPainter::Caption (g, printed, R (x + w / 2.0f - 30.0f, y + h - 1.0f, 60.0f, 8.0f), CaptionFonts::Legend (6.5f), ink);
+                break;
+            }
+            case FxControlKind::slider:
+                g.setColour (juce::Colours::black.withAlpha (0.7f));
+                g.fillRoundedRectangle (R (x + 5.5f, y + 4.0f, 4.0f, h - 18.0f), 2.0f);
+                g.setColour (ink.withAlpha (0.3f));
+                for (int i = 0; i <= 8; ++i)
+                    g.fillRect (R (x + 11.0f, y + 6.0f + (float) i * (h - 22.0f) / 8.0f, 3.0f, 1.0f));
+                PanelPainter::Caption (g, printed, R (x - 8.0f, y + h - 12.0f, 31.0f, 8.0f), CaptionFonts::Legend (6.0f), ink);
+                break;
+            case FxControlKind::toggle:
+                PanelPainter::Caption (g, printed, R (x + 19.0f, y + 4.0f, 60.0f, 9.0f), CaptionFonts::Legend (6.5f), ink,
+                                       juce::Justification::centredLeft);
+                break;
+            default:
+            {
+                // Position words beside the switch, top (or left) first, then the switch's name under it.
+                juce::StringArray words;
+                words.addTokens (printed, "|", "");
+                const bool horizontal = c.kind == FxControlKind::switch2Horizontal;
+                const int positions = words.size() >= 3 ? words.size() - (c.kind == FxControlKind::switch4 || c.kind == FxControlKind::switch3 ? 0 : 1) : words.size();
+                const float sw = (float) (c.width > 0 ? c.width : (horizontal ? 32 : 18));
+                const float sh = (float) (c.height > 0 ? c.height : (horizontal ? 18 : (c.kind == FxControlKind::switch3 ? 42 : 32)));
+                for (int i = 0; i < positions && i < words.size(); ++i)
+                {
+                    if (horizontal)
+                        PanelPainter::Caption (g, words[i], R (i == 0 ? x - 26.0f : x + sw + 2.0f, y + 4.0f, 24.0f, 9.0f), CaptionFonts::Legend (6.0f),
+                                               ink, i == 0 ? juce::Justification::centredRight : juce::Justification::centredLeft);
+                    else
+                        PanelPainter::Caption (g, words[i], R (x + sw + 3.0f, y + (float) i * sh / (float) positions, 60.0f, sh / (float) positions),
+                                               CaptionFonts::Legend (6.0f), ink, juce::Justification::centredLeft);
+                }
+                if (words.size() > positions)
+                    PanelPainter::Caption (g, words[positions], R (x - 10.0f, y + sh + 1.0f, sw + 20.0f, 8.0f), CaptionFonts::Legend (6.5f), ink);
+                break;
+            }
+        }
+    }
+    // The dry/wet scale at the right edge.
+    const float right = area.getWidth() - 21.0f;
+    PanelPainter::Caption (g, "WET", R (right - 24.0f, 18.0f, 22.0f, 8.0f), CaptionFonts::Legend (5.5f), ink, juce::Justification::centredRight);
+    PanelPainter::Caption (g, "MIX", R (right - 24.0f, 70.0f, 22.0f, 8.0f), CaptionFonts::Legend (5.5f), ink, juce::Justification::centredRight);
+    PanelPainter::Caption (g, "DRY", R (right - 24.0f, 122.0f - 10.0f, 22.0f, 8.0f), CaptionFonts::Legend (5.5f), ink, juce::Justification::centredRight);
+    g.setColour (juce::Colours::black.withAlpha (0.7f));
+    g.fillRoundedRectangle (R (right + 5.5f, 22.0f, 4.0f, 98.0f), 2.0f);
+}
+
+/** A lever switch in one of its positions: a slotted plate with a bright
+    lever at that position (top or left first). */
+void LeverSwitch (juce::Graphics& g, R area, int positions, int position, bool horizontal)
+{
+    g.setColour (juce::Colour (22, 24, 27));
+    g.fillRoundedRectangle (area.reduced (1.0f), 3.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.15f));
+    g.drawRoundedRectangle (area.reduced (1.5f), 3.0f, 1.0f);
+    const float along = horizontal ? area.getWidth() : area.getHeight();
+    const float cell = (along - 6.0f) / (float) positions;
+    const float centre = 3.0f + cell * ((float) position + 0.5f);
+    R lever = horizontal ? R (centre - 6.0f, 3.0f, 12.0f, area.getHeight() - 6.0f) : R (3.0f, centre - 6.0f, area.getWidth() - 6.0f, 12.0f);
+    g.setGradientFill (juce::ColourGradient (juce::Colour (236, 238, 242), lever.getX(), lever.getY(), juce::Colour (150, 154, 160),
+                                             lever.getRight(), lever.getBottom(), false));
+    g.fillRoundedRectangle (lever, 2.5f);
+    g.setColour (juce::Colour (255, 153, 0));
+    if (horizontal)
+        g.fillRect (R (lever.getCentreX() - 0.5f, lever.getY() + 2.0f, 1.0f, lever.getHeight() - 4.0f));
+    else
+        g.fillRect (R (lever.getX() + 2.0f, lever.getCentreY() - 0.5f, lever.getWidth() - 4.0f, 1.0f));
+}
+
+/** The effect edit window's plate, title bar and close button. */
+void FxWindowPlate (juce::Graphics& g, R area)
+{
+    g.setGradientFill (juce::ColourGradient (juce::Colour (30, 33, 38), 0.0f, 0.0f, juce::Colour (16, 17, 20), 0.0f, area.getHeight(), false));
+    g.fillRect (area);
+    g.setColour (juce::Colours::white.withAlpha (0.1f));
+    g.drawRect (area, 1.0f);
+    g.setColour (juce::Colour (191, 223, 255).withAlpha (0.25f));
+    g.fillRect (R (area.getCentreX() - 0.5f, 30.0f, 1.0f, area.getHeight() - 34.0f));
+}
+
+void FxWindowTitleBar (juce::Graphics& g, R area)
+{
+    g.setGradientFill (juce::ColourGradient (juce::Colour (58, 62, 70), 0.0f, 0.0f, juce::Colour (30, 32, 37), 0.0f, area.getHeight(), false));
+    g.fillRect (area);
+    g.setColour (juce::Colours::white.withAlpha (0.2f));
+    g.fillRect (R (0.0f, 0.0f, area.getWidth(), 1.0f));
+    g.setColour (juce::Colours::black.withAlpha (0.6f));
+    g.fillRect (R (0.0f, area.getHeight() - 1.0f, area.getWidth(), 1.0f));
+}
+
+void FxWindowClose (juce::Graphics& g, R area, bool hovered)
+{
+    const R disc = area.reduced (4.0f);
+    g.setColour (hovered ? juce::Colour (255, 153, 0) : juce::Colour (90, 96, 106));
+    g.fillEllipse (disc);
+    g.setColour (juce::Colours::white.withAlpha (hovered ? 0.95f : 0.75f));
+    const R cross = disc.reduced (disc.getWidth() * 0.3f);
+    g.drawLine (cross.getX(), cross.getY(), cross.getRight(), cross.getBottom(), 2.2f);
+    g.drawLine (cross.getRight(), cross.getY(), cross.getX(), cross.getBottom(), 2.2f);
+}
+
 juce::Image KnobStrip (int width, int frameHeight, int frames, bool bipolar)
 {
     KnobPainter::Look look;
@@ -675,6 +814,22 @@ juce::Image LooseArt::Draw (LoosePicture picture)
     {
         const int first = index >= (int) L::listSet1Track ? (int) L::listSet1Track : (int) L::listSet0Track;
         listPart (first, index - first);
+        return image;
+    }
+
+    if (index >= (int) L::fxPanelFirst && index < (int) L::fxSwitch2VerticalUp)
+    {
+        EffectPanel (g, area, vexel_resources::EffectPanels()[(size_t) (index - (int) L::fxPanelFirst)]);
+        return image;
+    }
+    if (index >= (int) L::fxSwitch3First && index < (int) L::fxSwitch4First)
+    {
+        LeverSwitch (g, area, 3, index - (int) L::fxSwitch3First, false);
+        return image;
+    }
+    if (index >= (int) L::fxSwitch4First && index < (int) L::fxWindowBackground)
+    {
+        LeverSwitch (g, area, 4, index - (int) L::fxSwitch4First, false);
         return image;
     }
 
@@ -734,6 +889,14 @@ juce::Image LooseArt::Draw (LoosePicture picture)
         case L::mixerMeter: MixerMeter (g, area); break;
         case L::mixerStripButtonNormal: MixerStripButton (g, area, false); break;
         case L::mixerStripButtonOn: MixerStripButton (g, area, true); break;
+        case L::fxSwitch2VerticalUp: LeverSwitch (g, area, 2, 0, false); break;
+        case L::fxSwitch2VerticalDown: LeverSwitch (g, area, 2, 1, false); break;
+        case L::fxSwitch2HorizontalLeft: LeverSwitch (g, area, 2, 0, true); break;
+        case L::fxSwitch2HorizontalRight: LeverSwitch (g, area, 2, 1, true); break;
+        case L::fxWindowBackground: FxWindowPlate (g, area); break;
+        case L::fxWindowTitleBar: FxWindowTitleBar (g, area); break;
+        case L::fxWindowClose: FxWindowClose (g, area, false); break;
+        case L::fxWindowCloseHovered: FxWindowClose (g, area, true); break;
         default: break;
     }
     return image;

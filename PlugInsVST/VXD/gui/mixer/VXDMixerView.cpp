@@ -10,6 +10,7 @@
 #include "VXD/modules/effects/EffectKnobTable.h"
 #include "VXD/parameters/ParameterId.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace NORVELL_VEXEL
@@ -20,11 +21,11 @@ using S = MixerStripParameters;
 namespace
 {
 constexpr int emptyKind = 22;
-constexpr int bypassColumn = 7;
 constexpr int trackCount = 16;
 } // namespace
 
-VXDMixerView::VXDMixerView (NJGuiInterface* gui) : VXDMuteSoloButtonHandlerOwner (gui)
+VXDMixerView::VXDMixerView (NJGuiInterface* gui)
+    : VXDMuteSoloButtonHandlerOwner (gui), editWindow (gui, this, [this] { ShowFxEditor (false); })
 {
     JUCE_ASSERT_MESSAGE_THREAD
     for (int s = 0; s < S::trackStrips; ++s)
@@ -37,6 +38,7 @@ VXDMixerView::VXDMixerView (NJGuiInterface* gui) : VXDMuteSoloButtonHandlerOwner
     strips.push_back (std::make_unique<VXDMasterSlice> (gui, this));
     for (auto& strip : strips)
         addAndMakeVisible (*strip);
+    addAndMakeVisible (editWindow);
 
     registrations.push_back (NJListenerRegistration::Kernel (gui, MixerMeterReport::eventKind, this));
     for (int id : { P::selectedDrum, P::selectedDrumVolume, P::selectedDrumPan, P::selectedDrumSend1, P::selectedDrumSend2 })
@@ -50,6 +52,8 @@ VXDMixerView::VXDMixerView (NJGuiInterface* gui) : VXDMuteSoloButtonHandlerOwner
 
 VXDMixerView::~VXDMixerView()
 {
+    animator.removeChangeListener (this);
+    animator.cancelAllAnimations (false);
     meterTimer.reset();
     registrations.clear();
     for (int s = 0; s < S::trackStrips; ++s)
@@ -71,9 +75,91 @@ void VXDMixerView::SetKitPreset (NorvellPreset* newKit)
     UpdateMuteSoloButtons (GetUpdateValue());
     for (auto& strip : strips)
         strip->Refresh (kit);
+    if (editorOpen)
+        LoadFxEditor (editWindow.GetStrip());
 }
 
-void VXDMixerView::OpenFxEditor (int strip, int) { requestedEffectStrip = strip; }
+void VXDMixerView::LoadFxEditor (int strip)
+{
+    if (strip < 0 || strip >= stripCount)
+        return;
+    if (S::IsReturn (strip))
+        editWindow.SetSlots (S::firstReturnStrip, GetFxType (S::firstReturnStrip, 0), GetFxType (S::firstReturnStrip + 1, 0));
+    else
+        editWindow.SetSlots (strip, GetFxType (strip, 0), GetFxType (strip, 1));
+}
+
+juce::Rectangle<int> VXDMixerView::WindowBounds (bool open, int width, int height) noexcept
+{
+    return open ? juce::Rectangle<int> (4, windowTop, width - 4, height - windowTop) : juce::Rectangle<int> (4, height, width - 4, 0);
+}
+
+void VXDMixerView::ShowFxEditor (bool open)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    animator.removeChangeListener (this);
+    listeningToAnimator = false;
+    editorOpen = open;
+    if (open)
+    {
+        for (auto& strip : strips)
+            strip->SetMetersVisible (false);
+        SendFxEditorState (true);
+    }
+    else
+    {
+        animator.addChangeListener (this);
+        listeningToAnimator = true;
+    }
+    animator.animateComponent (&editWindow, WindowBounds (open, getWidth(), getHeight()), 1.0f, slideMs, false, 1.0, 1.0);
+    repaint();
+}
+
+void VXDMixerView::SendFxEditorState (bool open)
+{
+    if (NJGuiInterface* gui = GetGuiInterface())
+    {
+        auto message = std::make_unique<NJGuiMessage> (1u, 0u);
+        message->SetInt (0, open ? 1 : 0);
+        gui->SendGuiMessage (NJGuiMessageType::mixerChanged, std::move (message), true);
+    }
+}
+
+void VXDMixerView::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    if (! listeningToAnimator || animator.isAnimating (&editWindow))
+        return;
+    animator.removeChangeListener (this);
+    listeningToAnimator = false;
+    SendFxEditorState (false);
+    for (auto& strip : strips)
+        strip->SetMetersVisible (true);
+    repaint();
+}
+
+void VXDMixerView::OpenFxEditor (int strip, int)
+{
+    LoadFxEditor (strip);
+    ShowFxEditor (true);
+}
+
+void VXDMixerView::FxParameterChanged (int strip, int slot, int column, float value)
+{
+    if (column == bypassColumn)
+        SetFxBypassed (value != 0.0f, strip, slot);
+}
+
+void VXDMixerView::FxTypeChosen (int strip, int slot, int kind)
+{
+    NJGuiInterface* gui = GetGuiInterface();
+    if (gui == nullptr)
+        return;
+    auto message = std::make_unique<NJGuiMessage> (3u, 0u);
+    message->SetInt (0, strip);
+    message->SetInt (1, slot);
+    message->SetInt (2, kind);
+    gui->SendGuiMessage (NJGuiMessageType::setEffectType, std::move (message), true);
+}
 
 juce::String VXDMixerView::GetFxName (int strip, int slot) { return GetEffectShortName (GetFxType (strip, slot)); }
 
@@ -146,6 +232,7 @@ void VXDMixerView::guiMessageReceived (int type, NJGuiMessage* message)
         return;
     if (type == NJGuiMessageType::setEffectType)
     {
+        LoadFxEditor (strip);
         const int shown = strip == S::firstReturnStrip && slot == 1 ? S::firstReturnStrip + 1 : strip;
         strips[(size_t) shown]->Refresh (kit);
     }
@@ -155,7 +242,8 @@ void VXDMixerView::guiMessageReceived (int type, NJGuiMessage* message)
 
 void VXDMixerView::kernelMessageReceived (int kind, const int32_t* words, int wordCount)
 {
-    if (kind != MixerMeterReport::eventKind || words == nullptr)
+    // The meters are hidden while the window is open or moving.
+    if (kind != MixerMeterReport::eventKind || words == nullptr || editorOpen || animator.isAnimating (&editWindow))
         return;
     const auto* unsignedWords = reinterpret_cast<const uint32_t*> (words);
     for (int s = 0; s < stripCount; ++s)
@@ -177,9 +265,10 @@ void VXDMixerView::paintOverChildren (juce::Graphics& g)
     g.setColour (MarkColour());
     for (int i = 0; i < MixerLayout::separatorCount; ++i)
         g.fillRect (MixerLayout::SeparatorX (i), 2, 1, 11);
-    // Dotted lines part the tracks from the returns and the returns from the master.
+    // Dotted lines part the tracks from the returns and the returns from the master, down to the window.
+    const int bottom = std::min (MixerLayout::stripHeight + 1, editWindow.getY());
     for (int x : { MixerLayout::SeparatorX (15), MixerLayout::SeparatorX (16) })
-        for (int y = 13; y < MixerLayout::stripHeight + 1; y += 3)
+        for (int y = 13; y < bottom; y += 3)
             g.fillRect (x, y, 1, 1);
 }
 
@@ -187,6 +276,8 @@ void VXDMixerView::resized()
 {
     for (int s = 0; s < stripCount; ++s)
         strips[(size_t) s]->setBounds (MixerLayout::Strip (s));
+    if (! animator.isAnimating (&editWindow))
+        editWindow.setBounds (WindowBounds (editorOpen, getWidth(), getHeight()));
 }
 
 } // namespace NORVELL_VEXEL

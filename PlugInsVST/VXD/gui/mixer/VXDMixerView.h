@@ -1,6 +1,7 @@
 #pragma once
 
-#include "FXSelectorListener.h"
+#include "FXEditorListener.h"
+#include "VXDFxEditWindow.h"
 #include "VXDInstrumentSlice.h"
 #include "VXDMasterSlice.h"
 #include "VXDReturnSlice.h"
@@ -28,15 +29,19 @@ class NorvellPreset;
     slots from the slots' parameters. Message thread only. */
 class VXDMixerView : public NJPanel,
                      public VXDMuteSoloButtonHandlerOwner,
-                     public FXSelectorListener,
+                     public FXEditorListener,
                      public NJParameterListener,
                      public NJGuiMessageListener,
                      public NJKernelListener,
-                     public VXDAudioMeterTimerListener
+                     public VXDAudioMeterTimerListener,
+                     private juce::ChangeListener
 {
 public:
     static constexpr int stripCount = 19;
     static constexpr int meterIntervalMs = 50;
+    static constexpr int slideMs = 500;
+    /** The edit window's top while it is open. */
+    static constexpr int windowTop = 217;
     static juce::Colour MarkColour() noexcept { return { 191, 223, 255 }; }
 
     explicit VXDMixerView (NJGuiInterface* gui);
@@ -44,12 +49,21 @@ public:
 
     void SetKitPreset (NorvellPreset* kit);
     VXDSlice& GetStrip (int strip) { return *strips[(size_t) strip]; }
-    /** The strip whose effects were asked for last (-1 before). */
-    int GetRequestedEffectStrip() const noexcept { return requestedEffectStrip; }
+    VXDFxEditWindow& GetEditWindow() noexcept { return editWindow; }
+    bool IsEditorOpen() const noexcept { return editorOpen; }
+    bool IsWindowMoving() { return animator.isAnimating (&editWindow); }
+    /** Loads the window with the strip's two slots (the returns load as strip 16). */
+    void LoadFxEditor (int strip);
+    /** Slides the window in (collapsing the strips, hiding the meters) or out. */
+    void ShowFxEditor (bool open);
+    /** Where the window rests open or closed in a view of this size. */
+    static juce::Rectangle<int> WindowBounds (bool open, int width, int height) noexcept;
     /** The selected drum a parameter value names. */
     static int SelectedDrumOf (float value) noexcept;
 
-    // FXSelectorListener
+    // FXEditorListener
+    void FxParameterChanged (int strip, int slot, int column, float value) override;
+    void FxTypeChosen (int strip, int slot, int kind) override;
     void OpenFxEditor (int strip, int slot) override;
     juce::String GetFxName (int strip, int slot) override;
     void SetFxBypassed (bool bypassed, int strip, int slot) override;
@@ -67,12 +81,17 @@ public:
 private:
     /** The strip that shows a slot of an effect message (return 2 comes as strip 16, slot 1). */
     static int StripShowing (int strip, int slot) noexcept;
+    void SendFxEditorState (bool open);
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
     NorvellPreset* kit = nullptr;
     std::vector<std::unique_ptr<VXDSlice>> strips;
     std::vector<NJListenerRegistration> registrations;
     std::unique_ptr<VXDAudioMeterTimer> meterTimer;
-    int requestedEffectStrip = -1;
+    VXDFxEditWindow editWindow;
+    juce::ComponentAnimator animator;
+    bool editorOpen = false;
+    bool listeningToAnimator = false;
 };
 
 } // namespace NORVELL_VEXEL

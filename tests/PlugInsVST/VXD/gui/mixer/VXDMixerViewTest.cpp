@@ -6,6 +6,7 @@
 #include "VXD/commands/NJGuiMessage.h"
 #include "VXD/commands/NJGuiMessageType.h"
 #include "VXD/commands/NJKernelMessage.h"
+#include "VXD/gui/mixer/FxEditWindowTitles.h"
 #include "VXD/gui/mixer/MixerLayout.h"
 #include "VXD/gui/mixer/MixerTopScreenPages.h"
 #include "VXD/gui/mixer/VXDMixerView.h"
@@ -248,19 +249,88 @@ TEST_F (MixerViewTest, TheEffectWindowsStateCollapsesEveryStrip)
     EXPECT_FALSE (view->GetStrip (18).GetMuteButton().isVisible()) << "the master never shows mute and solo";
 }
 
-TEST_F (MixerViewTest, AnEffectButtonsClickAsksForItsStripsEffectsAndABypassRequestIsSent)
+TEST_F (MixerViewTest, AnEffectButtonsClickSlidesInItsStripsEffectsAndTheTitleBarSlidesThemOut)
 {
     auto view = Make();
+    EXPECT_EQ (view->GetEditWindow().getBounds(), VXDMixerView::WindowBounds (false, 760, 420)) << "out of sight";
     view->GetStrip (2).GetEffectButton (1).triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_EQ (view->GetRequestedEffectStrip(), 2);
+    EXPECT_TRUE (view->IsEditorOpen());
+    EXPECT_EQ (view->GetEditWindow().GetStrip(), 2);
+    ASSERT_NE (view->GetEditWindow().GetPanel (0), nullptr);
+    EXPECT_EQ (view->GetEditWindow().GetPanel (0)->GetKind(), 28) << "track 3's delay";
+    EXPECT_EQ (view->GetEditWindow().GetPanel (1)->GetKind(), 22);
+    ASSERT_FALSE (gui.messages.empty());
+    EXPECT_EQ (gui.messages.back().type, T::mixerChanged);
+    EXPECT_EQ (gui.messages.back().ints, std::vector<int> { 1 }) << "the strips collapse at once";
+    EXPECT_FALSE (view->GetStrip (0).GetMeter (0).isVisible());
+    SendMeters ({ { 0, { 0, 0 } } });
+    EXPECT_LT (view->GetStrip (0).GetMeter (0).GetLevel(), 0.0f) << "meter events are dropped while the window shows";
 
+    // Half a second later the window rests open.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (VXDMixerView::slideMs + 200);
+    EXPECT_FALSE (view->IsWindowMoving());
+    EXPECT_EQ (view->GetEditWindow().getBounds(), VXDMixerView::WindowBounds (true, 760, 420));
+
+    // The returns open as one channel.
+    view->OpenFxEditor (17, 0);
+    EXPECT_EQ (view->GetEditWindow().GetStrip(), 16);
+    EXPECT_EQ (view->GetEditWindow().GetPanel (0)->GetKind(), 30) << "return 1's plate on the left";
+    EXPECT_EQ (view->GetEditWindow().GetPanel (1)->GetSlot(), 1);
+
+    // A release on the title bar closes it; once it has slid out the strips expand and the meters come back.
+    auto& window = view->GetEditWindow();
+    MouseEvents mouse (window);
+    window.mouseMove (mouse.Hover (300.0f, 20.0f));
+    EXPECT_TRUE (window.IsHovered());
+    window.mouseUp (mouse.Release (300.0f, 20.0f));
+    EXPECT_FALSE (view->IsEditorOpen());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (VXDMixerView::slideMs + 200);
+    EXPECT_EQ (gui.messages.back().ints, std::vector<int> { 0 });
+    EXPECT_TRUE (view->GetStrip (0).GetMeter (0).isVisible());
+    SendMeters ({ { 0, { 0, 0 } } });
+    EXPECT_GT (view->GetStrip (0).GetMeter (0).GetLevel(), 0.0f);
+}
+
+TEST_F (MixerViewTest, TheWindowsSwitchTurnsEveryInsertOnOrOffAndItsTitlesNameTheChannel)
+{
+    gui.values[P::effectsBypass] = 1.0f;
+    auto view = Make();
+    view->OpenFxEditor (4, 0);
+    auto& window = view->GetEditWindow();
+    EXPECT_FALSE (window.GetOnOff().getToggleState());
+    EXPECT_FALSE (window.GetPanel (0)->isEnabled());
+    window.GetOnOff().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    EXPECT_EQ (gui.writes.back().id, P::effectsBypass);
+    EXPECT_EQ (gui.writes.back().value, 0.0f);
+    EXPECT_TRUE (window.GetPanel (1)->isEnabled());
+    EXPECT_EQ (FxEditWindowTitles::Left (4), "TRACK 5 - FX 1");
+    EXPECT_EQ (FxEditWindowTitles::Right (16), "RETURN 2 - FX");
+    EXPECT_EQ (FxEditWindowTitles::Left (18), "MASTER - FX 1");
+
+    // A panel's new kind goes to the editor as GUI message 7; the editor's change then reloads the window.
+    window.GetPanel (1)->ChooseKind (63);
+    EXPECT_EQ (gui.messages.back().type, T::setEffectType);
+    EXPECT_EQ (gui.messages.back().ints, (std::vector<int> { 4, 1, 63 }));
+    gui.values[P::insertEffect2Kind + 4] = 63 - 22;
+    gui.messenger.DispatchGuiMessage (T::setEffectType, Message ({ 4, 1, 63 }));
+    EXPECT_EQ (window.GetPanel (1)->GetKind(), 63);
+    EXPECT_EQ (view->GetStrip (4).GetEffectButton (1).GetKind(), 63);
+}
+
+TEST_F (MixerViewTest, ABypassRequestGoesToTheEditorAsAnEffectColumn)
+{
+    auto view = Make();
     view->SetFxBypassed (true, 16, 1);
     ASSERT_FALSE (gui.messages.empty());
     EXPECT_EQ (gui.messages.back().type, T::setEffectParameter);
     EXPECT_EQ (gui.messages.back().ints, (std::vector<int> { 0, 3, 7, 1 })) << "return 2 is slot 3 of the globals";
-    view->SetFxBypassed (false, 4, 0);
+    view->FxParameterChanged (4, 0, 7, 0.0f);
     EXPECT_EQ (gui.messages.back().ints, (std::vector<int> { 5, 0, 7, 0 }));
+    const size_t before = gui.messages.size();
+    view->FxParameterChanged (4, 0, 3, 1.0f);
+    EXPECT_EQ (gui.messages.size(), before) << "only the bypass column is handled";
 }
 
 TEST_F (MixerViewTest, ThePagePaintsStripsMetersAndMarks)

@@ -1,0 +1,224 @@
+#include "VXDFxPanel.h"
+
+#include "DelayPanelEnables.h"
+#include "EffectPopupMenu.h"
+#include "FXEditorListener.h"
+#include "MixerStripParameters.h"
+
+#include "VXD/gui/shell/EmbeddedPictures.h"
+#include "VXD/gui/shell/NJGuiInterface.h"
+#include "VXD/modules/effects/EffectSlotMenus.h"
+#include "VXD/modules/effects/EffectSlotTable.h"
+#include "platform/dialogs/DialogService.h"
+
+namespace NORVELL_VEXEL
+{
+using vexel_resources::FxControlKind;
+using vexel_resources::LoosePicture;
+
+namespace
+{
+constexpr int delayKind = 28;
+constexpr int noParameter = -1;
+} // namespace
+
+VXDFxPanel::VXDFxPanel (NJGuiInterface* editor, FXEditorListener* editorListener, int kind)
+    : gui (editor), listener (editorListener), spec (vexel_resources::EffectPanelOf (kind)), title (spec.name), dryWet (editor)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    setName (spec.name);
+    const int index = vexel_resources::EffectPanelIndex (spec.kind);
+    background = EmbeddedPictures::Load ((LoosePicture) ((int) LoosePicture::fxPanelFirst + index));
+
+    addAndMakeVisible (title);
+    title.addListener (this);
+    onOff.setButtonText ("Disable");
+    onOff.setClickingTogglesState (true);
+    onOff.addListener (this);
+    addAndMakeVisible (onOff);
+    dryWet.setSliderStyle (juce::Slider::LinearVertical);
+    dryWet.setRange (0.0, 1.0, 0.0001);
+    addChildComponent (dryWet);
+    dryWet.setVisible (! spec.bare);
+
+    for (const auto& c : spec.controls)
+    {
+        juce::Component* added = nullptr;
+        switch (c.kind)
+        {
+            case FxControlKind::knob:
+            {
+                auto knob = std::make_unique<VXDMixerKnob> (gui, NJKnob::noParameter, EmbeddedPictures::Load (LoosePicture::knobStrip),
+                                                            NJKnob::noParameter, false);
+                knob->setRange (c.minimum, c.maximum, c.step);
+                knob->setName (c.caption);
+                added = knob.get();
+                knobs.push_back ({ std::move (knob), c.id });
+                break;
+            }
+            case FxControlKind::slider:
+            {
+                auto slider = std::make_unique<VXDFxDryWetSlider> (gui);
+                slider->setSliderStyle (juce::Slider::LinearVertical);
+                slider->setRange (c.minimum, c.maximum, c.step);
+                slider->setName (c.caption);
+                added = slider.get();
+                sliders.push_back ({ std::move (slider), c.id });
+                break;
+            }
+            case FxControlKind::toggle:
+            {
+                auto toggle = std::make_unique<juce::ToggleButton> (c.caption);
+                toggle->setColour (juce::ToggleButton::textColourId, juce::Colours::white);
+                toggle->addListener (this);
+                added = toggle.get();
+                toggles.push_back ({ std::move (toggle), c.id });
+                break;
+            }
+            default:
+            {
+                auto lever = std::make_unique<VXDTwoOrThreeOrFourValueSwitch> (this, c.id, c.kind);
+                added = lever.get();
+                switches.push_back (std::move (lever));
+                break;
+            }
+        }
+        addAndMakeVisible (added);
+        if (c.width > 0 && c.height > 0)
+            added->setBounds (c.x, c.y, c.width, c.height);
+        else
+            added->setTopLeftPosition (c.x, c.y);
+    }
+    setSize (vexel_resources::effectPanelWidth, vexel_resources::effectPanelHeight);
+    onOff.setBounds (4, 4, 17, 17);
+    dryWet.setBounds (getWidth() - 21, 18, 15, 114);
+    title.setBounds (spec.titleX, 4, spec.titleWidth, 17);
+}
+
+VXDFxPanel::~VXDFxPanel()
+{
+    bypassRegistration.Reset();
+    title.removeListener (this);
+    onOff.removeListener (this);
+    for (auto& t : toggles)
+        t.control->removeListener (this);
+}
+
+int VXDFxPanel::SlotParameter (int knob) const { return GetFxSlotParamBase (strip, slot, true) + knob; }
+
+void VXDFxPanel::SetSlot (int newStrip, int newSlot)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    strip = newStrip;
+    slot = newSlot;
+    const bool track = MixerStripParameters::IsTrack (strip);
+    const int motionBase = GetFxControlParamBase (strip, slot);
+
+    // The returns' and the master's bypass knobs are not echoed; only a track's slot is followed.
+    bypassParameter = SlotParameter (bypassKnob);
+    bypassRegistration = track ? NJListenerRegistration::Parameter (gui, bypassParameter, this) : NJListenerRegistration();
+    onOff.setToggleState (gui != nullptr && gui->GetParameter (bypassParameter) == 0.0f, juce::dontSendNotification);
+
+    dryWet.SetParameterId (SlotParameter (dryWetKnob));
+    dryWet.SetMotionParameterId (track ? motionBase + dryWetKnob : noParameter);
+    for (auto& k : knobs)
+    {
+        k.control->SetParameterId (SlotParameter (k.id));
+        k.control->SetMotionParameterId (track ? motionBase + k.id : noParameter);
+    }
+    for (auto& s : sliders)
+    {
+        s.control->SetParameterId (SlotParameter (s.id));
+        s.control->SetMotionParameterId (track ? motionBase + s.id : noParameter);
+    }
+    for (auto& lever : switches)
+    {
+        lever->SetParameterId (SlotParameter (lever->GetId()));
+        const float value = gui != nullptr ? gui->GetParameter (lever->GetParameterId()) : 0.0f;
+        lever->SetIndex (EffectSwitchLaw::PositionFor (spec.switchLaw, value, lever->GetPositionCount()), false);
+    }
+    for (auto& t : toggles)
+        t.control->setToggleState (gui != nullptr && gui->GetParameter (SlotParameter (t.id)) != 0.0f, juce::dontSendNotification);
+    UpdateEnables();
+}
+
+void VXDFxPanel::UpdateEnables()
+{
+    if (spec.kind != delayKind || toggles.size() <= DelayPanelEnables::pingPongToggle || knobs.size() <= DelayPanelEnables::rightFeedbackKnob)
+        return;
+    const auto e = DelayPanelEnables::AfterBinding (toggles[DelayPanelEnables::linkToggle].control->getToggleState(),
+                                                    toggles[DelayPanelEnables::pingPongToggle].control->getToggleState());
+    if (! e.rightSide)
+        for (int i : { DelayPanelEnables::rightTimeKnob, DelayPanelEnables::rightFeedbackKnob })
+            knobs[(size_t) i].control->setEnabled (false);
+    if (! e.rightSide)
+        toggles[DelayPanelEnables::pingPongToggle].control->setEnabled (false);
+    if (! e.link)
+        toggles[DelayPanelEnables::linkToggle].control->setEnabled (false);
+}
+
+void VXDFxPanel::ClickedDelayToggle (juce::Button* button)
+{
+    if (spec.kind != delayKind || toggles.size() <= DelayPanelEnables::pingPongToggle || knobs.size() <= DelayPanelEnables::rightFeedbackKnob)
+        return;
+    if (button == toggles[DelayPanelEnables::linkToggle].control.get())
+    {
+        const bool free = ! button->getToggleState();
+        for (int i : { DelayPanelEnables::rightTimeKnob, DelayPanelEnables::rightFeedbackKnob })
+            knobs[(size_t) i].control->setEnabled (free);
+        toggles[DelayPanelEnables::pingPongToggle].control->setEnabled (free);
+    }
+    else if (button == toggles[DelayPanelEnables::pingPongToggle].control.get())
+        toggles[DelayPanelEnables::linkToggle].control->setEnabled (! button->getToggleState());
+}
+
+void VXDFxPanel::ChooseKind (int kind)
+{
+    if (listener != nullptr && kind > 0)
+        listener->FxTypeChosen (strip, slot, kind);
+}
+
+void VXDFxPanel::buttonClicked (juce::Button* button)
+{
+    if (gui == nullptr || strip < 0)
+        return;
+    if (button == &onOff)
+    {
+        gui->SetParameter (NJGuiInterface::set, bypassParameter, onOff.getToggleState() ? 0.0f : 1.0f, true, 0, 0);
+        return;
+    }
+    if (button == &title)
+    {
+        juce::PopupMenu menu;
+        EffectPopupMenu target (menu);
+        BuildEffectTypeMenu (strip, spec.kind, target, 0);
+        ChooseKind (platform::DialogService::Get().ShowPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (&title)));
+        return;
+    }
+    for (auto& t : toggles)
+        if (button == t.control.get())
+        {
+            ClickedDelayToggle (button);
+            gui->SetParameter (NJGuiInterface::set, SlotParameter (t.id), button->getToggleState() ? 1.0f : 0.0f, false, 0, 0);
+        }
+}
+
+void VXDFxPanel::parameterChanged (int id, float value)
+{
+    if (id == bypassParameter)
+        onOff.setToggleState (value == 0.0f, juce::dontSendNotification);
+}
+
+void VXDFxPanel::OnSwitchChanged (int, int parameterId, int position)
+{
+    if (gui != nullptr && parameterId >= 0)
+        gui->SetParameter (NJGuiInterface::set, parameterId, EffectSwitchLaw::ValueFor (spec.switchLaw, position), false, 0, 0);
+}
+
+void VXDFxPanel::paint (juce::Graphics& g)
+{
+    if (background.isValid())
+        g.drawImageAt (background, 0, 0);
+}
+
+} // namespace NORVELL_VEXEL
