@@ -14,6 +14,8 @@
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/commands/NJKernelMessage.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
+#include "VXD/gui/mixer/MixerTopScreenPages.h"
+#include "VXD/gui/mixer/VXDFxPanel.h"
 #include "VXD/gui/shell/EmptyControllerPanel.h"
 #include "VXD/gui/views/lower/VXDSeqPanel.h"
 #include "VXD/gui/shell/VXDEditorComponent.h"
@@ -116,8 +118,42 @@ public:
         processor.editorBeingDeleted (editor.get());
     }
 
+    /** Every effect panel, bound to a track's first slot of an open editor, as the edit window shows it. */
+    void TakeEffectPanels (VXDAudioProcessor& processor)
+    {
+        std::unique_ptr<VXDEditorComponent> editor (dynamic_cast<VXDEditorComponent*> (processor.createEditorIfNeeded()));
+        if (editor == nullptr)
+        {
+            ok = false;
+            return;
+        }
+        for (const auto& spec : vexel_resources::EffectPanels())
+        {
+            VXDFxPanel panel (editor.get(), nullptr, spec.kind);
+            panel.SetSlot (0, 0);
+            panelShots.push_back ({ "fx-panel-" + juce::String (spec.kind), juce::String (spec.kind) + " " + spec.name,
+                                   panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f) });
+        }
+        processor.editorBeingDeleted (editor.get());
+    }
+
     bool Write (const juce::File& sheetsFolder)
     {
+        ContactSheet panels ("The effect panels, drawn by their own components", 1600);
+        for (const Shot& shot : panelShots)
+        {
+            const juce::MemoryBlock png = PictureEncoder::Encode (shot.picture, vexel_resources::PictureFormat::pngOpaque);
+            ok = EmbeddedBlob::WriteIfChanged (screens.getChildFile (shot.name + ".png"), png.getData(), png.getSize(), "vexel-editor-sheets")
+                 && ok;
+            panels.Add (shot.label, shot.picture);
+        }
+        if (! panelShots.empty())
+        {
+            const juce::MemoryBlock png = PictureEncoder::Encode (panels.Render(), vexel_resources::PictureFormat::pngOpaque);
+            ok = EmbeddedBlob::WriteIfChanged (sheetsFolder.getChildFile ("effect-panels-sheet.png"), png.getData(), png.getSize(),
+                                               "vexel-editor-sheets")
+                 && ok;
+        }
         ContactSheet sheet ("The editor, drawn by its own components", 2000);
         for (const Shot& shot : shots)
         {
@@ -135,7 +171,7 @@ public:
 
 private:
     juce::File screens;
-    std::vector<Shot> shots;
+    std::vector<Shot> shots, panelShots;
 };
 
 int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::File& screensFolder)
@@ -219,6 +255,17 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
                      }
                      editor.DispatchKernelMessage (23, std::make_unique<NJKernelMessage> (words, 12u));
                  });
+    sheets.Take (processor, "editor-model0-mixer-effects", "the mixer's effect window open on track 1",
+                 [] (VXDEditorComponent& editor) {
+                     editor.ShowUpperScreen (true, TopScreenView::mixer);
+                     if (auto* pages = dynamic_cast<MixerTopScreenPages*> (&editor.GetContent()->GetTopPanel()))
+                     {
+                         pages->GetMixer().OpenFxEditor (0, 0);
+                         // The window slides in over half a second.
+                         juce::MessageManager::getInstance()->runDispatchLoopUntil (VXDMixerView::slideMs + 150);
+                     }
+                 });
+    sheets.TakeEffectPanels (processor);
     sheets.Take (processor, "editor-model0-connecting", "looking for the controller",
                  [] (VXDEditorComponent& editor) { editor.GetConnectPopup()->Show (ConnectPopupState::connecting); });
     sheets.Take (processor, "editor-model0-rendering", "an audio export half done",
