@@ -3,13 +3,18 @@
 #include "DelayPanelEnables.h"
 #include "EffectPopupMenu.h"
 #include "FXEditorListener.h"
+#include "FxPresetRules.h"
+#include "VXDFxPresetStore.h"
 #include "MixerStripParameters.h"
 
+#include "VXD/formats/NorvellFindFolder.h"
 #include "VXD/gui/shell/EmbeddedPictures.h"
 #include "VXD/gui/shell/NJGuiInterface.h"
 #include "VXD/modules/effects/EffectSlotMenus.h"
 #include "VXD/modules/effects/EffectSlotTable.h"
 #include "platform/dialogs/DialogService.h"
+
+#include <algorithm>
 
 namespace NORVELL_VEXEL
 {
@@ -90,6 +95,29 @@ VXDFxPanel::VXDFxPanel (NJGuiInterface* editor, FXEditorListener* editorListener
             added->setTopLeftPosition (c.x, c.y);
     }
     setSize (vexel_resources::effectPanelWidth, vexel_resources::effectPanelHeight);
+    if (! spec.bare)
+    {
+        presets.setTextWhenNothingSelected (FxPresetRules::noPreset);
+        presets.addListener (this);
+        addAndMakeVisible (presets);
+        addAndMakeVisible (save);
+        addAndMakeVisible (remove);
+        save.addListener (this);
+        remove.addListener (this);
+        saveOk.addListener (this);
+        saveCancel.addListener (this);
+        addChildComponent (saveName);
+        addChildComponent (saveOk);
+        addChildComponent (saveCancel);
+        addChildComponent (saveMessage);
+    }
+    save.setBounds (165, 3, 33, 17);
+    remove.setBounds (200, 3, 33, 17);
+    presets.setBounds (240, 6, 120, 14);
+    saveName.setBounds (214, 24, 132, 18);
+    saveMessage.setBounds (214, 44, 132, 14);
+    saveOk.setBounds (214, 60, 64, 18);
+    saveCancel.setBounds (282, 60, 64, 18);
     onOff.setBounds (4, 4, 17, 17);
     dryWet.setBounds (getWidth() - 21, 18, 15, 114);
     title.setBounds (spec.titleX, 4, spec.titleWidth, 17);
@@ -97,6 +125,11 @@ VXDFxPanel::VXDFxPanel (NJGuiInterface* editor, FXEditorListener* editorListener
 
 VXDFxPanel::~VXDFxPanel()
 {
+    if (presetsAcquired)
+        VXDFxPresetStore::Get().Release (spec.kind);
+    presets.removeListener (this);
+    for (juce::Button* b : { (juce::Button*) &save, (juce::Button*) &remove, (juce::Button*) &saveOk, (juce::Button*) &saveCancel })
+        b->removeListener (this);
     bypassRegistration.Reset();
     title.removeListener (this);
     onOff.removeListener (this);
@@ -140,7 +173,134 @@ void VXDFxPanel::SetSlot (int newStrip, int newSlot)
     for (auto& t : toggles)
         t.control->setToggleState (gui != nullptr && gui->GetParameter (SlotParameter (t.id)) != 0.0f, juce::dontSendNotification);
     UpdateEnables();
+
+    if (spec.bare)
+        return;
+    if (! presetsAcquired)
+    {
+        if (presetFolder == juce::File())
+            presetFolder = NorvellFindFolder::GetInstance()->GetDataFolder();
+        VXDFxPresetStore::Get().Acquire (spec.kind, presetFolder);
+        presetsAcquired = true;
+    }
+    RebuildPresetList();
 }
+
+VXDFxPreset VXDFxPanel::MakePresetFromState (const juce::String& name)
+{
+    VXDFxPreset preset;
+    preset.name = name;
+    for (auto& k : knobs)
+        preset.records.push_back ({ (float) k.control->getValue(), VXDFxPresetRecord::knob, k.id });
+    for (auto& s : sliders)
+        preset.records.push_back ({ (float) s.control->getValue(), VXDFxPresetRecord::slider, s.id });
+    for (auto& t : toggles)
+        preset.records.push_back ({ t.control->getToggleState() ? 1.0f : 0.0f, VXDFxPresetRecord::toggle, t.id });
+    for (auto& lever : switches)
+        preset.records.push_back ({ (float) lever->GetIndex(), VXDFxPresetRecord::switchPosition, lever->GetId() });
+    return preset;
+}
+
+bool VXDFxPanel::Matches (const VXDFxPreset& preset)
+{
+    const auto has = [&preset] (int kind, int id, float value) {
+        return std::any_of (preset.records.begin(), preset.records.end(),
+                            [&] (const VXDFxPresetRecord& r) { return r.kind == kind && r.id == id && r.value == value; });
+    };
+    for (auto& k : knobs)
+        if (! has (VXDFxPresetRecord::knob, k.id, (float) k.control->getValue()))
+            return false;
+    for (auto& s : sliders)
+        if (! has (VXDFxPresetRecord::slider, s.id, (float) s.control->getValue()))
+            return false;
+    for (auto& t : toggles)
+        if (! has (VXDFxPresetRecord::toggle, t.id, t.control->getToggleState() ? 1.0f : 0.0f))
+            return false;
+    for (auto& lever : switches)
+        if (! has (VXDFxPresetRecord::switchPosition, lever->GetId(), (float) lever->GetIndex()))
+            return false;
+    return true;
+}
+
+void VXDFxPanel::RebuildPresetList()
+{
+    presets.clear (juce::dontSendNotification);
+    const auto& list = VXDFxPresetStore::Get().Presets (spec.kind);
+    for (size_t i = 0; i < list.size(); ++i)
+        presets.addItem (list[i].name.isEmpty() ? juce::String (" ") : list[i].name, (int) i + 1);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Matches (list[i]))
+        {
+            presets.setSelectedId ((int) i + 1, juce::dontSendNotification);
+            return;
+        }
+    presets.setText (FxPresetRules::noPreset, juce::dontSendNotification);
+}
+
+void VXDFxPanel::ApplySelectedPreset()
+{
+    const int index = presets.getSelectedItemIndex();
+    const auto& list = VXDFxPresetStore::Get().Presets (spec.kind);
+    if (index < 0 || index >= (int) list.size())
+        return;
+    const VXDFxPreset* preset = VXDFxPresetStore::Get().Find (spec.kind, list[(size_t) index].name);
+    if (preset == nullptr)
+        return;
+    for (const VXDFxPresetRecord& r : preset->records)
+    {
+        if (r.kind == VXDFxPresetRecord::knob)
+            for (auto& k : knobs)
+                if (k.id == r.id)
+                    k.control->setValue (FxPresetRules::Fit (r, (float) k.control->getMinimum(), (float) k.control->getMaximum(), 0),
+                                         juce::sendNotificationSync);
+        if (r.kind == VXDFxPresetRecord::slider)
+            for (auto& s : sliders)
+                if (s.id == r.id)
+                    s.control->setValue (FxPresetRules::Fit (r, (float) s.control->getMinimum(), (float) s.control->getMaximum(), 0),
+                                         juce::sendNotificationSync);
+        if (r.kind == VXDFxPresetRecord::toggle)
+            for (auto& t : toggles)
+                if (t.id == r.id)
+                    t.control->setToggleState (FxPresetRules::Fit (r, 0.0f, 1.0f, 2) != 0.0f, juce::sendNotificationSync);
+        if (r.kind == VXDFxPresetRecord::switchPosition)
+            for (auto& lever : switches)
+                if (lever->GetId() == r.id)
+                    lever->SetIndex ((int) FxPresetRules::Fit (r, 0.0f, 0.0f, lever->GetPositionCount()), true);
+    }
+}
+
+juce::String VXDFxPanel::SaveAs (const juce::String& name)
+{
+    VXDFxPresetStore& store = VXDFxPresetStore::Get();
+    if (const juce::String refused = FxPresetRules::CheckNewName (store, name); refused.isNotEmpty())
+        return refused;
+    if (! store.Add (spec.kind, MakePresetFromState (name)))
+        return "The preset could not be saved";
+    RebuildPresetList();
+    return {};
+}
+
+void VXDFxPanel::DeleteUserPreset (const juce::String& name)
+{
+    VXDFxPresetStore::Get().Remove (spec.kind, name);
+    RebuildPresetList();
+}
+
+void VXDFxPanel::ShowSaveField (bool shown)
+{
+    for (juce::Component* c : { (juce::Component*) &saveName, (juce::Component*) &saveOk, (juce::Component*) &saveCancel,
+                                (juce::Component*) &saveMessage })
+    {
+        c->setVisible (shown);
+        if (shown)
+            c->toFront (false);
+    }
+    saveMessage.setText ({}, juce::dontSendNotification);
+    if (shown)
+        saveName.grabKeyboardFocus();
+}
+
+void VXDFxPanel::comboBoxChanged (juce::ComboBox*) { ApplySelectedPreset(); }
 
 void VXDFxPanel::UpdateEnables()
 {
@@ -180,7 +340,21 @@ void VXDFxPanel::ChooseKind (int kind)
 
 void VXDFxPanel::buttonClicked (juce::Button* button)
 {
-    if (gui == nullptr || strip < 0)
+    if (strip < 0)
+        return;
+    if (button == &save || button == &saveCancel || button == &saveOk || button == &remove)
+    {
+        if (button == &save || button == &saveCancel)
+            ShowSaveField (button == &save);
+        else if (button == &remove)
+            DeleteUserPreset (presets.getText());
+        else if (const juce::String refused = SaveAs (saveName.getText()); refused.isEmpty())
+            ShowSaveField (false);
+        else
+            saveMessage.setText (refused, juce::dontSendNotification);
+        return;
+    }
+    if (gui == nullptr)
         return;
     if (button == &onOff)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EffectSwitchLaw.h"
+#include "VXDFxPreset.h"
 #include "VXDTwoOrThreeOrFourValueSwitch.h"
 #include "VXInvisibleButton.h"
 
@@ -25,7 +26,8 @@ class NJGuiInterface;
 class VXDFxPanel : public juce::Component,
                    public juce::Button::Listener,
                    public NJParameterListener,
-                   public VXDTwoOrThreeOrFourValueSwitchListener
+                   public VXDTwoOrThreeOrFourValueSwitchListener,
+                   private juce::ComboBox::Listener
 {
 public:
     static constexpr int bypassKnob = 10;
@@ -34,6 +36,8 @@ public:
     VXDFxPanel (NJGuiInterface* gui, FXEditorListener* listener, int kind);
     ~VXDFxPanel() override;
 
+    /** The data folder whose "Fx" folder holds the preset files (the plug-in's unless set before SetSlot). */
+    void SetPresetFolder (const juce::File& dataFolder) { presetFolder = dataFolder; }
     void SetSlot (int strip, int slot);
     int GetKind() const noexcept { return spec.kind; }
     int GetStrip() const noexcept { return strip; }
@@ -59,6 +63,17 @@ public:
     /** The kind the title menu chose: tells the mixer (which rebuilds the window). */
     void ChooseKind (int kind);
 
+    // Presets of the panel's kind.
+    VXDFxPreset MakePresetFromState (const juce::String& name);
+    /** The combo lists the kind's presets and shows the first that matches the controls. */
+    void RebuildPresetList();
+    /** Sets the controls from the preset the combo shows (values kept to each control). */
+    void ApplySelectedPreset();
+    /** Saves the controls as a new preset; the message to show when the name is refused, else empty. */
+    juce::String SaveAs (const juce::String& name);
+    void DeleteUserPreset (const juce::String& name);
+    juce::ComboBox& GetPresetCombo() noexcept { return presets; }
+
     void buttonClicked (juce::Button*) override;
     void parameterChanged (int id, float value) override;
     void OnSwitchChanged (int switchId, int parameterId, int position) override;
@@ -73,6 +88,9 @@ private:
     };
 
     int SlotParameter (int knob) const;
+    void comboBoxChanged (juce::ComboBox*) override;
+    bool Matches (const VXDFxPreset& preset);
+    void ShowSaveField (bool shown);
     void UpdateEnables();
     void ClickedDelayToggle (juce::Button* button);
 
@@ -91,6 +109,13 @@ private:
     std::vector<std::unique_ptr<VXDTwoOrThreeOrFourValueSwitch>> switches;
     NJListenerRegistration bypassRegistration;
     int bypassParameter = -1;
+    juce::File presetFolder;
+    bool presetsAcquired = false;
+    juce::ComboBox presets { "Presets" };
+    juce::TextButton save { "Save" }, remove { "Del" };
+    juce::TextEditor saveName;
+    juce::TextButton saveOk { "OK" }, saveCancel { "Cancel" };
+    juce::Label saveMessage;
 };
 
 } // namespace NORVELL_VEXEL

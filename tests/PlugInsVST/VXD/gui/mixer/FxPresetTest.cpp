@@ -1,0 +1,154 @@
+#include "tests/support/RecordingGuiInterface.h"
+#include "tests/support/TestFolder.h"
+
+#include "VXD/gui/mixer/FXEditorListener.h"
+#include "VXD/gui/mixer/FxPresetRules.h"
+#include "VXD/gui/mixer/VXDFxPanel.h"
+#include "VXD/gui/mixer/VXDFxPresetFile.h"
+#include "VXD/gui/mixer/VXDFxPresetStore.h"
+#include "VXD/modules/effects/EffectSlotTable.h"
+
+#include <gtest/gtest.h>
+
+using namespace NORVELL_VEXEL;
+using namespace vexel_test;
+
+namespace
+{
+class QuietListener : public FXEditorListener
+{
+public:
+    void OpenFxEditor (int, int) override {}
+    juce::String GetFxName (int, int) override { return {}; }
+    void SetFxBypassed (bool, int, int) override {}
+    bool IsFxEnabled (int, int) override { return true; }
+    uint8_t GetFxType (int, int) override { return 22; }
+    void FxParameterChanged (int, int, int, float) override {}
+    void FxTypeChosen (int, int, int) override {}
+};
+
+class FxPresetTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<VXDFxPanel> Panel (int kind, int strip = 0, int slot = 0)
+    {
+        auto panel = std::make_unique<VXDFxPanel> (&gui, &listener, kind);
+        panel->SetPresetFolder (data);
+        panel->SetSlot (strip, slot);
+        return panel;
+    }
+    juce::String FileText (int kind) const { return VXDFxPresetFile::FileOf (data, kind).loadFileAsString(); }
+
+    juce::ScopedJuceInitialiser_GUI toolkit;
+    RecordingGuiInterface gui;
+    QuietListener listener;
+    juce::File data { FreshTestFolder().string() };
+};
+} // namespace
+
+TEST_F (FxPresetTest, ASavedPresetIsWrittenAsTheKindsXmlAndReadBack)
+{
+    auto panel = Panel (23);
+    panel->GetKnob (0).setValue (10.0 / 15.0, juce::dontSendNotification);
+    panel->GetKnob (1).setValue (1.0 / 9.0, juce::dontSendNotification);
+    EXPECT_EQ (panel->SaveAs ("Soft"), "");
+    const juce::File file = data.getChildFile ("Fx").getChildFile ("presets.fx23");
+    ASSERT_TRUE (file.existsAsFile());
+    // The toolkit's own XML: its header, CR LF line ends, a float written with all its digits.
+    const juce::String expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VexelFxPresets>\r\n"
+                                  "  <preset value=\"Soft\" factory=\"0\">\r\n"
+                                  "    <param value=\"0.6666666865348816\" kind=\"0\" id=\"0\"/>\r\n"
+                                  "    <param value=\"0.1111111119389534\" kind=\"0\" id=\"1\"/>\r\n"
+                                  "  </preset>\r\n</VexelFxPresets>\r\n";
+    EXPECT_EQ (file.loadFileAsString(), expected);
+
+    const auto read = VXDFxPresetFile::Read (file);
+    ASSERT_EQ (read.size(), 1u);
+    EXPECT_EQ (read[0].name, "Soft");
+    EXPECT_FALSE (read[0].factory);
+    ASSERT_EQ (read[0].records.size(), 2u);
+    EXPECT_EQ (read[0].records[1], (VXDFxPresetRecord { (float) (1.0 / 9.0), 0, 1 }));
+
+    // A new panel of the kind shows the preset its controls match, and applies it.
+    panel.reset();
+    gui.values.clear();
+    auto again = Panel (23, 4, 1);
+    EXPECT_EQ (again->GetPresetCombo().getText(), FxPresetRules::noPreset);
+    again->GetPresetCombo().setSelectedItemIndex (0, juce::sendNotificationSync);
+    EXPECT_NEAR (gui.GetParameter (GetFxSlotParamBase (4, 1, true) + 1), 1.0f / 9.0f, 1e-4f) << "the knob writes its slot";
+    again->RebuildPresetList();
+    EXPECT_EQ (again->GetPresetCombo().getText(), "Soft");
+}
+
+TEST_F (FxPresetTest, NamesAreRefusedWhenTakenOrEmpty)
+{
+    auto chorus = Panel (24);
+    auto delay = Panel (28, 0, 1);
+    EXPECT_EQ (chorus->SaveAs ("Wide"), "");
+    EXPECT_EQ (delay->SaveAs ("Wide"), FxPresetRules::nameUsed) << "taken by the other open panel's kind";
+    EXPECT_EQ (delay->SaveAs ("   "), FxPresetRules::nameEmpty);
+    EXPECT_EQ (delay->SaveAs (" Echo "), "");
+    EXPECT_EQ (VXDFxPresetStore::Get().Presets (28).back().name, " Echo ") << "kept as typed";
+    delay->DeleteUserPreset (" Echo ");
+    EXPECT_TRUE (VXDFxPresetStore::Get().Presets (28).empty());
+    EXPECT_FALSE (FileText (28).contains ("Echo"));
+}
+
+TEST_F (FxPresetTest, AClosingPanelNeverCostsAnotherPanelsSaveItsFilesEntries)
+{
+    // Two panels of one kind: the first one's end must not empty the store the second saves from.
+    auto a = Panel (63, 0, 0);
+    EXPECT_EQ (a->SaveAs ("One"), "");
+    EXPECT_EQ (a->SaveAs ("Two"), "");
+    auto b = Panel (63, 1, 0);
+    a.reset();
+    EXPECT_EQ (b->SaveAs ("Three"), "");
+    const auto read = VXDFxPresetFile::Read (VXDFxPresetFile::FileOf (data, 63));
+    ASSERT_EQ (read.size(), 3u);
+    EXPECT_EQ (read[0].name, "One");
+    EXPECT_EQ (read[2].name, "Three");
+    b.reset();
+    EXPECT_FALSE (VXDFxPresetStore::Get().IsLoaded (63)) << "the last panel forgets the kind";
+}
+
+TEST_F (FxPresetTest, ANameAlsoUsedByAnotherKindSurvivesTheNextSave)
+{
+    // Both kinds' files hold "Warm"; the second kind to open must still write it back.
+    VXDFxPresetFile::Write (VXDFxPresetFile::FileOf (data, 30), { { "Warm", false, { { 0.5f, 0, 0 } } } });
+    VXDFxPresetFile::Write (VXDFxPresetFile::FileOf (data, 10), { { "Warm", true, { { 0.25f, 0, 6 } } } });
+    auto plate = Panel (30);
+    auto reverb = Panel (10, 0, 1);
+    EXPECT_EQ (reverb->SaveAs ("Hall"), "");
+    const auto read = VXDFxPresetFile::Read (VXDFxPresetFile::FileOf (data, 10));
+    ASSERT_EQ (read.size(), 2u);
+    EXPECT_EQ (read[0].name, "Warm");
+    EXPECT_TRUE (read[0].factory);
+}
+
+TEST_F (FxPresetTest, ValuesFromAFileAreKeptToEachControl)
+{
+    const int base = GetFxSlotParamBase (2, 0, true);
+    VXDFxPresetFile::Write (VXDFxPresetFile::FileOf (data, 88),
+                            { { "Wild", false, { { 7.0f, 0, 0 }, { -3.0f, 0, 5 }, { std::numeric_limits<float>::quiet_NaN(), 0, 1 } } } });
+    VXDFxPresetFile::Write (VXDFxPresetFile::FileOf (data, 97), { { "Spin", false, { { 9.0f, 2, 0 }, { 0.5f, 0, 1 } } } });
+    auto degrade = Panel (88, 2, 0);
+    degrade->GetPresetCombo().setSelectedItemIndex (0, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (gui.GetParameter (base + 0), 1.0f);
+    EXPECT_NEAR (degrade->GetKnob (5).getValue(), 0.1, 1e-6) << "the level's floor";
+    EXPECT_GE (gui.GetParameter (base + 1), 0.0f);
+    auto leslie = Panel (97, 2, 1);
+    leslie->GetPresetCombo().setSelectedItemIndex (0, juce::sendNotificationSync);
+    EXPECT_EQ (leslie->GetSwitch (0).GetIndex(), 2) << "a position the switch has";
+
+    // Damaged and foreign files load nothing; a param without attributes reads as {-1, -1, -1}.
+    const juce::File damaged = VXDFxPresetFile::FileOf (data, 89);
+    damaged.replaceWithText ("<VexelFxPresets><preset value=\"x\"><param/></preset>");
+    EXPECT_TRUE (VXDFxPresetFile::Read (damaged).empty());
+    damaged.replaceWithText ("<Other/>");
+    EXPECT_TRUE (VXDFxPresetFile::Read (damaged).empty());
+    damaged.replaceWithText ("<VexelFxPresets><preset value=\"x\"><param/><other/></preset><preset/></VexelFxPresets>");
+    const auto read = VXDFxPresetFile::Read (damaged);
+    ASSERT_EQ (read.size(), 2u);
+    EXPECT_EQ (read[0].records, (std::vector<VXDFxPresetRecord> { { -1.0f, -1, -1 } }));
+    EXPECT_TRUE (read[1].records.empty());
+}
