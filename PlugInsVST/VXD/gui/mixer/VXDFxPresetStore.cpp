@@ -1,5 +1,6 @@
 #include "VXDFxPresetStore.h"
 
+#include "FxFactoryPresets.h"
 #include "VXDFxPresetFile.h"
 
 #include <juce_events/juce_events.h>
@@ -21,7 +22,15 @@ void VXDFxPresetStore::Acquire (int kind, const juce::File& dataFolder)
     if (loaded.users++ > 0)
         return;
     loaded.file = VXDFxPresetFile::FileOf (dataFolder, kind);
-    loaded.presets = VXDFxPresetFile::Read (loaded.file);
+    // The kind's factory presets first; a file's copies of them (a save writes them too) are not listed twice.
+    loaded.presets = FxFactoryPresets::Of (kind);
+    const size_t factoryCount = loaded.presets.size();
+    for (VXDFxPreset& preset : VXDFxPresetFile::Read (loaded.file))
+    {
+        const auto end = loaded.presets.begin() + (std::ptrdiff_t) factoryCount;
+        if (std::none_of (loaded.presets.begin(), end, [&] (const VXDFxPreset& p) { return p.name == preset.name; }))
+            loaded.presets.push_back (std::move (preset));
+    }
 }
 
 void VXDFxPresetStore::Release (int kind)

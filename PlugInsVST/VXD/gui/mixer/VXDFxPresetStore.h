@@ -19,7 +19,7 @@ class VXDFxPresetStore
 public:
     static VXDFxPresetStore& Get();
 
-    /** A panel of `kind` opens: the first one reads the kind's file in `dataFolder`. */
+    /** A panel of `kind` opens: the first one takes the kind's factory presets and then reads its file in `dataFolder`. */
     void Acquire (int kind, const juce::File& dataFolder);
     /** A panel of `kind` closes: the last one forgets the kind. */
     void Release (int kind);

@@ -48,78 +48,108 @@ protected:
 
 TEST_F (FxPresetTest, ASavedPresetIsWrittenAsTheKindsXmlAndReadBack)
 {
-    auto panel = Panel (23);
-    panel->GetKnob (0).setValue (10.0 / 15.0, juce::dontSendNotification);
-    panel->GetKnob (1).setValue (1.0 / 9.0, juce::dontSendNotification);
-    EXPECT_EQ (panel->SaveAs ("Soft"), "");
-    const juce::File file = data.getChildFile ("Fx").getChildFile ("presets.fx23");
+    // The detune has no factory presets: its file holds only what the user saved.
+    auto panel = Panel (96);
+    panel->GetKnob (0).setValue (0.25, juce::dontSendNotification);
+    panel->GetKnob (1).setValue (0.5, juce::dontSendNotification);
+    panel->GetKnob (2).setValue (1.0, juce::dontSendNotification);
+    EXPECT_EQ (panel->SaveAs ("Thick"), "");
+    const juce::File file = data.getChildFile ("Fx").getChildFile ("presets.fx96");
     ASSERT_TRUE (file.existsAsFile());
-    // The toolkit's own XML: its header, CR LF line ends, a float written with all its digits.
+    // The toolkit's own XML: its header and CR LF line ends.
     const juce::String expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VexelFxPresets>\r\n"
-                                  "  <preset value=\"Soft\" factory=\"0\">\r\n"
-                                  "    <param value=\"0.6666666865348816\" kind=\"0\" id=\"0\"/>\r\n"
-                                  "    <param value=\"0.1111111119389534\" kind=\"0\" id=\"1\"/>\r\n"
+                                  "  <preset value=\"Thick\" factory=\"0\">\r\n"
+                                  "    <param value=\"0.25\" kind=\"0\" id=\"2\"/>\r\n"
+                                  "    <param value=\"0.5\" kind=\"0\" id=\"0\"/>\r\n"
+                                  "    <param value=\"1.0\" kind=\"0\" id=\"3\"/>\r\n"
                                   "  </preset>\r\n</VexelFxPresets>\r\n";
     EXPECT_EQ (file.loadFileAsString(), expected);
 
     const auto read = VXDFxPresetFile::Read (file);
     ASSERT_EQ (read.size(), 1u);
-    EXPECT_EQ (read[0].name, "Soft");
+    EXPECT_EQ (read[0].name, "Thick");
     EXPECT_FALSE (read[0].factory);
-    ASSERT_EQ (read[0].records.size(), 2u);
-    EXPECT_EQ (read[0].records[1], (VXDFxPresetRecord { (float) (1.0 / 9.0), 0, 1 }));
+    ASSERT_EQ (read[0].records.size(), 3u);
+    EXPECT_EQ (read[0].records[2], (VXDFxPresetRecord { 1.0f, 0, 3 }));
 
-    // A new panel of the kind shows the preset its controls match, and applies it.
+    // A new panel of the kind lists it and applies it to its own slot's knobs.
     panel.reset();
     gui.values.clear();
-    auto again = Panel (23, 4, 1);
+    auto again = Panel (96, 4, 1);
     EXPECT_EQ (again->GetPresetCombo().getText(), FxPresetRules::noPreset);
     again->GetPresetCombo().setSelectedItemIndex (0, juce::sendNotificationSync);
-    EXPECT_NEAR (gui.GetParameter (GetFxSlotParamBase (4, 1, true) + 1), 1.0f / 9.0f, 1e-4f) << "the knob writes its slot";
+    EXPECT_NEAR (gui.GetParameter (GetFxSlotParamBase (4, 1, true) + 3), 1.0f, 1e-4f);
     again->RebuildPresetList();
-    EXPECT_EQ (again->GetPresetCombo().getText(), "Soft");
+    EXPECT_EQ (again->GetPresetCombo().getText(), "Thick");
+}
+
+TEST_F (FxPresetTest, TheFactoryPresetsComeFirstAndSoundAsTheTablesSay)
+{
+    auto crusher = Panel (23);
+    const auto& list = VXDFxPresetStore::Get().Presets (23);
+    ASSERT_EQ (list.size(), 4u);
+    EXPECT_EQ (list[0].name, "Soft");
+    EXPECT_EQ (list[3].name, "Snare_Crusher");
+    EXPECT_TRUE (list[0].factory);
+    crusher->GetPresetCombo().setSelectedItemIndex (1, juce::sendNotificationSync); // "Damage"
+    EXPECT_NEAR (crusher->GetKnob (0).getValue(), 5.0 / 15.0, 1e-6);
+    EXPECT_NEAR (crusher->GetKnob (1).getValue(), 1.0, 1e-6);
+
+    auto delay = Panel (28, 3, 0);
+    const int base = GetFxSlotParamBase (3, 0, true);
+    delay->GetPresetCombo().setSelectedItemIndex (0, juce::sendNotificationSync); // "Classic_Ping-Pong"
+    EXPECT_NEAR (gui.GetParameter (base + 3), 0.58f, 1e-3f);
+    EXPECT_EQ (gui.GetParameter (base + 0), 1.0f) << "tempo sync on";
+    EXPECT_EQ (gui.GetParameter (base + 2), 1.0f) << "ping-pong on";
+
+    // A save writes the factory presets too; they are not listed twice when the file is read again.
+    EXPECT_EQ (delay->SaveAs ("Mine"), "");
+    delay.reset();
+    auto again = Panel (28, 3, 0);
+    EXPECT_EQ (VXDFxPresetStore::Get().Presets (28).size(), 6u);
+    EXPECT_EQ (VXDFxPresetStore::Get().Presets (28).back().name, "Mine");
 }
 
 TEST_F (FxPresetTest, NamesAreRefusedWhenTakenOrEmpty)
 {
-    auto chorus = Panel (24);
-    auto delay = Panel (28, 0, 1);
+    auto chorus = Panel (95);
+    auto delay = Panel (96, 0, 1);
     EXPECT_EQ (chorus->SaveAs ("Wide"), "");
     EXPECT_EQ (delay->SaveAs ("Wide"), FxPresetRules::nameUsed) << "taken by the other open panel's kind";
     EXPECT_EQ (delay->SaveAs ("   "), FxPresetRules::nameEmpty);
     EXPECT_EQ (delay->SaveAs (" Echo "), "");
-    EXPECT_EQ (VXDFxPresetStore::Get().Presets (28).back().name, " Echo ") << "kept as typed";
+    EXPECT_EQ (VXDFxPresetStore::Get().Presets (96).back().name, " Echo ") << "kept as typed";
     delay->DeleteUserPreset (" Echo ");
-    EXPECT_TRUE (VXDFxPresetStore::Get().Presets (28).empty());
-    EXPECT_FALSE (FileText (28).contains ("Echo"));
+    EXPECT_TRUE (VXDFxPresetStore::Get().Presets (96).empty());
+    EXPECT_FALSE (FileText (96).contains ("Echo"));
 }
 
 TEST_F (FxPresetTest, AClosingPanelNeverCostsAnotherPanelsSaveItsFilesEntries)
 {
     // Two panels of one kind: the first one's end must not empty the store the second saves from.
-    auto a = Panel (63, 0, 0);
+    auto a = Panel (94, 0, 0);
     EXPECT_EQ (a->SaveAs ("One"), "");
     EXPECT_EQ (a->SaveAs ("Two"), "");
-    auto b = Panel (63, 1, 0);
+    auto b = Panel (94, 1, 0);
     a.reset();
     EXPECT_EQ (b->SaveAs ("Three"), "");
-    const auto read = VXDFxPresetFile::Read (VXDFxPresetFile::FileOf (data, 63));
+    const auto read = VXDFxPresetFile::Read (VXDFxPresetFile::FileOf (data, 94));
     ASSERT_EQ (read.size(), 3u);
     EXPECT_EQ (read[0].name, "One");
     EXPECT_EQ (read[2].name, "Three");
     b.reset();
-    EXPECT_FALSE (VXDFxPresetStore::Get().IsLoaded (63)) << "the last panel forgets the kind";
+    EXPECT_FALSE (VXDFxPresetStore::Get().IsLoaded (94)) << "the last panel forgets the kind";
 }
 
 TEST_F (FxPresetTest, ANameAlsoUsedByAnotherKindSurvivesTheNextSave)
 {
     // Both kinds' files hold "Warm"; the second kind to open must still write it back.
-    VXDFxPresetFile::Write (VXDFxPresetFile::FileOf (data, 30), { { "Warm", false, { { 0.5f, 0, 0 } } } });
-    VXDFxPresetFile::Write (VXDFxPresetFile::FileOf (data, 10), { { "Warm", true, { { 0.25f, 0, 6 } } } });
-    auto plate = Panel (30);
-    auto reverb = Panel (10, 0, 1);
-    EXPECT_EQ (reverb->SaveAs ("Hall"), "");
-    const auto read = VXDFxPresetFile::Read (VXDFxPresetFile::FileOf (data, 10));
+    VXDFxPresetFile::Write (VXDFxPresetFile::FileOf (data, 95), { { "Warm", false, { { 0.5f, 0, 0 } } } });
+    VXDFxPresetFile::Write (VXDFxPresetFile::FileOf (data, 99), { { "Warm", true, { { 0.25f, 3, 6 } } } });
+    auto dub = Panel (95);
+    auto eq = Panel (99, 0, 1);
+    EXPECT_EQ (eq->SaveAs ("Hall"), "");
+    const auto read = VXDFxPresetFile::Read (VXDFxPresetFile::FileOf (data, 99));
     ASSERT_EQ (read.size(), 2u);
     EXPECT_EQ (read[0].name, "Warm");
     EXPECT_TRUE (read[0].factory);
@@ -132,7 +162,8 @@ TEST_F (FxPresetTest, ValuesFromAFileAreKeptToEachControl)
                             { { "Wild", false, { { 7.0f, 0, 0 }, { -3.0f, 0, 5 }, { std::numeric_limits<float>::quiet_NaN(), 0, 1 } } } });
     VXDFxPresetFile::Write (VXDFxPresetFile::FileOf (data, 97), { { "Spin", false, { { 9.0f, 2, 0 }, { 0.5f, 0, 1 } } } });
     auto degrade = Panel (88, 2, 0);
-    degrade->GetPresetCombo().setSelectedItemIndex (0, juce::sendNotificationSync);
+    // After the kind's factory presets.
+    degrade->GetPresetCombo().setSelectedItemIndex ((int) VXDFxPresetStore::Get().Presets (88).size() - 1, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (gui.GetParameter (base + 0), 1.0f);
     EXPECT_NEAR (degrade->GetKnob (5).getValue(), 0.1, 1e-6) << "the level's floor";
     EXPECT_GE (gui.GetParameter (base + 1), 0.0f);
