@@ -647,6 +647,18 @@ void EffectPanel (juce::Graphics& g, R area, const vexel_resources::FxPanelSpec&
         return;
     }
     PanelPainter::Caption (g, panel.title, R (25.0f, 6.0f, 130.0f, 14.0f), CaptionFonts::Bold (11.0f), ink, juce::Justification::centredLeft);
+    if (panel.vowelPad)
+    {
+        // The black field behind the vowel pad, with a faint grid.
+        g.setColour (juce::Colours::black);
+        g.fillRect (R (183.0f, 24.0f, 135.0f, 99.0f));
+        g.setColour (ink.withAlpha (0.12f));
+        for (int i = 1; i < 4; ++i)
+        {
+            g.fillRect (R (183.0f + 135.0f * (float) i / 4.0f, 24.0f, 1.0f, 99.0f));
+            g.fillRect (R (183.0f, 24.0f + 99.0f * (float) i / 4.0f, 135.0f, 1.0f));
+        }
+    }
     for (const auto& c : panel.controls)
     {
         const juce::String printed (c.printed);

@@ -94,6 +94,12 @@ VXDFxPanel::VXDFxPanel (NJGuiInterface* editor, FXEditorListener* editorListener
         else
             added->setTopLeftPosition (c.x, c.y);
     }
+    if (spec.vowelPad)
+    {
+        vowelPad = std::make_unique<VocalFilterComponentXY> (gui);
+        addAndMakeVisible (*vowelPad);
+        vowelPad->setTopLeftPosition (183, 24);
+    }
     setSize (vexel_resources::effectPanelWidth, vexel_resources::effectPanelHeight);
     if (! spec.bare)
     {
@@ -304,6 +310,8 @@ void VXDFxPanel::comboBoxChanged (juce::ComboBox*) { ApplySelectedPreset(); }
 
 void VXDFxPanel::UpdateEnables()
 {
+    if (vowelPad != nullptr)
+        vowelPad->SetSlot (strip, slot);
     if (spec.kind != delayKind || toggles.size() <= DelayPanelEnables::pingPongToggle || knobs.size() <= DelayPanelEnables::rightFeedbackKnob)
         return;
     const auto e = DelayPanelEnables::AfterBinding (toggles[DelayPanelEnables::linkToggle].control->getToggleState(),

@@ -2,6 +2,7 @@
 
 #include "EffectSwitchLaw.h"
 #include "VXDFxPreset.h"
+#include "VocalFilterComponentXY.h"
 #include "VXDTwoOrThreeOrFourValueSwitch.h"
 #include "VXInvisibleButton.h"
 
@@ -73,6 +74,8 @@ public:
     juce::String SaveAs (const juce::String& name);
     void DeleteUserPreset (const juce::String& name);
     juce::ComboBox& GetPresetCombo() noexcept { return presets; }
+    /** The vocal filter's vowel pad; null on every other panel. */
+    VocalFilterComponentXY* GetVowelPad() noexcept { return vowelPad.get(); }
 
     void buttonClicked (juce::Button*) override;
     void parameterChanged (int id, float value) override;
@@ -116,6 +119,7 @@ private:
     juce::TextEditor saveName;
     juce::TextButton saveOk { "OK" }, saveCancel { "Cancel" };
     juce::Label saveMessage;
+    std::unique_ptr<VocalFilterComponentXY> vowelPad;
 };
 
 } // namespace NORVELL_VEXEL
