@@ -169,9 +169,8 @@ void VXDMixerView::SetFxBypassed (bool bypassed, int strip, int slot)
     if (gui == nullptr || slot < 0 || slot > 1)
         return;
     auto message = std::make_unique<NJGuiMessage> (4u, 0u);
-    const bool isReturn = strip == S::firstReturnStrip;
     message->SetInt (0, S::IsTrack (strip) ? strip + 1 : 0);
-    message->SetInt (1, isReturn ? slot + 2 : slot);
+    message->SetInt (1, GlobalSlotIndex (strip, slot));
     message->SetInt (2, bypassColumn);
     message->SetInt (3, bypassed ? 1 : 0);
     gui->SendGuiMessage (NJGuiMessageType::setEffectParameter, std::move (message), true);
@@ -195,6 +194,17 @@ uint8_t VXDMixerView::GetFxType (int strip, int slot)
         return (uint8_t) emptyKind;
     const float kind = gui->GetParameter (id) + (float) emptyKind;
     return std::isfinite (kind) && kind >= 0.0f && kind < 256.0f ? (uint8_t) (int) kind : (uint8_t) emptyKind;
+}
+
+int VXDMixerView::GlobalSlotIndex (int strip, int slot) noexcept
+{
+    // The project's effects: 0 / 1 the master's, 2 / 3 the returns'. The window shows
+    // return 2 as strip 16's slot 1; return 2's own strip has it as its only slot.
+    if (strip == S::firstReturnStrip)
+        return 2 + slot;
+    if (strip == S::firstReturnStrip + 1)
+        return 3;
+    return slot;
 }
 
 int VXDMixerView::StripShowing (int strip, int slot) noexcept

@@ -56,6 +56,9 @@ public:
     void LoadFxEditor (int strip);
     /** Slides the window in (collapsing the strips, hiding the meters) or out. */
     void ShowFxEditor (bool open);
+    /** The slot index an effect message gives a strip's slot: a track's own, 2 + slot on the
+        returns' shared window, 3 for return 2's strip, the master's own. */
+    static int GlobalSlotIndex (int strip, int slot) noexcept;
     /** Where the window rests open or closed in a view of this size. */
     static juce::Rectangle<int> WindowBounds (bool open, int width, int height) noexcept;
     /** The selected drum a parameter value names. */

@@ -326,6 +326,12 @@ TEST_F (MixerViewTest, ABypassRequestGoesToTheEditorAsAnEffectColumn)
     ASSERT_FALSE (gui.messages.empty());
     EXPECT_EQ (gui.messages.back().type, T::setEffectParameter);
     EXPECT_EQ (gui.messages.back().ints, (std::vector<int> { 0, 3, 7, 1 })) << "return 2 is slot 3 of the globals";
+    view->SetFxBypassed (true, 17, 0);
+    EXPECT_EQ (gui.messages.back().ints, (std::vector<int> { 0, 3, 7, 1 })) << "return 2's own strip names return 2, not return 1";
+    view->SetFxBypassed (false, 16, 0);
+    EXPECT_EQ (gui.messages.back().ints, (std::vector<int> { 0, 2, 7, 0 }));
+    view->SetFxBypassed (true, 18, 1);
+    EXPECT_EQ (gui.messages.back().ints, (std::vector<int> { 0, 1, 7, 1 }));
     view->FxParameterChanged (4, 0, 7, 0.0f);
     EXPECT_EQ (gui.messages.back().ints, (std::vector<int> { 5, 0, 7, 0 }));
     const size_t before = gui.messages.size();
