@@ -1,4 +1,5 @@
 #include "VXDUIEventManager.h"
+#include "EffectSlotValues.h"
 #include "VXDAudioExporter.h"
 #include "VXDBankLoader.h"
 #include "VXDFilterManagerLoadService.h"
@@ -155,36 +156,6 @@ int InstanceByte (int track, int instance) noexcept
     return track == 0 ? instance - CommandFraming::globalInstanceByteBase : instance;
 }
 
-/** The stored parameters of an effect slot: its kind and its two knob pages. */
-struct EffectSlotIds
-{
-    int kind = -1;
-    int mainKnobs = -1;
-    int fullKnobs = -1;
-};
-
-EffectSlotIds EffectSlotParameters (int track, int slot) noexcept
-{
-    if (IsTrack (track) && slot >= 0 && slot < insertEffectSlots)
-    {
-        const int t = track - 1;
-        return slot == 0 ? EffectSlotIds { P::insertEffect1Kind + t, P::insertEffect1Knob + P::effectKnobCount * t, P::insertEffect1SecondPage + 16 * t }
-                         : EffectSlotIds { P::insertEffect2Kind + t, P::insertEffect2Knob + P::effectKnobCount * t, P::insertEffect2SecondPage + 16 * t };
-    }
-    // The project's slots in instance order: master 1, master 2, return 1, return 2.
-    static constexpr EffectSlotIds global[globalEffectSlots] = {
-        { P::masterEffect1Kind, P::masterEffect1Knob, P::masterEffect1SecondPage },
-        { P::masterEffect2Kind, P::masterEffect2Knob, P::masterEffect2SecondPage },
-        { P::returnEffect1Kind, P::returnEffect1Knob, P::returnEffect1SecondPage },
-        { P::returnEffect2Kind, P::returnEffect2Knob, P::returnEffect2SecondPage },
-    };
-    if (track == 0 && slot >= 0 && slot < globalEffectSlots)
-        return global[slot];
-    return {};
-}
-
-constexpr int fullPageKnobs = 16;
-constexpr int mainPageKnobs = 10;
 } // namespace
 
 //==============================================================================
@@ -604,38 +575,9 @@ bool VXDUIEventManager::SetEffectType (int track, int slot, bool blockFlag, bool
             return false;
         ApplyEffectTypeExtraDefaults (newKind, { record, (size_t) length });
     }
-    const int effectKind = ModuleRecordHeader::GetKind (nested);
-
     // The slot's stored values follow its record: its kind and both knob pages.
-    const EffectSlotIds ids = EffectSlotParameters (track, slot);
-    StoreRecordValue (ids.kind, (float) (effectKind - K::bypass));
-    auto knobValue = [&] (int knob, bool mainPage) {
-        const int column = GetEffectKnobColumn (effectKind, knob, mainPage);
-        // The full page's knobs span the whole word, as the mapper reads them back.
-        const int max = mainPage ? GetEffectKnobMax (effectKind, knob) : EffectKnobTable::fullScale;
-        if (column < 0 || max <= 0 || column + EffectKnobTable::containerColumnOffset >= length)
-            return 0.0f;
-        return (float) record[column + EffectKnobTable::containerColumnOffset] / (float) max;
-    };
-    // Knobs 10 and 11 of either page are the slot's bypass and mix: a page
-    // that stored 0 there would switch the slot to dry when its values are
-    // played back into the kernel.
-    const float bypass = record[EffectSlotRecord::bypassWord] != 0 ? 1.0f : 0.0f;
-    const float mix = (float) record[EffectSlotRecord::mixWord] / (float) fullAmount;
-    const int mainCount = std::min (GetEffectKnobCount (effectKind, true), mainPageKnobs);
-    for (int knob = 0; knob < mainPageKnobs; ++knob)
-        StoreRecordValue (ids.mainKnobs + knob, knob < mainCount ? knobValue (knob, true) : 0.0f);
-    StoreRecordValue (ids.mainKnobs + EffectKnobTable::bypassKnob, bypass);
-    StoreRecordValue (ids.mainKnobs + EffectKnobTable::dryWetKnob, mix);
-    const int fullCount = std::min (GetEffectKnobCount (effectKind, false), fullPageKnobs);
-    for (int knob = 0; knob < fullPageKnobs; ++knob)
-    {
-        const float value = knob == EffectKnobTable::bypassKnob   ? bypass
-                            : knob == EffectKnobTable::dryWetKnob ? mix
-                            : knob < fullCount                    ? knobValue (knob, false)
-                                                                  : 0.0f;
-        StoreRecordValue (ids.fullKnobs + knob, value);
-    }
+    for (const auto& [id, value] : EffectSlotValues::FromRecord (track, slot, { record, (size_t) length }))
+        StoreRecordValue (id, value);
     return SendRecord (track, instance, blockFlag);
 }
 

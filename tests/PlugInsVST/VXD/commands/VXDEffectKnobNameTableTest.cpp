@@ -1,4 +1,4 @@
-#include "VXD/host/VXDEffectKnobNameTable.h"
+#include "VXD/commands/VXDEffectKnobNameTable.h"
 #include "VXD/storage/VXDParameterHandler.h"
 
 #include "platform/folders/SystemFolders.h"
