@@ -37,14 +37,19 @@ bool FactoryBundleWriter::AddTree (const juce::File& libraryFolder, const juce::
         return a.getRelativePathFrom (libraryFolder) < b.getRelativePathFrom (libraryFolder);
     });
     for (const juce::File& file : sorted)
-    {
-        juce::MemoryBlock bytes;
-        if (! file.loadFileAsData (bytes))
+        if (! AddFile (libraryFolder, file))
             return false;
-        const size_t offset = EmbeddedBlob::AppendAligned (blob, bytes.getData(), bytes.getSize());
-        entries.push_back ({ file.getRelativePathFrom (libraryFolder).replaceCharacter ('\\', '/'), offset, bytes.getSize() });
-    }
-    return ! entries.empty();
+    return ! sorted.empty();
+}
+
+bool FactoryBundleWriter::AddFile (const juce::File& libraryFolder, const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (! file.isAChildOf (libraryFolder) || ! file.loadFileAsData (bytes))
+        return false;
+    const size_t offset = EmbeddedBlob::AppendAligned (blob, bytes.getData(), bytes.getSize());
+    entries.push_back ({ file.getRelativePathFrom (libraryFolder).replaceCharacter ('\\', '/'), offset, bytes.getSize() });
+    return true;
 }
 
 bool FactoryBundleWriter::WriteAll (const juce::File& folder) const

@@ -20,6 +20,8 @@ public:
 
     /** Every file under `libraryFolder`/`bankFolderName`, in path order. */
     bool AddTree (const juce::File& libraryFolder, const juce::String& bankFolderName);
+    /** One file of the library folder. */
+    bool AddFile (const juce::File& libraryFolder, const juce::File& file);
     bool WriteAll (const juce::File& folder) const;
 
     int GetFileCount() const noexcept { return (int) entries.size(); }

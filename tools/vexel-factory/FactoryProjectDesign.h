@@ -16,6 +16,20 @@ struct FactoryProjectDesign
 {
     static constexpr int trackCount = 16;
 
+    /** What track n plays in every factory kit: the drum of General MIDI
+        note 36 + n, so that the default note map (pad n on note 36 + n) plays
+        a General MIDI drum file on the drums it was written for. */
+    enum class Role
+    {
+        kick, rim, snare, clap, snare2, lowTom, closedHat, lowTom2,
+        pedalHat, midTom, openHat, midTom2, highTom, crash, highTom2, ride
+    };
+
+    static constexpr Role RoleOf (int track) noexcept { return static_cast<Role> (track); }
+    static constexpr int TrackOf (Role role) noexcept { return static_cast<int> (role); }
+    /** The drum category of a track's role (the project's "Drum" attribute of the track). */
+    static const char* DrumCategoryOf (int track) noexcept;
+
     /** A main-page knob of an effect slot and its value 0 to 1. */
     struct Knob
     {
@@ -32,14 +46,9 @@ struct FactoryProjectDesign
         std::vector<Knob> knobs {};
     };
 
-    /** What a drum does in a groove; the variations of a project's patterns follow it. */
-    enum class Role { kick, snare, clap, closedHat, openHat, tom, cymbal, percussion, bass, effect };
-
     struct Track
     {
-        Role role = Role::percussion;
         const char* name = "";     // the drum's own name ("Drum_name")
-        const char* drum = "";     // its drum category (the "Drum" attribute)
         FactoryVoice voice;
         /** When set, the track plays this generated sample through the sample player instead. */
         const FactorySampleSynth::Recipe* sample = nullptr;
@@ -58,10 +67,21 @@ struct FactoryProjectDesign
         a hit pushed late within its step. */
     struct Pattern
     {
+        /** An automation lane of a track that moves in a straight line from
+            `from` at the pattern's start to `to` at its end. */
+        struct Sweep
+        {
+            int track = 0;
+            int lane = 0;
+            float from = 0.0f;
+            float to = 1.0f;
+        };
+
         int bank = 0;
         int pattern = 0;
         int length = 16;
         std::string rows[trackCount]; // empty: the track rests
+        std::vector<Sweep> sweeps {};
     };
 
     const char* name = "";
@@ -73,14 +93,16 @@ struct FactoryProjectDesign
     int swingRange = 1;            // 0 eighths, 1 sixteenths, 2 thirty-seconds
     Track tracks[trackCount];
     std::vector<Pattern> patterns;
-    /** The song chain: entries bank x 16 + pattern. */
+    /** The song chain: entries bank x 16 + pattern. Its last entry is the
+        ending: a last hit that rings out within its bar. */
     std::vector<int> song;
     Effect masterEffects[2];
     Effect returnEffects[2];
     float returnVolume = 0.78947f;
 };
 
-/** The four projects of the factory library. */
+/** The four projects of the factory library; "Analog Heat" first, the one a
+    fresh library starts with. */
 const std::vector<FactoryProjectDesign>& FactoryProjectDesigns();
 
 } // namespace vexel_tools

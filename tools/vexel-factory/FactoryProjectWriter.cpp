@@ -1,6 +1,8 @@
 #include "FactoryProjectWriter.h"
 
+#include "VXD/commands/EffectSlotValues.h"
 #include "VXD/commands/StoredTrackProgram.h"
+#include "VXD/commands/VXDEffectKnobNameTable.h"
 #include "VXD/formats/PatternStore.h"
 #include "VXD/modules/EffectSlotRecord.h"
 #include "VXD/modules/ModuleInstanceTable.h"
@@ -14,10 +16,12 @@
 #include "VXD/storage/VXDPresetAttributes.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/storage/VXDProgramPreset.h"
+#include "VXD/storage/VXDProjectAttributes.h"
 
 #include "platform/folders/AtomicFileWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <span>
@@ -36,18 +40,6 @@ constexpr int knobFullScale = N::EffectKnobTable::fullScale;
 // The kernel settings record carries the project's tempo (the tempo value x full scale).
 constexpr int kernelSettingsInstance = 1171;
 constexpr int tempoColumn = 4;
-
-/** The value of a slot's knob at which it writes the word the record holds
-    (half a step in, so the knob's truncation gives the word itself). */
-float KnobValue (std::span<const int16_t> record, int kind, int knob, bool mainPage)
-{
-    const int nested = N::GetEffectKnobColumn (kind, knob, mainPage);
-    const int column = nested + N::EffectKnobTable::containerColumnOffset;
-    const int most = mainPage ? N::GetEffectKnobMax (kind, knob) : knobFullScale;
-    if (nested == N::EffectKnobTable::noSuchKnob || column < 0 || column >= (int) record.size() || most <= 0)
-        return 0.0f;
-    return std::clamp (((float) record[(size_t) column] + 0.5f) / (float) most, 0.0f, 1.0f);
-}
 
 /** Writes an effect kind into a slot's container record; false when the slot does not offer it. */
 bool PutEffect (std::span<int16_t> record, const FactoryProjectDesign::Effect& effect, int channel, int number)
@@ -68,20 +60,6 @@ bool PutEffect (std::span<int16_t> record, const FactoryProjectDesign::Effect& e
         record[(size_t) column] = (int16_t) std::lround (std::clamp (knob.value, 0.0f, 1.0f) * (float) most);
     }
     return true;
-}
-
-/** The stored values of a project effect slot's knobs, as the slot's record holds them. */
-void StoreKnobValues (N::VXDParameterHandler& values, std::span<const int16_t> record, int kind, int channel, int slot)
-{
-    const int mainBase = N::GetFxSlotParamBase (channel, slot, true);
-    const int secondBase = N::GetFxSlotParamBase (channel, slot, false);
-    for (int knob = 0; knob < N::GetEffectKnobCount (kind, true) && knob < N::EffectKnobTable::bypassKnob; ++knob)
-        values.SetValue (mainBase + knob, KnobValue (record, kind, knob, true));
-    values.SetValue (mainBase + N::EffectKnobTable::bypassKnob, record[(size_t) N::EffectSlotRecord::bypassWord] != 0 ? 1.0f : 0.0f);
-    values.SetValue (mainBase + N::EffectKnobTable::dryWetKnob,
-                     (float) record[(size_t) N::EffectSlotRecord::mixWord] / (float) knobFullScale);
-    for (int knob = 0; knob < N::GetEffectKnobCount (kind, false) && knob < P::secondPageKnobCount; ++knob)
-        values.SetValue (secondBase + knob, KnobValue (record, kind, knob, false));
 }
 
 void PutStep (N::PatternStep& step, char code)
@@ -134,6 +112,25 @@ bool WritePatterns (const FactoryProjectDesign& design, N::PatternStore& store, 
                 shifts[t] = shifts[t] || target.steps[t][s].shift != N::PatternStep::gridShift;
             }
         }
+        for (const FactoryProjectDesign::Pattern::Sweep& sweep : p.sweeps)
+        {
+            if (sweep.track < 0 || sweep.track >= FactoryProjectDesign::trackCount || sweep.lane < 0
+                || sweep.lane >= N::PatternStep::laneCount)
+            {
+                error = juce::String (design.name) + ": a sweep names no lane of the pattern";
+                return false;
+            }
+            constexpr int subSteps = N::PatternStep::subStepCount;
+            for (int s = 0; s < p.length; ++s)
+            {
+                N::PatternStep& step = target.steps[sweep.track][s];
+                for (int sub = 0; sub < subSteps; ++sub)
+                    step.SetValue (sweep.lane, sub,
+                                   sweep.from + (sweep.to - sweep.from) * (float) (s * subSteps + sub) / (float) (p.length * subSteps));
+                step.SetLaneMask (step.GetLaneMask() | (uint64_t (1) << sweep.lane));
+            }
+            values.SetValue (P::laneEnable + P::laneCount * sweep.track + sweep.lane, 1.0f);
+        }
         target.header.changed = 1;
     }
     // The sequencer plays a step's repeats and shifts only on tracks whose lanes are on.
@@ -157,24 +154,41 @@ bool WritePatterns (const FactoryProjectDesign& design, N::PatternStore& store, 
     chain.length = (uint8_t) design.song.size();
     return true;
 }
-} // namespace
 
-bool FactoryProjectWriter::Write (const FactoryProjectDesign& design, const juce::File& bankFolder, juce::String& error)
+/** The project the parameter names are made of: the preset being written. */
+class ProjectBeingWritten : public N::VXDCurrentProjectSource
 {
-    const juce::File datFile = N::VXDPreset::ProjectFile (bankFolder.getParentDirectory(), bankFolder.getFileName(), design.name);
-    const juce::File projectFolder = datFile.getParentDirectory();
-    const juce::File sampleFolder = projectFolder.getChildFile (sampleFolderName);
+public:
+    explicit ProjectBeingWritten (const N::VXDPreset& written) : preset (written) {}
+    bool TryLock (bool) override { return true; }
+    const N::VXDProjectAttributes* GetCurrentProject() const override { return &preset; }
 
-    N::VXDParameterHandler values (0);
+private:
+    const N::VXDPreset& preset;
+};
+
+/** The design in the storage layer's objects, saved as `datFile`: the draft
+    of the project, before the plug-in's reading makes what it derives. */
+bool WriteDraft (const FactoryProjectDesign& design, const juce::File& datFile, const juce::File& settings, juce::String& error)
+{
+    const juce::File sampleFolder = datFile.getParentDirectory().getChildFile (FactoryProjectWriter::sampleFolderName);
+    N::VXDParameterHandler values (0, settings);
     auto chunks = std::make_unique<N::VXDPresetChunkManager> (values);
+    std::array<juce::String, FactoryKnobs::count> knobNames[FactoryProjectDesign::trackCount];
 
     for (int track = 1; track <= FactoryProjectDesign::trackCount; ++track)
     {
         const FactoryProjectDesign::Track& spec = design.tracks[track - 1];
-        N::TrackProgramBuilder program = spec.sample != nullptr ? spec.sampleVoice.Build (track) : spec.voice.Build (track);
+        FactoryDrum drum = spec.sample != nullptr ? spec.sampleVoice.Build (track) : spec.voice.Build (track);
+        if (! drum.HasAllKnobs())
+        {
+            error = juce::String (design.name) + ": track " + juce::String (track) + " lacks a knob";
+            return false;
+        }
+        knobNames[track - 1] = drum.knobNames;
         for (int slot = 0; slot < 2; ++slot)
         {
-            std::vector<int16_t>* record = program.Record (firstInsertEffect + slot);
+            std::vector<int16_t>* record = drum.program.Record (firstInsertEffect + slot);
             if (record == nullptr
                 || ! PutEffect (*record, spec.inserts[slot], track - 1, N::ModuleInstanceTable::GetNumber (firstInsertEffect + slot)))
             {
@@ -183,7 +197,7 @@ bool FactoryProjectWriter::Write (const FactoryProjectDesign& design, const juce
             }
         }
         N::VXDProgramPreset* stored = chunks->GetTrackProgram (track);
-        N::StoredTrackProgram::Store (program, *stored);
+        N::StoredTrackProgram::Store (drum.program, *stored);
         for (const auto& [id, value] : N::StoredTrackProgram::KnobSettings (*stored, track))
             values.SetValue (id, value);
 
@@ -213,31 +227,20 @@ bool FactoryProjectWriter::Write (const FactoryProjectDesign& design, const juce
     }
 
     // The returns and the master.
-    struct GlobalSlot
-    {
-        const FactoryProjectDesign::Effect& effect;
-        int channel;
-        int slot;
-    };
-    const GlobalSlot slots[] = {
-        { design.masterEffects[0], N::EffectSlotTable::masterChannel, 0 },
-        { design.masterEffects[1], N::EffectSlotTable::masterChannel, 1 },
-        { design.returnEffects[0], N::EffectSlotTable::firstReturnChannel, 0 },
-        { design.returnEffects[1], N::EffectSlotTable::secondReturnChannel, 0 },
-    };
+    const FactoryProjectDesign::Effect* slots[] = { &design.masterEffects[0], &design.masterEffects[1], &design.returnEffects[0],
+                                                    &design.returnEffects[1] };
+    const int channels[] = { N::EffectSlotTable::masterChannel, N::EffectSlotTable::masterChannel, N::EffectSlotTable::firstReturnChannel,
+                             N::EffectSlotTable::secondReturnChannel };
     for (int k = 0; k < 4; ++k)
     {
         int length = 0;
         int16_t* record = chunks->GetModuleRecord (0, firstGlobalEffect + k, length);
         const int number = N::ModuleInstanceTable::GetNumber (firstGlobalEffect + k);
-        if (record == nullptr || ! PutEffect ({ record, (size_t) length }, slots[k].effect, slots[k].channel, number))
+        if (record == nullptr || ! PutEffect ({ record, (size_t) length }, *slots[k], channels[k], number))
         {
             error = juce::String (design.name) + ": a return or master slot cannot hold its effect";
             return false;
         }
-        const int kind = slots[k].effect.kind == 0 ? N::ModuleKinds::bypass : slots[k].effect.kind;
-        values.SetValue (P::masterEffect1Kind + k, (float) (kind - effectKindBase));
-        StoreKnobValues (values, { record, (size_t) length }, kind, slots[k].channel, slots[k].slot);
     }
     values.SetValue (P::channelVolume + P::trackCount, design.returnVolume);
     values.SetValue (P::channelVolume + P::trackCount + 1, design.returnVolume);
@@ -258,22 +261,23 @@ bool FactoryProjectWriter::Write (const FactoryProjectDesign& design, const juce
     preset.SetId (design.id);
     preset.Rename (design.name);
     using A = N::VXDPresetAttributes;
+    using Project = N::VXDProjectAttributes;
     preset.SetAttribute (N::NorvellPreset::factoryUserKey, N::NorvellPreset::factoryValue, false);
     preset.SetAttribute (A::bankKey, N::NorvellPreset::factoryValue, false);
     preset.SetAttribute (A::libraryTagKey, A::factoryTag, false);
     preset.SetAttribute (A::styleKey, design.style, false);
     preset.SetAttribute (A::characteristicsKey, design.characteristic, false);
-    preset.SetAttribute (N::VXDProjectAttributes::projectBpmKey, juce::String (design.bpm, 1), false);
+    preset.SetAttribute (Project::projectBpmKey, juce::String (design.bpm, 1), false);
     preset.SetAttribute (A::kitNameKey, design.name, false);
     for (int t = 0; t < FactoryProjectDesign::trackCount; ++t)
     {
         const FactoryProjectDesign::Track& track = design.tracks[t];
-        preset.SetTrackAttribute (t, N::VXDProjectAttributes::generatorKey,
-                                  track.sample != nullptr ? N::VXDProjectAttributes::sampleGenerator
-                                                          : N::VXDProjectAttributes::analogGenerator,
-                                  false);
-        preset.SetTrackAttribute (t, N::VXDProjectAttributes::drumKey, track.drum, false);
+        preset.SetTrackAttribute (t, Project::generatorKey,
+                                  track.sample != nullptr ? Project::sampleGenerator : Project::analogGenerator, false);
+        preset.SetTrackAttribute (t, Project::drumKey, FactoryProjectDesign::DrumCategoryOf (t), false);
         preset.SetTrackAttribute (t, A::drumNameKey, track.name, false);
+        for (int k = 0; k < FactoryKnobs::count; ++k)
+            preset.SetTrackAttribute (t, Project::assignParameterKey + juce::String (k), knobNames[t][(size_t) k], false);
     }
     if (! preset.SaveAs (chunks.get(), datFile) || ! datFile.existsAsFile())
     {
@@ -281,6 +285,53 @@ bool FactoryProjectWriter::Write (const FactoryProjectDesign& design, const juce
         return false;
     }
     return true;
+}
+
+/** The draft read back as the plug-in reads a project, its effect slots'
+    stored values made as a project's send makes them, and saved as the
+    plug-in saves it, its parameters named as the project names them: what
+    the plug-in would write of it. */
+bool WriteAsThePlugInSaves (const FactoryProjectDesign& design, const juce::File& datFile, const juce::File& settings,
+                            juce::String& error)
+{
+    N::VXDParameterHandler values (0, settings);
+    auto chunks = std::make_unique<N::VXDPresetChunkManager> (values);
+    N::VXDPreset preset (nullptr, datFile, true);
+    juce::String readError;
+    if (! preset.ReadFile (chunks.get(), &readError))
+    {
+        error = juce::String (design.name) + ": the draft does not read back: " + readError;
+        return false;
+    }
+    for (int track = 0; track <= FactoryProjectDesign::trackCount; ++track)
+        for (int slot = 0; slot < (track == 0 ? 4 : 2); ++slot)
+        {
+            int length = 0;
+            const int16_t* record = chunks->GetModuleRecord (track, (track == 0 ? firstGlobalEffect : firstInsertEffect) + slot, length);
+            if (record == nullptr)
+                continue;
+            for (const auto& [id, value] : N::EffectSlotValues::FromRecord (track, slot, { record, (size_t) length }))
+                values.SetValue (id, value);
+        }
+
+    ProjectBeingWritten project (preset);
+    values.SetFilterManager (&project);
+    values.SetEffectKnobNames (&N::VXDEffectKnobNameTable::GetShared());
+    const bool saved = preset.SaveAs (chunks.get(), datFile);
+    values.SetFilterManager (nullptr);
+    if (! saved)
+        error = "cannot write " + datFile.getFullPathName();
+    return saved;
+}
+} // namespace
+
+bool FactoryProjectWriter::Write (const FactoryProjectDesign& design, const juce::File& bankFolder, juce::String& error)
+{
+    const juce::File datFile = N::VXDPreset::ProjectFile (bankFolder.getParentDirectory(), bankFolder.getFileName(), design.name);
+    // The global settings belong to an instance, not to the library: the
+    // writing instance keeps them in a file of its own.
+    const juce::TemporaryFile settings ("plugin.prefs");
+    return WriteDraft (design, datFile, settings.getFile(), error) && WriteAsThePlugInSaves (design, datFile, settings.getFile(), error);
 }
 
 } // namespace vexel_tools

@@ -1,16 +1,14 @@
 #include "FactorySampleVoice.h"
-#include "VXD/modules/ProgramRecordColumns.h"
 
 #include "FactoryVoice.h"
 
 #include "VXD/commands/SingleSampleMap.h"
+#include "VXD/commands/StoredTrackProgram.h"
+#include "VXD/modules/ProgramRecordColumns.h"
+#include "VXD/storage/ProgramTemplate.h"
+#include "VXD/storage/VXDProgramPreset.h"
 
-#include "VXD/modules/filters/StereoFilterModule.h"
-#include "VXD/modules/voice/EnvelopeModule.h"
-#include "VXD/modules/voice/KeyboardModule.h"
-#include "VXD/modules/voice/VcaModule.h"
-
-#include <cstdint>
+#include <memory>
 
 using NORVELL_VEXEL::TrackProgramBuilder;
 
@@ -19,51 +17,47 @@ namespace vexel_tools
 namespace
 {
 namespace N = NORVELL_VEXEL;
-
-constexpr int keyboard = 0;
-constexpr int envelope = 14;
-constexpr int stereoFilter = 40;
-constexpr int samplePlayer = 45;
-
 using namespace N::ProgramRecordColumns;
 
+constexpr int ampEnvelope = 14;
+constexpr int shiftEnvelope = 15;
+constexpr int shortestShift = 2032; // where the template's "Shift Rate" knob starts
 constexpr int full = TrackProgramBuilder::fullAmount;
-constexpr int lowPass = 0;
 
+/** The names the template's knobs go by. */
+constexpr const char* knobNames[FactoryKnobs::count] = { "Pitch", "Attack", "Decay", "Freq Shift", "Shift Rate", "Shift Range" };
 } // namespace
 
-TrackProgramBuilder FactorySampleVoice::Build (int track) const
+FactoryDrum FactorySampleVoice::Build (int track) const
 {
-    using namespace N;
-    TrackProgramBuilder program (track);
+    FactoryDrum drum (track);
+    {
+        // The program is large: built on the heap, once per drum.
+        auto stored = std::make_unique<N::VXDProgramPreset>();
+        stored->SetTrack (drum.program.GetTrack());
+        stored->ResetToGenerator (N::ProgramTemplate::sample);
+        drum.program = N::StoredTrackProgram::ToBuilder (*stored, drum.program.GetTrack());
+    }
+    TrackProgramBuilder& program = drum.program;
     FactoryVoice::PlayingHeader (program);
-    // The player's own pitch word at no transposition.
-    program.SetColumn (samplePlayer, SamplePlayerColumn::pitch, 24 * full / 48 + 1);
 
     // One zone for every note and velocity. No stream yet: the load opens the file the sample map names.
-    N::SingleSampleMap::Write (program, { -1, (float) (TrackProgramBuilder::firstPadNote + track - 1), 0, 1.0f });
+    N::SingleSampleMap::Write (program, { -1, (float) (TrackProgramBuilder::firstPadNote + program.GetTrack() - 1), 0, 1.0f });
 
-    program.SetColumn (stereoFilter, StereoFilterColumn::frequency, FactoryVoice::CutoffWord (cutoffHz));
-    program.SetColumn (stereoFilter, StereoFilterColumn::resonance, FactoryVoice::Amount (0.1f));
-    program.SetColumn (stereoFilter, StereoFilterColumn::type, lowPass);
-    program.Connect (samplePlayer, 0, stereoFilter, StereoFilterModule::leftInput);
-    program.Connect (samplePlayer, 1, stereoFilter, StereoFilterModule::rightInput);
-    // A harder hit opens the filter.
-    program.Connect (keyboard, KeyboardState::velocityPort, stereoFilter, StereoFilterModule::cutoffInput,
-                     FactoryVoice::Amount (velocityToCutoff), TrackProgramBuilder::withoutBase);
+    // A hit, not a held note: the envelope falls from the peak and fades the tail.
+    const int fade = (int) (decay * (float) full / 14.0f);
+    program.SetColumn (ampEnvelope, EnvelopeColumn::decay, fade);
+    program.SetColumn (ampEnvelope, EnvelopeColumn::release, fade);
+    program.SetColumn (ampEnvelope, EnvelopeColumn::sustain, 0);
+    // The shift's envelope at the shortest its knob reaches, so the knob's
+    // stored value gives it back.
+    program.SetColumn (shiftEnvelope, EnvelopeColumn::decay, shortestShift);
+    program.SetColumn (shiftEnvelope, EnvelopeColumn::release, shortestShift);
 
-    program.SetColumn (envelope, EnvelopeColumn::mode, 0);
-    program.SetColumn (envelope, EnvelopeColumn::attack, 0);
-    program.SetColumn (envelope, EnvelopeColumn::decay, (int) (decay * (float) full / 14.0f));
-    program.SetColumn (envelope, EnvelopeColumn::release, (int) (decay * (float) full / 14.0f));
-    program.SetColumn (envelope, EnvelopeColumn::sustain, 0);
-    program.SetColumn (envelope, EnvelopeColumn::noSustain, 1);
-    program.Connect (keyboard, KeyboardState::gatePort, envelope, EnvelopeModule::gateInput);
-
-    FactoryVoice::Output (program, stereoFilter, 0, 1, gainDb);
-    for (const int vca : { 20, 21 })
-        program.Connect (envelope, 0, vca, VcaModule::amplitudeInput);
-    return program;
+    FactoryVoice::Output (program, -1, 0, 1, gainDb);
+    for (int k = 0; k < FactoryKnobs::count; ++k)
+        drum.knobNames[(size_t) k] = knobNames[k];
+    return drum;
 }
 
 } // namespace vexel_tools

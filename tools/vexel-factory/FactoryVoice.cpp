@@ -1,4 +1,5 @@
 #include "FactoryVoice.h"
+#include "VXD/commands/StoredTrackProgram.h"
 #include "VXD/modules/ProgramRecordColumns.h"
 
 #include "VXD/modules/curves/ParameterCurves.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 using NORVELL_VEXEL::TrackProgramBuilder;
 
@@ -48,7 +51,7 @@ constexpr float delayScaleMs = 1500.0f;
 
 constexpr int full = TrackProgramBuilder::fullAmount;
 constexpr int centre = 8128;
-constexpr int rectangle = 1;
+constexpr int sine = 2;
 
 /** Velocity 1 sounds this far under velocity 127. */
 constexpr float velocityFloorDb = -24.0f;
@@ -105,6 +108,71 @@ void VelocityToDecay (TrackProgramBuilder& program, int envelope, float depth)
         program.Connect (keyboard, N::KeyboardState::velocityPort, envelope, N::EnvelopeModule::decayInput,
                          Word (depth), TrackProgramBuilder::withoutBase);
 }
+
+/** Steps of the knobs' moves. */
+constexpr int pitchSteps = full / 2;            // 24 semitones either way
+constexpr int attackSteps = (int) (1.5f * (float) full / 14.0f);
+constexpr int decaySteps = (int) (3.0f * (float) full / 14.0f);
+constexpr int cutoffSteps = full / 4;
+constexpr int levelSteps = (int) (8.0f / 96.0f * (float) full); // 8 dB of the output gain
+constexpr int gainSteps = full / 2;
+/** Under a tone, noise counts as one of the drum's parts (a snare's wires, a
+    slap) from this level and this decay on; a shorter or quieter breath (a
+    kick's click, a tom's skin) is too little for a knob of its own. */
+constexpr float strongNoiseLevel = 0.7f;
+constexpr float strongNoiseDecay = 1.0f;
+
+using Target = FactoryKnobs::Target;
+using Targets = std::vector<Target>;
+
+/** The drum's six knobs: pitch, attack and decay, then the first three of
+    what else it has. */
+void AssignKnobs (FactoryDrum& drum, const std::vector<std::pair<int, float>>& tuned, const Targets& envelopes,
+                  const Targets& sweeps, const Targets& noiseGains, bool strongNoise, bool hasFilter, bool hasMetal)
+{
+    Targets pitches, attacks, decays;
+    for (const auto& [oscillator, semitones] : tuned)
+        pitches.push_back ({ oscillator, OscillatorColumn::coarseTune });
+    for (const Target& e : envelopes)
+    {
+        attacks.push_back ({ e.instance, EnvelopeColumn::attack });
+        decays.push_back ({ e.instance, EnvelopeColumn::decay });
+    }
+    Targets bodies;
+    for (int t = 0; t < 2; ++t)
+        if (drum.program.HasRecord (firstToneOscillator + t))
+            bodies.push_back ({ outputMixer, MiniMixerColumn::firstGain + t });
+    const bool hasTones = ! bodies.empty();
+    const bool hasNoise = ! noiseGains.empty();
+    const int parts = (hasTones ? 1 : 0) + (hasNoise ? 1 : 0) + (hasMetal ? 1 : 0);
+    // A breath of noise under a tone gets no knob, nor does its filter.
+    const bool loudNoise = hasNoise && (! hasTones || strongNoise);
+    const bool filtered = hasFilter && (loudNoise || hasMetal);
+
+    std::vector<FactoryKnobs::Knob> knobs {
+        { "Pitch", pitches, pitchSteps, pitchSteps },
+        { "Attack", attacks, 0, attackSteps, 0 },
+        { "Decay", decays, decaySteps, decaySteps },
+    };
+    std::vector<FactoryKnobs::Knob> more {
+        { "Sweep", sweeps, full, full / 2, 0 },
+        { "Tone", filtered ? Targets { { stereoFilter, StereoFilterColumn::frequency } } : Targets {}, cutoffSteps, cutoffSteps, 0 },
+        { "Noise", parts > 1 && loudNoise ? noiseGains : Targets {}, full, gainSteps, 0 },
+        { "Metal", parts > 1 && hasMetal ? Targets { { noiseMetalMixer, MiniMixerColumn::firstGain + 1 } } : Targets {}, full, gainSteps, 0 },
+        { "Body", parts > 1 ? bodies : Targets {}, full, gainSteps, 0 },
+        { "Resonance", filtered ? Targets { { stereoFilter, StereoFilterColumn::resonance } } : Targets {}, cutoffSteps, cutoffSteps, 0 },
+        { "Sweep Time", sweeps.empty() ? Targets {} : Targets { { sweepEnvelope, EnvelopeColumn::decay } }, decaySteps, decaySteps },
+        { "Velocity", { { keyboard, N::KeyboardState::velocityPort, leftVca, N::VcaModule::levelInput },
+                        { keyboard, N::KeyboardState::velocityPort, rightVca, N::VcaModule::levelInput } }, full, full / 2, 0 },
+        { "Level", { { leftVca, VcaColumn::outputGain }, { rightVca, VcaColumn::outputGain } }, levelSteps, levelSteps },
+    };
+    for (const FactoryKnobs::Knob& knob : more)
+        if (! knob.targets.empty() && knobs.size() < (size_t) FactoryKnobs::count)
+            knobs.push_back (knob);
+    for (size_t k = 0; k < knobs.size(); ++k)
+        if (! knobs[k].targets.empty())
+            drum.Assign ((int) k, knobs[k]);
+}
 } // namespace
 
 int FactoryVoice::CutoffWord (float hz) noexcept
@@ -138,15 +206,10 @@ int FactoryVoice::Amount (float fraction) noexcept
     return Word (fraction);
 }
 
-void FactoryVoice::PlayingHeader (TrackProgramBuilder& program)
+void FactoryVoice::PlayingHeader (TrackProgramBuilder& program, int semitones)
 {
-    constexpr int header = TrackProgramBuilder::programHeaderInstance;
-    // One voice mode that lets a hit ring on under the next, velocity on, eight voices.
-    program.SetColumn (header, HeaderColumn::playMode, 1);
-    program.SetColumn (header, HeaderColumn::enableVelocity, 1);
-    program.SetColumn (header, HeaderColumn::unison, 1);
-    program.SetColumn (header, HeaderColumn::polyphony, 8);
-    program.SetColumn (keyboard, KeyboardColumn::pivot, TrackProgramBuilder::firstPadNote + program.GetTrack() - 1);
+    N::StoredTrackProgram::SetPlayingHeader (program);
+    program.SetColumn (keyboard, KeyboardColumn::pivot, TrackProgramBuilder::firstPadNote + program.GetTrack() - 1 - semitones);
 }
 
 void FactoryVoice::Output (TrackProgramBuilder& program, int source, int leftPort, int rightPort, float gainDb)
@@ -159,26 +222,55 @@ void FactoryVoice::Output (TrackProgramBuilder& program, int source, int leftPor
         program.SetColumn (vca, VcaColumn::pan, pan);
         program.SetColumn (vca, VcaColumn::level, centreLevel);
         program.SetColumn (vca, VcaColumn::outputGain, gain);
-        program.Connect (source, port, vca, N::VcaModule::audioInput);
+        if (source >= 0)
+            program.Connect (source, port, vca, N::VcaModule::audioInput);
         program.Connect (keyboard, N::KeyboardState::velocityPort, vca, N::VcaModule::levelInput, velocity,
                          TrackProgramBuilder::withoutBase);
     }
 }
 
-TrackProgramBuilder FactoryVoice::Build (int track) const
+FactoryDrum FactoryVoice::Build (int track) const
 {
-    TrackProgramBuilder program (track);
-    PlayingHeader (program);
+    FactoryDrum drum (track);
+    TrackProgramBuilder& program = drum.program;
 
+    // The tuned oscillators: the tones, then the metal, four at most. The
+    // keyboard carries the whole semitones of the first one's pitch within
+    // its octave, so that oscillator's coarse tune sits at its middle and the
+    // pitch knob shows the semitones it moves the drum by.
+    std::vector<std::pair<int, float>> tuned;
+    for (int t = 0; t < 2; ++t)
+        if (tones[t].on)
+            tuned.emplace_back (firstToneOscillator + t, tones[t].semitones);
+    const int metal = std::clamp (metalCount, 0, maxTuned - (int) tuned.size());
+    for (int m = 0; m < metal; ++m)
+        tuned.emplace_back (firstMetalOscillator + m, metalSemitones[m]);
+    int keyShift = 0;
+    if (! tuned.empty())
+    {
+        const float root = tuned.front().second;
+        keyShift = (int) std::lround (root - 12.0f * (float) std::clamp ((int) std::lround (root / 12.0f), -2, 3));
+    }
+    PlayingHeader (program, keyShift);
+    auto pitchOf = [&] (int oscillator) {
+        for (const auto& [instance, semitones] : tuned)
+            if (instance == oscillator)
+                return semitones - (float) keyShift;
+        return 0.0f;
+    };
+
+    std::vector<FactoryKnobs::Target> envelopes;
+    std::vector<FactoryKnobs::Target> sweepAmounts;
     bool sweeps = false;
     for (int t = 0; t < 2; ++t)
     {
         const Tone& tone = tones[t];
-        if (tone.wave < 0)
+        if (! tone.on)
             continue;
         const int oscillator = firstToneOscillator + t;
-        Oscillator (program, oscillator, tone.wave, tone.semitones, true);
+        Oscillator (program, oscillator, sine, pitchOf (oscillator), true);
         Envelope (program, toneEnvelope[t], tone.decay);
+        envelopes.push_back ({ toneEnvelope[t] });
         program.Connect (toneEnvelope[t], 0, oscillator, N::OscillatorModule::amplitudeInput);
         VelocityToDecay (program, toneEnvelope[t], velocityToDecay * 0.5f);
         if (tone.sweep > 0)
@@ -187,6 +279,7 @@ TrackProgramBuilder FactoryVoice::Build (int track) const
                 Envelope (program, sweepEnvelope, tone.sweepTime);
             sweeps = true;
             program.Connect (sweepEnvelope, 0, oscillator, N::OscillatorModule::pitchInput, tone.sweep);
+            sweepAmounts.push_back ({ sweepEnvelope, 0, oscillator, N::OscillatorModule::pitchInput });
         }
         program.SetColumn (outputMixer, MiniMixerColumn::firstGain + t, Word (tone.level));
         program.Connect (oscillator, 0, outputMixer, t);
@@ -196,7 +289,8 @@ TrackProgramBuilder FactoryVoice::Build (int track) const
         VelocityToDecay (program, sweepEnvelope, 0.6f);
 
     const bool noise = noiseWave >= 0;
-    const int metal = std::clamp (metalCount, 0, maxMetal);
+    std::vector<FactoryKnobs::Target> noiseGains;
+    const bool hasFilter = filter != noFilter && (noise || metal > 0);
     if (noise || metal > 0)
     {
         const int strikes = metal == 0 && ! sweeps && noise ? std::clamp (bursts, 0, maxBursts) : 0;
@@ -209,24 +303,28 @@ TrackProgramBuilder FactoryVoice::Build (int track) const
             program.Connect (burstEnvelopes[b], 0, oscillator, N::OscillatorModule::amplitudeInput);
             program.SetColumn (noiseMetalMixer, MiniMixerColumn::firstGain + firstBurstChannel + b, Word (noiseLevel));
             program.Connect (oscillator, 0, noiseMetalMixer, firstBurstChannel + b);
+            noiseGains.push_back ({ noiseMetalMixer, MiniMixerColumn::firstGain + firstBurstChannel + b });
         }
         if (noise)
         {
             Oscillator (program, noiseOscillator, noiseWave, 0.0f, false);
             Envelope (program, noiseEnvelope, noiseDecay, (float) strikes * burstGapMs);
+            envelopes.push_back ({ noiseEnvelope });
             program.Connect (noiseEnvelope, 0, noiseOscillator, N::OscillatorModule::amplitudeInput);
             VelocityToDecay (program, noiseEnvelope, velocityToDecay);
             program.SetColumn (noiseMetalMixer, MiniMixerColumn::firstGain, Word (noiseLevel));
             program.Connect (noiseOscillator, 0, noiseMetalMixer, 0);
+            noiseGains.insert (noiseGains.begin(), { noiseMetalMixer, MiniMixerColumn::firstGain });
         }
         if (metal > 0)
         {
             Envelope (program, metalEnvelope, metalDecay);
+            envelopes.push_back ({ metalEnvelope });
             VelocityToDecay (program, metalEnvelope, velocityToDecay);
             for (int m = 0; m < metal; ++m)
             {
                 const int oscillator = firstMetalOscillator + m;
-                Oscillator (program, oscillator, rectangle, metalSemitones[m], true);
+                Oscillator (program, oscillator, sine, pitchOf (oscillator), true);
                 program.Connect (metalEnvelope, 0, oscillator, N::OscillatorModule::amplitudeInput);
                 program.SetColumn (metalMixer, MiniMixerColumn::firstGain + m, full);
                 program.Connect (oscillator, 0, metalMixer, m);
@@ -235,7 +333,7 @@ TrackProgramBuilder FactoryVoice::Build (int track) const
             program.Connect (metalMixer, 0, noiseMetalMixer, 1);
         }
         program.SetColumn (outputMixer, MiniMixerColumn::firstGain + noiseMetalChannel, full);
-        if (filter == noFilter)
+        if (! hasFilter)
         {
             program.Connect (noiseMetalMixer, 0, outputMixer, noiseMetalChannel);
         }
@@ -256,7 +354,9 @@ TrackProgramBuilder FactoryVoice::Build (int track) const
     }
 
     Output (program, outputMixer, 0, 0, gainDb);
-    return program;
+    AssignKnobs (drum, tuned, envelopes, sweepAmounts, noiseGains, noiseLevel >= strongNoiseLevel && noiseDecay >= strongNoiseDecay,
+                 hasFilter, metal > 0);
+    return drum;
 }
 
 } // namespace vexel_tools

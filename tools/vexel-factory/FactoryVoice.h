@@ -1,15 +1,17 @@
 #pragma once
 
-#include "VXD/commands/TrackProgramBuilder.h"
+#include "FactoryKnobs.h"
 
 namespace vexel_tools
 {
 /** The design of one synthesized drum of the factory library, and the track
     program it makes from the voice modules. A drum is up to three layers
-    summed in a mixer: one or two tones (a waveform whose pitch falls from
-    above by a short sweep, with its own decay), a noise burst and a bank of
-    up to five rectangle waves at fixed, clashing pitches (the metallic part of
-    hats, cymbals and cowbells). The noise and the metal pass the voice's
+    summed in a mixer: one or two tones (a sine whose pitch falls from above
+    by a short sweep, with its own decay), a noise burst and a bank of up to
+    four sines at fixed, clashing pitches (the metallic part of hats, cymbals
+    and cowbells). Sines and noise start the same at every hit, whatever the
+    time (the waves the oscillator draws from its ring take their phase from
+    the clock), so a song renders the same every time. The noise and the metal pass the voice's
     stereo filter; the tones do not. The velocity sets the level (about 24 dB
     from softest to hardest), opens the filter (a low-pass or band-pass rises, a
     high-pass falls) and lengthens the sweep and the decays, so a hard hit is
@@ -17,13 +19,21 @@ namespace vexel_tools
     through the two amplifiers, panned hard left and right, whose levels the
     track's pan sets.
 
+    Its six knobs: "Pitch" moves every tuned oscillator (the tones and the
+    metal, four at most), "Attack" and "Decay" the envelopes of the tones, the
+    noise and the metal, and the next three are the first the drum has of
+    "Sweep" (the depth of the pitch sweep), "Tone" (the filter's cutoff),
+    "Noise", "Metal" and "Body" (the parts' levels, for a drum of more than
+    one part), "Resonance", "Sweep Time", "Velocity" (how far the velocity
+    takes the level) and "Level".
+
     Times are envelope points (0 to 14: point 1 is about 71 ms, each point
     about 1.38 times the one before); pitches are semitones from middle C. */
 struct FactoryVoice
 {
     struct Tone
     {
-        int wave = -1;             // oscillator wave code, -1: no tone
+        bool on = false;
         float semitones = 0.0f;    // pitch after the sweep
         int sweep = 0;             // amount of the sweep envelope into the pitch (0 to 16256)
         float sweepTime = 0.5f;
@@ -39,7 +49,9 @@ struct FactoryVoice
         highPass = 2
     };
 
-    static constexpr int maxMetal = 5;
+    /** Oscillators a pitch knob can tune: the tones and the metal together. */
+    static constexpr int maxTuned = FactoryKnobs::targetsPerKnob;
+    static constexpr int maxMetal = maxTuned;
     static constexpr int maxBursts = 3;
 
     Tone tones[2];
@@ -62,16 +74,18 @@ struct FactoryVoice
     float velocityToDecay = 0.4f;
     float gainDb = 9.0f;           // output gain at velocity 127
 
-    /** The program of this drum on track 1 to 16, playing on the track's pad note. */
-    NORVELL_VEXEL::TrackProgramBuilder Build (int track) const;
+    /** The program of this drum on track 1 to 16, playing on the track's pad
+        note, with its knobs; knobs it could not fill stay unnamed. */
+    FactoryDrum Build (int track) const;
 
     /** The program header every drum plays with and the keyboard playing the
-        oscillators at their own pitch on the track's pad note. */
-    static void PlayingHeader (NORVELL_VEXEL::TrackProgramBuilder& program);
+        oscillators `semitones` above their own pitch on the track's pad note. */
+    static void PlayingHeader (NORVELL_VEXEL::TrackProgramBuilder& program, int semitones = 0);
     /** The way out: both amplifiers, one hard left taking `leftPort` of
-        `source`, one hard right taking `rightPort`, so the track's pan places
-        the drum; the velocity takes their level from 24 dB down to full, and
-        the output gain is `gainDb` at velocity 127. */
+        `source`, one hard right taking `rightPort` (a `source` of -1 leaves
+        their inputs as they are), so the track's pan places the drum; the
+        velocity takes their level from 24 dB down to full, and the output
+        gain is `gainDb` at velocity 127. */
     static void Output (NORVELL_VEXEL::TrackProgramBuilder& program, int source, int leftPort, int rightPort, float gainDb);
     /** The amount of a connection for a fraction 0 to 1 of full scale. */
     static int Amount (float fraction) noexcept;

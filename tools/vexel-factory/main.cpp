@@ -1,12 +1,14 @@
 // vexel-factory: writes the factory library from code.
 //
 //   vexel-factory --output <library folder>   the projects as <library folder>/Factory/<name>/<name>.dat,
-//                                             each with its generated samples
+//                                             each with its generated samples, and the library's
+//                                             preferred project: the first of them
 //   vexel-factory ... --embed <folder>        and the library as a source of the plug-in (EmbeddedFactory)
 
 #include "FactoryBundleWriter.h"
 #include "FactoryProjectDesign.h"
 #include "FactoryProjectWriter.h"
+#include "FactoryStartProject.h"
 
 #include "VXD/storage/NorvellPreset.h"
 
@@ -56,10 +58,19 @@ int main (int argc, char** argv)
             return 1;
         }
     }
+    // A fresh library starts with the first project.
+    const auto& first = vexel_tools::FactoryProjectDesigns().front();
+    if (! vexel_tools::FactoryStartProject::Write (library, first.id))
+    {
+        std::fprintf (stderr, "vexel-factory: the library's start project could not be written\n");
+        return 1;
+    }
     if (embed != juce::File())
     {
         vexel_tools::FactoryBundleWriter bundle;
-        if (! bundle.AddTree (library, NORVELL_VEXEL::NorvellPreset::factoryValue) || ! bundle.WriteAll (embed))
+        if (! bundle.AddTree (library, NORVELL_VEXEL::NorvellPreset::factoryValue)
+            || ! bundle.AddFile (library, vexel_tools::FactoryStartProject::FileIn (library))
+            || ! bundle.WriteAll (embed))
         {
             std::fprintf (stderr, "vexel-factory: the embedded library could not be written\n");
             return 1;

@@ -264,7 +264,7 @@ A MIDI file played through a factory kit (notes 36 to 51 are pads 1 to 16):
       --output-dir midi --levels vexel-rtas.so
 A plate reverb on return 1, and the snare sent to it:
     vexel-host --project "Analog Heat" --seconds 6 --output-dir reverb --levels \
-      --at "0 effect return 1 Plate" --at "0 parameter 2 SD S1 0.8" --at "0 play" \
+      --at "0 effect return 1 Plate" --at "0 parameter 3 SD S1 0.8" --at "0 play" \
       vexel-rtas.so
 The state saved at the end of a run, and the next run started from it:
     vexel-host --project "Neon Circuit" --at "0 metronome on" --blocks 10 \

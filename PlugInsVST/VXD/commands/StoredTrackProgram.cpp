@@ -1,8 +1,8 @@
 #include "StoredTrackProgram.h"
 
-#include "DrumVoiceRecipes.h"
-
 #include "VXD/modules/ModuleRecordHeader.h"
+#include "VXD/modules/ProgramRecordColumns.h"
+#include "VXD/modules/connections/ConnectionManager.h"
 #include "VXD/modules/connections/ConnectionWord.h"
 #include "VXD/storage/AssignmentSlot.h"
 #include "VXD/modules/ModuleInstanceTable.h"
@@ -51,6 +51,28 @@ std::optional<float> InsertKnobValue (VXDProgramPreset& program, const Parameter
     return std::clamp (((float) record[column] + 0.5f) / (float) most, 0.0f, 1.0f);
 }
 
+/** What an assignment slot drives holds now: the word of a module record
+    (Type 1) or the amount of a connection (Type 2). */
+std::optional<int> DrivenWord (VXDProgramPreset& program, const int16_t* slot)
+{
+    const int instance = ModuleInstanceTable::FindInstance (slot[AssignmentSlot::moduleLevel], slot[AssignmentSlot::moduleKind],
+                                                            slot[AssignmentSlot::moduleInstance]);
+    if (slot[AssignmentSlot::type] == AssignmentSlot::moduleParameterType)
+    {
+        const int16_t* word = program.GetRecordWord (instance, slot[AssignmentSlot::parameterId]);
+        return word != nullptr ? std::optional<int> (*word) : std::nullopt;
+    }
+    if (slot[AssignmentSlot::type] != AssignmentSlot::connectionAmountType)
+        return std::nullopt;
+    const int destination = ModuleInstanceTable::FindInstance (slot[AssignmentSlot::destinationLevel], slot[AssignmentSlot::destinationKind],
+                                                               slot[AssignmentSlot::destinationInstance]);
+    const ConnectionManager& table = program.GetConnectionManager();
+    const int index = instance < 0 || destination < 0 ? -1
+                                                      : table.IndexOfEndpoints (instance, slot[AssignmentSlot::sourceOutputPort], 0,
+                                                                                destination, slot[AssignmentSlot::destinationInputPort]);
+    return index >= 0 ? std::optional<int> (table.GetEntries()[index].amount) : std::nullopt;
+}
+
 bool IsPresent (const int16_t* record, int length) noexcept
 {
     if (record == nullptr || length < ModuleRecordHeader::shortHeaderWords)
@@ -75,7 +97,7 @@ TrackProgramBuilder StoredTrackProgram::ToBuilder (const VXDProgramPreset& progr
             continue;
         builder.SetRecord (std::span<const int16_t> (record, (size_t) length));
     }
-    DrumVoiceRecipes::PlayingHeader (builder);
+    SetPlayingHeader (builder);
 
     auto& stored = const_cast<VXDProgramPreset&> (program).GetConnectionManager();
     for (int i = 0; i < stored.GetConnectionCount(); ++i)
@@ -86,7 +108,7 @@ TrackProgramBuilder StoredTrackProgram::ToBuilder (const VXDProgramPreset& progr
 std::vector<int16_t> StoredTrackProgram::PlayingHeader (int track)
 {
     TrackProgramBuilder builder (track);
-    DrumVoiceRecipes::PlayingHeader (builder);
+    SetPlayingHeader (builder);
     std::vector<int16_t> header = *builder.FindRecord (TrackProgramBuilder::programHeaderInstance);
     const int note = TrackProgramBuilder::firstPadNote + builder.GetTrack() - 1;
     if ((int) header.size() > TrackProgramBuilder::highNoteColumn)
@@ -95,6 +117,16 @@ std::vector<int16_t> StoredTrackProgram::PlayingHeader (int track)
         header[TrackProgramBuilder::highNoteColumn] = (int16_t) note;
     }
     return header;
+}
+
+void StoredTrackProgram::SetPlayingHeader (TrackProgramBuilder& program)
+{
+    using namespace ProgramRecordColumns;
+    constexpr int header = TrackProgramBuilder::programHeaderInstance;
+    program.SetColumn (header, HeaderColumn::playMode, 1);
+    program.SetColumn (header, HeaderColumn::enableVelocity, 1);
+    program.SetColumn (header, HeaderColumn::unison, 1);
+    program.SetColumn (header, HeaderColumn::polyphony, 8);
 }
 
 void StoredTrackProgram::Store (const TrackProgramBuilder& builder, VXDProgramPreset& program)
@@ -138,15 +170,12 @@ std::vector<std::pair<int, float>> StoredTrackProgram::KnobSettings (VXDProgramP
     for (int parameter = 0; parameter < AssignmentSlot::parameterCount; ++parameter)
     {
         const int16_t* slot = program.SlotWords (parameter, 0);
-        if (slot == nullptr || slot[AssignmentSlot::type] != AssignmentSlot::moduleParameterType
-            || slot[AssignmentSlot::mode] != rangeMode)
+        if (slot == nullptr || slot[AssignmentSlot::mode] != rangeMode)
             continue;
-        const int instance = ModuleInstanceTable::FindInstance (slot[AssignmentSlot::moduleLevel], slot[AssignmentSlot::moduleKind],
-                                                                slot[AssignmentSlot::moduleInstance]);
-        const int16_t* word = program.GetRecordWord (instance, slot[AssignmentSlot::parameterId]);
+        const std::optional<int> word = DrivenWord (program, slot);
         const int start = slot[AssignmentSlot::start];
         const int span = slot[AssignmentSlot::end] - start;
-        if (word == nullptr || span == 0)
+        if (! word || span == 0)
             continue;
         // Half a step in, so that the truncation of start + span x value gives the word itself.
         const float value = std::clamp (((float) (*word - start) + 0.5f) / (float) span, 0.0f, 1.0f);

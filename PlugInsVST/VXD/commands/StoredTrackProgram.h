@@ -24,6 +24,9 @@ public:
         program stores: the pads' playing header with track 1 to 16's pad
         note as its note range. */
     static std::vector<int16_t> PlayingHeader (int track);
+    /** The pads' playing header into a program: one voice mode that lets a
+        hit ring on under the next, velocity on, eight voices. */
+    static void SetPlayingHeader (TrackProgramBuilder& program);
 
     /** The program becomes the builder's: every other record back to its
         default, the builder's records over them, its connections; then it
@@ -31,10 +34,10 @@ public:
     static void Store (const TrackProgramBuilder& builder, VXDProgramPreset& program);
 
     /** The values of track 1 to 16's assignable parameters (id, value) at
-        which each one whose first slot sweeps a module word over a range
-        gives that word the value the program holds now: a program stored
-        with these values sounds as it was built, the knob a read assigns
-        to the envelope's decay included. */
+        which each one whose first slot sweeps a module word or a connection's
+        amount over a range gives it the value the program holds now: a
+        program stored with these values sounds as it was built, the knob a
+        read assigns to the envelope's decay included. */
     static std::vector<std::pair<int, float>> KnobSettings (VXDProgramPreset& program, int track);
 
     StoredTrackProgram() = delete;

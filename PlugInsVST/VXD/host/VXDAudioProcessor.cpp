@@ -21,7 +21,6 @@
 #include "controller/VXDMidiClockInManager.h"
 #include "controller/VXDMidiInputs.h"
 #include "controller/VXDTimer.h"
-#include "VXD/commands/FactoryKit.h"
 #include "VXD/commands/StoredTrackProgram.h"
 #include "VXD/commands/VXDAudioExporter.h"
 #include "VXD/commands/VXDProgressMessages.h"
@@ -33,7 +32,6 @@
 #include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/kernel/VXDPatternInfoCopier.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
-#include "VXD/storage/FactoryDemoPattern.h"
 #include "VXD/formats/NorvellFindFolder.h"
 #include "VXD/storage/NorvellPreset.h"
 #include "VXD/storage/UIToUICmdSender.h"
@@ -275,7 +273,9 @@ bool VXDAudioProcessor::Initialise()
     // 18.
     if (! standalone)
         SelectStartPreset();
-    ApplyFactoryContent();
+    // The start project goes to the kernel as soon as the message loop runs
+    // (a project or state loaded before then takes this request over).
+    eventManager->RequestProjectSend();
     // The host reads the texts of the values the instance starts with before the first block.
     eventManager->RefreshDisplayValues();
 
@@ -317,30 +317,6 @@ bool VXDAudioProcessor::MakeStartPresetCurrent (NorvellPreset* preset)
     // The instance starts with what it holds, and the user learns why the project is not there.
     platform::MessageThreadDialogs::Warn ("Error", "The project \"" + preset->GetName() + "\" cannot be loaded (" + why + ").");
     return false;
-}
-
-void VXDAudioProcessor::ApplyFactoryContent()
-{
-    // An instance that found no project of the library plays the factory kit
-    // and its groove in the built-in default project rather than silence; a
-    // project or a state loaded later brings its own.
-    NorvellPreset* current = filterManager0->GetCurrentPreset();
-    if (current != nullptr && current->GetId() != VXDPresetManager::defaultProjectId)
-    {
-        eventManager->RequestProjectSend();
-        return;
-    }
-    for (int track = 1; track <= FactoryKit::trackCount; ++track)
-        StoreTrackProgram (track, FactoryKit::ForTrack (track));
-    for (const FactoryKit::Setting& setting : FactoryKit::GetSettings())
-        eventManager->SetParameter (setting.id, setting.value, false, true, false, false, false, false, false);
-    for (const FactoryDemoPattern::Setting& setting : FactoryDemoPattern::GetSettings())
-        eventManager->SetParameter (setting.id, setting.value, false, true, false, false, false, false, false);
-    if (patternReader != nullptr && PatternStore::IsPatternEmpty (patternReader->GetPatternStore().GetPattern (0, 0)))
-        FactoryDemoPattern::Write (patternReader->GetPatternStore());
-    // The kit goes to the kernel as soon as the message loop runs (the
-    // replaced project's reload, when there is a project, takes this request over).
-    eventManager->RequestProjectSend();
 }
 
 bool VXDAudioProcessor::StoreTrackProgram (int track, const TrackProgramBuilder& source)

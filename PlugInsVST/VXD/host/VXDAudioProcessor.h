@@ -354,7 +354,6 @@ private:
     void SelectStartPreset();
     /** The project the instance starts with made current; false, with the user told why, when its file cannot be read. */
     bool MakeStartPresetCurrent (NorvellPreset* preset);
-    void ApplyFactoryContent();
     void StoreCurrentPreset();
     void ApplyControllerModel();
     void PostToGui (uint32_t eventWord, int byteCount, const void* bytes) noexcept;

@@ -56,6 +56,43 @@ inline std::string Field (const std::string& line, const std::string& key)
     return line.substr (start, line.find (' ', start) - start);
 }
 
+/** The quoted text of key="..." in a line. */
+inline std::string Quoted (const std::string& line, const std::string& key)
+{
+    const auto at = line.find (" " + key + "=\"");
+    if (at == std::string::npos)
+        return "<none>";
+    const auto start = at + key.size() + 3;
+    return line.substr (start, line.find ('"', start) - start);
+}
+
+/** Field `key` of the control lines of one listing of the controls (the
+    run's `listing`th, from 0; each starts at index 1, the master bypass), by
+    parameter id 0 to 768. */
+inline std::vector<std::string> ControlFields (const HostRun& run, int listing, const std::string& key)
+{
+    std::vector<std::string> fields (769);
+    int seen = -1;
+    for (const auto& line : run.Lines ("control slot="))
+    {
+        const std::string index = Field (line, "index");
+        if (index == "1")
+            ++seen;
+        if (seen != listing || index.empty() || std::stoi (index) < 2)
+            continue;
+        const int id = std::stoi (index) - 2;
+        if (id < 769)
+            fields[(size_t) id] = key == "value" ? Field (line, key) : Quoted (line, key);
+    }
+    return fields;
+}
+
+/** A control's value as the host lists it (a 32-bit v for (v + 2^31) / 2^32), normalised. */
+inline double ListedValue (const std::string& value)
+{
+    return (std::stod (value) + 2147483648.0) / 4294967296.0;
+}
+
 /** The text quoted for the shell. */
 inline std::string Quote (const std::string& text)
 {

@@ -1,15 +1,16 @@
-// A test plug-in library: the plug-in itself, its kit changed for hearing the
-// synthesis modules and the effects. VEXEL_TEST_INSERT ("kind" or
+// A test plug-in library: the plug-in playing the tests' own kit and groove
+// (TestGrooveProcessor), its kit changed for hearing the synthesis modules and
+// the effects. VEXEL_TEST_INSERT ("kind" or
 // "kind:column=value,...", nested record columns) puts an effect on the first
 // insert of every track; VEXEL_TEST_VOICES ("track=kind/source,...", the
 // source tone, noise or burst) replaces tracks with test voices that
 // play through one module of that kind (any other kind: none).
 
+#include "tests/support/DrumVoiceRecipes.h"
 #include "tests/support/ModuleTrackPrograms.h"
+#include "tests/support/TestGrooveProcessor.h"
 
-#include "VXD/commands/FactoryKit.h"
 #include "VXD/commands/VXDUIEventManager.h"
-#include "VXD/host/VXDAudioProcessor.h"
 
 #include <cstdlib>
 #include <memory>
@@ -21,7 +22,7 @@ namespace
 using namespace NORVELL_VEXEL;
 using vexel_test::ModuleTrackPrograms;
 
-class ModuleTrackProcessor : public VXDAudioProcessor
+class ModuleTrackProcessor : public vexel_test::TestGrooveProcessor
 {
 public:
     ModuleTrackProcessor()
@@ -34,11 +35,11 @@ public:
 
     bool Initialise() override
     {
-        if (! VXDAudioProcessor::Initialise())
+        if (! TestGrooveProcessor::Initialise())
             return false;
         // The project holds the changed tracks, as one loaded from a file would.
         bool changed = false;
-        for (int track = 1; track <= FactoryKit::trackCount; ++track)
+        for (int track = 1; track <= DrumVoiceRecipes::kitTracks; ++track)
             if (const std::optional<TrackProgramBuilder> program = TestProgram (track))
                 changed = StoreTrackProgram (track, *program) || changed;
         if (auto* manager = GetUIEventManager(); manager != nullptr && changed)
@@ -56,7 +57,7 @@ private:
         if (insert)
         {
             if (! program)
-                program = FactoryKit::ForTrack (track);
+                program = DrumVoiceRecipes::KitTrack (track);
             ModuleTrackPrograms::SetInsert (*program, insert->kind, insert->columns);
         }
         return program;

@@ -1,8 +1,8 @@
 #pragma once
 
 // The plug-in listened to through vexel-host: runs at 44.1 kHz in calls of
-// 512 frames that wait for the project to reach the engine, the factory
-// groove, and what the sound tests measure (peaks, levels, onsets, hits).
+// 512 frames that wait for the project to reach the engine, the tests' own
+// kit and groove, and what the sound tests measure (peaks, levels, onsets, hits).
 
 #include "RtasHostFixture.h"
 #include "RenderMeasures.h"
@@ -42,7 +42,7 @@ inline double Rms (const juce::AudioBuffer<float>& b, int from = 0)
     return std::sqrt (sum / std::max (1, b.getNumChannels() * (b.getNumSamples() - from)));
 }
 
-class RtasSoundFixture : public RtasHostFixture
+class RtasSoundFixture : public GrooveHostFixture
 {
 protected:
     /** A run that waits until the plug-in has sent its project to its engine, renders `seconds` and writes the WAVs. */
@@ -93,7 +93,7 @@ protected:
 #endif
     }
 
-    /** The factory groove: the host transport plays at 120 BPM and the sequencer follows it. */
+    /** The tests' groove: the host transport plays at 120 BPM and the sequencer follows it. */
     static std::vector<std::string> Groove (std::vector<std::string> more = {})
     {
         std::vector<std::string> lines = { "0 parameter 3016 1", "0 parameter 3017 1", "0 tempo 120", "0 play" };
@@ -164,7 +164,7 @@ protected:
         (the kick's sine leaves the block's first frame at 0). */
     static bool InBlockOf (int onset, double frame) { return onset > frame - 32.0 && onset <= frame + 1.0; }
 
-    /** The factory groove's kick alone at 120 BPM over two bars: every onset in the block of its step's grid point. */
+    /** The tests' groove's kick alone at 120 BPM over two bars: every onset in the block of its step's grid point. */
     void ExpectTheKicksOnTheirGrid (int rate, int blockSize)
     {
         const auto groove = Render (4.2, Groove ({ "0 control 25 1" }),

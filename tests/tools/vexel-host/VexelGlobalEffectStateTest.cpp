@@ -63,7 +63,7 @@ struct Slots
     int crusherBits = 15;
 };
 
-class VexelGlobalEffectStateTest : public vexel_test::RtasHostFixture
+class VexelGlobalEffectStateTest : public vexel_test::GrooveHostFixture
 {
 protected:
     /** The groove once, with `slots` picked by host writes (none when `slots` is null), the main pair. */

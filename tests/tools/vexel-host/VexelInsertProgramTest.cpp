@@ -44,7 +44,7 @@ double Rms (const juce::AudioBuffer<float>& b, int from, int to)
     return b.getNumSamples() >= to ? b.getRMSLevel (0, from, to - from) : 0.0;
 }
 
-class VexelInsertProgramTest : public vexel_test::RtasHostFixture
+class VexelInsertProgramTest : public vexel_test::GrooveHostFixture
 {
 protected:
     /** Track 1's kick hit twice, after `lines`; the main pair of the run. No settling first: block 0 comes

@@ -165,7 +165,7 @@ int FirstSound (const juce::AudioBuffer<float>& b, float threshold = 1e-4f)
     return -1;
 }
 
-class VexelModuleSoundTest : public vexel_test::RtasHostFixture
+class VexelModuleSoundTest : public vexel_test::GrooveHostFixture
 {
 protected:
     /** The module-track plug-in rendered for `seconds`, the environment naming its insert and voices. */

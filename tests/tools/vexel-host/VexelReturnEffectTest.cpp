@@ -118,7 +118,7 @@ struct KindCase
     std::vector<std::pair<int, double>> knobs;   // knob of the slot's main page, value 0..1, as a user turns it
 };
 
-class VexelReturnEffectTest : public vexel_test::RtasHostFixture
+class VexelReturnEffectTest : public vexel_test::GrooveHostFixture
 {
 protected:
     /** The groove with every track sending `send` to return `r` (0 or 1), `kind` on that return. */
@@ -128,7 +128,7 @@ protected:
         Slot (lines, r, send, kind, knobs);
         lines.push_back (std::to_string (playBlock) + " play");
         lines.push_back (std::to_string (stopBlock) + " stop");
-        return Run (lines, seconds, VEXEL_RTAS_PATH);
+        return Run (lines, seconds, VEXEL_GROOVE_PLUGIN_PATH);
     }
 
     /** Lines that make every track send `send` to return `r` and put `kind` on it, its knobs turned. */
@@ -142,8 +142,8 @@ protected:
                              + " " + std::to_string (value));
     }
 
-    /** vexel-host on `plugIn` with the folders of this test, its main pair written afresh to out/. */
-    vexel_test::HostRun Run (const std::vector<std::string>& lines, double length, const std::string& plugIn,
+    /** vexel-host on the plug-in `library` with the folders of this test, its main pair written afresh to out/. */
+    vexel_test::HostRun Run (const std::vector<std::string>& lines, double length, const std::string& library,
                              const std::string& environment = {}, const std::vector<std::string>& extra = {})
     {
         std::string command = "env VEXEL_DIALOGS=dismiss VEXEL_DATA_DIR=" + vexel_test::Quote ((folder / "data").string())
@@ -158,7 +158,7 @@ protected:
         for (const auto& line : lines)
             command += " --at " + vexel_test::Quote (line);
         std::filesystem::remove_all (folder / "out");
-        auto run = RunInFolder (command + " " + vexel_test::Quote (plugIn));
+        auto run = RunInFolder (command + " " + vexel_test::Quote (library));
         EXPECT_EQ (run.exitCode, 0) << run.err;
         EXPECT_FALSE (run.Line ("settled").empty()) << run.out << run.err;
         for (const auto& line : run.Lines ("parameter "))
@@ -341,7 +341,7 @@ TEST_F (VexelReturnEffectTest, EveryKindOnlyTheTracksOfferIsHeardFromAHostWriteO
         }
         lines.push_back (std::to_string (playBlock) + " play");
         lines.push_back (std::to_string (stopBlock) + " stop");
-        Run (lines, seconds, VEXEL_RTAS_PATH);
+        Run (lines, seconds, VEXEL_GROOVE_PLUGIN_PATH);
     };
     render (K::bypass);
     const auto dry = ReadWav ("out/slot1-main.wav");
@@ -386,16 +386,16 @@ TEST_F (VexelReturnEffectTest, AReturnKnobTheHostTurnsOnTheAudioThreadIsHeardAnd
     };
     Run ({ "0 parameter 3016 1", "0 parameter 3017 1", "0 tempo 120", std::to_string (playBlock) + " play",
            std::to_string (stopBlock) + " stop" },
-         seconds, VEXEL_RTAS_PATH);
+         seconds, VEXEL_GROOVE_PLUGIN_PATH);
     const auto dry = ReadWav ("out/slot1-main.wav");
     ASSERT_GT (dry.getNumSamples(), tailFrom + rate / 4);
     auto tailOf = [] (const ReturnSound& s) { return Decibels (std::max (Rms (s.mid, tailFrom), Rms (s.side, tailFrom))); };
 
-    Run (lines (""), seconds, VEXEL_RTAS_PATH);
+    Run (lines (""), seconds, VEXEL_GROOVE_PLUGIN_PATH);
     const double untouched = tailOf (Added (dry));
-    Run (lines ("audio"), seconds, VEXEL_RTAS_PATH, {}, { "--save-state", "audio.bin" });
+    Run (lines ("audio"), seconds, VEXEL_GROOVE_PLUGIN_PATH, {}, { "--save-state", "audio.bin" });
     const double fromAudio = tailOf (Added (dry));
-    Run (lines ("main"), seconds, VEXEL_RTAS_PATH, {}, { "--save-state", "main.bin" });
+    Run (lines ("main"), seconds, VEXEL_GROOVE_PLUGIN_PATH, {}, { "--save-state", "main.bin" });
     const double fromMain = tailOf (Added (dry));
     // (The tail's level moves by a few dB from run to run, so each is held against the untouched room.)
     EXPECT_GT (fromAudio, untouched + 10.0) << "the larger room rings on: " << untouched;

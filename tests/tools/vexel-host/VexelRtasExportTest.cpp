@@ -16,7 +16,7 @@ using vexel_test::Field;
 using vexel_test::HostRun;
 namespace fs = std::filesystem;
 
-class VexelRtasExportTest : public vexel_test::RtasHostFixture
+class VexelRtasExportTest : public vexel_test::GrooveHostFixture
 {
 protected:
     /** A run whose exports all succeed (exit status 0), or one that fails (3). */
@@ -94,13 +94,14 @@ TEST_F (VexelRtasExportTest, TheExportSoundsAsTheHostHearsThePatternPlayed)
     auto exported = Host (exportArgs, VEXEL_HOST_PATH, "VEXEL_DIALOGS=dismiss");
     ASSERT_EQ (Field (exported.Line ("export-audio "), "result"), "1") << exported.out << exported.err;
 
-    fs::create_directories (folder / "data2");
-    fs::create_directories (folder / "config2");
+    const fs::path second = folder / "second";
+    fs::create_directories (second / "config");
+    StartWithTheDefaultProject (second);
     auto playArgs = common;
     playArgs.insert (playArgs.end(), { "--blocks", "9000", "--output-dir", "out", "--at", "3001 play" });
     auto played = Host (playArgs, VEXEL_HOST_PATH,
-                        "VEXEL_DIALOGS=dismiss VEXEL_DATA_DIR=" + vexel_test::Quote ((folder / "data2").string())
-                            + " VEXEL_CONFIG_DIR=" + vexel_test::Quote ((folder / "config2").string()));
+                        "VEXEL_DIALOGS=dismiss VEXEL_DATA_DIR=" + vexel_test::Quote ((second / "data").string())
+                            + " VEXEL_CONFIG_DIR=" + vexel_test::Quote ((second / "config").string()));
     ASSERT_EQ (played.exitCode, 0) << played.err;
 
     const auto file = ReadWav ("exported.wav");

@@ -33,7 +33,7 @@ using vexel_test::HostRun;
 const std::string quarterControlValue = "-1073741824";
 const std::string halfControlValue = "0";
 
-class VexelRtasHostTest : public vexel_test::RtasHostFixture
+class VexelRtasHostTest : public vexel_test::GrooveHostFixture
 {
 };
 
@@ -441,36 +441,7 @@ TEST_F (VexelRtasHostTest, TheRenderThreadAllocatesNothing)
 
 namespace
 {
-/** The quoted text of key="..." in a line. */
-std::string Quoted (const std::string& line, const std::string& key)
-{
-    const auto at = line.find (" " + key + "=\"");
-    if (at == std::string::npos)
-        return "<none>";
-    const auto start = at + key.size() + 3;
-    return line.substr (start, line.find ('"', start) - start);
-}
-
-/** Field `key` of the control lines of one listing of the controls (the
-    run's `listing`th, from 0; each starts at index 1, the master bypass), by
-    parameter id 0 to 768. */
-std::vector<std::string> ControlFields (const HostRun& run, int listing, const std::string& key)
-{
-    std::vector<std::string> fields (769);
-    int seen = -1;
-    for (const auto& line : run.Lines ("control slot="))
-    {
-        const std::string index = Field (line, "index");
-        if (index == "1")
-            ++seen;
-        if (seen != listing || index.empty() || std::stoi (index) < 2)
-            continue;
-        const int id = std::stoi (index) - 2;
-        if (id < 769)
-            fields[(size_t) id] = key == "value" ? Field (line, key) : Quoted (line, key);
-    }
-    return fields;
-}
+using vexel_test::ControlFields;
 
 /** The effect knob names of one slot kind: the knobs of its table in order. */
 struct EffectKnobs
@@ -613,8 +584,7 @@ TEST_F (VexelRtasHostTest, EveryHostParameterShowsItsModulesTextWhicheverThreadW
     {
         ASSERT_FALSE (values[(size_t) id].empty()) << id;
         args.insert (args.end(), { "--at", "2 control-raw " + std::to_string (id + 2) + " " + values[(size_t) id] + " audio" });
-        // The host's 32-bit value v stands for (v + 2^31) / 2^32.
-        const double normalised = (std::stod (values[(size_t) id]) + 2147483648.0) / 4294967296.0;
+        const double normalised = vexel_test::ListedValue (values[(size_t) id]);
         char line[64];
         std::snprintf (line, sizeof (line), "5 parameter %d %.9f", id, normalised);
         args.insert (args.end(), { "--at", line });

@@ -18,7 +18,7 @@ using vexel_test::Field;
 using vexel_test::HostRun;
 namespace fs = std::filesystem;
 
-class VexelRtasProjectSaveTest : public vexel_test::RtasHostFixture
+class VexelRtasProjectSaveTest : public vexel_test::GrooveHostFixture
 {
 protected:
     /** vexel-host with its data and configuration folders under `root`, the
@@ -29,6 +29,8 @@ protected:
         args.insert (args.end(), { "--settle-exactly", "200", "--quiet-controls", "--input", "silence" });
         vexel_test::AppendScript (args, lines);
         const std::string environment = vexel_test::PrivateDataEnvironment (root);
+        if (! fs::exists (LibraryOf (root)))
+            StartWithTheDefaultProject (root);
         auto run = Host (args, VEXEL_HOST_PATH, environment);
         EXPECT_EQ (run.exitCode, exitCode) << run.out << run.err;
         return run;

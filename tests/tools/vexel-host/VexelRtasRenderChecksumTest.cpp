@@ -174,7 +174,7 @@ const RenderCase renderCases[] = {
     { "SwingWithEmphasis", Mapping::none, Emphasis (true, 1), {}, "e749923f03259293" },
 };
 
-class VexelRtasRenderChecksumTest : public vexel_test::RtasHostFixture, public testing::WithParamInterface<RenderCase>
+class VexelRtasRenderChecksumTest : public vexel_test::GrooveHostFixture, public testing::WithParamInterface<RenderCase>
 {
 protected:
     void WriteMapping (Mapping mapping)

@@ -24,6 +24,13 @@ constexpr int fileRate = 44100;
 class VexelSampleTrackTest : public vexel_test::RtasHostFixture
 {
 protected:
+    /** The tone alone: the default project, whose master passes it unchanged. */
+    void SetUp() override
+    {
+        RtasHostFixture::SetUp();
+        StartWithTheDefaultProject (folder);
+    }
+
     /** A 16-bit mono WAV of a sine at half scale, written byte by byte. */
     void WriteTone (const std::string& name, double seconds)
     {

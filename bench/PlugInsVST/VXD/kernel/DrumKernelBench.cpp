@@ -1,7 +1,7 @@
 // One 32-frame block of the drum-machine kernel with 16 voices sounding, one
 // voice per track, through the track filters, the mixers, the master chain
-// and the output stage: eight kick and eight snare programs, and the factory
-// kit. The counter "budgetFraction" is the block's share of its real-time
+// and the output stage: eight kick and eight snare programs, and the kit of
+// the factory project a fresh library starts with. The counter "budgetFraction" is the block's share of its real-time
 // duration (32 frames at the rate). The voice-module rows play 16 voices of
 // one small program each, growing by one module at a time: the difference
 // between two rows' "perVoiceUs" is that module's cost per voice and block.
@@ -9,8 +9,8 @@
 // making one engine instance (the kernel with its pools, the factory kit and
 // a project's pattern store) and after making four.
 
-#include "VXD/commands/DrumVoiceRecipes.h"
-#include "VXD/commands/FactoryKit.h"
+#include "tests/support/DrumVoiceRecipes.h"
+#include "FactoryProjectDesign.h"
 #include "VXD/modules/EffectSlotRecord.h"
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/parameters/ParameterReaderInterface.h"
@@ -199,6 +199,13 @@ void RunSixteenVoices (benchmark::State& state, const Kit& kit)
                                                                     | benchmark::Counter::kInvert);
 }
 
+/** Track 1 to 16 of the first factory project's kit. */
+NORVELL_VEXEL::TrackProgramBuilder FactoryKitTrack (int track)
+{
+    const auto& design = vexel_tools::FactoryProjectDesigns().front();
+    return design.tracks[track - 1].voice.Build (track).program;
+}
+
 void DrumKernelBlockWith16Voices (benchmark::State& state)
 {
     RunSixteenVoices (state, KickAndSnare);
@@ -206,8 +213,8 @@ void DrumKernelBlockWith16Voices (benchmark::State& state)
 
 void DrumKernelBlockWith16VoicesOfTheFactoryKit (benchmark::State& state)
 {
-    // Without the kit's choke groups, so that both hats of a pair keep sounding.
-    RunSixteenVoices (state, [] (int track) { return FactoryKit::ForTrack (track); });
+    // Without the kit's choke groups, so that all three hats keep sounding.
+    RunSixteenVoices (state, FactoryKitTrack);
 }
 
 /** The 16 voices with an effect on every track's first insert (a round of the
@@ -327,10 +334,10 @@ void DrumKernelResidentMemory (benchmark::State& state)
     {
         const long before = ResidentBytes();
         std::vector<std::unique_ptr<Engine>> engines;
-        engines.push_back (std::make_unique<Engine> (44100.0, [] (int track) { return FactoryKit::ForTrack (track); }));
+        engines.push_back (std::make_unique<Engine> (44100.0, FactoryKitTrack));
         one = (double) (ResidentBytes() - before);
         for (int k = 1; k < 4; ++k)
-            engines.push_back (std::make_unique<Engine> (44100.0, [] (int track) { return FactoryKit::ForTrack (track); }));
+            engines.push_back (std::make_unique<Engine> (44100.0, FactoryKitTrack));
         four = (double) (ResidentBytes() - before);
     }
     state.counters["oneInstanceMB"] = one / (1 << 20);

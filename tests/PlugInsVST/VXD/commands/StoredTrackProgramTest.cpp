@@ -1,4 +1,3 @@
-#include "VXD/commands/FactoryKit.h"
 #include "VXD/commands/StoredTrackProgram.h"
 #include "VXD/modules/ModuleInstanceTable.h"
 #include "VXD/modules/EffectSlotRecord.h"
@@ -9,6 +8,8 @@
 #include "VXD/storage/AssignmentSlot.h"
 #include "VXD/storage/DataPartUpgrade.h"
 #include "VXD/storage/VXDProgramPreset.h"
+
+#include "tests/support/DrumVoiceRecipes.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,12 @@ std::vector<int16_t> Body (const std::vector<int16_t>& record)
 }
 } // namespace
 
-TEST (StoredTrackProgram, EveryFactoryTrackComesBackWithItsRecordsAndConnections)
+TEST (StoredTrackProgram, EveryKitTrackComesBackWithItsRecordsAndConnections)
 {
-    for (int track = 1; track <= FactoryKit::trackCount; ++track)
+    for (int track = 1; track <= DrumVoiceRecipes::kitTracks; ++track)
     {
         SCOPED_TRACE (testing::Message() << "track " << track);
-        const TrackProgramBuilder kit = FactoryKit::ForTrack (track);
+        const TrackProgramBuilder kit = DrumVoiceRecipes::KitTrack (track);
         VXDProgramPreset program (track);
         StoredTrackProgram::Store (kit, program);
         const TrackProgramBuilder back = StoredTrackProgram::ToBuilder (program, track);
@@ -65,7 +66,7 @@ TEST (StoredTrackProgram, AStoredProgramIsTheOneItsSavedBlobReadsBackAs)
     {
         SCOPED_TRACE (testing::Message() << "track " << track);
         VXDProgramPreset stored (track);
-        StoredTrackProgram::Store (FactoryKit::ForTrack (track), stored);
+        StoredTrackProgram::Store (DrumVoiceRecipes::KitTrack (track), stored);
         const std::vector<uint8_t> blob = stored.Serialize();
 
         VXDProgramPreset read (track);
@@ -81,11 +82,11 @@ TEST (StoredTrackProgram, TheDecayKnobOfAStoredKitGivesTheWordsItWasBuiltWith)
     // assigns it so when a program leaves it free); its value must give back
     // the kit's own words, or a stored kit plays longer or shorter than built.
     constexpr int decayPair = 2;
-    for (int track = 1; track <= FactoryKit::trackCount; ++track)
+    for (int track = 1; track <= DrumVoiceRecipes::kitTracks; ++track)
     {
         SCOPED_TRACE (testing::Message() << "track " << track);
         VXDProgramPreset program (track);
-        StoredTrackProgram::Store (FactoryKit::ForTrack (track), program);
+        StoredTrackProgram::Store (DrumVoiceRecipes::KitTrack (track), program);
         const auto settings = StoredTrackProgram::KnobSettings (program, track);
         const int id = DataPartUpgrade::AssignableParameterId (decayPair, track - 1);
         const auto found = std::find_if (settings.begin(), settings.end(), [id] (const auto& s) { return s.first == id; });
@@ -112,7 +113,7 @@ TEST (StoredTrackProgram, TheInsertKnobsOfAStoredProgramGiveItsEffectsColumnsBac
 {
     // A knob left at its default would write its default into the slot when
     // the stored values are sent: a distortion at full drive would play dry.
-    TrackProgramBuilder kit = FactoryKit::ForTrack (2);
+    TrackProgramBuilder kit = DrumVoiceRecipes::KitTrack (2);
     std::vector<int16_t>* insert = kit.Record (49);
     ASSERT_NE (insert, nullptr);
     insert->resize ((size_t) EffectSlotRecord::lengthWords);

@@ -1,4 +1,4 @@
-#include "VXD/commands/DrumVoiceRecipes.h"
+#include "tests/support/DrumVoiceRecipes.h"
 #include "VXD/commands/TrackProgramBuilder.h"
 #include "VXD/commands/TrackProgramTransfer.h"
 #include "VXD/kernel/AudioKernelProxy.h"

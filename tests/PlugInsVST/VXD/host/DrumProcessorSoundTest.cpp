@@ -1,6 +1,6 @@
 #include "ProcessorTestSupport.h"
 
-#include "VXD/commands/DrumVoiceRecipes.h"
+#include "tests/support/DrumVoiceRecipes.h"
 #include "VXD/commands/TrackProgramTransfer.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/kernel/KernelBase.h"

@@ -1,11 +1,11 @@
 #include "ProcessorTestSupport.h"
 
-#include "VXD/commands/FactoryKit.h"
+#include "FactoryProjectDesign.h"
+
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/VXDParameterHandler.h"
 #include "VXD/kernel/KernelBase.h"
-#include "VXD/storage/FactoryDemoPattern.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/storage/VXDPresetFilterManager.h"
 #include "VXD/storage/ZlibBlock.h"
@@ -23,6 +23,21 @@ namespace P = ParameterIds;
 
 namespace
 {
+using vexel_tools::FactoryProjectDesign;
+using Role = FactoryProjectDesign::Role;
+
+/** The project a fresh library starts with: the first factory project. */
+const FactoryProjectDesign& StartProject()
+{
+    return vexel_tools::FactoryProjectDesigns().front();
+}
+
+// Its tracks (1 to 16) by what they play.
+constexpr int kickTrack = FactoryProjectDesign::TrackOf (Role::kick) + 1;
+constexpr int snareTrack = FactoryProjectDesign::TrackOf (Role::snare) + 1;
+constexpr int closedHatTrack = FactoryProjectDesign::TrackOf (Role::closedHat) + 1;
+constexpr int openHatTrack = FactoryProjectDesign::TrackOf (Role::openHat) + 1;
+
 /** The processor with its own drum-machine kernel, rendered and pumped as a host does. */
 class FactoryProjectSendTest : public ProcessorTest
 {
@@ -115,68 +130,77 @@ TEST_F (FactoryProjectSendTest, AReloadDuringASendWaitsForItAndTheKernelNeverSee
 TEST_F (FactoryProjectSendTest, StoredValuesReachTheKernelWithTheSend)
 {
     ASSERT_TRUE (Settle());
-    // The kit's choke groups were only stored at start; the send resent them.
-    EXPECT_NE (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::closedHatTrack - 1), 0u);
-    EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::closedHatTrack - 1),
-               processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::openHatTrack - 1));
-    EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::kickTrack - 1), 0u);
+    // The start project's choke groups were only read from its file; the send resent them.
+    EXPECT_NE (processor->GetKernel()->GetGlobalInstances().GetChokeMask (closedHatTrack - 1), 0u);
+    EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (closedHatTrack - 1),
+               processor->GetKernel()->GetGlobalInstances().GetChokeMask (openHatTrack - 1));
+    EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (kickTrack - 1), 0u);
 
     // A value that only reaches the store (as a loaded state's does) follows with the next send.
-    processor->GetParameterHandler()->SetValue (P::chokeGroup + FactoryKit::kickTrack - 1, 5.0f);
-    EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::kickTrack - 1), 0u);
+    processor->GetParameterHandler()->SetValue (P::chokeGroup + kickTrack - 1, 5.0f);
+    EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (kickTrack - 1), 0u);
     Events().ReloadProject();
     ASSERT_TRUE (Settle());
-    EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::kickTrack - 1), 1u << 4);
+    EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (kickTrack - 1), 1u << 4);
 
     // A value the kernel applied on the audio thread (automation, the controller), then loaded
     // back to the value the kernel started with, still reaches it.
-    const int snare = P::chokeGroup + FactoryKit::snareTrack - 1;
+    const int snare = P::chokeGroup + snareTrack - 1;
     processor->SetParameterWithFlags (snare, 3.0f, ParameterSetFlags { false, true, false, false, false, false, false, false, false });
     Render (*processor, 64);
-    ASSERT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::snareTrack - 1), 1u << 2);
+    ASSERT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (snareTrack - 1), 1u << 2);
     processor->GetParameterHandler()->SetValue (snare, 0.0f);
     Events().ReloadProject();
     ASSERT_TRUE (Settle());
-    EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::snareTrack - 1), 0u);
+    EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (snareTrack - 1), 0u);
 }
 
 TEST_F (FactoryProjectSendTest, TheFirstPatternHoldsTheGroove)
 {
+    // The start project's first pattern as its design writes it, and its song
+    // holds what a groove is made of: accents, ratchets, hits pushed late and
+    // an automated lane.
     const PatternStore& store = processor->GetChunkManager()->GetPatternReader().GetPatternStore();
-    const Pattern& groove = store.GetPattern (FactoryDemoPattern::bank, FactoryDemoPattern::pattern);
-    EXPECT_EQ (groove.header.length, FactoryDemoPattern::length);
+    const FactoryProjectDesign::Pattern& first = StartProject().patterns.front();
+    ASSERT_EQ (first.bank * 16 + first.pattern, 0);
+    const Pattern& groove = store.GetPattern (0, 0);
+    EXPECT_EQ (groove.header.length, first.length);
     EXPECT_EQ (groove.header.resolution, PatternHeader::defaultResolution) << "sixteenths";
-    EXPECT_FALSE (PatternStore::IsTrackEmpty (groove, FactoryDemoPattern::kickTrack));
-    EXPECT_TRUE (PatternStore::IsTrackEmpty (groove, 7));
-    const PatternStep& ratchet = groove.steps[FactoryDemoPattern::closedHatTrack][FactoryDemoPattern::ratchetStep];
-    EXPECT_GT (ratchet.velocity, 0);
-    EXPECT_GT (ratchet.repeat, 0);
-    const PatternStep& ghost = groove.steps[FactoryDemoPattern::snareTrack][FactoryDemoPattern::shiftedStep];
-    EXPECT_EQ (ghost.shift, FactoryDemoPattern::shiftedPosition);
-    EXPECT_NE (groove.steps[FactoryDemoPattern::kickTrack][0].accent, 0);
-    int automated = 0;
-    for (int step = 0; step < FactoryDemoPattern::length; ++step)
-    {
-        const PatternStep& s = groove.steps[FactoryDemoPattern::closedHatTrack][step];
-        if ((s.GetLaneMask() >> FactoryDemoPattern::automatedLane) & 1u)
-        {
-            ++automated;
-            for (int sub = 0; sub < PatternStep::subStepCount; ++sub)
-            {
-                EXPECT_GE (s.GetValue (FactoryDemoPattern::automatedLane, sub), 0.0f);
-                EXPECT_LE (s.GetValue (FactoryDemoPattern::automatedLane, sub), 1.0f);
-            }
-        }
-    }
-    EXPECT_EQ (automated, FactoryDemoPattern::length);
-    // The store's own stream check accepts the pattern as written.
+    EXPECT_FALSE (PatternStore::IsTrackEmpty (groove, kickTrack - 1));
+    EXPECT_NE (groove.steps[kickTrack - 1][0].accent, 0);
     for (int track = 0; track < 16; ++track)
-        for (int step = 0; step < Pattern::stepCount; ++step)
+        EXPECT_EQ (PatternStore::IsTrackEmpty (groove, track), first.rows[track].find_first_not_of ('.') == std::string::npos)
+            << "track " << track + 1;
+
+    int ratchets = 0, pushed = 0, automated = 0;
+    for (int bank = 0; bank < 4; ++bank)
+        for (int p = 0; p < 16; ++p)
         {
-            PatternStep copy = groove.steps[track][step];
-            copy.Validate (false);
-            EXPECT_EQ (copy.GetLaneMask(), groove.steps[track][step].GetLaneMask()) << track << " " << step;
+            const Pattern& pattern = store.GetPattern (bank, p);
+            for (int track = 0; track < 16; ++track)
+                for (int step = 0; step < pattern.header.length; ++step)
+                {
+                    const PatternStep& s = pattern.steps[track][step];
+                    ratchets += s.velocity > 0 && s.repeat > 0 ? 1 : 0;
+                    pushed += s.velocity > 0 && s.shift != PatternStep::gridShift ? 1 : 0;
+                    if ((s.GetLaneMask() >> PatternStep::cutoffLane) & 1u)
+                    {
+                        ++automated;
+                        for (int sub = 0; sub < PatternStep::subStepCount; ++sub)
+                        {
+                            EXPECT_GE (s.GetValue (PatternStep::cutoffLane, sub), 0.0f);
+                            EXPECT_LE (s.GetValue (PatternStep::cutoffLane, sub), 1.0f);
+                        }
+                    }
+                    // The store's own stream check accepts every step as written.
+                    PatternStep copy = s;
+                    copy.Validate (false);
+                    EXPECT_EQ (copy.GetLaneMask(), s.GetLaneMask()) << bank << " " << p << " " << track << " " << step;
+                }
         }
+    EXPECT_GT (ratchets, 0);
+    EXPECT_GT (pushed, 0);
+    EXPECT_GE (automated, 16) << "a lane automated over a whole pattern";
 }
 
 namespace
@@ -217,7 +241,7 @@ protected:
         Load (state);
         EXPECT_TRUE (Settle());
         state.masterLevel = processor->GetKernel()->GetGlobalInstances().GetMasterLevel();
-        state.kickChoke = processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::kickTrack - 1);
+        state.kickChoke = processor->GetKernel()->GetGlobalInstances().GetChokeMask (kickTrack - 1);
         return state;
     }
 
@@ -281,7 +305,7 @@ protected:
             EXPECT_EQ (saved.count (id) != 0 ? saved.at (id) : -1.0f, value) << "id " << id << " saved";
         }
         EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetMasterLevel(), state.masterLevel) << "the kernel's main volume";
-        EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (FactoryKit::kickTrack - 1), state.kickChoke);
+        EXPECT_EQ (processor->GetKernel()->GetGlobalInstances().GetChokeMask (kickTrack - 1), state.kickChoke);
     }
 };
 } // namespace
@@ -290,9 +314,9 @@ TEST_F (StateLoadDuringSendTest, ALoadWinsOverTheSendThatWasRunningWhenItCame)
 {
     ASSERT_TRUE (Settle());
     const State first = MakeState ({ { P::mainVolume, 0.3f }, { P::channelVolume + 1, 0.4f }, { P::trackPan + 1, 0.2f },
-                                     { P::masterFilterBypass, 0.0f }, { P::chokeGroup + FactoryKit::kickTrack - 1, 5.0f } });
+                                     { P::masterFilterBypass, 0.0f }, { P::chokeGroup + kickTrack - 1, 5.0f } });
     const State second = MakeState ({ { P::mainVolume, 0.6f }, { P::channelVolume + 1, 0.7f }, { P::trackPan + 1, 0.9f },
-                                      { P::masterFilterBypass, 1.0f }, { P::chokeGroup + FactoryKit::kickTrack - 1, 9.0f } });
+                                      { P::masterFilterBypass, 1.0f }, { P::chokeGroup + kickTrack - 1, 9.0f } });
     ASSERT_NE (first.masterLevel, second.masterLevel);
     ASSERT_NE (first.kickChoke, second.kickChoke);
 

@@ -5,7 +5,10 @@
 
 #include "ProcessorTestSupport.h"
 
+#include "tests/support/TestGrooveProcessor.h"
+
 #include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/formats/NorvellFindFolder.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/parameters/VXDAutomationLanes.h"
 #include "VXD/storage/VXDParameterHandler.h"
@@ -65,7 +68,10 @@ protected:
     std::unique_ptr<Instance> OpenInstance()
     {
         auto instance = std::make_unique<Instance>();
-        instance->processor = std::make_unique<VXDAudioProcessor>();
+        // Both play the tests' own kit and groove, the same whatever the factory library holds.
+        if (! TestGrooveProcessor::StartWithTheDefaultProject (NorvellFindFolder().GetDefaultLibraryFolder()))
+            return nullptr;
+        instance->processor = std::make_unique<TestGrooveProcessor>();
         if (! instance->processor->Initialise())
             return nullptr;
         instance->processor->prepareToPlay (44100.0, blockFrames);
@@ -260,7 +266,8 @@ TEST_F (ShownValueTest, WritingAShownValueBackChangesNoSampleAfterAStateLoad)
     // engine used to miss: main volume, track volumes and pans, the master filter.
     juce::MemoryBlock state;
     {
-        auto source = std::make_unique<VXDAudioProcessor>();
+        ASSERT_TRUE (TestGrooveProcessor::StartWithTheDefaultProject (NorvellFindFolder().GetDefaultLibraryFolder()));
+        auto source = std::make_unique<TestGrooveProcessor>();
         ASSERT_TRUE (source->Initialise());
         VXDParameterHandler& values = *source->GetParameterHandler();
         const std::pair<int, float> changed[] = {

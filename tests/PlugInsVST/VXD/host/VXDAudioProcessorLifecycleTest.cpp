@@ -7,6 +7,7 @@
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/VXDParameterHandler.h"
 #include "VXD/formats/NorvellFindFolder.h"
+#include "VXD/storage/NorvellPreferedPresetManager.h"
 #include "VXD/storage/VXDPreset.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/storage/VXDPresetFilterManager.h"
@@ -166,13 +167,16 @@ TEST_F (ProcessorLifecycleTest, TheFactoryGivesAnInitialisedProcessor)
 
 TEST_F (ProcessorLifecycleTest, DestructionStoresTheCurrentPresetAndTheMidiMappingWithoutAnEditor)
 {
-    juce::String id;
+    juce::String id, start;
     {
         auto processor = Open();
         processor->GetMidiManager().MapControllerToParameter (7, P::mainVolume);
         id = processor->GetFilterManager (0)->GetCurrentPreset()->GetId();
+        start = VXDPresetManager::GetInstance()->GetPreferedId (0);
     }
-    EXPECT_EQ (id, VXDPresetManager::defaultProjectId);
+    // A fresh data folder starts with the factory library's preferred project.
+    EXPECT_NE (start, juce::String());
+    EXPECT_EQ (id, start);
 
     const juce::File data = DataFolder().getChildFile ("Norvell").getChildFile ("Vexel");
     const VXDSettingsFile lastPreset (data.getChildFile ("last_preset.prefs"));
@@ -215,16 +219,25 @@ TEST_F (ProcessorLifecycleTest, TheStoredProjectIsChosenAgainAndAMissingOneFalls
         const char* stored;
         const char* expected;
     };
+    // The plug-in installs the factory library into the library (as the
+    // first instance starts), whose preferred project is the one a fresh
+    // library starts with.
+    auto preferred = [&library] {
+        return NorvellPreferedPresetManager (NorvellPreferedPresetManager::FileFor (library, 0)).GetPreferedId (0);
+    };
     const Case cases[] = {
         { "U_42", "U_42" },
-        { "U_gone", VXDPresetManager::defaultProjectId },
-        { "", VXDPresetManager::defaultProjectId },
+        { "U_gone", nullptr },
+        { "", nullptr },
     };
     for (const auto& c : cases)
     {
         storeId (c.stored);
         auto processor = Open();
-        EXPECT_EQ (processor->GetCurrentPreset()->GetId(), c.expected) << "stored " << c.stored;
+        ASSERT_NE (preferred(), juce::String());
+        EXPECT_EQ (processor->GetCurrentPreset()->GetId(), c.expected != nullptr ? juce::String (c.expected) : preferred())
+            << "stored " << c.stored;
+        EXPECT_NE (processor->GetCurrentPreset()->GetId(), VXDPresetManager::defaultProjectId);
         processor.reset();
     }
 
@@ -232,7 +245,7 @@ TEST_F (ProcessorLifecycleTest, TheStoredProjectIsChosenAgainAndAMissingOneFalls
     VXDSettingsFile settings (DataFolder().getChildFile ("Norvell").getChildFile ("Vexel").getChildFile ("last_preset.prefs"));
     settings.SetValue ("filterState", "%%% not base64 %%%");
     auto processor = Open();
-    EXPECT_EQ (processor->GetCurrentPreset()->GetId(), VXDPresetManager::defaultProjectId);
+    EXPECT_EQ (processor->GetCurrentPreset()->GetId(), preferred());
 }
 
 TEST_F (ProcessorLifecycleTest, APresetIdentifierIsRestoredOnlyFromAWholeUtf8Text)
@@ -247,10 +260,12 @@ TEST_F (ProcessorLifecycleTest, APresetIdentifierIsRestoredOnlyFromAWholeUtf8Tex
     }
     auto processor = Open();
 
+    // The fresh instance's project is the library's preferred one.
+    const juce::String start = VXDPresetManager::GetInstance()->GetPreferedId (0);
     juce::MemoryBlock written;
     processor->WritePresetIdentifier (written);
-    ASSERT_EQ (written.getSize(), std::strlen (VXDPresetManager::defaultProjectId) + 1);
-    EXPECT_EQ (std::memcmp (written.getData(), VXDPresetManager::defaultProjectId, written.getSize()), 0);
+    ASSERT_EQ (written.getSize(), start.getNumBytesAsUTF8() + 1);
+    EXPECT_EQ (std::memcmp (written.getData(), start.toRawUTF8(), written.getSize()), 0);
 
     struct Case
     {
@@ -271,7 +286,7 @@ TEST_F (ProcessorLifecycleTest, APresetIdentifierIsRestoredOnlyFromAWholeUtf8Tex
     {
         const juce::MemoryBlock block (c.bytes.data(), c.bytes.size());
         EXPECT_EQ (processor->RestorePresetFromState (block), c.restored) << c.name;
-        EXPECT_EQ (processor->GetCurrentPreset()->GetId(), c.restored ? "U_42" : VXDPresetManager::defaultProjectId) << c.name;
+        EXPECT_EQ (processor->GetCurrentPreset()->GetId(), c.restored ? juce::String ("U_42") : start) << c.name;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "DrumKernelRig.h"
 
-#include "VXD/commands/DrumVoiceRecipes.h"
+#include "tests/support/DrumVoiceRecipes.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/kernel/KernelCommands.h"
 #include "VXD/kernel/Voice.h"

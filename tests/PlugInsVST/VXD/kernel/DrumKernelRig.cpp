@@ -1,6 +1,6 @@
 #include "DrumKernelRig.h"
 
-#include "VXD/commands/DrumVoiceRecipes.h"
+#include "tests/support/DrumVoiceRecipes.h"
 #include "VXD/commands/TrackProgramTransfer.h"
 #include "VXD/kernel/KernelCommands.h"
 #include "VXD/parameters/ParameterId.h"

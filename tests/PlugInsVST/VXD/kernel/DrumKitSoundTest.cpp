@@ -1,8 +1,7 @@
 #include "DrumKernelRig.h"
 
-#include "VXD/commands/FactoryKit.h"
+#include "tests/support/DrumVoiceRecipes.h"
 #include "VXD/parameters/ParameterId.h"
-#include "VXD/parameters/VXDParameterImage.h"
 
 #include <gtest/gtest.h>
 
@@ -129,11 +128,11 @@ std::pair<double, double> PanGains (double pan)
     return { 1.0 - p * p, 1.0 - (p - 1.0) * (p - 1.0) };
 }
 
-const int everyDrum[] = { FactoryKit::kickTrack, FactoryKit::snareTrack, FactoryKit::closedHatTrack, FactoryKit::openHatTrack,
-                          FactoryKit::lowTomTrack, FactoryKit::midTomTrack, FactoryKit::highTomTrack };
+const int everyDrum[] = { DrumVoiceRecipes::kitKickTrack, DrumVoiceRecipes::kitSnareTrack, DrumVoiceRecipes::kitClosedHatTrack, DrumVoiceRecipes::kitOpenHatTrack,
+                          DrumVoiceRecipes::kitLowTomTrack, DrumVoiceRecipes::kitMidTomTrack, DrumVoiceRecipes::kitHighTomTrack };
 } // namespace
 
-TEST (FactoryKitSound, EachDrumSoundsLikeItsKind)
+TEST (DrumKitSound, EachDrumSoundsLikeItsKind)
 {
     // Pitch, brightness and length, read from one second of each hit.
     struct Case
@@ -144,17 +143,17 @@ TEST (FactoryKitSound, EachDrumSoundsLikeItsKind)
         double shortestMs, longestMs;
     };
     const Case cases[] = {
-        { "kick: about 55 Hz, a third of a second", FactoryKit::kickTrack, 35, 90, 250, 500 },
-        { "snare: noise over a tone, short", FactoryKit::snareTrack, 400, 4000, 50, 200 },
-        { "closed hat: bright, very short", FactoryKit::closedHatTrack, 4000, 20000, 15, 90 },
-        { "open hat: bright, long", FactoryKit::openHatTrack, 4000, 20000, 300, 800 },
-        { "low tom: about 100 Hz", FactoryKit::lowTomTrack, 80, 135, 120, 350 },
-        { "mid tom", FactoryKit::midTomTrack, 110, 165, 120, 350 },
-        { "high tom: about 150 Hz", FactoryKit::highTomTrack, 140, 210, 120, 350 },
+        { "kick: about 55 Hz, a third of a second", DrumVoiceRecipes::kitKickTrack, 35, 90, 250, 500 },
+        { "snare: noise over a tone, short", DrumVoiceRecipes::kitSnareTrack, 400, 4000, 50, 200 },
+        { "closed hat: bright, very short", DrumVoiceRecipes::kitClosedHatTrack, 4000, 20000, 15, 90 },
+        { "open hat: bright, long", DrumVoiceRecipes::kitOpenHatTrack, 4000, 20000, 300, 800 },
+        { "low tom: about 100 Hz", DrumVoiceRecipes::kitLowTomTrack, 80, 135, 120, 350 },
+        { "mid tom", DrumVoiceRecipes::kitMidTomTrack, 110, 165, 120, 350 },
+        { "high tom: about 150 Hz", DrumVoiceRecipes::kitHighTomTrack, 140, 210, 120, 350 },
     };
     DrumKernelRig rig;
     for (const Case& c : cases)
-        ASSERT_TRUE (rig.Load (FactoryKit::ForTrack (c.track))) << c.what;
+        ASSERT_TRUE (rig.Load (DrumVoiceRecipes::KitTrack (c.track))) << c.what;
     double lastTom = 0.0;
     for (const Case& c : cases)
     {
@@ -166,7 +165,7 @@ TEST (FactoryKitSound, EachDrumSoundsLikeItsKind)
         EXPECT_LT (hit.Crossings(), c.highCrossings);
         EXPECT_GT (hit.DecayMs(), c.shortestMs);
         EXPECT_LT (hit.DecayMs(), c.longestMs);
-        if (c.track >= FactoryKit::lowTomTrack)
+        if (c.track >= DrumVoiceRecipes::kitLowTomTrack)
         {
             EXPECT_GT (hit.Crossings(), lastTom) << "the toms rise in pitch";
             lastTom = hit.Crossings();
@@ -174,25 +173,25 @@ TEST (FactoryKitSound, EachDrumSoundsLikeItsKind)
     }
 }
 
-TEST (FactoryKitSound, TheClosedHatChokesTheOpenHat)
+TEST (DrumKitSound, TheClosedHatChokesTheOpenHat)
 {
     // The open hat rings, then the closed hat is struck: 100 ms on, what is
     // left is the open hat's ring, unless the kit's choke group cut it.
     float left[2] {};
     for (const bool kitSettings : { true, false })
     {
-        SCOPED_TRACE (kitSettings ? "with the kit's choke groups" : "without them");
+        SCOPED_TRACE (kitSettings ? "with the hats in one choke group" : "without");
         DrumKernelRig rig;
-        ASSERT_TRUE (rig.Load (FactoryKit::ForTrack (FactoryKit::closedHatTrack)));
-        ASSERT_TRUE (rig.Load (FactoryKit::ForTrack (FactoryKit::openHatTrack)));
+        ASSERT_TRUE (rig.Load (DrumVoiceRecipes::KitTrack (DrumVoiceRecipes::kitClosedHatTrack)));
+        ASSERT_TRUE (rig.Load (DrumVoiceRecipes::KitTrack (DrumVoiceRecipes::kitOpenHatTrack)));
         if (kitSettings)
-            for (const FactoryKit::Setting& s : FactoryKit::GetSettings())
-                rig.Set (s.id, s.value);
-        rig.Pad (FactoryKit::openHatTrack - 1, 110);
+            for (const int hat : { DrumVoiceRecipes::kitClosedHatTrack, DrumVoiceRecipes::kitOpenHatTrack })
+                rig.Set (P::chokeGroup + hat - 1, 1.0f);
+        rig.Pad (DrumVoiceRecipes::kitOpenHatTrack - 1, 110);
         rig.RunBlocks (100);
         const float ringing = rig.PeakOver (0, 5);
         ASSERT_GT (ringing, 0.01f);
-        rig.Pad (FactoryKit::closedHatTrack - 1, 110);
+        rig.Pad (DrumVoiceRecipes::kitClosedHatTrack - 1, 110);
         rig.RunBlocks (138);
         left[kitSettings ? 1 : 0] = rig.PeakOver (0, 5) / ringing;
     }
@@ -200,37 +199,21 @@ TEST (FactoryKitSound, TheClosedHatChokesTheOpenHat)
     EXPECT_LT (left[1], 0.02f) << "choked";
 }
 
-TEST (FactoryKit, EveryTrackHasAProgramOnItsOwnPadNote)
+TEST (DrumKit, EveryTrackHasAProgramOnItsOwnPadNote)
 {
-    for (int track = 1; track <= FactoryKit::trackCount; ++track)
+    for (int track = 1; track <= DrumVoiceRecipes::kitTracks; ++track)
     {
-        TrackProgramBuilder program = FactoryKit::ForTrack (track);
+        TrackProgramBuilder program = DrumVoiceRecipes::KitTrack (track);
         EXPECT_EQ (program.GetTrack(), track);
         EXPECT_GT (program.GetConnectionCount(), 3) << track;
         const std::vector<int16_t>* header = program.Record (TrackProgramBuilder::programHeaderInstance);
         ASSERT_NE (header, nullptr);
         EXPECT_EQ ((*header)[25], TrackProgramBuilder::firstPadNote + track - 1) << track;
     }
-    EXPECT_EQ (FactoryKit::ForTrack (99).GetTrack(), 1);
-    // Each choke group holds a closed and an open hat; the returns play at a track's level.
-    int returns = 0;
-    for (const FactoryKit::Setting& s : FactoryKit::GetSettings())
-    {
-        if (s.id >= P::channelVolume + P::trackCount && s.id < P::channelVolume + P::mixerChannelCount)
-        {
-            EXPECT_EQ (s.value, VXDParameterImage::GetPresetDefault (P::channelVolume));
-            ++returns;
-            continue;
-        }
-        ASSERT_GE (s.id, P::chokeGroup);
-        ASSERT_LT (s.id, P::chokeGroup + P::trackCount);
-        const int drum = (s.id - P::chokeGroup) % 7 + 1;
-        EXPECT_TRUE (drum == FactoryKit::closedHatTrack || drum == FactoryKit::openHatTrack) << s.id;
-    }
-    EXPECT_EQ (returns, 2);
+    EXPECT_EQ (DrumVoiceRecipes::KitTrack (99).GetTrack(), 1);
 }
 
-TEST (FactoryKitSound, ThePanPlacesEveryDrumBetweenTheChannelsByThePanLaw)
+TEST (DrumKitSound, ThePanPlacesEveryDrumBetweenTheChannelsByThePanLaw)
 {
     // Both channels come from one hit, so the noise of the snare and the hats
     // cancels out of their ratio; from hit to hit their levels are compared
@@ -238,7 +221,7 @@ TEST (FactoryKitSound, ThePanPlacesEveryDrumBetweenTheChannelsByThePanLaw)
     // mixer's gains settle first, and each hit dies away before the next.
     DrumKernelRig rig;
     for (int track : everyDrum)
-        ASSERT_TRUE (rig.Load (FactoryKit::ForTrack (track)));
+        ASSERT_TRUE (rig.Load (DrumVoiceRecipes::KitTrack (track)));
     rig.RunBlocks (500);
     for (int track : everyDrum)
     {
@@ -276,13 +259,13 @@ TEST (FactoryKitSound, ThePanPlacesEveryDrumBetweenTheChannelsByThePanLaw)
     }
 }
 
-TEST (FactoryKitSound, VelocityTakesEveryDrumAcrossAMusicalRange)
+TEST (DrumKitSound, VelocityTakesEveryDrumAcrossAMusicalRange)
 {
     // Pads and host notes alike: each step up in velocity is louder, and
     // velocity 1 sounds far under velocity 127 without vanishing.
     DrumKernelRig rig;
     for (int track : everyDrum)
-        ASSERT_TRUE (rig.Load (FactoryKit::ForTrack (track)));
+        ASSERT_TRUE (rig.Load (DrumVoiceRecipes::KitTrack (track)));
     rig.RunBlocks (500);
     for (const bool hostNote : { false, true })
     {
@@ -309,24 +292,24 @@ TEST (FactoryKitSound, VelocityTakesEveryDrumAcrossAMusicalRange)
     }
 }
 
-TEST (FactoryKitSound, AHarderHitSweepsOrRingsLonger)
+TEST (DrumKitSound, AHarderHitSweepsOrRingsLonger)
 {
     // Beyond the level the velocity lengthens each drum: the kick's and the
     // toms' sweep, the snare's rattle and the hats' ring.
     DrumKernelRig rig;
     for (int track : everyDrum)
-        ASSERT_TRUE (rig.Load (FactoryKit::ForTrack (track)));
+        ASSERT_TRUE (rig.Load (DrumVoiceRecipes::KitTrack (track)));
     rig.RunBlocks (500);
     for (int track : everyDrum)
     {
         SCOPED_TRACE (track);
         const Hit soft = Play (rig, track, 1500, 0, 20);
         const Hit hard = Play (rig, track, 1500, 0, 127);
-        if (track == FactoryKit::kickTrack || track >= FactoryKit::lowTomTrack)
+        if (track == DrumVoiceRecipes::kitKickTrack || track >= DrumVoiceRecipes::kitLowTomTrack)
         {
             EXPECT_LT (hard.MsToCrossing (5), soft.MsToCrossing (5) * 0.95) << "the harder hit starts higher";
         }
-        if (track != FactoryKit::kickTrack)
+        if (track != DrumVoiceRecipes::kitKickTrack)
         {
             EXPECT_GT (hard.DecayMs(), soft.DecayMs() * 1.1) << "and rings longer";
         }

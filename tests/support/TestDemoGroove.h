@@ -4,14 +4,14 @@
 
 #include <span>
 
-namespace NORVELL_VEXEL
+namespace vexel_test
 {
-/** The groove of the factory project's first pattern (bank 0, pattern 0):
-    two bars of sixteenths at 120 BPM for the factory kit's tracks (kick,
-    snare, closed and open hat, toms), with accents, a hat ratchet (a repeat),
-    a snare ghost note pushed late (a shifted step), a tom fill and the
-    closed hat's filter cutoff automated over the bars. */
-class FactoryDemoPattern
+/** A groove for the tests to play in bank 0, pattern 0 of a project: two
+    bars of sixteenths at 120 BPM for the drum kit of DrumVoiceRecipes (kick,
+    snare, closed and open hat, toms), with accents, a hat ratchet (a
+    repeat), a snare ghost note pushed late (a shifted step), a tom fill and
+    the closed hat's filter cutoff automated over the bars. */
+class TestDemoGroove
 {
 public:
     static constexpr int bank = 0;
@@ -25,7 +25,7 @@ public:
     static constexpr int ratchetStep = 14;
     static constexpr int shiftedStep = 15;
     static constexpr uint8_t shiftedPosition = 176;
-    static constexpr int automatedLane = PatternStep::cutoffLane;
+    static constexpr int automatedLane = NORVELL_VEXEL::PatternStep::cutoffLane;
 
     /** A stored parameter the groove relies on (its lane enables). */
     struct Setting
@@ -35,10 +35,10 @@ public:
     };
 
     /** Writes the groove over bank 0 pattern 0 of `store`. */
-    static void Write (PatternStore& store) noexcept;
+    static void Write (NORVELL_VEXEL::PatternStore& store) noexcept;
     static std::span<const Setting> GetSettings() noexcept;
 
-    FactoryDemoPattern() = delete;
+    TestDemoGroove() = delete;
 };
 
-} // namespace NORVELL_VEXEL
+} // namespace vexel_test

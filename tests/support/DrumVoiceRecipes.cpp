@@ -1,4 +1,6 @@
 #include "DrumVoiceRecipes.h"
+
+#include "VXD/commands/StoredTrackProgram.h"
 #include "VXD/modules/ProgramRecordColumns.h"
 
 #include "VXD/modules/ModuleInstanceTable.h"
@@ -8,6 +10,8 @@
 #include "VXD/modules/voice/OscillatorModule.h"
 #include "VXD/modules/voice/VcaModule.h"
 
+#include "VXD/parameters/ParameterId.h"
+#include "VXD/parameters/VXDParameterImage.h"
 #include "VXD/storage/AssignmentSlot.h"
 
 #include <cmath>
@@ -100,7 +104,7 @@ void DecayKnob (TrackProgramBuilder& program)
 
 void Common (TrackProgramBuilder& program, int pitchOffset)
 {
-    DrumVoiceRecipes::PlayingHeader (program);
+    StoredTrackProgram::SetPlayingHeader (program);
     DecayKnob (program);
     // The pad's note sounds `pitchOffset` semitones from the oscillators' middle C.
     program.SetColumn (DrumVoiceRecipes::keyboard, KeyboardColumn::pivot,
@@ -201,14 +205,6 @@ TrackProgramBuilder DrumVoiceRecipes::Tom (int track, int semitonesFromMiddleC)
     return SweptSine (track, semitonesFromMiddleC, TimePoint (4.5f), TimePoint (1.0f), 8.0f, 2500, 0.3f);
 }
 
-void DrumVoiceRecipes::PlayingHeader (TrackProgramBuilder& program)
-{
-    program.SetColumn (TrackProgramBuilder::programHeaderInstance, HeaderColumn::playMode, 1);
-    program.SetColumn (TrackProgramBuilder::programHeaderInstance, HeaderColumn::enableVelocity, 1);
-    program.SetColumn (TrackProgramBuilder::programHeaderInstance, HeaderColumn::unison, 1);
-    program.SetColumn (TrackProgramBuilder::programHeaderInstance, HeaderColumn::polyphony, 8);
-}
-
 TrackProgramBuilder DrumVoiceRecipes::Kick (int track)
 {
     return SweptSine (track, -27, TimePoint (6.0f), TimePoint (0.5f), 9.0f, 6000, 0.0f);
@@ -246,6 +242,44 @@ TrackProgramBuilder DrumVoiceRecipes::Snare (int track)
     // A harder hit has a longer rattle.
     VelocityToDecay (program, firstEnvelope, 0.5f);
     return program;
+}
+
+namespace
+{
+constexpr int drumsPerRow = 7;
+} // namespace
+
+std::span<const DrumVoiceRecipes::Setting> DrumVoiceRecipes::KitSettings() noexcept
+{
+    namespace P = ParameterIds;
+    // The returns play at the level a track's channel starts with.
+    static const float channelLevel = VXDParameterImage::GetPresetDefault (P::channelVolume);
+    static const Setting settings[] = {
+        // Choke groups are stored as the group number 1 to 16 (0 none) of track t at 2375 + t.
+        { P::chokeGroup + kitClosedHatTrack - 1, 1.0f },
+        { P::chokeGroup + kitOpenHatTrack - 1, 1.0f },
+        { P::chokeGroup + kitClosedHatTrack + drumsPerRow - 1, 2.0f },
+        { P::chokeGroup + kitOpenHatTrack + drumsPerRow - 1, 2.0f },
+        { P::channelVolume + P::trackCount, channelLevel },
+        { P::channelVolume + P::trackCount + 1, channelLevel },
+    };
+    return settings;
+}
+
+TrackProgramBuilder DrumVoiceRecipes::KitTrack (int track)
+{
+    if (track < 1 || track > kitTracks)
+        track = 1;
+    switch ((track - 1) % drumsPerRow + 1)
+    {
+        case kitSnareTrack: return Snare (track);
+        case kitClosedHatTrack: return ClosedHat (track);
+        case kitOpenHatTrack: return OpenHat (track);
+        case kitLowTomTrack: return Tom (track, -16);
+        case kitMidTomTrack: return Tom (track, -12);
+        case kitHighTomTrack: return Tom (track, -8);
+        default: return Kick (track);
+    }
 }
 
 } // namespace NORVELL_VEXEL

@@ -1,11 +1,12 @@
-#include "FactoryDemoPattern.h"
+#include "TestDemoGroove.h"
 
 #include "VXD/parameters/ParameterId.h"
 
-namespace NORVELL_VEXEL
+namespace vexel_test
 {
 namespace
 {
+using namespace NORVELL_VEXEL;
 namespace P = ParameterIds;
 
 struct Hit
@@ -22,23 +23,23 @@ constexpr int highTomTrack = 6;
 
 constexpr Hit hits[] = {
     // Kick: four on the floor with a pickup into the second bar's third beat.
-    { FactoryDemoPattern::kickTrack, 0, 120, true }, { FactoryDemoPattern::kickTrack, 8, 105, false },
-    { FactoryDemoPattern::kickTrack, 10, 70, false }, { FactoryDemoPattern::kickTrack, 16, 120, true },
-    { FactoryDemoPattern::kickTrack, 22, 80, false }, { FactoryDemoPattern::kickTrack, 24, 105, false },
+    { TestDemoGroove::kickTrack, 0, 120, true }, { TestDemoGroove::kickTrack, 8, 105, false },
+    { TestDemoGroove::kickTrack, 10, 70, false }, { TestDemoGroove::kickTrack, 16, 120, true },
+    { TestDemoGroove::kickTrack, 22, 80, false }, { TestDemoGroove::kickTrack, 24, 105, false },
     // Snare on two and four, a late ghost note before the second bar.
-    { FactoryDemoPattern::snareTrack, 4, 110, true }, { FactoryDemoPattern::snareTrack, 12, 110, true },
-    { FactoryDemoPattern::snareTrack, FactoryDemoPattern::shiftedStep, 45, false },
-    { FactoryDemoPattern::snareTrack, 20, 110, true }, { FactoryDemoPattern::snareTrack, 28, 115, true },
+    { TestDemoGroove::snareTrack, 4, 110, true }, { TestDemoGroove::snareTrack, 12, 110, true },
+    { TestDemoGroove::snareTrack, TestDemoGroove::shiftedStep, 45, false },
+    { TestDemoGroove::snareTrack, 20, 110, true }, { TestDemoGroove::snareTrack, 28, 115, true },
     // Toms: the fill at the end of the second bar.
     { highTomTrack, 25, 100, false }, { highTomTrack, 26, 90, false },
     { midTomTrack, 27, 100, false }, { midTomTrack, 29, 95, false },
     { lowTomTrack, 30, 110, true }, { lowTomTrack, 31, 100, false },
 };
 
-constexpr FactoryDemoPattern::Setting settings[] = {
-    { P::laneEnable + P::laneCount * FactoryDemoPattern::closedHatTrack + FactoryDemoPattern::automatedLane, 1.0f },
-    { P::laneEnable + P::laneCount * FactoryDemoPattern::closedHatTrack + PatternStep::repeatLane, 1.0f },
-    { P::laneEnable + P::laneCount * FactoryDemoPattern::snareTrack + PatternStep::shiftLane, 1.0f },
+constexpr TestDemoGroove::Setting settings[] = {
+    { P::laneEnable + P::laneCount * TestDemoGroove::closedHatTrack + TestDemoGroove::automatedLane, 1.0f },
+    { P::laneEnable + P::laneCount * TestDemoGroove::closedHatTrack + PatternStep::repeatLane, 1.0f },
+    { P::laneEnable + P::laneCount * TestDemoGroove::snareTrack + PatternStep::shiftLane, 1.0f },
 };
 
 void Put (PatternStep& step, uint8_t velocity, bool accent) noexcept
@@ -48,7 +49,7 @@ void Put (PatternStep& step, uint8_t velocity, bool accent) noexcept
 }
 } // namespace
 
-void FactoryDemoPattern::Write (PatternStore& store) noexcept
+void TestDemoGroove::Write (NORVELL_VEXEL::PatternStore& store) noexcept
 {
     Pattern& target = store.GetPattern (bank, pattern);
     PatternStore::ClearPattern (target, true);
@@ -81,9 +82,9 @@ void FactoryDemoPattern::Write (PatternStore& store) noexcept
     target.header.changed = 1;
 }
 
-std::span<const FactoryDemoPattern::Setting> FactoryDemoPattern::GetSettings() noexcept
+std::span<const TestDemoGroove::Setting> TestDemoGroove::GetSettings() noexcept
 {
     return settings;
 }
 
-} // namespace NORVELL_VEXEL
+} // namespace vexel_test
