@@ -1,6 +1,6 @@
 // The whole plug-in as a host session meets it: vexel-host run as a program,
-// rendering the factory groove offline at 120 BPM (and, beside it, the song
-// of a factory project), the figures read from the
+// rendering the start project's first pattern offline at 120 BPM (and, beside
+// it, the song of a factory project), the figures read from the
 // process itself (its --usage lines: CPU of every thread, peak resident size
 // with the pools, context switches). One run per figure set; the counters are
 // what ./run bench's table shows.

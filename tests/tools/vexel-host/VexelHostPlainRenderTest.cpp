@@ -26,7 +26,7 @@ constexpr int blockFrames = 512;
 class VexelHostPlainRenderTest : public vexel_test::RtasHostFixture
 {
 protected:
-    /** The factory groove played from block 0 into `output`, with the host's defaults but `extra`. */
+    /** "Analog Heat"'s first pattern played from block 0 into `output`, with the host's defaults but `extra`. */
     HostRun Groove (const std::string& output, const std::vector<std::string>& extra = {})
     {
         std::vector<std::string> args = { "--project", "Analog Heat", "--seconds", "2", "--output-dir", output, "--quiet-controls",

@@ -1,6 +1,6 @@
 // vexel-host on a plug-in whose kit hears the level and timbre effects and the
 // mixers, modulators and physical models: each effect on the first insert of
-// every track of the factory groove, and each module in a voice of its own,
+// every track of the tests' groove, and each module in a voice of its own,
 // measured against the dry render, finite on noise louder than full scale and
 // silent at rest.
 
@@ -186,7 +186,7 @@ protected:
         return run;
     }
 
-    /** Four bars of the factory groove at 120 BPM, every track's first insert as `insert` says (empty: none). */
+    /** Four bars of the tests' groove at 120 BPM, every track's first insert as `insert` says (empty: none). */
     juce::AudioBuffer<float> Groove (const std::string& insert)
     {
         Render (8.0, { "0 parameter 3016 1", "0 parameter 3017 1", "0 tempo 120", "0 play" },
@@ -217,7 +217,7 @@ TEST_F (VexelModuleSoundTest, EachEffectOnTheGrooveChangesItsSoundAsItsKindShoul
     ASSERT_GE (dry.getNumSamples(), to);
     const Measures d = Measure (dry, from, to);
     ASSERT_GT (d.rms, 0.01) << "the groove plays";
-    ASSERT_LT (d.sideShare, 1e-6) << "the factory groove sits in the middle";
+    ASSERT_LT (d.sideShare, 1e-6) << "the tests' groove sits in the middle";
 
     auto wet = [&] (int kind, const std::string& columns) {
         const auto render = Groove (std::to_string (kind) + (columns.empty() ? "" : ":" + columns));

@@ -68,7 +68,7 @@ TEST_F (VexelRtasExportTest, APatternTheDecayABankAndTheSongAreExported)
     ASSERT_GT (Frames (plain), 0);
     const double steps = Frames (plain) / 5512.5;
     EXPECT_NEAR (steps, std::round (steps), 1.0 / 5512.5 + 1e-9);
-    EXPECT_GT (plain.getMagnitude (0, Frames (plain)), 0.05f) << "the factory groove sounds";
+    EXPECT_GT (plain.getMagnitude (0, Frames (plain)), 0.05f) << "the tests' groove sounds";
     // The first trig lies on the first frame: the export starts on the pattern's start.
     EXPECT_GT (plain.getMagnitude (0, 0, 64), 0.01f);
 

@@ -102,7 +102,7 @@ const std::vector<std::string> masterAutomated = Render (4.0, Groove ({ "0 contr
 const std::vector<std::string> filterAutomated = Render (4.0, Groove ({ "0 control 193 0.3", "20 control 193 0.02", "20 control 194 0.02", "20 control 195 0.02" }),
                                                          { "--save-state", "state.bin" });
 
-/** What `./run demo` plays: four bars of the factory groove at the host's default call size. */
+/** Four bars of the tests' groove at the host's default call size. */
 const std::vector<std::string> demo = { "--settle-exactly", settleBlocks, "--seconds", "8", "--output-dir", "out", "--levels", "--quiet-controls",
                                         "--at", "0 parameter 3016 1", "--at", "0 parameter 3017 1", "--at", "0 tempo 120", "--at", "0 play",
                                         "--save-state", "state.bin" };

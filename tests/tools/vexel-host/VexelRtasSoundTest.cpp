@@ -1,5 +1,5 @@
 // vexel-host on the plug-in, listened to: pads and host notes, routing, solo
-// and mute, the soft clip, the factory groove played by the sequencer, host
+// and mute, the soft clip, the tests' groove played by the sequencer, host
 // automation of its sound and a saved state that sounds the same in another
 // run, and no allocation on the render thread while the groove plays.
 

@@ -6,7 +6,7 @@
 // one small program each, growing by one module at a time: the difference
 // between two rows' "perVoiceUs" is that module's cost per voice and block.
 // The memory row reads the resident size from /proc/self/statm after
-// making one engine instance (the kernel with its pools, the factory kit and
+// making one engine instance (the kernel with its pools, the first factory project's kit and
 // a project's pattern store) and after making four.
 
 #include "tests/support/DrumVoiceRecipes.h"
