@@ -32,7 +32,7 @@ struct Usage
     double contextSwitches = 0.0;
 };
 
-/** What the host plays: the factory groove at 120 BPM, or the song of a factory project at its own tempo. */
+/** What the host plays: the start project's first pattern at 120 BPM ("the groove"), or the song of a factory project at its own tempo. */
 const char* const grooveScript = " --at '0 parameter 3016 1' --at '0 parameter 3017 1' --at '0 tempo 120' --at '0 play'";
 const char* const songScript = " --project 'Analog Heat' --at '0 parameter 3016 1' --at '0 parameter 3017 0' --at '0 parameter 3144 1'"
                                " --at '0 play'";

@@ -177,7 +177,9 @@ TEST_F (VexelEffectSlotSoundTest, TheEqualisersBoostsAreHeardAsTheirControlsShow
     // A held middle C on track 1 through its insert: the Param EQ's first peak
     // set to the tone's pitch at the top of its gain, and the Graph EQ's 250 Hz
     // band at +10 dB. The tone comes out by the gain the control's text shows,
-    // within 0.5 dB (the peak's gain was heard twice over).
+    // within 0.5 dB (the peak's gain was heard twice over). The instance starts
+    // with the default project, whose master holds no compressor.
+    StartWithTheDefaultProject (folder);
     const std::vector<std::string> tone { At (2, "pad 1 100"), At (150, "controls") };
     Render (VEXEL_MODULE_TRACK_PLUGIN_PATH, 2.0, tone, toneVoice);
     const double dry = Rms (ReadWav ("out/slot1-main.wav"), rate, 2 * rate);

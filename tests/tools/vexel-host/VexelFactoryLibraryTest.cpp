@@ -279,12 +279,13 @@ TEST_P (VexelFactoryLibraryTest, LoadingAndSavingTheProjectThreeTimesChangesNoBy
     const FactoryProjectDesign& design = DesignOf (GetParam().name);
     const fs::path copy = LibraryFolder() / "User" / "Round" / "Round.dat";
     std::vector<std::string> saves;
+    // Each save comes once the load has been sent (a save during a load is refused).
     for (const std::vector<std::string>& script : { std::vector<std::string> { "0 load-project " + std::string (design.name),
-                                                                               "60 save-project Round" },
-                                                    std::vector<std::string> { "60 save-project" },
-                                                    std::vector<std::string> { "60 save-project" } })
+                                                                               "600 save-project Round" },
+                                                    std::vector<std::string> { "600 save-project" },
+                                                    std::vector<std::string> { "600 save-project" } })
     {
-        std::vector<std::string> arguments { "--settle", "4000", "--blocks", "80", "--quiet-controls" };
+        std::vector<std::string> arguments { "--settle", "4000", "--blocks", "620", "--quiet-controls" };
         vexel_test::AppendScript (arguments, script);
         const HostRun run = Host (arguments);
         ASSERT_EQ (run.exitCode, 0) << run.err;

@@ -86,6 +86,9 @@ protected:
         args.insert (args.end(), extra.begin(), extra.end());
         vexel_test::AppendScript (args, lines);
         std::filesystem::remove_all (folder / "out");
+        // Another data folder starts, as this test's own does, with the default project and the tests' groove.
+        if (! dataFolder.empty())
+            StartWithTheDefaultProject (folder / dataFolder);
         const std::string environment =
             dataFolder.empty() ? std::string ("VEXEL_DIALOGS=dismiss") : vexel_test::PrivateDataEnvironment (folder / dataFolder);
         const auto run = Host (args, VEXEL_HOST_PATH, environment);
@@ -151,12 +154,12 @@ TEST_F (VexelGlobalEffectStateTest, AReturnAndAMasterEffectPickedAndTurnedSoundT
 
 TEST_F (VexelGlobalEffectStateTest, AFactoryProjectPlaysTheReturnEffectsItsFileHolds)
 {
-    // "Analog Heat" holds a plate reverb on return 1, to which its snare (track 2) sends.
+    // "Analog Heat" holds a plate reverb on return 1, to which its snare (track 3) sends.
     // The snare hit once, as the project holds it and with both returns emptied by host writes.
     auto hit = [&] (bool emptied) {
         std::vector<std::string> args = { "--settle", "4000", "--block-size", std::to_string (blockFrames), "--seconds", "3",
                                           "--output-dir", "out", "--quiet-controls", "--project", "Analog Heat",
-                                          "--at", "86 pad 2 127" };
+                                          "--at", "86 pad 3 127" };
         if (emptied)
             for (const int id : { P::returnEffect1Kind, P::returnEffect2Kind })
                 args.insert (args.end(), { "--at", "0 parameter " + std::to_string (id) + " 0" });

@@ -12,6 +12,8 @@
 #include "RenderMeasures.h"
 #include "RtasHostFixture.h"
 
+#include "FactoryProjectDesign.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,8 +33,15 @@ using Entry = std::pair<int, int>;
 
 const char* const project = "Analog Heat";
 /** The song chain of the factory project above (its entries' bank and pattern, in order). */
-const std::vector<Entry> factorySong = { { 0, 0 }, { 0, 1 }, { 0, 0 }, { 0, 2 }, { 1, 0 }, { 1, 1 }, { 1, 0 }, { 0, 2 },
-                                         { 2, 0 }, { 2, 1 }, { 0, 0 }, { 0, 1 }, { 1, 2 }, { 0, 2 }, { 0, 0 }, { 3, 1 } };
+std::vector<Entry> FactorySong()
+{
+    std::vector<Entry> entries;
+    for (const auto& design : vexel_tools::FactoryProjectDesigns())
+        if (std::string (design.name) == project)
+            for (const int entry : design.song)
+                entries.emplace_back (entry / 16, entry % 16);
+    return entries;
+}
 /** The export lets the engine settle this long, transport stopped, before each pattern. */
 constexpr int settleBlocks = 96000 / 32;
 constexpr int stepsPerPattern = 16; // every pattern of the factory project
@@ -177,7 +186,7 @@ TEST_F (VexelRtasExportPlaybackTest, EveryPatternOfABankExportSoundsAsTheSequenc
 
 TEST_F (VexelRtasExportPlaybackTest, EveryPatternOfASongExportSoundsAsTheSequencerPlaysIt)
 {
-    ExpectExportAsPlayed ("export-song", factorySong);
+    ExpectExportAsPlayed ("export-song", FactorySong());
 }
 
 TEST_F (VexelRtasExportPlaybackTest, AnExportGivesTheSameFileEveryTimeAndLeavesThePlaybackAsItWas)

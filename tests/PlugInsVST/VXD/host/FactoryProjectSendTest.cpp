@@ -44,6 +44,7 @@ class FactoryProjectSendTest : public ProcessorTest
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE (StartWithTheFactoryStartProject());
         processor = std::make_unique<VXDAudioProcessor>();
         ASSERT_TRUE (processor->Initialise());
         processor->prepareToPlay (44100.0, 64);

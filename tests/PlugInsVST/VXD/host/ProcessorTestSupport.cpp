@@ -1,7 +1,9 @@
 #include "ProcessorTestSupport.h"
 
+#include "VXD/formats/NorvellFindFolder.h"
 #include "VXD/gui/shell/VXDEditorObjects.h"
 #include "VXD/host/VXDProcessWideObjects.h"
+#include "VXD/storage/NorvellPreferedPresetManager.h"
 #include "VXD/storage/VXDParameterHandler.h"
 #include "VXD/storage/VXDPreset.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
@@ -77,11 +79,21 @@ ProcessorTest::ProcessorTest()
     savedConfig = juce::SystemStats::getEnvironmentVariable ("VEXEL_CONFIG_DIR", {});
     setenv ("VEXEL_DATA_DIR", dataFolder.getFullPathName().toRawUTF8(), 1);
     setenv ("VEXEL_CONFIG_DIR", configFolder.getFullPathName().toRawUTF8(), 1);
+    // The library names no preferred project: an instance starts with the
+    // default project, whatever the factory library's start project is.
+    const juce::File preferred = NorvellPreferedPresetManager::FileFor (NorvellFindFolder().GetDefaultLibraryFolder(), 0);
+    preferred.getParentDirectory().createDirectory();
+    preferred.create();
 
     StreamingService::StreamServerConfig server;
     server.blockCount = 8;
     VXDProcessWideObjects::SetStreamServerConfig (server);
     VXDProcessWideObjects::SetObserver ([] (VXDProcessWideObjects::Step, const char*) {});
+}
+
+bool ProcessorTest::StartWithTheFactoryStartProject()
+{
+    return NorvellPreferedPresetManager::FileFor (NorvellFindFolder().GetDefaultLibraryFolder(), 0).deleteFile();
 }
 
 ProcessorTest::~ProcessorTest()

@@ -84,7 +84,10 @@ public:
 };
 
 /** Each test runs with the toolkit's message loop, its own data and
-    configuration folders, a small stream server, and no process-object trace. */
+    configuration folders, a small stream server, and no process-object trace.
+    Its library names no preferred project, so an instance starts with the
+    default project (a test that wants the factory's start project removes
+    that list). */
 class ProcessorTest : public ::testing::Test
 {
 protected:
@@ -115,6 +118,9 @@ protected:
     void Render (NORVELL_VEXEL::VXDAudioProcessor& processor, int frames);
 
     const juce::File& DataFolder() const noexcept { return dataFolder; }
+    /** Removes the library's empty list of preferred projects, so that the
+        next instance installs the factory's and starts with its project. */
+    static bool StartWithTheFactoryStartProject();
     /** Writes `project` as `file` with a whole data part (the default
         project's): a project file the library can load. */
     bool SaveLibraryProject (NORVELL_VEXEL::VXDPreset& project, const juce::File& file) const;

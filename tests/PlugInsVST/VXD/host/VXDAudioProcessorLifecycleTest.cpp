@@ -167,6 +167,7 @@ TEST_F (ProcessorLifecycleTest, TheFactoryGivesAnInitialisedProcessor)
 
 TEST_F (ProcessorLifecycleTest, DestructionStoresTheCurrentPresetAndTheMidiMappingWithoutAnEditor)
 {
+    ASSERT_TRUE (StartWithTheFactoryStartProject());
     juce::String id, start;
     {
         auto processor = Open();
@@ -196,6 +197,7 @@ TEST_F (ProcessorLifecycleTest, DestructionStoresTheCurrentPresetAndTheMidiMappi
 
 TEST_F (ProcessorLifecycleTest, TheStoredProjectIsChosenAgainAndAMissingOneFallsBackToThePreferredPreset)
 {
+    ASSERT_TRUE (StartWithTheFactoryStartProject());
     // A library with one project.
     const juce::File library = DataFolder().getChildFile ("Library");
     ASSERT_TRUE (platform::RegistryKey (NorvellFindFolder::registryKeyPath).SetStringValue ("LIB_PATH", library.getFullPathName()));
