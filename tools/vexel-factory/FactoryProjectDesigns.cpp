@@ -184,8 +184,10 @@ Design::Effect Compressor (float thresholdDb, float ratio, float attackMs, float
     drum panned off centre or a wide reverb nearer to it. */
 Design::Effect MasterLimiter (float ceilingDb, float driveDb)
 {
+    // Its release about 12 ms: a drum's tail comes back up between the hits.
+    constexpr float release = 0.3f;
     return { K::mdaLimiter, 1.0f,
-             { { 0, Db (ceilingDb - driveDb, -40.0f, 40.0f) }, { 1, Db (driveDb, -20.0f, 40.0f) }, { 2, 0.0f }, { 3, 0.45f }, { 4, 0.0f } } };
+             { { 0, Db (ceilingDb - driveDb, -40.0f, 40.0f) }, { 1, Db (driveDb, -20.0f, 40.0f) }, { 2, 0.0f }, { 3, release }, { 4, 0.0f } } };
 }
 
 /** The master of every factory project: a compressor that holds the mix
@@ -195,7 +197,7 @@ Design::Effect MasterLimiter (float ceilingDb, float driveDb)
 void Master (Design& d, float moreDb = 0.0f)
 {
     d.masterEffects[0] = Compressor (-12.0f, 6.0f, 0.5f, 60.0f, 14.0f);
-    d.masterEffects[1] = MasterLimiter (1.2f, 7.0f + moreDb);
+    d.masterEffects[1] = MasterLimiter (0.5f, 7.0f + moreDb);
 }
 
 //==============================================================================
@@ -281,11 +283,10 @@ void Grooves (Design& design, const Groove& g)
     tomFill[(size_t) lowTom2] = ".............xo.";
     tomFill[(size_t) lowTom] = "...............X";
 
-    // The breakdown: no kick; the snares, claps and hats of the groove, the rim and the ride softer.
-    for (const int t : { snare, clap, closedHat, openHat, pedalHat })
+    // The breakdown: no kick and no cymbal, the snares and hats of the groove with the rim, a tom softer.
+    for (const int t : { snare, closedHat, openHat, pedalHat })
         breakdown[(size_t) t] = g.main[(size_t) t];
     breakdown[(size_t) rim] = Merge (g.main[(size_t) rim], g.variation[(size_t) rim]);
-    breakdown[(size_t) ride] = Softer (g.ride);
     breakdown[(size_t) midTom] = Softer (g.variation[(size_t) midTom]);
 
     // The build: four on the floor under a snare roll and a rising clap.
@@ -334,7 +335,7 @@ Design AnalogHeat()
     d.swing = 0.35f;
     d.swingRange = 1;
 
-    FactoryVoice kickSound = Drum (Tone (-28.6f, 6500, 0.5f, 6.5f), {}, 21.0f);
+    FactoryVoice kickSound = Drum (Tone (-28.6f, 6500, 0.5f, 7.0f), {}, 21.0f);
     Noise (kickSound, white, 0.15f, 0.25f, FactoryVoice::highPass, 3000.0f);
     FactoryVoice rimSound = Drum (Tone (32.0f, 0, 0.5f, 0.3f), Tone (19.0f, 0, 0.5f, 0.4f, 0.6f), 11.0f);
     Noise (rimSound, white, 0.2f, 0.5f, FactoryVoice::highPass, 5000.0f);
@@ -426,7 +427,7 @@ Design NeonCircuit()
     d.swing = 0.1f;
     d.swingRange = 1;
 
-    FactoryVoice kickSound = Drum (Tone (-27.0f, 9000, 0.3f, 5.0f), {}, 21.0f);
+    FactoryVoice kickSound = Drum (Tone (-27.0f, 9000, 0.3f, 6.0f), {}, 21.0f);
     Noise (kickSound, white, 0.2f, 0.35f, FactoryVoice::highPass, 4000.0f);
     FactoryVoice blip = Drum (Tone (19.0f, 0, 0.5f, 0.5f), Tone (31.0f, 0, 0.5f, 0.3f, 0.4f), 16.0f);
     Noise (blip, white, 0.15f, 0.3f, FactoryVoice::highPass, 7000.0f);
@@ -511,7 +512,7 @@ Design HandDrums()
     d.swing = 0.22f;
     d.swingRange = 1;
 
-    FactoryVoice surdo = Drum (Tone (-24.0f, 1800, 0.8f, 6.0f), {}, 21.0f);
+    FactoryVoice surdo = Drum (Tone (-24.0f, 1800, 0.8f, 6.9f), {}, 21.0f);
     Noise (surdo, pink, 1.0f, 0.3f, FactoryVoice::lowPass, 700.0f);
     FactoryVoice claves = Drum (Tone (39.0f, 0, 0.5f, 0.7f), Tone (46.0f, 0, 0.5f, 0.4f, 0.3f), 15.0f);
     Noise (claves, white, 0.1f, 0.25f, FactoryVoice::bandPass, 5000.0f, 0.3f);
@@ -635,7 +636,7 @@ const std::vector<Recipe>& TapeRecipes()
 {
     static const std::vector<Recipe> recipes = [] {
         std::vector<Recipe> r ((size_t) Design::trackCount);
-        r[(size_t) kick] = MakeRecipe ("DustyKick.wav", 0.6f, { { 52.0f, 1.0f, 0.5f, 3.2f, 0.025f }, { 104.0f, 0.25f, 0.15f, 2.0f, 0.02f } },
+        r[(size_t) kick] = MakeRecipe ("DustyKick.wav", 0.9f, { { 52.0f, 1.0f, 0.8f, 3.2f, 0.025f }, { 104.0f, 0.25f, 0.15f, 2.0f, 0.02f } },
                                        0.3f, 0.02f, Filter::lowPass, 5000.0f, 0.7f, 2.5f, 12, 11);
         r[(size_t) rim] = MakeRecipe ("SideStick.wav", 0.2f, { { 1650.0f, 0.7f, 0.05f, 1.0f, 0.01f }, { 600.0f, 0.5f, 0.07f, 1.0f, 0.01f } },
                                       0.5f, 0.03f, Filter::bandPass, 2500.0f, 1.0f, 1.5f, 12, 16);
@@ -684,12 +685,12 @@ Design TapeSamples()
 
     const auto& s = TapeRecipes();
     auto at = [&] (int track) -> const Recipe& { return s[(size_t) track]; };
-    d.tracks[kick] = Sampled ("Dusty Kick", at (kick), 8.0f, 0.50f, 0.0f, off, off, 28.0f);
+    d.tracks[kick] = Sampled ("Dusty Kick", at (kick), 10.4f, 0.50f, 0.0f, off, off, 28.0f);
     d.tracks[rim] = Sampled ("Side Stick", at (rim), 5.0f, 0.46f, -4.0f, -22.0f, off, 23.5f);
-    d.tracks[snare] = Sampled ("Boom Snare", at (snare), 7.0f, 0.50f, -1.0f, -18.0f, off, 28.0f);
+    d.tracks[snare] = Sampled ("Boom Snare", at (snare), 7.0f, 0.50f, -3.0f, -18.0f, off, 28.0f);
     d.tracks[clap] = Sampled ("Crunch Clap", at (clap), 7.0f, 0.51f, -3.0f, -16.0f, off, 28.5f);
     d.tracks[snare2] = Sampled ("Finger Snap", at (snare2), 5.0f, 0.48f, -4.0f, -18.0f, off, 28.0f);
-    d.tracks[lowTom] = Sampled ("Low Tom", at (lowTom), 8.0f, 0.35f, -3.0f, -22.0f, off, 23.0f);
+    d.tracks[lowTom] = Sampled ("Low Tom", at (lowTom), 8.0f, 0.40f, -3.0f, -22.0f, off, 23.0f);
     d.tracks[closedHat] = Sampled ("Tape Hat", at (closedHat), 4.0f, 0.53f, -3.0f, off, off, 26.5f);
     d.tracks[lowTom2] = Sampled ("Low Tom 2", at (lowTom2), 8.0f, 0.47f, -3.0f, -22.0f, off, 23.0f);
     d.tracks[pedalHat] = Sampled ("Tape Pedal Hat", at (pedalHat), 4.0f, 0.54f, -5.0f, off, off, 25.0f);
@@ -706,7 +707,7 @@ Design TapeSamples()
     d.returnEffects[0] = { K::plateReverb, 1.0f };
     d.returnEffects[1] = { K::mdaDubDelay, 1.0f };
     // The sampled kit is the sparest: its limiter is driven a little harder.
-    Master (d, 1.5f);
+    Master (d, 2.0f);
 
     Groove g;
     g.main[kick] = "X.......x.x.....";

@@ -456,7 +456,8 @@ TEST_F (VexelFactoryLibraryTest, TuneModePlaysTheSelectedDrumAcrossItsRangeFromT
         const juce::AudioBuffer<float> kick = ReadWav ("out/slot1-aux01.wav");
         for (int k = 0; k < 5; ++k)
         {
-            const int from = (10 + 60 * k) * blockFrames + rate / 10; // past the sweep
+            // Past the sweep, which a sample pitched down plays slower too.
+            const int from = (10 + 60 * k) * blockFrames + rate / 5;
             const double expected = c.ownHz * std::pow (2.0, (pads[k] - 9) / 12.0);
             const double heard = vexel_test::Fundamental (kick, from, rate / 5, rate, 20.0, 400.0);
             EXPECT_NEAR (12.0 * std::log2 (heard / expected), 0.0, 0.6) << "pad " << pads[k] << ": " << heard << " Hz, " << expected << " meant";
