@@ -220,11 +220,10 @@ TEST_P (VexelFactoryLibraryTest, TheSongIsLoudAndBrightAsAProducedLoopAndEndsOnA
     ASSERT_GE (song.getNumSamples(), bars * bar - blockFrames);
 
     const double level = Decibels (Rms (song, 0, song.getNumSamples()));
-    EXPECT_GT (level, -15.0) << "about -14 to -12 dBFS RMS";
-    EXPECT_LT (level, -11.0) << "about -14 to -12 dBFS RMS";
-    // From the second bar on: the first hits reach the master's compressor
-    // before it holds any level, and pass it at its make-up gain.
-    EXPECT_LT (Decibels (Peak (song, bar, song.getNumSamples())), -1.0) << "peaks under -1 dBFS on either side";
+    EXPECT_GT (level, -14.5) << "about -14 to -12 dBFS RMS";
+    EXPECT_LT (level, -11.5) << "about -14 to -12 dBFS RMS";
+    // The first hits too, which reach the master's compressor before it holds any level.
+    EXPECT_LT (Decibels (Peak (song)), -1.0) << "peaks under -1 dBFS on either side";
     // Hats and cymbals that shine: a percent of the energy and more above 8 kHz.
     EXPECT_GT (10.0 * std::log10 (vexel_test::EnergyShareAbove (song, 8000.0, 0, song.getNumSamples(), rate)), -20.0);
 
@@ -258,13 +257,16 @@ TEST_P (VexelFactoryLibraryTest, EveryDrumIsHeardInTheSong)
 
 TEST_P (VexelFactoryLibraryTest, TheSongRendersTheSameEveryTime)
 {
-    // The engine seeds a voice's noise from the clock, so two renders differ
-    // in their samples; every bar of them has the same level.
+    // A drum's sines and noise start the same at every hit, whatever the
+    // time, and so do the effects: two renders are the same file.
     const FactoryProjectDesign& design = DesignOf (GetParam().name);
     const juce::AudioBuffer<float> first = RenderSong (design);
+    const std::string firstFile = Bytes (folder / "out" / "slot1-main.wav");
+    ASSERT_GT (firstFile.size(), (size_t) first.getNumSamples() * 8);
     const juce::AudioBuffer<float> second = RenderSong (design);
     const int bar = BarFrames (design);
     ASSERT_GE (std::min (first.getNumSamples(), second.getNumSamples()), (int) design.song.size() * bar - blockFrames);
+    EXPECT_TRUE (firstFile == Bytes (folder / "out" / "slot1-main.wav")) << "the same bytes";
     for (int b = 0; b + 1 < (int) design.song.size(); ++b)
         EXPECT_NEAR (Decibels (Rms (first, b * bar, (b + 1) * bar)), Decibels (Rms (second, b * bar, (b + 1) * bar)), 0.25)
             << "bar " << b + 1;
