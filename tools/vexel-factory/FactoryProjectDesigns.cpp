@@ -291,7 +291,7 @@ void Grooves (Design& design, const Groove& g)
 
     // The build: four on the floor under a snare roll and a rising clap.
     build[(size_t) kick] = "X...x...x...x...";
-    build[(size_t) snare] = "o...o...x.x.xxrr";
+    build[(size_t) snare] = "o...o...x.x.xrrX";
     build[(size_t) clap] = "........o...x.xX";
     build[(size_t) closedHat] = g.main[(size_t) closedHat];
     build[(size_t) snare2] = "..............xX";
