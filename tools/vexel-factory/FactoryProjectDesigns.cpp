@@ -177,15 +177,15 @@ Design::Effect Compressor (float thresholdDb, float ratio, float attackMs, float
 }
 
 /** The master's last word: the mix `driveDb` louder with its middle held
-    under `ceilingDb`, at once and recovering in a few tens of milliseconds.
+    under `ceilingDb`, at once and recovering in about 12 ms, so a drum's tail
+    comes back up between the hits.
     The limiter hears the middle of the pair (half the sum of both channels;
     the threshold's law is 40 x - 40 dB, the gain's 40 x - 20 dB after it):
     a stereo mix peaks some dB under the middle's ceiling on either side, a
     drum panned off centre or a wide reverb nearer to it. */
 Design::Effect MasterLimiter (float ceilingDb, float driveDb)
 {
-    // Its release about 12 ms: a drum's tail comes back up between the hits.
-    constexpr float release = 0.3f;
+    constexpr float release = 0.3f; // the knob of about 12 ms
     return { K::mdaLimiter, 1.0f,
              { { 0, Db (ceilingDb - driveDb, -40.0f, 40.0f) }, { 1, Db (driveDb, -20.0f, 40.0f) }, { 2, 0.0f }, { 3, release }, { 4, 0.0f } } };
 }
