@@ -6,7 +6,7 @@
 
 #include "EmbeddedBlob.h"
 
-#include "VXD/host/VXDEffectKnobNameTable.h"
+#include "VXD/commands/VXDEffectKnobNameTable.h"
 #include "VXD/storage/VXDParameterHandler.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/storage/ZlibBlock.h"

@@ -1,6 +1,6 @@
 #include "ProcessorTestSupport.h"
 
-#include "VXD/host/VXDEffectKnobNameTable.h"
+#include "VXD/commands/VXDEffectKnobNameTable.h"
 #include "VXD/storage/NorvellPreset.h"
 #include "VXD/storage/VXDParameterHandler.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
