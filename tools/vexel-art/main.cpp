@@ -2,12 +2,16 @@
 // both into the blob the build embeds.
 //
 //   vexel-art --output <folder> --fonts <DejaVu folder> [--sheets <folder>] [--verify] [--jobs <n>]
+//   vexel-art --studio <set> --output <folder> --fonts <DejaVu folder> [--sheets <folder>] [--verify]
 //
 // --output   the blob, its assembler include and its index source
 // --sheets   one contact sheet per controller model and skin, and one of the
 //            pictures outside the registry, for review
 // --pictures every picture as a file of its own, for a closer look
 // --verify   decode every file again and check its size and format
+// --studio   one of the configuration programs' sets instead of the editor's:
+//            "common" (the about picture and the font bundle, which both
+//            programs embed) or "full-size" (the full-size program's pictures)
 //
 // The same inputs give the same bytes on every run, and files whose content
 // did not change are not rewritten.
@@ -21,6 +25,7 @@
 #include "RegistryArt.h"
 #include "EmbeddedBlob.h"
 #include "ResourceBlobWriter.h"
+#include "StudioSets.h"
 
 #include "resources/PictureCatalogue.h"
 
@@ -43,13 +48,15 @@ struct Options
     juce::File fonts;
     juce::File sheets;
     juce::File pictures;
+    juce::String studioSet;
     bool verify = false;
     int jobs = 4;
 };
 
 int Usage()
 {
-    std::fprintf (stderr, "usage: vexel-art --output <folder> --fonts <folder> [--sheets <folder>] [--pictures <folder>] [--verify] [--jobs <n>]\n");
+    std::fprintf (stderr, "usage: vexel-art --output <folder> --fonts <folder> [--sheets <folder>] [--pictures <folder>] [--verify] [--jobs <n>]\n"
+                          "       vexel-art --studio <set> --output <folder> --fonts <folder> [--sheets <folder>] [--verify]\n");
     return 2;
 }
 
@@ -286,6 +293,8 @@ int main (int argc, char** argv)
             options.fonts = FromArgument (argv[++i]);
         else if (std::strcmp (argv[i], "--sheets") == 0 && hasValue)
             options.sheets = FromArgument (argv[++i]);
+        else if (std::strcmp (argv[i], "--studio") == 0 && hasValue)
+            options.studioSet = juce::String::fromUTF8 (argv[++i]);
         else if (std::strcmp (argv[i], "--pictures") == 0 && hasValue)
             options.pictures = FromArgument (argv[++i]);
         else if (std::strcmp (argv[i], "--jobs") == 0 && hasValue)
@@ -299,5 +308,7 @@ int main (int argc, char** argv)
         return Usage();
 
     juce::ScopedJuceInitialiser_GUI toolkit;
+    if (options.studioSet.isNotEmpty())
+        return StudioSets::Write (options.studioSet, options.output, options.fonts, options.sheets, options.verify) ? 0 : 1;
     return Run (options);
 }
