@@ -446,7 +446,13 @@ void VXDHWManager::HandleControllerFrame (const VXDHWMidiMessage& message)
         if (running != nullptr)
             running->HandleReply (message);
     }
-    // Command 10 belongs to a template transfer, which does not run here; other commands mean nothing to the link.
+    else if (command == templateReplyCommand)
+    {
+        // Only a running template transfer (the configuration program's) takes it.
+        if (const auto running = GetRunningTemplateSender())
+            running->HandleReply (message);
+    }
+    // Other commands mean nothing to the link.
 }
 
 void VXDHWManager::MarkLeft()

@@ -6,6 +6,7 @@
 #include "VXDHWManagerListener.h"
 #include "VXDHWMidiMessage.h"
 #include "VXDMidiInputListener.h"
+#include "VXDTemplateSender.h"
 
 #include "platform/midi/MidiOutputPort.h"
 
@@ -80,6 +81,8 @@ public:
     static constexpr int templateReplyCommand = 10;
     static constexpr int noticeCommand = 13;
     static constexpr int heldSettingReadCommand = 26;
+    /** The configuration program waits this long before a bare command. */
+    static constexpr int commandPauseMs = 10;
     static constexpr const char* internalPortName = "Rhythm Loom Internal";
 
     /** Inputs come through `hub`, outputs from the hub's ports; both outlive
@@ -153,6 +156,21 @@ public:
     bool IsUpdateRunning() const;
     /** The running transfer, for a test that ends it; null when none. */
     std::shared_ptr<VXDHWUpdater> GetRunningUpdater() const;
+
+    // The configuration program's own commands (the plug-in sends none of them).
+    /** A packed frame of `command` with an empty payload, 10 ms after the
+        call, through the gate; false when nothing was sent. */
+    bool SendBareCommand (int command);
+    /** The same with the one payload byte `byte`. */
+    bool SendCommandWithByte (int command, uint8_t byte);
+    /** Sends a template to the controller (VXDTemplateSender) and tells the
+        listeners it ended (event 10); refused without a controller output,
+        while an update or another transfer runs. `window` false runs it
+        without the progress window (tests). While it runs, the controller's
+        command-10 replies go to it. */
+    VXDTemplateSender::Outcome SendTemplate (const juce::MemoryBlock& templateBytes, bool window = true);
+    /** The running template transfer, for a test that ends it; null when none. */
+    std::shared_ptr<VXDTemplateSender> GetRunningTemplateSender() const;
 
     /** The link's time base (its millisecond counter serves the item mappings). */
     VXDHWLinkTimers& GetTimers() noexcept { return timers; }
@@ -229,6 +247,7 @@ private:
     std::array<uint8_t, 4> firmwareVersion {};
     int lateReplies = 0;
     std::shared_ptr<VXDHWUpdater> updater;
+    std::shared_ptr<VXDTemplateSender> templateSender;
 
     mutable std::shared_mutex listenerLock;
     std::vector<VXDHWManagerListener*> listeners;

@@ -15,7 +15,7 @@ class VXDUpdater::ProgressWindow final : public juce::ThreadWithProgressWindow
 {
 public:
     explicit ProgressWindow (VXDUpdater& transfer)
-        : juce::ThreadWithProgressWindow (windowTitle, true, true, stopWaitMs, "Cancel"), updater (transfer), bar (*this)
+        : juce::ThreadWithProgressWindow (transfer.title, true, true, stopWaitMs, "Cancel"), updater (transfer), bar (*this)
     {
         bar.startTimer (progressPassMs);
     }
@@ -23,6 +23,8 @@ public:
     void run() override
     {
         updater.Loop ([this] { return threadShouldExit(); }, [] (double) {});
+        if (threadShouldExit())
+            updater.cancelled.store (true);
     }
 
 private:
@@ -39,8 +41,14 @@ private:
     BarUpdater bar;
 };
 
-VXDUpdater::VXDUpdater (VXDConnector& connector) : owner (connector)
+VXDUpdater::VXDUpdater (VXDConnector& connector, juce::String progressTitle) : owner (connector), title (std::move (progressTitle))
 {
+}
+
+void VXDUpdater::SetReplyTimeout (int milliseconds, std::function<uint32_t()> clock)
+{
+    replyTimeoutMs = milliseconds;
+    timeoutClock = std::move (clock);
 }
 
 VXDUpdater::~VXDUpdater() = default;
@@ -73,21 +81,30 @@ bool VXDUpdater::RunTransfer (bool window)
     {
         ProgressWindow progress (*this);
         const bool ran = progress.runThread (ToolkitThreadPriority (threadPriority));
-        return ran && HasFinished() && ! HasFailed();
+        return ran && HasFinished() && ! HasFailed() && ! HasTimedOut();
     }
     Loop ([] { return false; }, [] (double) {});
-    return HasFinished() && ! HasFailed() && ! cancelled.load();
+    return HasFinished() && ! HasFailed() && ! cancelled.load() && ! HasTimedOut();
 }
 
 void VXDUpdater::Loop (const std::function<bool()>& shouldExit, const std::function<void (double)>& progress)
 {
+    const bool watched = replyTimeoutMs > 0 && timeoutClock != nullptr;
+    uint32_t lastReply = watched ? timeoutClock() : 0;
     while (remaining.load() >= 0 && ! failed.load() && ! cancelled.load() && ! shouldExit())
     {
         progress (GetProgress());
         if (replyReceived.exchange (false))
         {
             HandleReceivedReply();
+            if (watched)
+                lastReply = timeoutClock();
             continue;
+        }
+        if (watched && (int32_t) (timeoutClock() - lastReply) > replyTimeoutMs)
+        {
+            timedOut.store (true);
+            break;
         }
         std::unique_lock<std::mutex> guard (wakeLock);
         wake.wait_for (guard, std::chrono::milliseconds (replyWaitMs),

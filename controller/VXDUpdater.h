@@ -15,15 +15,17 @@ namespace NORVELL_VEXEL
 {
 class VXDConnector;
 
-/** A firmware transfer to a controller: the thread that waits for the
-    controller's replies and takes the next step after each, under a modal
-    progress window with a "Cancel" button. What a step sends is the model's
-    (VXDHWUpdater); this class keeps the counts, the reply flag and the
+/** A transfer of acknowledged frames to a controller (the firmware, a
+    template): the thread that waits for the controller's replies and takes
+    the next step after each, under a modal progress window with a "Cancel"
+    button. What a step sends is the transfer's own (VXDHWUpdater,
+    VXDTemplateSender); this class keeps the counts, the reply flag and the
     thread.
 
     The transfer can also run on the calling thread without a window, which
     is how tests drive it: it ends when the last frame is sent, when the
-    controller refuses the firmware, or when Cancel is called. */
+    controller refuses it, when Cancel is called, or, with a reply time-out
+    set, when the controller has not answered for that long. */
 class VXDUpdater
 {
 public:
@@ -35,7 +37,7 @@ public:
     static constexpr int replyWaitMs = 200;
     static constexpr int waitingForLoader = -1;
 
-    explicit VXDUpdater (VXDConnector& owner);
+    explicit VXDUpdater (VXDConnector& owner, juce::String progressTitle = windowTitle);
     virtual ~VXDUpdater();
 
     VXDUpdater (const VXDUpdater&) = delete;
@@ -43,6 +45,13 @@ public:
 
     /** Any thread: ends the transfer as the window's Cancel does. */
     void Cancel() noexcept;
+    /** Ends the transfer once `milliseconds` have passed on `clock` without a
+        reply to handle; 0 (the default) waits for as long as it takes. Set
+        before the transfer starts. */
+    void SetReplyTimeout (int milliseconds, std::function<uint32_t()> clock);
+    bool HasTimedOut() const noexcept { return timedOut.load(); }
+    /** True once Cancel was called or the window's Cancel pressed. */
+    bool WasCancelled() const noexcept { return cancelled.load(); }
     bool IsStarted() const noexcept { return started.load(); }
     /** True once the last frame has gone out. */
     bool HasFinished() const noexcept { return remaining.load() < 0; }
@@ -78,7 +87,11 @@ private:
     /** The loop; `shouldExit` tells when the window's thread is asked to stop. */
     void Loop (const std::function<bool()>& shouldExit, const std::function<void (double)>& progress);
 
+    const juce::String title;
     std::atomic<bool> cancelled { false };
+    std::atomic<bool> timedOut { false };
+    int replyTimeoutMs = 0;
+    std::function<uint32_t()> timeoutClock;
     std::mutex wakeLock;
     std::condition_variable wake;
 };

@@ -67,6 +67,14 @@ juce::FileBasedDocument::SaveResult TemplateDocumentDialogs::SaveIfNeededAndUser
     }
 }
 
+juce::Result TemplateDocumentDialogs::OpenAfterSaveQuestion (FileBasedMidiControlTemplate& document)
+{
+    // Cancel keeps the open document: nothing is chosen and nothing loaded.
+    if (SaveIfNeededAndUserAgrees (document) != juce::FileBasedDocument::savedOk)
+        return juce::Result::fail ("User cancelled");
+    return LoadFromUserSpecifiedFile (document);
+}
+
 juce::Result TemplateDocumentDialogs::LoadFromUserSpecifiedFile (FileBasedMidiControlTemplate& document)
 {
     platform::FileChooserRequest choose;

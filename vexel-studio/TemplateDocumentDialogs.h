@@ -23,6 +23,10 @@ public:
         savedOk, Cancel gives userCancelledSave. */
     static juce::FileBasedDocument::SaveResult SaveIfNeededAndUserAgrees (FileBasedMidiControlTemplate& document);
 
+    /** "Open...": the save question first; unless it was cancelled (or the
+        save it asked for failed), the open chooser and the load. */
+    static juce::Result OpenAfterSaveQuestion (FileBasedMidiControlTemplate& document);
+
     /** The open chooser, then the load; a failure is shown and keeps the
         open document. Fails with "User cancelled" when nothing was chosen. */
     static juce::Result LoadFromUserSpecifiedFile (FileBasedMidiControlTemplate& document);

@@ -119,7 +119,9 @@ void SimulatedController::SendIdentityReply()
 
 void SimulatedController::Send (const juce::MidiMessage& message)
 {
+    const std::lock_guard<std::mutex> guard (lock);
     bus.SendFromDevice (portName, message);
+    HandlePlayedLocked (message);
 }
 
 void SimulatedController::HitPad (int note, int velocity, int channel)

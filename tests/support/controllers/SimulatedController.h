@@ -61,6 +61,8 @@ public:
 protected:
     /** A message other than an identity request; the model's lock is held. */
     virtual void HandleModelMessage (const juce::MidiMessage& message) = 0;
+    /** Something was played on the controller and has been sent; the lock is held. */
+    virtual void HandlePlayedLocked (const juce::MidiMessage&) {}
     /** Sends an answer, or keeps it while answers are held; the lock is held. */
     void ReplyLocked (const juce::MidiMessage& message);
     /** SetMember with the lock held. */

@@ -20,6 +20,14 @@ constexpr int transferStartCommand = 1;
 constexpr int endCommand = 2;
 constexpr int dataCommand = 3;
 constexpr int loaderReplyCommand = 4;
+constexpr int templateStartCommand = 7;
+constexpr int templateDataCommand = 8;
+constexpr int templateEndCommand = 9;
+constexpr int templateReplyCommand = 10;
+constexpr int calibrationStartCommand = 23;
+constexpr int firstHitCommand = 18;
+constexpr int thirdHitCommand = 20;
+constexpr int padCount = 8;
 } // namespace
 
 SimulatedVexelController::SimulatedVexelController (LoopbackMidiBus& bus, const juce::String& name, Member member, Version version)
@@ -59,7 +67,7 @@ void SimulatedVexelController::HandleFrame (const juce::MidiMessage& message)
     frame.sequence = body[VexelFrame::sequenceIndex];
     frame.command = frameMessage.GetFrameCommand();
     const int length = body[VexelFrame::lengthIndex];
-    if (frameMessage.GetBodySize() == VexelFrame::minimumDataSize && length == 0)
+    if (frameMessage.GetBodySize() <= VexelFrame::minimumDataSize && length == 0)
     {
         frame.unpackResult = 0; // a raw frame without payload
     }
@@ -103,6 +111,14 @@ void SimulatedVexelController::HandleFrame (const juce::MidiMessage& message)
         loaderFinished = loaderFinished || frame.command == endCommand;
         AcknowledgeLocked (frame.sequence, 0);
     }
+    else if (frame.command >= templateStartCommand && frame.command <= templateEndCommand)
+    {
+        HandleTemplateFrameLocked (frame);
+    }
+    else if (frame.command == calibrationStartCommand || (frame.command >= firstHitCommand && frame.command <= thirdHitCommand))
+    {
+        HandleCalibrationFrameLocked (frame);
+    }
     else if (frame.command == dataCommand)
     {
         int status = 0;
@@ -115,6 +131,99 @@ void SimulatedVexelController::HandleFrame (const juce::MidiMessage& message)
             loadedFirmware.insert (loadedFirmware.end(), frame.payload.begin(), frame.payload.end());
         AcknowledgeLocked (frame.sequence, status);
     }
+}
+
+juce::MidiMessage SimulatedVexelController::MakeTemplateReply (int sequence, int status)
+{
+    const uint8_t value = (uint8_t) status;
+    VexelFrame::Buffer reply;
+    VexelFrame::BuildReply (sequence, templateReplyCommand, &value, 1, true, reply);
+    return reply.ToMessage();
+}
+
+void SimulatedVexelController::HandleTemplateFrameLocked (const Frame& frame)
+{
+    if (frame.command == templateStartCommand)
+    {
+        receivedTemplate.clear();
+        templateEnded = false;
+    }
+    else if (frame.command == templateDataCommand)
+    {
+        receivedTemplate.insert (receivedTemplate.end(), frame.payload.begin(), frame.payload.end());
+    }
+    else
+    {
+        templateEnded = true;
+    }
+    if (templateReplies != nullptr)
+    {
+        for (const auto& reply : templateReplies (frame))
+            ReplyLocked (reply);
+        return;
+    }
+    ReplyLocked (MakeTemplateReply (frame.sequence));
+}
+
+void SimulatedVexelController::HandleCalibrationFrameLocked (const Frame& frame)
+{
+    if (frame.command == calibrationStartCommand || autoCalibrationAcks)
+    {
+        AcknowledgeCalibrationLocked (frame);
+        return;
+    }
+    pendingStep = frame;
+    hasPendingStep = true;
+}
+
+void SimulatedVexelController::AcknowledgeCalibrationLocked (const Frame& frame)
+{
+    VexelFrame::Buffer reply;
+    if (VexelFrame::BuildReply (frame.sequence, frame.command, frame.payload.data(), (int) frame.payload.size(), true, reply))
+        ReplyLocked (reply.ToMessage());
+}
+
+void SimulatedVexelController::HandleHitLocked (const juce::MidiMessage& message)
+{
+    if (! hasPendingStep || ! message.isNoteOn() || pendingStep.payload.empty())
+        return;
+    if (message.getNoteNumber() < padCount && message.getNoteNumber() == pendingStep.payload[0])
+    {
+        hasPendingStep = false;
+        AcknowledgeCalibrationLocked (pendingStep);
+    }
+}
+
+void SimulatedVexelController::SetTemplateReplyMaker (TemplateReplyMaker maker)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    templateReplies = std::move (maker);
+}
+
+std::vector<uint8_t> SimulatedVexelController::GetReceivedTemplate() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return receivedTemplate;
+}
+
+bool SimulatedVexelController::HasTemplateEnded() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return templateEnded;
+}
+
+void SimulatedVexelController::SetAutoCalibrationAcks (bool automatic)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    autoCalibrationAcks = automatic;
+}
+
+std::pair<int, int> SimulatedVexelController::GetPendingCalibrationStep() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    if (! hasPendingStep || pendingStep.payload.empty())
+        return { 0, -1 };
+    return { pendingStep.command, pendingStep.payload[0] };
 }
 
 void SimulatedVexelController::AcknowledgeLocked (int sequence, int status)

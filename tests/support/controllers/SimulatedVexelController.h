@@ -2,7 +2,9 @@
 
 #include "SimulatedController.h"
 
+#include <functional>
 #include <map>
+#include <utility>
 
 namespace vexel_test
 {
@@ -60,12 +62,33 @@ public:
     std::vector<uint8_t> GetLoadedFirmware() const;
     bool HasLoaderFinished() const;
 
+    // Template transfers: the start (7), data (8) and end (9) frames are each
+    // answered with a command-10 frame under the frame's sequence number and
+    // status 0, unless a reply maker says otherwise. The data frames' bytes
+    // are kept, in order.
+    using TemplateReplyMaker = std::function<std::vector<juce::MidiMessage> (const Frame&)>;
+    /** What the controller answers to each template frame; null restores the proper reply. */
+    void SetTemplateReplyMaker (TemplateReplyMaker maker);
+    /** The proper answer to a template frame. */
+    static juce::MidiMessage MakeTemplateReply (int sequence, int status = 0);
+    std::vector<uint8_t> GetReceivedTemplate() const;
+    bool HasTemplateEnded() const;
+
+    // Pad calibration: the start (23) is acknowledged at once; a step (18,
+    // 19, 20 with the pad's index) once that pad is hit (note 0 to 7), or at
+    // once while steps are acknowledged automatically. Acknowledgements are
+    // frames of the same command and payload.
+    void SetAutoCalibrationAcks (bool automatic);
+    /** The step waiting for its pad: (command, pad), or (0, -1) for none. */
+    std::pair<int, int> GetPendingCalibrationStep() const;
+
     /** A frame from the controller (a fresh sequence number of its own). */
     void SendFrame (int command, std::vector<uint8_t> payload = {}, bool packed = true);
     void SendLeave();
 
 private:
     void HandleModelMessage (const juce::MidiMessage& message) override;
+    void HandlePlayedLocked (const juce::MidiMessage& message) override { HandleHitLocked (message); }
     void HandleFrame (const juce::MidiMessage& message);
 
     std::vector<Frame> frames;
@@ -79,7 +102,17 @@ private:
     std::vector<uint8_t> loadedFirmware;
     bool loaderFinished = false;
     void AcknowledgeLocked (int sequence, int status);
+    void HandleTemplateFrameLocked (const Frame& frame);
+    void HandleCalibrationFrameLocked (const Frame& frame);
+    void AcknowledgeCalibrationLocked (const Frame& frame);
+    void HandleHitLocked (const juce::MidiMessage& message);
     int ownSequence = 0;
+    TemplateReplyMaker templateReplies;
+    std::vector<uint8_t> receivedTemplate;
+    bool templateEnded = false;
+    bool autoCalibrationAcks = false;
+    bool hasPendingStep = false;
+    Frame pendingStep;
 };
 
 } // namespace vexel_test
