@@ -200,10 +200,12 @@ juce::Image ValueKnobStrip()
     KnobPainter::Look look;
     look.ticks = false;
     const int frameHeight = spec.height / spec.frames;
-    // The knob shows frames 0 to 63; the last frame repeats the full turn.
+    // The knob shows frames 0 to 63; the last frame repeats the full turn. A
+    // frame is drawn 2 pixels above the knob's top in a row 32 high, so the
+    // knob takes the frame's upper 31 pixels.
     const int shown = vexel_studio_resources::valueKnobStripFrames - 1;
     return KnobPainter::FilmStrip (spec.width, frameHeight, spec.frames, [&] (juce::Graphics& g, R frame, int i) {
-        const R knob = frame.withSizeKeepingCentre ((float) spec.width - 2.0f, (float) spec.width - 2.0f);
+        const R knob (frame.getX() + 2.0f, frame.getY() + 1.0f, 31.0f, 31.0f);
         KnobPainter::DrawKnob (g, knob, (float) juce::jmin (i, shown - 1) / (float) (shown - 1), look, palette);
     });
 }

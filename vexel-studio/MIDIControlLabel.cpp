@@ -1,0 +1,16 @@
+#include "MIDIControlLabel.h"
+
+namespace NORVELL_STUDIO
+{
+MIDIControlLabel::MIDIControlLabel (const juce::String& componentName, const juce::String& text, juce::Colour textColour)
+    : juce::Label (componentName, text)
+{
+    setFont (juce::Font (fontHeight, juce::Font::plain));
+    setJustificationType (juce::Justification::centredLeft);
+    setEditable (false, false, false);
+    setColour (juce::Label::textColourId, textColour);
+    setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
+}
+
+} // namespace NORVELL_STUDIO

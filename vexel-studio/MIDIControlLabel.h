@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace NORVELL_STUDIO
+{
+/** A caption or value of an editor row: plain text of height 15, centred
+    vertically and aligned left, not editable, on no background. */
+class MIDIControlLabel final : public juce::Label
+{
+public:
+    static constexpr float fontHeight = 15.0f;
+
+    MIDIControlLabel (const juce::String& componentName, const juce::String& text, juce::Colour textColour);
+};
+
+} // namespace NORVELL_STUDIO
