@@ -7,6 +7,8 @@ MIDIControlLabel::MIDIControlLabel (const juce::String& componentName, const juc
 {
     setFont (juce::Font (fontHeight, juce::Font::plain));
     setJustificationType (juce::Justification::centredLeft);
+    // "Message Number" fits its 95 pixels only a little narrowed.
+    setMinimumHorizontalScale (0.6f);
     setEditable (false, false, false);
     setColour (juce::Label::textColourId, textColour);
     setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);

@@ -1,5 +1,17 @@
 // vexel-studio: the configuration program of the full-size controller.
-int main()
+
+#include "vexel-studio/AppClass.h"
+
+namespace
 {
-    return 0;
+juce::JUCEApplicationBase* CreateStudio()
+{
+    return new NORVELL_STUDIO::AppClass();
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::JUCEApplicationBase::createInstance = &CreateStudio;
+    return juce::JUCEApplicationBase::main (argc, (const char**) argv);
 }

@@ -17,12 +17,14 @@ struct MidiControlHWMapper::Selection final : juce::Message
 };
 
 MidiControlHWMapper::MidiControlHWMapper (GUIControlListener& selectionListener, NORVELL_VEXEL::VXDMidiInputs& hub,
-                                          NORVELL_VEXEL::VXDHWLinkTimers* timers)
+                                          NORVELL_VEXEL::VXDHWLinkTimers* timers, NORVELL_VEXEL::VXDHWManagerListener* alsoListening)
     : listener (selectionListener),
       manager (std::make_unique<VXDHWManager> (hub, NORVELL_VEXEL::VXDHWLinkProfile::Studio(), timers))
 {
     VXDHWManager::InternalPortFallback (false);
     manager->AddListener (this);
+    // Before the search: a controller answers within milliseconds.
+    manager->AddListener (alsoListening);
     manager->StartSearch (true);
 }
 

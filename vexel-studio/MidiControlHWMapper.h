@@ -30,9 +30,12 @@ public:
     static constexpr int noKnob = -1;
 
     /** Makes the manager on `hub` (timers as the manager takes them), turns
-        the internal port fallback off for the process and starts a search. */
+        the internal port fallback off for the process, registers `alsoListening`
+        (when given) and then starts a search, so no one who needs the
+        connection's event can miss it. */
     MidiControlHWMapper (GUIControlListener& listener, NORVELL_VEXEL::VXDMidiInputs& hub,
-                         NORVELL_VEXEL::VXDHWLinkTimers* timers = nullptr);
+                         NORVELL_VEXEL::VXDHWLinkTimers* timers = nullptr,
+                         NORVELL_VEXEL::VXDHWManagerListener* alsoListening = nullptr);
     ~MidiControlHWMapper() override;
 
     NORVELL_VEXEL::VXDHWManager& GetManager() noexcept { return *manager; }

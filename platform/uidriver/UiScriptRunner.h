@@ -1,0 +1,65 @@
+#pragma once
+
+#include "UiCommand.h"
+#include "XServerInput.h"
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <vector>
+
+namespace platform
+{
+/** Plays a UI script on the message thread: each command at its time after
+    Start, the hands' commands through the X server, screenshots read back
+    from it, every other command handed to the program. Each command is
+    printed as it runs ("ui: 1200 click 100 200"). The program tells where its
+    window lies, so a script's coordinates are the window's own. */
+class UiScriptRunner final : private juce::Timer
+{
+public:
+    static constexpr int tickMs = 10;
+    /** Pointer moves between two points of a drag. */
+    static constexpr int dragSteps = 8;
+
+    struct Program
+    {
+        /** The screen position of the window's top-left corner (coordinate 0, 0). */
+        std::function<juce::Point<int>()> origin;
+        /** The screen area a screenshot covers. */
+        std::function<juce::Rectangle<int>()> captureArea;
+        /** A command of the program's own; false when it does not know it. */
+        std::function<bool (const UiCommand&)> command;
+    };
+
+    UiScriptRunner (std::vector<UiCommand> commands, Program program);
+    ~UiScriptRunner() override;
+
+    /** Reads a script file's lines and then the extra lines (--at), in time
+        order (stable for equal times); false, with the reason in `error`,
+        when a line cannot be read. */
+    static bool Load (const juce::File& file, const juce::StringArray& extraLines, std::vector<UiCommand>& commands,
+                      juce::String& error);
+
+    void Start();
+    bool IsDone() const noexcept { return next >= commands.size(); }
+    /** Commands that failed: unknown to the program, a key X lacks, a screenshot not written. */
+    int GetFailures() const noexcept { return failures; }
+
+    /** Runs one command now. */
+    bool Run (const UiCommand& command);
+
+private:
+    void timerCallback() override;
+    juce::Point<int> OnScreen (juce::Point<int> point) const;
+    bool Screenshot (const juce::String& file);
+
+    std::vector<UiCommand> commands;
+    Program program;
+    XServerInput input;
+    size_t next = 0;
+    juce::uint32 startMs = 0;
+    int failures = 0;
+};
+
+} // namespace platform
