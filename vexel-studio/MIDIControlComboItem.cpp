@@ -39,6 +39,9 @@ void MIDIControlComboItem::SetTitle (const juce::String& text)
 void MIDIControlComboItem::comboBoxChanged (juce::ComboBox* box)
 {
     listener.ComboChanged (this, box->getSelectedId());
+    // The list's popup lay over the window beyond this row: that area is drawn afresh.
+    if (auto* top = getTopLevelComponent())
+        top->repaint();
 }
 
 } // namespace NORVELL_STUDIO

@@ -2,10 +2,11 @@
 
 namespace NORVELL_STUDIO
 {
-MIDIControlLabel::MIDIControlLabel (const juce::String& componentName, const juce::String& text, juce::Colour textColour)
+MIDIControlLabel::MIDIControlLabel (const juce::String& componentName, const juce::String& text, juce::Colour textColour, float height)
     : juce::Label (componentName, text)
 {
-    setFont (juce::Font (fontHeight, juce::Font::plain));
+    setFont (juce::Font (height, juce::Font::plain));
+    setBorderSize ({ 0, 1, 0, 1 });
     setJustificationType (juce::Justification::centredLeft);
     // "Message Number" fits its 95 pixels only a little narrowed.
     setMinimumHorizontalScale (0.6f);

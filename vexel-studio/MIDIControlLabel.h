@@ -10,8 +10,11 @@ class MIDIControlLabel final : public juce::Label
 {
 public:
     static constexpr float fontHeight = 15.0f;
+    /** The range's numbers sit in labels 14 pixels high. */
+    static constexpr float valueFontHeight = 13.0f;
 
-    MIDIControlLabel (const juce::String& componentName, const juce::String& text, juce::Colour textColour);
+    MIDIControlLabel (const juce::String& componentName, const juce::String& text, juce::Colour textColour,
+                      float height = fontHeight);
 };
 
 } // namespace NORVELL_STUDIO

@@ -5,7 +5,7 @@
 namespace NORVELL_STUDIO
 {
 MIDIControlValue::MIDIControlValue (MIDIControlValueListener& valueListener, const juce::String& componentName, bool first)
-    : labelFirst (first), label ("val_label", "val", juce::Colour (EditorColours::value)), listener (valueListener)
+    : labelFirst (first), label ("val_label", "val", juce::Colour (EditorColours::value), MIDIControlLabel::valueFontHeight), listener (valueListener)
 {
     setName (componentName);
     label.setSize (labelWidth, labelHeight);

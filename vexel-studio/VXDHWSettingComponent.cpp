@@ -147,6 +147,22 @@ juce::PopupMenu VXDHWSettingComponent::getMenuForIndex (int index, const juce::S
 
 void VXDHWSettingComponent::menuItemSelected (int itemId, int menuIndex)
 {
+    // The menu bar hears the choice before the menu's window is gone, and the
+    // window goes in a message of its own: the action is posted behind it.
+    const juce::Component::SafePointer<VXDHWSettingComponent> view (this);
+    juce::MessageManager::callAsync ([view, itemId, menuIndex] {
+        juce::MessageManager::callAsync ([view, itemId, menuIndex] {
+            if (view != nullptr)
+                view->PerformMenuItem (itemId, menuIndex);
+        });
+    });
+}
+
+void VXDHWSettingComponent::PerformMenuItem (int itemId, int menuIndex)
+{
+    // Where the menu lay is drawn afresh before a modal window may hold the loop.
+    if (auto* top = getTopLevelComponent())
+        top->repaint();
     auto& manager = mapper->GetManager();
     if (menuIndex == SettingMenus::fileMenu)
     {

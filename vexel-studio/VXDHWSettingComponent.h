@@ -67,7 +67,11 @@ public:
     // juce::MenuBarModel
     juce::StringArray getMenuBarNames() override;
     juce::PopupMenu getMenuForIndex (int index, const juce::String& name) override;
+    /** Posts the item's action: it runs once the menu has closed, so a
+        modal box or window it opens never sits under a menu. */
     void menuItemSelected (int itemId, int menuIndex) override;
+    /** The item's action, now. */
+    void PerformMenuItem (int itemId, int menuIndex);
 
     void RunPadCalibration();
     void UpdateController();

@@ -52,7 +52,18 @@ void UiScriptRunner::Start()
 
 void UiScriptRunner::timerCallback()
 {
-    const auto elapsed = (int) (juce::Time::getMillisecondCounter() - startMs);
+    const juce::uint32 now = juce::Time::getMillisecondCounter();
+    // The hand's steps that are due, one a tick, so the program sees each.
+    if (nextStep < steps.size())
+    {
+        if ((int) (now - steps[nextStep].dueMs) >= 0)
+            steps[nextStep++].action();
+        if (nextStep < steps.size())
+            return;
+        steps.clear();
+        nextStep = 0;
+    }
+    const auto elapsed = (int) (now - startMs);
     // One command a tick: each gets the program's answer to the one before.
     if (next < commands.size() && commands[next].timeMs <= elapsed)
     {
@@ -62,8 +73,14 @@ void UiScriptRunner::timerCallback()
         if (! Run (command))
             ++failures;
     }
-    if (next >= commands.size())
+    if (IsDone())
         stopTimer();
+}
+
+void UiScriptRunner::Then (int afterMs, std::function<void()> action)
+{
+    const juce::uint32 base = steps.empty() ? juce::Time::getMillisecondCounter() : steps.back().dueMs;
+    steps.push_back ({ base + (juce::uint32) juce::jmax (0, afterMs), std::move (action) });
 }
 
 juce::Point<int> UiScriptRunner::OnScreen (juce::Point<int> point) const
@@ -78,24 +95,27 @@ bool UiScriptRunner::Run (const UiCommand& command)
     {
         case Kind::click:
         case Kind::doubleClick:
-            input.MoveTo (OnScreen (command.points.front()));
+        {
+            const auto at = OnScreen (command.points.front());
+            Then (0, [this, at] { input.MoveTo (at); });
             for (int i = 0; i < (command.kind == Kind::click ? 1 : 2); ++i)
             {
-                input.Press (1);
-                input.Release (1);
+                Then (i == 0 ? settleMs : doubleClickGapMs, [this] { input.Press (1); });
+                Then (holdMs, [this] { input.Release (1); });
             }
             return input.IsValid();
+        }
         case Kind::drag:
         {
-            input.MoveTo (OnScreen (command.points.front()));
-            input.Press (1);
+            Then (0, [this, at = OnScreen (command.points.front())] { input.MoveTo (at); });
+            Then (settleMs, [this] { input.Press (1); });
             for (size_t i = 1; i < command.points.size(); ++i)
             {
                 const auto from = OnScreen (command.points[i - 1]), to = OnScreen (command.points[i]);
                 for (int step = 1; step <= dragSteps; ++step)
-                    input.MoveTo (from + (to - from) * step / dragSteps);
+                    Then (step == 1 && i == 1 ? holdMs : tickMs, [this, at = from + (to - from) * step / dragSteps] { input.MoveTo (at); });
             }
-            input.Release (1);
+            Then (holdMs, [this] { input.Release (1); });
             return input.IsValid();
         }
         case Kind::wheel:

@@ -14,13 +14,23 @@ namespace platform
     Start, the hands' commands through the X server, screenshots read back
     from it, every other command handed to the program. Each command is
     printed as it runs ("ui: 1200 click 100 200"). The program tells where its
-    window lies, so a script's coordinates are the window's own. */
+    window lies, so a script's coordinates are the window's own.
+
+    The hands move at a hand's pace: a button is held for a moment before it
+    is let go and a drag moves in steps, one timer tick apart, so a program
+    that watches the mouse on a timer (a popup menu does) sees every press. A
+    command waits until the one before has finished. */
 class UiScriptRunner final : private juce::Timer
 {
 public:
     static constexpr int tickMs = 10;
     /** Pointer moves between two points of a drag. */
     static constexpr int dragSteps = 8;
+    /** How long a button is held down, and the pause between the two clicks of a double click. */
+    static constexpr int holdMs = 120;
+    static constexpr int doubleClickGapMs = 60;
+    /** A hand comes to rest on a point before it presses there. */
+    static constexpr int settleMs = 60;
 
     struct Program
     {
@@ -42,19 +52,30 @@ public:
                       juce::String& error);
 
     void Start();
-    bool IsDone() const noexcept { return next >= commands.size(); }
+    bool IsDone() const noexcept { return next >= commands.size() && nextStep >= steps.size(); }
     /** Commands that failed: unknown to the program, a key X lacks, a screenshot not written. */
     int GetFailures() const noexcept { return failures; }
 
-    /** Runs one command now. */
+    /** Runs one command: the program's and a screenshot at once, the hands'
+        as steps over the next ticks. */
     bool Run (const UiCommand& command);
 
 private:
+    struct Step
+    {
+        juce::uint32 dueMs;
+        std::function<void()> action;
+    };
+
     void timerCallback() override;
+    /** Adds a hand's step `afterMs` after the step before. */
+    void Then (int afterMs, std::function<void()> action);
     juce::Point<int> OnScreen (juce::Point<int> point) const;
     bool Screenshot (const juce::String& file);
 
     std::vector<UiCommand> commands;
+    std::vector<Step> steps;
+    size_t nextStep = 0;
     Program program;
     XServerInput input;
     size_t next = 0;

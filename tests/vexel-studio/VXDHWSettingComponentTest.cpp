@@ -113,7 +113,7 @@ TEST_F (VXDHWSettingComponentTest, TheVeilLiftsWhenTheControllerConnects)
 
     rig.controller = std::make_unique<vexel_test::SimulatedVexelController> (
         rig.bus, "Vexel", NORVELL_VEXEL::VexelIdentity::Member::fullSizeMidiMode, vexel_test::SimulatedController::Version { 1, 2, 0, 0 });
-    view->menuItemSelected (SettingMenus::connectItem, SettingMenus::actionMenu);
+    view->PerformMenuItem (SettingMenus::connectItem, SettingMenus::actionMenu);
     rig.Search (view->GetMapper().GetManager());
     PumpMessages();
     EXPECT_TRUE (view->IsConnected());
@@ -209,7 +209,7 @@ TEST_F (VXDHWSettingComponentTest, SendingWritesNoFileAndSaysHowItEnded)
     const juce::File fixed = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("VXD_TEMPLATE");
     const auto stamp = fixed.getLastModificationTime();
 
-    view->menuItemSelected (SettingMenus::sendItem, SettingMenus::actionMenu);
+    view->PerformMenuItem (SettingMenus::sendItem, SettingMenus::actionMenu);
     rig.bus.WaitUntilIdle();
     const auto received = rig.controller->GetReceivedTemplate();
     const juce::MemoryBlock bytes = view->GetDocument().GetTemplateBytes();
@@ -219,7 +219,7 @@ TEST_F (VXDHWSettingComponentTest, SendingWritesNoFileAndSaysHowItEnded)
     ASSERT_EQ (dialogs.messageBoxes.size(), 1u);
     EXPECT_EQ (dialogs.messageBoxes[0].message, NORVELL_VEXEL::VXDTemplateSender::Describe (NORVELL_VEXEL::VXDTemplateSender::Outcome::sent));
 
-    view->menuItemSelected (SettingMenus::disconnectItem, SettingMenus::actionMenu);
+    view->PerformMenuItem (SettingMenus::disconnectItem, SettingMenus::actionMenu);
     EXPECT_FALSE (view->IsConnected());
     dialogs.messageBoxes.clear();
     EXPECT_EQ (view->SendTemplate(), NORVELL_VEXEL::VXDTemplateSender::Outcome::refused);
@@ -230,7 +230,7 @@ TEST_F (VXDHWSettingComponentTest, SendingWritesNoFileAndSaysHowItEnded)
 TEST_F (VXDHWSettingComponentTest, RestoringTheCalibrationIsOneCommand)
 {
     MakeView();
-    view->menuItemSelected (SettingMenus::restoreItem, SettingMenus::actionMenu);
+    view->PerformMenuItem (SettingMenus::restoreItem, SettingMenus::actionMenu);
     rig.bus.WaitUntilIdle();
     ASSERT_FALSE (rig.controller->GetFrames().empty());
     EXPECT_EQ (rig.controller->GetFrames().back().command, 24);
@@ -257,6 +257,8 @@ TEST_F (VXDHWSettingComponentTest, TheAboutBoxShowsAndAClickHidesIt)
     auto& about = view->GetAbout();
     EXPECT_FALSE (about.isVisible());
     view->menuItemSelected (SettingMenus::aboutItem, SettingMenus::fileMenu);
+    EXPECT_FALSE (about.isVisible()) << "a menu's action runs after the menu has closed";
+    PumpMessages();
     EXPECT_TRUE (about.isVisible());
     EXPECT_TRUE (about.GetHeading().startsWith ("Vexel Controller Studio 1.7\nBuild 187 (rev: "));
     EXPECT_TRUE (about.GetCredits().isVisible());
@@ -283,7 +285,7 @@ TEST_F (VXDHWSettingComponentTest, RandomSelectionsEventsAndMenusNeverBreakIt)
             {
                 // The menu items that need no answer to run headless.
                 const int items[] = { SettingMenus::aboutItem, SettingMenus::saveAsItem };
-                view->menuItemSelected (items[random.nextInt (2)], SettingMenus::fileMenu);
+                view->PerformMenuItem (items[random.nextInt (2)], SettingMenus::fileMenu);
                 break;
             }
             case 4: rig.controller->TurnKnob (random.nextInt (40), random.nextInt (128)); break;

@@ -3,6 +3,7 @@
 //
 //   vexel-art --output <folder> --fonts <DejaVu folder> [--sheets <folder>] [--verify] [--jobs <n>]
 //   vexel-art --studio <set> --output <folder> --fonts <DejaVu folder> [--sheets <folder>] [--verify]
+//   vexel-art --collect <sheet.png> --title <text> --fonts <DejaVu folder> <picture.png>...
 //
 // --output   the blob, its assembler include and its index source
 // --sheets   one contact sheet per controller model and skin, and one of the
@@ -12,6 +13,9 @@
 // --studio   one of the configuration programs' sets instead of the editor's:
 //            "common" (the about picture and the font bundle, which both
 //            programs embed) or "full-size" (the full-size program's pictures)
+//
+// --collect  a review sheet of the given pictures (a program's screenshots),
+//            each labelled with its file name
 //
 // The same inputs give the same bytes on every run, and files whose content
 // did not change are not rewritten.
@@ -49,6 +53,9 @@ struct Options
     juce::File sheets;
     juce::File pictures;
     juce::String studioSet;
+    juce::File collect;
+    juce::String title;
+    juce::Array<juce::File> collected;
     bool verify = false;
     int jobs = 4;
 };
@@ -56,7 +63,8 @@ struct Options
 int Usage()
 {
     std::fprintf (stderr, "usage: vexel-art --output <folder> --fonts <folder> [--sheets <folder>] [--pictures <folder>] [--verify] [--jobs <n>]\n"
-                          "       vexel-art --studio <set> --output <folder> --fonts <folder> [--sheets <folder>] [--verify]\n");
+                          "       vexel-art --studio <set> --output <folder> --fonts <folder> [--sheets <folder>] [--verify]\n"
+                          "       vexel-art --collect <sheet.png> --title <text> --fonts <folder> <picture.png>...\n");
     return 2;
 }
 
@@ -172,6 +180,26 @@ bool WriteSheets (const juce::File& folder, const std::vector<juce::Image>& regi
                                             sheets[i].bytes.getSize(), "vexel-art"))
             return false;
     return true;
+}
+
+/** A sheet of pictures already written (a program's screenshots). */
+int Collect (const Options& options)
+{
+    if (! CaptionFonts::Load (options.fonts))
+        return 1;
+    ContactSheet sheet (options.title);
+    for (const auto& file : options.collected)
+    {
+        const juce::Image picture = juce::ImageFileFormat::loadFrom (file);
+        if (! picture.isValid())
+        {
+            std::fprintf (stderr, "vexel-art: %s is no picture\n", file.getFullPathName().toRawUTF8());
+            return 1;
+        }
+        sheet.Add (file.getFileNameWithoutExtension(), picture);
+    }
+    const juce::MemoryBlock png = PictureEncoder::Encode (sheet.Render(), PictureFormat::pngOpaque);
+    return EmbeddedBlob::WriteIfChanged (options.collect, png.getData(), png.getSize(), "vexel-art") ? 0 : 1;
 }
 
 int Run (const Options& options)
@@ -293,6 +321,12 @@ int main (int argc, char** argv)
             options.fonts = FromArgument (argv[++i]);
         else if (std::strcmp (argv[i], "--sheets") == 0 && hasValue)
             options.sheets = FromArgument (argv[++i]);
+        else if (std::strcmp (argv[i], "--collect") == 0 && hasValue)
+            options.collect = FromArgument (argv[++i]);
+        else if (std::strcmp (argv[i], "--title") == 0 && hasValue)
+            options.title = juce::String::fromUTF8 (argv[++i]);
+        else if (options.collect != juce::File() && argv[i][0] != '-')
+            options.collected.add (FromArgument (argv[i]));
         else if (std::strcmp (argv[i], "--studio") == 0 && hasValue)
             options.studioSet = juce::String::fromUTF8 (argv[++i]);
         else if (std::strcmp (argv[i], "--pictures") == 0 && hasValue)
@@ -303,6 +337,11 @@ int main (int argc, char** argv)
             options.verify = true;
         else
             return Usage();
+    }
+    if (options.collect != juce::File() && options.fonts != juce::File())
+    {
+        juce::ScopedJuceInitialiser_GUI toolkit;
+        return Collect (options);
     }
     if (options.output == juce::File() || options.fonts == juce::File())
         return Usage();

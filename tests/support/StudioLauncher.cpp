@@ -1,0 +1,106 @@
+// vexel-studio-test-launcher: the configuration program on the in-process
+// loopback bus, where the test's simulated full-size controller can be
+// plugged in and played. Its UI script (--script, --at) adds the controller's
+// commands to the program's own:
+//
+//   plug [old]                 plugs the controller in (MIDI controller mode,
+//                              firmware 1.1.2.0; "old": 1.1.1.9)
+//   unplug                     unplugs it
+//   turn-knob CC VALUE         plays on the controller itself
+//   hit-pad NOTE VELOCITY
+//   write-received FILE        the template bytes the controller received
+//   write-frames FILE          every frame it received: "SEQUENCE COMMAND LENGTH" per line
+
+#include "controller/VexelIdentity.h"
+#include "platform/folders/AtomicFileWriter.h"
+#include "platform/midi/LoopbackMidiBus.h"
+#include "tests/support/controllers/SimulatedVexelController.h"
+#include "vexel-studio/AppClass.h"
+
+#include <cstdio>
+
+namespace
+{
+using namespace NORVELL_VEXEL;
+using vexel_test::SimulatedVexelController;
+
+constexpr const char* portName = "Vexel Controller";
+
+struct Rig
+{
+    LoopbackMidiBus bus;
+    std::unique_ptr<SimulatedVexelController> controller;
+};
+
+Rig& GetRig()
+{
+    static Rig rig;
+    return rig;
+}
+
+bool Write (const juce::String& path, const juce::String& text)
+{
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    return platform::AtomicFileWriter::Replace (file, text);
+}
+
+bool Command (const platform::UiCommand& command)
+{
+    auto& rig = GetRig();
+    const auto& args = command.arguments;
+    if (command.name == "plug")
+    {
+        const SimulatedVexelController::Version version = args.contains ("old") ? SimulatedVexelController::Version { 1, 1, 1, 9 }
+                                                                                : SimulatedVexelController::Version { 1, 1, 2, 0 };
+        rig.controller.reset();
+        rig.controller = std::make_unique<SimulatedVexelController> (rig.bus, portName, VexelIdentity::Member::fullSizeMidiMode, version);
+        return true;
+    }
+    if (command.name == "unplug")
+    {
+        rig.controller.reset();
+        return true;
+    }
+    if (rig.controller == nullptr)
+        return false;
+    if (command.name == "turn-knob" && args.size() == 2)
+    {
+        rig.controller->TurnKnob (args[0].getIntValue(), args[1].getIntValue());
+        return true;
+    }
+    if (command.name == "hit-pad" && args.size() == 2)
+    {
+        rig.controller->HitPad (args[0].getIntValue(), args[1].getIntValue());
+        return true;
+    }
+    if (command.name == "write-received" && args.size() == 1)
+    {
+        const auto bytes = rig.controller->GetReceivedTemplate();
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
+        return platform::AtomicFileWriter::Replace (file, bytes.data(), bytes.size());
+    }
+    if (command.name == "write-frames" && args.size() == 1)
+    {
+        juce::String text;
+        for (const auto& frame : rig.controller->GetFrames())
+            text << frame.sequence << " " << frame.command << " " << (int) frame.payload.size() << "\n";
+        return Write (args[0], text);
+    }
+    return false;
+}
+
+juce::JUCEApplicationBase* CreateStudio()
+{
+    return new NORVELL_STUDIO::AppClass (NORVELL_STUDIO::AppClass::Launch { &Command });
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    // The bus is the program's MIDI ports from its first moment: the input hub opens on them.
+    NORVELL_VEXEL::ScopedMidiPortSystem ports (GetRig().bus);
+    juce::JUCEApplicationBase::createInstance = &CreateStudio;
+    const int result = juce::JUCEApplicationBase::main (argc, (const char**) argv);
+    GetRig().controller.reset();
+    return result;
+}
