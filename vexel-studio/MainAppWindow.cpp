@@ -4,10 +4,16 @@
 
 namespace NORVELL_STUDIO
 {
-MainAppWindow::MainAppWindow (NORVELL_VEXEL::VXDMidiInputs& hub, VXDHWSettingComponent::Settings settings)
+MainAppWindow::MainAppWindow (NORVELL_VEXEL::VXDMidiInputs& hub, VXDHWSettingComponent::Settings settings, std::function<void()> quit)
     : juce::DocumentWindow (title, juce::Colours::black, juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true),
-      content (new MainComponent (hub, std::move (settings)))
+      content (new MainComponent (hub, std::move (settings))),
+      requestQuit (std::move (quit))
 {
+    if (requestQuit == nullptr)
+        requestQuit = [] {
+            if (auto* application = juce::JUCEApplication::getInstance())
+                application->systemRequestedQuit();
+        };
     setUsingNativeTitleBar (true);
     setResizable (false, false);
     setMenuBar (&content->GetView());
@@ -22,10 +28,10 @@ MainAppWindow::~MainAppWindow()
 
 void MainAppWindow::closeButtonPressed()
 {
+    // Cancel, or a save that failed, keeps the window and the unsaved changes.
     if (TemplateDocumentDialogs::SaveIfNeededAndUserAgrees (GetView().GetDocument()) != juce::FileBasedDocument::savedOk)
         return;
-    if (auto* application = juce::JUCEApplication::getInstance())
-        application->systemRequestedQuit();
+    requestQuit();
 }
 
 } // namespace NORVELL_STUDIO

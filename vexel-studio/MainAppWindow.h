@@ -14,7 +14,9 @@ public:
     static constexpr int windowWidth = 819;
     static constexpr int windowHeight = 720;
 
-    MainAppWindow (NORVELL_VEXEL::VXDMidiInputs& hub, VXDHWSettingComponent::Settings settings);
+    /** `requestQuit` asks the program to end (by default the application's own request). */
+    MainAppWindow (NORVELL_VEXEL::VXDMidiInputs& hub, VXDHWSettingComponent::Settings settings,
+                   std::function<void()> requestQuit = {});
     ~MainAppWindow() override;
 
     VXDHWSettingComponent& GetView() noexcept { return content->GetView(); }
@@ -23,6 +25,7 @@ public:
 
 private:
     MainComponent* content;
+    std::function<void()> requestQuit;
 };
 
 } // namespace NORVELL_STUDIO

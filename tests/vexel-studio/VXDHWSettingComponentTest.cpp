@@ -152,6 +152,24 @@ TEST_F (VXDHWSettingComponentTest, LinkEventsFromTheMidiThreadAreHandledOnTheMes
     EXPECT_EQ (action.getNumItems(), 1);
 }
 
+TEST_F (VXDHWSettingComponentTest, AControllerInItsDrumMachineModeIsAskedToSwitch)
+{
+    rig.controller->SetMember (NORVELL_VEXEL::VexelIdentity::Member::fullSize);
+    MakeView();
+    EXPECT_FALSE (view->IsConnected()) << "connected, but not in the MIDI controller mode";
+    const int requestsBefore = rig.controller->GetIdentityRequestCount();
+    for (int i = 0; i < 200 && dialogs.messageBoxes.empty(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    ASSERT_EQ (dialogs.messageBoxes.size(), 1u);
+    EXPECT_EQ (dialogs.messageBoxes[0].title, "Switch to MIDI Controller Mode");
+    EXPECT_TRUE (dialogs.messageBoxes[0].message.endsWith ("Filter + Slicer + Roller"));
+    rig.bus.WaitUntilIdle();
+    const auto frames = rig.controller->GetFrames();
+    ASSERT_FALSE (frames.empty());
+    EXPECT_EQ (frames.back().command, 11) << "the link let the controller go";
+    EXPECT_GT (rig.controller->GetIdentityRequestCount(), requestsBefore) << "and looks again once the box is closed";
+}
+
 TEST_F (VXDHWSettingComponentTest, SelectionsReachTheirKindsEditor)
 {
     MakeView();
