@@ -158,3 +158,26 @@ TEST (NJPanelTest, APictureStretchedOverItsBoundsOrNothing)
     EXPECT_GT (shot.getPixelAt (20, 3).getRed(), 200);
     EXPECT_GT (shot.getPixelAt (20, 37).getBlue(), 200);
 }
+
+TEST (VXDAboutPanelTest, RandomShowsTicksClicksAndSizesNeverBreakIt)
+{
+    juce::ScopedJuceInitialiser_GUI toolkit;
+    const juce::Image picture = EmbeddedImage::Load (vexel_studio_resources::GetCommonPicture (vexel_studio_resources::CommonPicture::aboutPicture));
+    VXDAboutPanel about (picture, "Heading", juce::Font (16.0f));
+    juce::Random random (771);
+    juce::uint32 now = 0;
+    for (int step = 0; step < 2000; ++step)
+    {
+        switch (random.nextInt (5))
+        {
+            case 0: about.setVisible (random.nextBool()); break;
+            case 1: about.setBounds (0, 0, random.nextInt (1000), random.nextInt (800)); break;
+            case 2: about.GetCredits().Advance (now += (juce::uint32) random.nextInt (100000)); break;
+            case 3: about.createComponentSnapshot ({ 0, 0, juce::jmax (1, about.getWidth()), juce::jmax (1, about.getHeight()) }); break;
+            default: about.GetCredits().createComponentSnapshot ({ 0, 0, 500, 232 }); break;
+        }
+        const int offset = about.GetCredits().GetScroll().GetOffset();
+        EXPECT_GE (offset, 0);
+        EXPECT_LE (offset, juce::jmax (about.GetCredits().GetScroll().GetWrap(), about.GetCredits().getHeight() + 10000));
+    }
+}
