@@ -100,16 +100,19 @@ bool AppClass::StartScript()
     return true;
 }
 
-bool AppClass::RunProgramCommand (const platform::UiCommand& command)
+platform::UiScriptRunner::Answer AppClass::RunProgramCommand (const platform::UiCommand& command)
 {
+    using Answer = platform::UiScriptRunner::Answer;
     if (command.name == "quit")
     {
         // A script that went wrong says so in the exit status.
         setApplicationReturnValue (script != nullptr && script->GetFailures() > 0 ? 1 : 0);
         quit();
-        return true;
+        return Answer::done;
     }
-    return launch.command != nullptr && launch.command (command);
+    if (command.name == "wait-connected")
+        return window != nullptr && window->GetView().IsConnected() ? Answer::done : Answer::notYet;
+    return launch.command != nullptr ? launch.command (command) : Answer::unknown;
 }
 
 } // namespace NORVELL_STUDIO

@@ -17,7 +17,8 @@ namespace NORVELL_STUDIO
     Hidden from ordinary use, "--script FILE" and "--at 'TIME COMMAND'" play
     a UI script (platform/uidriver) once the window shows, which is how its
     end-to-end tests and anyone trying it drive it through the X server; the
-    script's own commands are "quit" and those the launcher adds. */
+    script's own commands are "quit", "wait-connected" (until the controller
+    is connected) and those the launcher adds. */
 class AppClass : public juce::JUCEApplication
 {
 public:
@@ -28,7 +29,7 @@ public:
     /** What a launcher adds: script commands of its own (a test's simulated controller). */
     struct Launch
     {
-        std::function<bool (const platform::UiCommand&)> command;
+        std::function<platform::UiScriptRunner::Answer (const platform::UiCommand&)> command;
     };
 
     explicit AppClass (Launch launch = {});
@@ -48,7 +49,7 @@ public:
 
 private:
     bool StartScript();
-    bool RunProgramCommand (const platform::UiCommand& command);
+    platform::UiScriptRunner::Answer RunProgramCommand (const platform::UiCommand& command);
 
     const Launch launch;
     std::unique_ptr<platform::SingleInstanceLock> instanceLock;

@@ -2,6 +2,8 @@
 
 #include "platform/folders/AtomicFileWriter.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -56,8 +58,11 @@ void UiScriptRunner::timerCallback()
     // The hand's steps that are due, one a tick, so the program sees each.
     if (nextStep < steps.size())
     {
-        if ((int) (now - steps[nextStep].dueMs) >= 0)
+        if ((int) (now - lastStepMs) >= steps[nextStep].afterMs)
+        {
             steps[nextStep++].action();
+            lastStepMs = juce::Time::getMillisecondCounter();
+        }
         if (nextStep < steps.size())
             return;
         steps.clear();
@@ -65,13 +70,30 @@ void UiScriptRunner::timerCallback()
     }
     const auto elapsed = (int) (now - startMs);
     // One command a tick: each gets the program's answer to the one before.
-    if (next < commands.size() && commands[next].timeMs <= elapsed)
+    if (next < commands.size() && commands[next].timeMs + delayMs <= elapsed)
     {
-        const UiCommand command = commands[next++];
-        std::printf ("ui: %d %s\n", command.timeMs, command.Describe().toRawUTF8());
-        std::fflush (stdout);
-        if (! Run (command))
+        const UiCommand& command = commands[next];
+        if (waitingSinceMs == 0)
+        {
+            std::printf ("ui: %d %s\n", command.timeMs, command.Describe().toRawUTF8());
+            std::fflush (stdout);
+        }
+        const Answer answer = Run (command);
+        if (answer == Answer::notYet)
+        {
+            if (waitingSinceMs == 0)
+                waitingSinceMs = now;
+            if ((int) (now - waitingSinceMs) < waitTimeoutMs)
+                return;
+            std::fprintf (stderr, "ui: \"%s\" waited %d ms in vain\n", command.Describe().toRawUTF8(), waitTimeoutMs);
+        }
+        if (answer != Answer::done)
             ++failures;
+        // The rest of the script counts from the end of a wait.
+        if (waitingSinceMs != 0)
+            delayMs = juce::jmax (delayMs, elapsed - command.timeMs);
+        waitingSinceMs = 0;
+        ++next;
     }
     if (IsDone())
         stopTimer();
@@ -79,8 +101,9 @@ void UiScriptRunner::timerCallback()
 
 void UiScriptRunner::Then (int afterMs, std::function<void()> action)
 {
-    const juce::uint32 base = steps.empty() ? juce::Time::getMillisecondCounter() : steps.back().dueMs;
-    steps.push_back ({ base + (juce::uint32) juce::jmax (0, afterMs), std::move (action) });
+    if (steps.empty())
+        lastStepMs = juce::Time::getMillisecondCounter();
+    steps.push_back ({ juce::jmax (0, afterMs), std::move (action) });
 }
 
 juce::Point<int> UiScriptRunner::OnScreen (juce::Point<int> point) const
@@ -88,9 +111,10 @@ juce::Point<int> UiScriptRunner::OnScreen (juce::Point<int> point) const
     return point + (program.origin != nullptr ? program.origin() : juce::Point<int>());
 }
 
-bool UiScriptRunner::Run (const UiCommand& command)
+UiScriptRunner::Answer UiScriptRunner::Run (const UiCommand& command)
 {
     using Kind = UiCommand::Kind;
+    const auto answer = [] (bool ok) { return ok ? Answer::done : Answer::unknown; };
     switch (command.kind)
     {
         case Kind::click:
@@ -103,7 +127,7 @@ bool UiScriptRunner::Run (const UiCommand& command)
                 Then (i == 0 ? settleMs : doubleClickGapMs, [this] { input.Press (1); });
                 Then (holdMs, [this] { input.Release (1); });
             }
-            return input.IsValid();
+            return answer (input.IsValid());
         }
         case Kind::drag:
         {
@@ -116,7 +140,7 @@ bool UiScriptRunner::Run (const UiCommand& command)
                     Then (step == 1 && i == 1 ? holdMs : tickMs, [this, at = from + (to - from) * step / dragSteps] { input.MoveTo (at); });
             }
             Then (holdMs, [this] { input.Release (1); });
-            return input.IsValid();
+            return answer (input.IsValid());
         }
         case Kind::wheel:
         {
@@ -127,21 +151,34 @@ bool UiScriptRunner::Run (const UiCommand& command)
                 input.Press (button);
                 input.Release (button);
             }
-            return input.IsValid();
+            return answer (input.IsValid());
         }
         case Kind::key:
             if (input.Key (command.keyName, command.shift, command.ctrl, command.alt))
-                return true;
+                return Answer::done;
             std::fprintf (stderr, "ui: no key \"%s\"\n", command.keyName.toRawUTF8());
-            return false;
-        case Kind::screenshot: return Screenshot (command.argument);
+            return Answer::unknown;
+        case Kind::screenshot: return answer (Screenshot (command.argument));
         case Kind::program:
-            if (program.command != nullptr && program.command (command))
-                return true;
-            std::fprintf (stderr, "ui: \"%s\" is no command of this program\n", command.name.toRawUTF8());
-            return false;
+        {
+            // The toolkit's own states every program can wait for.
+            if (command.name == "wait-modal" || command.name == "wait-idle")
+            {
+                // Modal, and shown by the X server: a popup is clicked only once it is there.
+                auto& modals = *juce::ModalComponentManager::getInstance();
+                const auto* top = modals.getNumModalComponents() > 0 ? modals.getModalComponent (0) : nullptr;
+                const bool modal = top != nullptr && top->getPeer() != nullptr && input.IsShown (top->getPeer()->getNativeHandle());
+                if (command.name == "wait-modal")
+                    return modal ? Answer::done : Answer::notYet;
+                return modals.getNumModalComponents() == 0 ? Answer::done : Answer::notYet;
+            }
+            const Answer said = program.command != nullptr ? program.command (command) : Answer::unknown;
+            if (said == Answer::unknown)
+                std::fprintf (stderr, "ui: \"%s\" is no command of this program\n", command.name.toRawUTF8());
+            return said;
+        }
     }
-    return false;
+    return Answer::unknown;
 }
 
 bool UiScriptRunner::Screenshot (const juce::String& path)

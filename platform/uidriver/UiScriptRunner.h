@@ -16,6 +16,12 @@ namespace platform
     printed as it runs ("ui: 1200 click 100 200"). The program tells where its
     window lies, so a script's coordinates are the window's own.
 
+    A command may also wait for the program: "wait-modal" until a modal
+    component (a menu, a list's popup, a box) is up and shown by the X
+    server, "wait-idle" until none is, and the program's own waits. The script's later times then count from
+    when the wait ended, so a slow machine moves the whole script on instead
+    of clicking before the program is ready. A wait gives up after 20 s.
+
     The hands move at a hand's pace: a button is held for a moment before it
     is let go and a drag moves in steps, one timer tick apart, so a program
     that watches the mouse on a timer (a popup menu does) sees every press. A
@@ -32,14 +38,24 @@ public:
     /** A hand comes to rest on a point before it presses there. */
     static constexpr int settleMs = 60;
 
+    /** What the program says to one of its commands. */
+    enum class Answer
+    {
+        done,
+        notYet, // a wait whose condition does not hold yet: asked again next tick
+        unknown,
+    };
+
+    static constexpr int waitTimeoutMs = 20000;
+
     struct Program
     {
         /** The screen position of the window's top-left corner (coordinate 0, 0). */
         std::function<juce::Point<int>()> origin;
         /** The screen area a screenshot covers. */
         std::function<juce::Rectangle<int>()> captureArea;
-        /** A command of the program's own; false when it does not know it. */
-        std::function<bool (const UiCommand&)> command;
+        /** A command of the program's own. */
+        std::function<Answer (const UiCommand&)> command;
     };
 
     UiScriptRunner (std::vector<UiCommand> commands, Program program);
@@ -57,13 +73,15 @@ public:
     int GetFailures() const noexcept { return failures; }
 
     /** Runs one command: the program's and a screenshot at once, the hands'
-        as steps over the next ticks. */
-    bool Run (const UiCommand& command);
+        as steps over the next ticks; a wait whose condition does not hold yet
+        answers notYet. */
+    Answer Run (const UiCommand& command);
 
 private:
     struct Step
     {
-        juce::uint32 dueMs;
+        /** After the step before has run: each pause is kept even when the machine is slow. */
+        int afterMs;
         std::function<void()> action;
     };
 
@@ -76,10 +94,15 @@ private:
     std::vector<UiCommand> commands;
     std::vector<Step> steps;
     size_t nextStep = 0;
+    juce::uint32 lastStepMs = 0;
     Program program;
     XServerInput input;
     size_t next = 0;
     juce::uint32 startMs = 0;
+    /** How much later than written the script runs, after its waits. */
+    int delayMs = 0;
+    /** When the command waited on first asked; 0 while none waits. */
+    juce::uint32 waitingSinceMs = 0;
     int failures = 0;
 };
 

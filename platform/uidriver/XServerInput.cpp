@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace platform
@@ -101,6 +102,15 @@ bool XServerInput::Key (const juce::String& keyName, bool shift, bool ctrl, bool
             XTestFakeKeyEvent (display, XKeysymToKeycode (display, modifier), False, CurrentTime);
     Sync();
     return true;
+}
+
+bool XServerInput::IsShown (void* nativeWindow)
+{
+    if (connection->display == nullptr || nativeWindow == nullptr)
+        return false;
+    XWindowAttributes attributes {};
+    const auto window = (Window) reinterpret_cast<uintptr_t> (nativeWindow);
+    return XGetWindowAttributes (connection->display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 void XServerInput::Sync()

@@ -36,6 +36,9 @@ public:
     /** Sends everything queued to the server and waits until it has handled it. */
     void Sync();
 
+    /** Whether the X server shows the window (a toolkit window's native handle). */
+    bool IsShown (void* nativeWindow);
+
     /** The screen's pixels in `area` (clipped to the screen); invalid without a display. */
     juce::Image Capture (juce::Rectangle<int> area);
 

@@ -8,6 +8,7 @@
 //   unplug                     unplugs it
 //   turn-knob CC VALUE         plays on the controller itself
 //   hit-pad NOTE VELOCITY
+//   wait-template              waits until a template transfer has ended
 //   write-received FILE        the template bytes the controller received
 //   write-frames FILE          every frame it received: "SEQUENCE COMMAND LENGTH" per line
 
@@ -44,7 +45,14 @@ bool Write (const juce::String& path, const juce::String& text)
     return platform::AtomicFileWriter::Replace (file, text);
 }
 
-bool Command (const platform::UiCommand& command)
+using Answer = platform::UiScriptRunner::Answer;
+
+Answer Done (bool ok)
+{
+    return ok ? Answer::done : Answer::unknown;
+}
+
+Answer Command (const platform::UiCommand& command)
 {
     auto& rig = GetRig();
     const auto& args = command.arguments;
@@ -54,39 +62,41 @@ bool Command (const platform::UiCommand& command)
                                                                                 : SimulatedVexelController::Version { 1, 1, 2, 0 };
         rig.controller.reset();
         rig.controller = std::make_unique<SimulatedVexelController> (rig.bus, portName, VexelIdentity::Member::fullSizeMidiMode, version);
-        return true;
+        return Answer::done;
     }
     if (command.name == "unplug")
     {
         rig.controller.reset();
-        return true;
+        return Answer::done;
     }
     if (rig.controller == nullptr)
-        return false;
+        return Answer::unknown;
     if (command.name == "turn-knob" && args.size() == 2)
     {
         rig.controller->TurnKnob (args[0].getIntValue(), args[1].getIntValue());
-        return true;
+        return Answer::done;
     }
     if (command.name == "hit-pad" && args.size() == 2)
     {
         rig.controller->HitPad (args[0].getIntValue(), args[1].getIntValue());
-        return true;
+        return Answer::done;
     }
     if (command.name == "write-received" && args.size() == 1)
     {
         const auto bytes = rig.controller->GetReceivedTemplate();
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
-        return platform::AtomicFileWriter::Replace (file, bytes.data(), bytes.size());
+        return Done (platform::AtomicFileWriter::Replace (file, bytes.data(), bytes.size()));
     }
     if (command.name == "write-frames" && args.size() == 1)
     {
         juce::String text;
         for (const auto& frame : rig.controller->GetFrames())
             text << frame.sequence << " " << frame.command << " " << (int) frame.payload.size() << "\n";
-        return Write (args[0], text);
+        return Done (Write (args[0], text));
     }
-    return false;
+    if (command.name == "wait-template")
+        return rig.controller->HasTemplateEnded() ? Answer::done : Answer::notYet;
+    return Answer::unknown;
 }
 
 juce::JUCEApplicationBase* CreateStudio()

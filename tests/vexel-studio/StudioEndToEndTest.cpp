@@ -73,19 +73,26 @@ TEST_F (StudioEndToEndTest, ItShowsNotConnectedUntilTheControllerConnectsAndSend
         "500 screenshot @not-connected.png",
         "700 plug",
         "900 click 85 14",    // Action
-        "1300 click 176 40",  // Connect to Vexel Controller
-        "2500 screenshot @connected.png",
-        "2700 click 648 121", // the master volume knob on the picture
-        "3200 click 255 613", // its message type: the list opens
-        "3700 key Down",
-        "3900 key Return",    // "Control Change"
-        "4300 drag 616 620 616 560", // the range's minimum knob, turned up
-        "4900 screenshot @edited.png",
-        "5100 click 85 14",
-        "5500 click 176 72",  // Send to Vexel Controller
-        "7500 write-received @received.vmc",
-        "7600 write-frames @frames.txt",
-        "7800 quit",
+        "1000 wait-modal",
+        "1400 click 176 40",  // Connect to Vexel Controller
+        "1500 wait-idle",
+        "1600 wait-connected",
+        "1800 screenshot @connected.png",
+        "2000 click 648 121", // the master volume knob on the picture
+        "2500 click 255 613", // its message type: the list opens
+        "2600 wait-modal",
+        "3000 click 285 665", // "Control Change", under "Off"
+        "3300 wait-idle",
+        "3600 drag 616 620 616 560", // the range's minimum knob, turned up
+        "4200 screenshot @edited.png",
+        "4400 click 85 14",
+        "4500 wait-modal",
+        "4900 click 176 72",  // Send to Vexel Controller
+        "5000 wait-template",
+        "5100 wait-idle",
+        "5300 write-received @received.vmc",
+        "5400 write-frames @frames.txt",
+        "5600 quit",
     });
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
@@ -121,7 +128,8 @@ TEST_F (StudioEndToEndTest, ItShowsNotConnectedUntilTheControllerConnectsAndSend
                            | (uint32_t) bytes[knob31 + 9] << 24;
     EXPECT_GT ((value >> 7) & 0x7f, 0u) << "the minimum, turned up on the picture";
     EXPECT_EQ ((value >> 14) & 0x7f, 127u);
-    EXPECT_TRUE (run.output.contains ("ui: 7800 quit"));
+    EXPECT_TRUE (run.output.contains ("ui: 5600 quit"));
+    EXPECT_FALSE (run.output.contains ("in vain")) << run.output;
 }
 
 TEST_F (StudioEndToEndTest, ASecondStartEndsAtOnce)
