@@ -94,10 +94,12 @@ void VXDTemplateSender::SendChunk (int command)
     position += count;
     expectedSequence.store (VexelFrame::GetNextSequence());
     VexelFrame::Buffer frame;
-    if (VexelFrame::Build (command, count > 0 ? data : nullptr, (int) count, true, frame) && output != nullptr)
-        output->SendMessageNow (frame.ToMessage());
+    const bool built = VexelFrame::Build (command, count > 0 ? data : nullptr, (int) count, true, frame);
+    // Counted before it leaves: the answer may come back before this thread goes on.
     if (command == dataCommand)
         remaining.fetch_sub (1);
+    if (built && output != nullptr)
+        output->SendMessageNow (frame.ToMessage());
 }
 
 juce::String VXDTemplateSender::Describe (Outcome outcome)

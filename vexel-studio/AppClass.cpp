@@ -95,6 +95,9 @@ bool AppClass::StartScript()
     program.origin = [this] { return window != nullptr ? window->getScreenPosition() : juce::Point<int>(); };
     program.captureArea = [this] { return window != nullptr ? window->getScreenBounds() : juce::Rectangle<int>(); };
     program.command = [this] (const platform::UiCommand& command) { return RunProgramCommand (command); };
+    program.window = [this] () -> void* {
+        return window != nullptr && window->getPeer() != nullptr ? window->getPeer()->getNativeHandle() : nullptr;
+    };
     script = std::make_unique<platform::UiScriptRunner> (std::move (commands), std::move (program));
     script->Start();
     return true;

@@ -47,7 +47,8 @@ bool UiScriptRunner::Load (const juce::File& file, const juce::StringArray& extr
 
 void UiScriptRunner::Start()
 {
-    startMs = juce::Time::getMillisecondCounter();
+    started = false;
+    startMs = juce::Time::getMillisecondCounter(); // from now on it waits for the window
     next = 0;
     startTimer (tickMs);
 }
@@ -55,6 +56,14 @@ void UiScriptRunner::Start()
 void UiScriptRunner::timerCallback()
 {
     const juce::uint32 now = juce::Time::getMillisecondCounter();
+    if (! started)
+    {
+        // Time 0 is when the window is there to be clicked.
+        if (program.window != nullptr && ! input.IsShown (program.window()) && (int) (now - startMs) < waitTimeoutMs)
+            return;
+        started = true;
+        startMs = now;
+    }
     // The hand's steps that are due, one a tick, so the program sees each.
     if (nextStep < steps.size())
     {

@@ -56,6 +56,9 @@ public:
         std::function<juce::Rectangle<int>()> captureArea;
         /** A command of the program's own. */
         std::function<Answer (const UiCommand&)> command;
+        /** The native handle of the program's window: the script's clock starts
+            once the X server shows it (a loaded machine maps it late). */
+        std::function<void*()> window;
     };
 
     UiScriptRunner (std::vector<UiCommand> commands, Program program);
@@ -99,6 +102,7 @@ private:
     XServerInput input;
     size_t next = 0;
     juce::uint32 startMs = 0;
+    bool started = false;
     /** How much later than written the script runs, after its waits. */
     int delayMs = 0;
     /** When the command waited on first asked; 0 while none waits. */
