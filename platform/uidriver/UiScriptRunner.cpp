@@ -58,19 +58,30 @@ void UiScriptRunner::timerCallback()
     const juce::uint32 now = juce::Time::getMillisecondCounter();
     if (! started)
     {
-        // Time 0 is when the window is there to be clicked.
-        if (program.window != nullptr && ! input.IsShown (program.window()) && (int) (now - startMs) < waitTimeoutMs)
-            return;
+        // Time 0 is when the window is there to be clicked and has the focus.
+        if (program.window != nullptr && (int) (now - startMs) < waitTimeoutMs)
+        {
+            void* window = program.window();
+            if (! input.IsShown (window))
+                return;
+            if (! juce::Process::isForegroundProcess())
+            {
+                input.Focus (window);
+                return;
+            }
+        }
         started = true;
         startMs = now;
     }
     // The hand's steps that are due, one a tick, so the program sees each.
     if (nextStep < steps.size())
     {
-        if ((int) (now - lastStepMs) >= steps[nextStep].afterMs)
+        ++ticksSinceStep;
+        if ((int) (now - lastStepMs) >= steps[nextStep].afterMs && ticksSinceStep >= steps[nextStep].afterTicks)
         {
             steps[nextStep++].action();
             lastStepMs = juce::Time::getMillisecondCounter();
+            ticksSinceStep = 0;
         }
         if (nextStep < steps.size())
             return;
@@ -108,11 +119,14 @@ void UiScriptRunner::timerCallback()
         stopTimer();
 }
 
-void UiScriptRunner::Then (int afterMs, std::function<void()> action)
+void UiScriptRunner::Then (int afterMs, std::function<void()> action, int afterTicks)
 {
     if (steps.empty())
+    {
         lastStepMs = juce::Time::getMillisecondCounter();
-    steps.push_back ({ juce::jmax (0, afterMs), std::move (action) });
+        ticksSinceStep = 0;
+    }
+    steps.push_back ({ juce::jmax (0, afterMs), juce::jmax (0, afterTicks), std::move (action) });
 }
 
 juce::Point<int> UiScriptRunner::OnScreen (juce::Point<int> point) const
@@ -133,22 +147,22 @@ UiScriptRunner::Answer UiScriptRunner::Run (const UiCommand& command)
             Then (0, [this, at] { input.MoveTo (at); });
             for (int i = 0; i < (command.kind == Kind::click ? 1 : 2); ++i)
             {
-                Then (i == 0 ? settleMs : doubleClickGapMs, [this] { input.Press (1); });
-                Then (holdMs, [this] { input.Release (1); });
+                Then (i == 0 ? settleMs : doubleClickGapMs, [this] { input.Press (1); }, buttonTicks);
+                Then (holdMs, [this] { input.Release (1); }, buttonTicks);
             }
             return answer (input.IsValid());
         }
         case Kind::drag:
         {
             Then (0, [this, at = OnScreen (command.points.front())] { input.MoveTo (at); });
-            Then (settleMs, [this] { input.Press (1); });
+            Then (settleMs, [this] { input.Press (1); }, buttonTicks);
             for (size_t i = 1; i < command.points.size(); ++i)
             {
                 const auto from = OnScreen (command.points[i - 1]), to = OnScreen (command.points[i]);
                 for (int step = 1; step <= dragSteps; ++step)
                     Then (step == 1 && i == 1 ? holdMs : tickMs, [this, at = from + (to - from) * step / dragSteps] { input.MoveTo (at); });
             }
-            Then (holdMs, [this] { input.Release (1); });
+            Then (holdMs, [this] { input.Release (1); }, buttonTicks);
             return answer (input.IsValid());
         }
         case Kind::wheel:

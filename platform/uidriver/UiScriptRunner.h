@@ -37,6 +37,8 @@ public:
     static constexpr int doubleClickGapMs = 60;
     /** A hand comes to rest on a point before it presses there. */
     static constexpr int settleMs = 60;
+    /** Turns of the program's loop a press and a release each wait at least. */
+    static constexpr int buttonTicks = 6;
 
     /** What the program says to one of its commands. */
     enum class Answer
@@ -57,7 +59,8 @@ public:
         /** A command of the program's own. */
         std::function<Answer (const UiCommand&)> command;
         /** The native handle of the program's window: the script's clock starts
-            once the X server shows it (a loaded machine maps it late). */
+            once the X server shows it (a loaded machine maps it late) and, given
+            the focus as a window manager would, the program is the foreground one. */
         std::function<void*()> window;
     };
 
@@ -83,14 +86,17 @@ public:
 private:
     struct Step
     {
-        /** After the step before has run: each pause is kept even when the machine is slow. */
+        /** After the step before has run: each pause is kept even when the
+            machine is slow, in time and in turns of the program's loop, so
+            a program that looks at the mouse on a timer has seen the step. */
         int afterMs;
+        int afterTicks;
         std::function<void()> action;
     };
 
     void timerCallback() override;
-    /** Adds a hand's step `afterMs` after the step before. */
-    void Then (int afterMs, std::function<void()> action);
+    /** Adds a hand's step `afterMs` and at least `afterTicks` ticks after the step before. */
+    void Then (int afterMs, std::function<void()> action, int afterTicks = 1);
     juce::Point<int> OnScreen (juce::Point<int> point) const;
     bool Screenshot (const juce::String& file);
 
@@ -98,6 +104,7 @@ private:
     std::vector<Step> steps;
     size_t nextStep = 0;
     juce::uint32 lastStepMs = 0;
+    int ticksSinceStep = 0;
     Program program;
     XServerInput input;
     size_t next = 0;

@@ -104,6 +104,16 @@ bool XServerInput::Key (const juce::String& keyName, bool shift, bool ctrl, bool
     return true;
 }
 
+void XServerInput::Focus (void* nativeWindow)
+{
+    if (connection->display == nullptr || nativeWindow == nullptr)
+        return;
+    const auto window = (Window) reinterpret_cast<uintptr_t> (nativeWindow);
+    XRaiseWindow (connection->display, window);
+    XSetInputFocus (connection->display, window, RevertToParent, CurrentTime);
+    Sync();
+}
+
 bool XServerInput::IsShown (void* nativeWindow)
 {
     if (connection->display == nullptr || nativeWindow == nullptr)

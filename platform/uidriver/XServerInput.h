@@ -36,6 +36,10 @@ public:
     /** Sends everything queued to the server and waits until it has handled it. */
     void Sync();
 
+    /** Gives a shown window the input focus, as a window manager gives it a
+        window that has just been mapped. */
+    void Focus (void* nativeWindow);
+
     /** Whether the X server shows the window (a toolkit window's native handle). */
     bool IsShown (void* nativeWindow);
 
