@@ -71,51 +71,34 @@ void AppClass::shutdown()
 
 bool AppClass::StartScript()
 {
-    const juce::StringArray arguments = getCommandLineParameterArray();
-    juce::File file;
-    juce::StringArray lines;
-    for (int i = 0; i < arguments.size(); ++i)
-    {
-        if (arguments[i] == "--script" && i + 1 < arguments.size())
-            file = juce::File::getCurrentWorkingDirectory().getChildFile (arguments[++i]);
-        else if (arguments[i] == "--at" && i + 1 < arguments.size())
-            lines.add (arguments[++i]);
-    }
-    if (file == juce::File() && lines.isEmpty())
-        return true;
-
-    std::vector<platform::UiCommand> commands;
+    StudioUiScript::Program program;
+    program.window = [this]() -> juce::Component* { return window.get(); };
+    program.command = [this] (const std::vector<std::string>& words) { return RunProgramCommand (words); };
     juce::String error;
-    if (! platform::UiScriptRunner::Load (file, lines, commands, error))
+    script = StudioUiScript::FromArguments (getCommandLineParameterArray(), std::move (program), error);
+    if (error.isNotEmpty())
     {
         std::fprintf (stderr, "vexel-studio: %s\n", error.toRawUTF8());
         return false;
     }
-    platform::UiScriptRunner::Program program;
-    program.origin = [this] { return window != nullptr ? window->getScreenPosition() : juce::Point<int>(); };
-    program.captureArea = [this] { return window != nullptr ? window->getScreenBounds() : juce::Rectangle<int>(); };
-    program.command = [this] (const platform::UiCommand& command) { return RunProgramCommand (command); };
-    program.window = [this] () -> void* {
-        return window != nullptr && window->getPeer() != nullptr ? window->getPeer()->getNativeHandle() : nullptr;
-    };
-    script = std::make_unique<platform::UiScriptRunner> (std::move (commands), std::move (program));
-    script->Start();
+    if (script != nullptr)
+        script->Start();
     return true;
 }
 
-platform::UiScriptRunner::Answer AppClass::RunProgramCommand (const platform::UiCommand& command)
+StudioUiScript::Answer AppClass::RunProgramCommand (const std::vector<std::string>& words)
 {
-    using Answer = platform::UiScriptRunner::Answer;
-    if (command.name == "quit")
+    using Answer = StudioUiScript::Answer;
+    if (words == std::vector<std::string> { "quit" })
     {
         // A script that went wrong says so in the exit status.
         setApplicationReturnValue (script != nullptr && script->GetFailures() > 0 ? 1 : 0);
         quit();
         return Answer::done;
     }
-    if (command.name == "wait-connected")
+    if (words == std::vector<std::string> { "wait-connected" })
         return window != nullptr && window->GetView().IsConnected() ? Answer::done : Answer::notYet;
-    return launch.command != nullptr ? launch.command (command) : Answer::unknown;
+    return launch.command != nullptr ? launch.command (words) : Answer::unknown;
 }
 
 } // namespace NORVELL_STUDIO

@@ -3,7 +3,7 @@
 #include "MainAppWindow.h"
 
 #include "platform/folders/SingleInstanceLock.h"
-#include "platform/uidriver/UiScriptRunner.h"
+#include "StudioUiScript.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,7 +15,7 @@ namespace NORVELL_STUDIO
     reference on the process's MIDI input hub.
 
     Hidden from ordinary use, "--script FILE" and "--at 'TIME COMMAND'" play
-    a UI script (platform/uidriver) once the window shows, which is how its
+    a UI script (platform/uidriver's player) once the window shows, which is how its
     end-to-end tests and anyone trying it drive it through the X server; the
     script's own commands are "quit", "wait-connected" (until the controller
     is connected) and those the launcher adds. */
@@ -29,7 +29,7 @@ public:
     /** What a launcher adds: script commands of its own (a test's simulated controller). */
     struct Launch
     {
-        std::function<platform::UiScriptRunner::Answer (const platform::UiCommand&)> command;
+        std::function<StudioUiScript::Answer (const std::vector<std::string>& words)> command;
     };
 
     explicit AppClass (Launch launch = {});
@@ -49,12 +49,12 @@ public:
 
 private:
     bool StartScript();
-    platform::UiScriptRunner::Answer RunProgramCommand (const platform::UiCommand& command);
+    StudioUiScript::Answer RunProgramCommand (const std::vector<std::string>& words);
 
     const Launch launch;
     std::unique_ptr<platform::SingleInstanceLock> instanceLock;
     std::unique_ptr<MainAppWindow> window;
-    std::unique_ptr<platform::UiScriptRunner> script;
+    std::unique_ptr<StudioUiScript> script;
 };
 
 } // namespace NORVELL_STUDIO

@@ -18,6 +18,7 @@
 #include "tests/support/controllers/SimulatedVexelController.h"
 #include "vexel-studio/AppClass.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -45,56 +46,62 @@ bool Write (const juce::String& path, const juce::String& text)
     return platform::AtomicFileWriter::Replace (file, text);
 }
 
-using Answer = platform::UiScriptRunner::Answer;
+using Answer = NORVELL_STUDIO::StudioUiScript::Answer;
 
 Answer Done (bool ok)
 {
     return ok ? Answer::done : Answer::unknown;
 }
 
-Answer Command (const platform::UiCommand& command)
+int ToInt (const std::string& word)
+{
+    return juce::String (word).getIntValue();
+}
+
+Answer Command (const std::vector<std::string>& words)
 {
     auto& rig = GetRig();
-    const auto& args = command.arguments;
-    if (command.name == "plug")
+    const std::string& name = words[0];
+    const std::vector<std::string> args (words.begin() + 1, words.end());
+    if (name == "plug")
     {
-        const SimulatedVexelController::Version version = args.contains ("old") ? SimulatedVexelController::Version { 1, 1, 1, 9 }
+        const SimulatedVexelController::Version version = std::find (args.begin(), args.end(), "old") != args.end() ? SimulatedVexelController::Version { 1, 1, 1, 9 }
                                                                                 : SimulatedVexelController::Version { 1, 1, 2, 0 };
         rig.controller.reset();
         rig.controller = std::make_unique<SimulatedVexelController> (rig.bus, portName, VexelIdentity::Member::fullSizeMidiMode, version);
         return Answer::done;
     }
-    if (command.name == "unplug")
+    if (name == "unplug")
     {
         rig.controller.reset();
         return Answer::done;
     }
     if (rig.controller == nullptr)
         return Answer::unknown;
-    if (command.name == "turn-knob" && args.size() == 2)
+    if (name == "turn-knob" && args.size() == 2)
     {
-        rig.controller->TurnKnob (args[0].getIntValue(), args[1].getIntValue());
+        rig.controller->TurnKnob (ToInt (args[0]), ToInt (args[1]));
         return Answer::done;
     }
-    if (command.name == "hit-pad" && args.size() == 2)
+    if (name == "hit-pad" && args.size() == 2)
     {
-        rig.controller->HitPad (args[0].getIntValue(), args[1].getIntValue());
+        rig.controller->HitPad (ToInt (args[0]), ToInt (args[1]));
         return Answer::done;
     }
-    if (command.name == "write-received" && args.size() == 1)
+    if (name == "write-received" && args.size() == 1)
     {
         const auto bytes = rig.controller->GetReceivedTemplate();
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
         return Done (platform::AtomicFileWriter::Replace (file, bytes.data(), bytes.size()));
     }
-    if (command.name == "write-frames" && args.size() == 1)
+    if (name == "write-frames" && args.size() == 1)
     {
         juce::String text;
         for (const auto& frame : rig.controller->GetFrames())
             text << frame.sequence << " " << frame.command << " " << (int) frame.payload.size() << "\n";
         return Done (Write (args[0], text));
     }
-    if (command.name == "wait-template")
+    if (name == "wait-template")
         return rig.controller->HasTemplateEnded() ? Answer::done : Answer::notYet;
     return Answer::unknown;
 }

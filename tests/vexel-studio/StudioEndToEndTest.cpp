@@ -1,7 +1,9 @@
-// vexel-studio run as a program under the display, driven through the X
-// server by its own UI script, against the simulated full-size controller
-// on the loopback bus (the test launcher).
+// vexel-studio run as a program on an X server of the test's own (no other
+// test's windows or hands meet it there), driven through the server by its
+// own UI script, against the simulated full-size controller on the loopback
+// bus (the test launcher).
 
+#include "tests/support/PrivateXServer.h"
 #include "tests/support/TestFolder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,8 +28,10 @@ class StudioEndToEndTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        if (! server.IsRunning())
+            GTEST_SKIP() << server.GetError();
+        // The programs this test starts inherit it.
+        setenv ("DISPLAY", server.GetName().c_str(), 1);
         folder = juce::File (vexel_test::FreshTestFolder().string());
     }
 
@@ -63,6 +67,7 @@ protected:
         return red;
     }
 
+    vexel_test::PrivateXServer server;
     juce::File folder;
 };
 } // namespace
@@ -157,5 +162,5 @@ TEST_F (StudioEndToEndTest, ABadScriptLineEndsTheProgramWithAReason)
 {
     const ProgramRun run = RunScript ({ "100 click here" });
     EXPECT_EQ (run.exitCode, 2);
-    EXPECT_TRUE (run.output.contains ("click X Y")) << run.output;
+    EXPECT_TRUE (run.output.contains ("click takes X Y")) << run.output;
 }
