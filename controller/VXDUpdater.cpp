@@ -49,6 +49,8 @@ void VXDUpdater::SetReplyTimeout (int milliseconds, std::function<uint32_t()> cl
 {
     replyTimeoutMs = milliseconds;
     timeoutClock = std::move (clock);
+    // Set before the first frame leaves: its wait counts from then, not from when the loop starts.
+    waitingSince = timeoutClock != nullptr ? timeoutClock() : 0;
 }
 
 VXDUpdater::~VXDUpdater() = default;
@@ -90,15 +92,16 @@ bool VXDUpdater::RunTransfer (bool window)
 void VXDUpdater::Loop (const std::function<bool()>& shouldExit, const std::function<void (double)>& progress)
 {
     const bool watched = replyTimeoutMs > 0 && timeoutClock != nullptr;
-    uint32_t lastReply = watched ? timeoutClock() : 0;
+    uint32_t lastReply = waitingSince;
     while (remaining.load() >= 0 && ! failed.load() && ! cancelled.load() && ! shouldExit())
     {
         progress (GetProgress());
         if (replyReceived.exchange (false))
         {
-            HandleReceivedReply();
+            // The next frame's wait starts before it leaves.
             if (watched)
                 lastReply = timeoutClock();
+            HandleReceivedReply();
             continue;
         }
         if (watched && (int32_t) (timeoutClock() - lastReply) > replyTimeoutMs)

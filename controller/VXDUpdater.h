@@ -47,7 +47,7 @@ public:
     void Cancel() noexcept;
     /** Ends the transfer once `milliseconds` have passed on `clock` without a
         reply to handle; 0 (the default) waits for as long as it takes. Set
-        before the transfer starts. */
+        just before the first frame leaves: the first wait counts from then. */
     void SetReplyTimeout (int milliseconds, std::function<uint32_t()> clock);
     bool HasTimedOut() const noexcept { return timedOut.load(); }
     /** True once Cancel was called or the window's Cancel pressed. */
@@ -92,6 +92,8 @@ private:
     std::atomic<bool> timedOut { false };
     int replyTimeoutMs = 0;
     std::function<uint32_t()> timeoutClock;
+    /** The link's clock when the first frame left. */
+    uint32_t waitingSince = 0;
     std::mutex wakeLock;
     std::condition_variable wake;
 };

@@ -1,4 +1,6 @@
 #include "controller/VXDHWManager.h"
+#include "controller/VXDConnector.h"
+#include "controller/VXDHWMidiMessage.h"
 #include "controller/VXDMidiInputs.h"
 #include "controller/VXDTemplateSender.h"
 #include "controller/VexelFrame.h"
@@ -274,4 +276,67 @@ TEST_F (VXDTemplateSenderTest, TheStudiosBareCommandsArePackedFramesAfterAPause)
     const auto pauses = timers.GetPauses();
     ASSERT_GE (pauses.size(), pausesBefore + 2);
     EXPECT_EQ (pauses[pausesBefore], VXDHWManager::commandPauseMs);
+}
+
+namespace
+{
+/** The sender's port on a slow machine: the link's clock has passed the
+    time-out by the time the sending thread goes on after a frame. The start
+    frame is acknowledged at once (the controller is quick), the frame
+    `slowAfter` (0 the start, 1 the first data frame) is never answered. */
+class SlowMachinePort final : public MidiOutputPort
+{
+public:
+    SlowMachinePort (VXDTemplateSender& receiver, std::atomic<uint32_t>& linkClock, int slowAfterFrame)
+        : sender (receiver), clock (linkClock), slowAfter (slowAfterFrame)
+    {
+    }
+    juce::String GetName() const override { return "Slow"; }
+    void SendMessageNow (const juce::MidiMessage& message) override
+    {
+        const VXDHWMidiMessage frame (message);
+        const int index = sent++;
+        if (index == slowAfter)
+            clock += (uint32_t) VXDTemplateSender::replyTimeoutMs + 1;
+        else if (index < slowAfter)
+            sender.HandleReply (VXDHWMidiMessage (SimulatedVexelController::MakeTemplateReply (frame.GetBody()[VexelFrame::sequenceIndex])));
+    }
+
+    VXDTemplateSender& sender;
+    std::atomic<uint32_t>& clock;
+    const int slowAfter;
+    std::atomic<int> sent { 0 };
+};
+
+class NoConnector final : public VXDConnector
+{
+public:
+    void Disconnect (bool, bool) override {}
+};
+} // namespace
+
+TEST (VXDTemplateSenderTimeoutTest, TheWaitForAReplyCountsFromWhenTheFrameLeftNotFromWhenTheThreadWentOn)
+{
+    for (const int slowAfter : { 0, 1 })
+    {
+        NoConnector connector;
+        VXDTemplateSender sender (connector);
+        std::atomic<uint32_t> clock { 5000 };
+        auto port = std::make_shared<SlowMachinePort> (sender, clock, slowAfter);
+        std::atomic<bool> done { false };
+        Outcome outcome = Outcome::refused;
+        std::thread sending ([&] {
+            outcome = sender.SendTemplate (port, Pattern (40), [&clock] { return clock.load(); }, false);
+            done = true;
+        });
+        // The time-out has passed on the link's clock: the transfer ends without the clock moving again.
+        for (int waitedMs = 0; waitedMs < 5000 && ! done; waitedMs += 10)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        EXPECT_TRUE (done.load()) << "a wait that began after the time-out had passed: " << slowAfter;
+        if (! done)
+            sender.Cancel();
+        sending.join();
+        EXPECT_EQ (outcome, Outcome::timedOut) << slowAfter;
+        EXPECT_EQ (port->sent.load(), slowAfter + 1) << slowAfter;
+    }
 }
