@@ -17,7 +17,7 @@ public:
     static bool IsViewPicture (vexel_resources::LoosePicture picture) noexcept
     {
         return (int) picture >= (int) vexel_resources::LoosePicture::seqStepOn
-               && (int) picture < (int) vexel_resources::LoosePicture::count;
+               && (int) picture <= (int) vexel_resources::LoosePicture::songBarPlaceholder;
     }
 
     /** Draws a picture for which IsViewPicture holds into `g`, filling `area`. */
