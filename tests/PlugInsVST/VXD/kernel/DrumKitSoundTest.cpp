@@ -130,6 +130,14 @@ std::pair<double, double> PanGains (double pan)
 
 const int everyDrum[] = { DrumVoiceRecipes::kitKickTrack, DrumVoiceRecipes::kitSnareTrack, DrumVoiceRecipes::kitClosedHatTrack, DrumVoiceRecipes::kitOpenHatTrack,
                           DrumVoiceRecipes::kitLowTomTrack, DrumVoiceRecipes::kitMidTomTrack, DrumVoiceRecipes::kitHighTomTrack };
+
+/** Every drum of the kit on its track, with the mixer's gains settled. */
+void LoadEveryDrum (DrumKernelRig& rig)
+{
+    for (int track : everyDrum)
+        ASSERT_TRUE (rig.Load (DrumVoiceRecipes::KitTrack (track)));
+    rig.RunBlocks (500);
+}
 } // namespace
 
 TEST (DrumKitSound, EachDrumSoundsLikeItsKind)
@@ -220,9 +228,7 @@ TEST (DrumKitSound, ThePanPlacesEveryDrumBetweenTheChannelsByThePanLaw)
     // by RMS. A soft hit stays clear of the track filter's saturation. The
     // mixer's gains settle first, and each hit dies away before the next.
     DrumKernelRig rig;
-    for (int track : everyDrum)
-        ASSERT_TRUE (rig.Load (DrumVoiceRecipes::KitTrack (track)));
-    rig.RunBlocks (500);
+    ASSERT_NO_FATAL_FAILURE (LoadEveryDrum (rig));
     for (int track : everyDrum)
     {
         SCOPED_TRACE (track);
@@ -264,9 +270,7 @@ TEST (DrumKitSound, VelocityTakesEveryDrumAcrossAMusicalRange)
     // Pads and host notes alike: each step up in velocity is louder, and
     // velocity 1 sounds far under velocity 127 without vanishing.
     DrumKernelRig rig;
-    for (int track : everyDrum)
-        ASSERT_TRUE (rig.Load (DrumVoiceRecipes::KitTrack (track)));
-    rig.RunBlocks (500);
+    ASSERT_NO_FATAL_FAILURE (LoadEveryDrum (rig));
     for (const bool hostNote : { false, true })
     {
         SCOPED_TRACE (hostNote ? "host notes" : "pads");
@@ -297,9 +301,7 @@ TEST (DrumKitSound, AHarderHitSweepsOrRingsLonger)
     // Beyond the level the velocity lengthens each drum: the kick's and the
     // toms' sweep, the snare's rattle and the hats' ring.
     DrumKernelRig rig;
-    for (int track : everyDrum)
-        ASSERT_TRUE (rig.Load (DrumVoiceRecipes::KitTrack (track)));
-    rig.RunBlocks (500);
+    ASSERT_NO_FATAL_FAILURE (LoadEveryDrum (rig));
     for (int track : everyDrum)
     {
         SCOPED_TRACE (track);

@@ -1,7 +1,7 @@
 #include "tests/support/RecordingGuiInterface.h"
 #include "tests/support/TestFolder.h"
 
-#include "VXD/gui/mixer/FXEditorListener.h"
+#include "QuietFxEditorListener.h"
 #include "VXD/gui/mixer/FxPresetRules.h"
 #include "VXD/gui/mixer/VXDFxPanel.h"
 #include "VXD/gui/mixer/VXDFxPresetFile.h"
@@ -15,17 +15,7 @@ using namespace vexel_test;
 
 namespace
 {
-class QuietListener : public FXEditorListener
-{
-public:
-    void OpenFxEditor (int, int) override {}
-    juce::String GetFxName (int, int) override { return {}; }
-    void SetFxBypassed (bool, int, int) override {}
-    bool IsFxEnabled (int, int) override { return true; }
-    uint8_t GetFxType (int, int) override { return 22; }
-    void FxParameterChanged (int, int, int, float) override {}
-    void FxTypeChosen (int, int, int) override {}
-};
+using QuietListener = QuietFxEditorListener;
 
 class FxPresetTest : public ::testing::Test
 {

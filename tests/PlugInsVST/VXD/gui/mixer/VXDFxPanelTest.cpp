@@ -4,7 +4,7 @@
 
 #include "VXD/gui/mixer/DelayPanelEnables.h"
 #include "VXD/gui/mixer/EffectSwitchLaw.h"
-#include "VXD/gui/mixer/FXEditorListener.h"
+#include "QuietFxEditorListener.h"
 #include "VXD/gui/mixer/VXDFxPanel.h"
 #include "VXD/modules/effects/EffectKnobTable.h"
 #include "VXD/modules/effects/EffectSlotTable.h"
@@ -20,15 +20,9 @@ using vexel_resources::FxSwitchLaw;
 
 namespace
 {
-class RecordingEditorListener : public FXEditorListener
+class RecordingEditorListener : public QuietFxEditorListener
 {
 public:
-    void OpenFxEditor (int, int) override {}
-    juce::String GetFxName (int, int) override { return {}; }
-    void SetFxBypassed (bool, int, int) override {}
-    bool IsFxEnabled (int, int) override { return true; }
-    uint8_t GetFxType (int, int) override { return 22; }
-    void FxParameterChanged (int, int, int, float) override {}
     void FxTypeChosen (int strip, int slot, int kind) override { chosen.push_back ({ strip, slot, kind }); }
     std::vector<std::array<int, 3>> chosen;
 };

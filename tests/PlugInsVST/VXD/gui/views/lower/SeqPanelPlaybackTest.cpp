@@ -1,7 +1,7 @@
 #include "tests/PlugInsVST/VXD/gui/shell/EditorTestSupport.h"
 #include "tests/support/MouseEvents.h"
 
-#include "VXD/commands/DrumVoiceRecipes.h"
+#include "tests/support/DrumVoiceRecipes.h"
 #include "VXD/commands/TrackProgramTransfer.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/formats/PatternStore.h"
