@@ -84,6 +84,9 @@ protected:
     /** The blocks (of `block` frames) where a sound starts over `steps` steps played from a stop. */
     std::vector<int> PlayedOnsets (double steps, double& samplesPerStep)
     {
+        // The project's own tempo, not the host's: a fresh instance's start
+        // project has one of its own.
+        processor->SetParameterWithFlags (P::followHostTempo, 0.0f, ParameterSetFlags { false, true });
         const double bpm = 10.0 + 290.0 * (double) processor->GetParameter (P::tempo);
         samplesPerStep = rate * 60.0 / bpm / 4.0;
         const int blocks = (int) (samplesPerStep * steps / block);
