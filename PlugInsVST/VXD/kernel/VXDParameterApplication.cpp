@@ -237,7 +237,9 @@ bool VXDParameterApplication::ReactToLoopOrSteps (int id, float value) noexcept
         case P::heldSteps:
             if (bindings.ReadParameter (P::stepEdit) == 0.0f)
             {
-                bindings.SendControlEvent (P::heldSteps, 128, 17, ToInt (value));
+                // The step key's release, as the controller's mapping hands it on:
+                // the key (its column) is the button the step actions read.
+                bindings.SendControlEvent (P::heldSteps, 128, ToInt (value), 0);
             }
             else
             {

@@ -138,6 +138,27 @@ protected:
 };
 } // namespace
 
+// On the selected drum's row a click is the controller's step key: the engine
+// toggles the step, as it does for the key on the unit.
+TEST_F (SeqPanelPlaybackTest, AClickOnTheSelectedDrumsRowTogglesItsStepInTheEngine)
+{
+    const int drum = (int) std::lround (processor->GetParameter (P::selectedDrum) * 15.0f);
+    VXDPatternRecallInfoReader& reader = processor->GetChunkManager()->GetPatternReader();
+    const auto bank = (uint8_t) processor->GetParameter (P::currentBank), pattern = (uint8_t) processor->GetParameter (P::currentPattern);
+    PatternStore::ClearPattern (reader.GetPatternStore().GetPattern (bank, pattern), true);
+    VXDTrackStepComp& row = panel->GetSequencerView().GetTracksView().GetRow (drum).GetStepRow();
+    row.RefreshSteps();
+    MouseEvents mouse (row);
+    const float x = (float) (StepGrid::leftOffset + StepGrid::columnWidth * 5 + 20);
+    row.mouseDown (mouse.Press (x, 20.0f));
+    row.mouseUp (mouse.Release (x, 20.0f));
+    ASSERT_TRUE (PumpUntil ([&] { Render(); return reader.GetStepVelocity (bank, pattern, 5, (uint8_t) drum) != 0; }, 5000))
+        << "the engine never toggled the step";
+    for (int s = 0; s < 16; ++s)
+        if (s != 5)
+            EXPECT_EQ (reader.GetStepVelocity (bank, pattern, (uint8_t) s, (uint8_t) drum), 0) << s;
+}
+
 // Steps clicked in the view are the steps the engine plays: four clicks on a
 // track's row, then play, give four onsets four steps apart, starting at the
 // first step, and nothing between them.
