@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace
 {
@@ -71,53 +73,82 @@ protected:
         return start;
     }
 
+    /** An edit of an empty track of the start project (not the selected
+        drum, whose click is the controller's step key): steps clicked, or
+        one stroke from the first to the last. */
+    struct StepEdit
+    {
+        int track;
+        bool drag;
+        std::vector<int> steps;
+    };
+
+    /** The edit made on the sequencer page and the track soloed: the page
+        lights those steps, and from the play on the track sounds a hit on
+        each of them and nothing between. */
+    void ExpectHeardWhereShown (const StepEdit& edit)
+    {
+        // 60 BPM: a step is a quarter of a second, far longer than a block.
+        const double stepSeconds = 0.25, barSeconds = 16 * stepSeconds;
+        const int y = TrackY (edit.track);
+        std::vector<std::string> at = { "0 tempo 60", "0.5s click " + std::to_string (topKeyX) + " " + std::to_string (topKeyY),
+                                        "2.5s screenshot before.png" };
+        double t = 3.0;
+        if (edit.drag)
+            at.push_back (std::to_string (t) + "s drag " + std::to_string (StepX (edit.steps.front())) + " " + std::to_string (y) + " "
+                          + std::to_string (StepX (edit.steps.back())) + " " + std::to_string (y));
+        else
+            for (const int step : edit.steps)
+                t = Clicks (at, t, 0.25, { { StepX (step), y } });
+        t = Clicks (at, t + 1.0, 0.25, { { soloX, y } });
+        const double playAt = std::ceil (t + 1.0);
+        at.push_back (std::to_string (playAt - 0.5) + "s screenshot edited.png");
+        at.push_back (std::to_string (playAt) + "s play");
+        const auto run = Gui (playAt + barSeconds + 0.4, at);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+
+        const auto before = Picture ("before.png"), edited = Picture ("edited.png");
+        for (int step = 1; step <= 16; ++step)
+        {
+            const bool set = std::find (edit.steps.begin(), edit.steps.end(), step) != edit.steps.end();
+            EXPECT_FALSE (IsLit (before.At (StepX (step), y))) << "step " << step << " before";
+            EXPECT_EQ (IsLit (edited.At (StepX (step), y)), set) << "step " << step;
+        }
+
+        // The bar and the next one's first step: each hit within a block and a
+        // little of its step, the even sixteenths late by the project's swing.
+        std::vector<double> expected;
+        for (const int step : edit.steps)
+            expected.push_back ((step - 1) * stepSeconds);
+        expected.push_back (barSeconds + (edit.steps.front() - 1) * stepSeconds);
+        std::vector<double> heard;
+        std::string said;
+        for (const double o : vexel_test::Onsets (ReadWav ("out/slot1-main.wav"), 44100))
+        {
+            EXPECT_GT (o, playAt - 0.02) << "nothing sounds before the play";
+            if (o - playAt < barSeconds + stepSeconds / 2)
+                heard.push_back (o - playAt);
+            said += std::to_string (o - playAt) + " ";
+        }
+        ASSERT_EQ (heard.size(), expected.size()) << said;
+        for (size_t i = 0; i < heard.size(); ++i)
+        {
+            const bool swung = std::lround (expected[i] / stepSeconds) % 2 == 1;
+            EXPECT_GT (heard[i], expected[i] - 0.03) << said;
+            EXPECT_LT (heard[i], expected[i] + (swung ? 0.08 : 0.03)) << said;
+        }
+    }
+
     vexel_test::PrivateXServer server;
 };
 } // namespace
 
-// Track 6 of the start project (a tom, not the selected drum) is empty: steps
-// 1, 5, 9 and 13 clicked on and the track soloed, it plays a hit on every beat
-// from the play on, and nothing between.
-TEST_F (VexelSequencerWindowTest, StepsClickedOnATrackAreWhereItsHitsSound)
+TEST_F (VexelSequencerWindowTest, StepsOneFiveNineAndThirteenClickedOnATrackAreWhereItsHitsSound)
 {
-    const int track = 6;
-    std::vector<std::string> at = { "0 tempo 120", "0.5s click " + std::to_string (topKeyX) + " " + std::to_string (topKeyY),
-                                    "2.5s screenshot before.png" };
-    double t = Clicks (at, 3.0, 0.25,
-                       { { StepX (1), TrackY (track) }, { StepX (5), TrackY (track) }, { StepX (9), TrackY (track) },
-                         { StepX (13), TrackY (track) }, { soloX, TrackY (track) } });
-    const double playAt = std::ceil (t + 1.0);
-    at.push_back (std::to_string (playAt - 0.5) + "s screenshot clicked.png");
-    at.push_back (std::to_string (playAt) + "s play");
-    const double seconds = playAt + 4.2;
-    const auto run = Gui (seconds, at);
-    ASSERT_EQ (run.exitCode, 0) << run.err;
+    ExpectHeardWhereShown ({ 6, false, { 1, 5, 9, 13 } });
+}
 
-    // What the page shows.
-    const auto before = Picture ("before.png"), clicked = Picture ("clicked.png");
-    for (int step = 1; step <= 16; ++step)
-    {
-        EXPECT_FALSE (IsLit (before.At (StepX (step), TrackY (track)))) << "step " << step << " before";
-        EXPECT_EQ (IsLit (clicked.At (StepX (step), TrackY (track))), (step - 1) % 4 == 0) << "step " << step << " clicked";
-    }
-
-    // What the engine played: a hit on each beat (a quarter note, 0.5 s at 120
-    // BPM) from the play on, within a block and a little, and none between.
-    const auto audio = ReadWav ("out/slot1-main.wav");
-    const int rate = 44100;
-    const auto onsets = vexel_test::Onsets (audio, rate);
-    std::vector<double> afterPlay;
-    for (const double o : onsets)
-    {
-        EXPECT_GT (o, playAt - 0.02) << "nothing sounds before the play";
-        if (o > playAt - 0.02)
-            afterPlay.push_back (o - playAt);
-    }
-    std::string heard;
-    for (const double o : afterPlay)
-        heard += std::to_string (o) + " ";
-    const int beats = (int) std::floor ((seconds - playAt - 0.1) / 0.5) + 1;
-    ASSERT_EQ ((int) afterPlay.size(), beats) << heard;
-    for (int b = 0; b < beats; ++b)
-        EXPECT_NEAR (afterPlay[(size_t) b], 0.5 * b, 0.03) << "beat " << b << ": " << heard;
+TEST_F (VexelSequencerWindowTest, AStrokeAcrossTheSixteenStepsPaintsEachWhereItsHitSounds)
+{
+    ExpectHeardWhereShown ({ 5, true, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 } });
 }
