@@ -1,7 +1,7 @@
 // The sequencer and song pages through vexel-host --gui: steps clicked and
-// painted, a lane drawn and a song chain dragged in the plug-in's own window
-// on an X server of the test's own, and what the engine then played, read
-// back from the run's WAV and its screenshots.
+// painted and a song chain dragged in the plug-in's own window on an X server
+// of the test's own, and what the engine then played, read back from the
+// run's WAV and its screenshots.
 
 #include "RenderMeasures.h"
 #include "RtasHostFixture.h"
@@ -28,6 +28,10 @@ constexpr int topKeyX = 390, topKeyY = 15;
 constexpr int StepX (int step) { return 104 + 40 * (step - 1); }
 constexpr int TrackY (int track) { return 160 + 40 * (track - 1); }
 constexpr int soloX = 735;
+/** The song page's key, pattern 16 of the pattern circle and bar 1 of the song chain. */
+constexpr int songKeyX = 176, songKeyY = 472;
+constexpr int circle16X = 668, circle16Y = 92;
+constexpr int bar1X = 104, bar1Y = 311;
 
 /** A lit step key is amber; an unlit one is a dark slate. */
 bool IsLit (const RgbImage::Pixel& p) { return p.red > 180 && p.blue < 100; }
@@ -139,6 +143,31 @@ protected:
         }
     }
 
+    /** The RMS of the main pair's left channel over [from, to) seconds. */
+    double Rms (const juce::AudioBuffer<float>& audio, double from, double to)
+    {
+        const int start = (int) (from * 44100), length = std::min (audio.getNumSamples() - start, (int) ((to - from) * 44100));
+        return length > 0 ? audio.getRMSLevel (0, start, length) : 0.0;
+    }
+
+    /** The start project's song played from its first bar at 120 BPM (two
+        seconds a bar), after the song chain's first bar has had pattern 16
+        of bank A, which holds no steps, dragged onto it or not: the loudness
+        of the song's first and second bars. */
+    std::pair<double, double> SongBars (bool dragged)
+    {
+        std::vector<std::string> at = { "0 tempo 120", "0.5s click " + std::to_string (topKeyX) + " " + std::to_string (topKeyY),
+                                        "2s click " + std::to_string (songKeyX) + " " + std::to_string (songKeyY), "4.5s song-mode on",
+                                        "5s play" };
+        if (dragged)
+            at.push_back ("3s drag " + std::to_string (circle16X) + " " + std::to_string (circle16Y) + " " + std::to_string (bar1X) + " "
+                          + std::to_string (bar1Y));
+        const auto run = Gui (9.2, at);
+        EXPECT_EQ (run.exitCode, 0) << run.err;
+        const auto audio = ReadWav ("out/slot1-main.wav");
+        return { Rms (audio, 5.1, 6.9), Rms (audio, 7.1, 8.9) };
+    }
+
     vexel_test::PrivateXServer server;
 };
 } // namespace
@@ -151,4 +180,21 @@ TEST_F (VexelSequencerWindowTest, StepsOneFiveNineAndThirteenClickedOnATrackAreW
 TEST_F (VexelSequencerWindowTest, AStrokeAcrossTheSixteenStepsPaintsEachWhereItsHitSounds)
 {
     ExpectHeardWhereShown ({ 5, true, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 } });
+}
+
+TEST_F (VexelSequencerWindowTest, ASongChainPlaysItsBarsInTheOrderTheyWereDraggedIn)
+{
+    // Dropped on bar 1, the empty pattern goes in before the song's first
+    // pattern: the song opens with a silent bar, then the first pattern plays.
+    const auto [first, second] = SongBars (true);
+    EXPECT_LT (first, 1e-3) << second;
+    EXPECT_GT (second, 0.01) << first;
+}
+
+TEST_F (VexelSequencerWindowTest, AnUneditedSongChainOpensWithItsFirstPattern)
+{
+    // The check on the drag's own: the song's first bar sounds from the play on.
+    const auto [first, second] = SongBars (false);
+    EXPECT_GT (first, 0.01) << second;
+    EXPECT_GT (second, 0.01) << first;
 }
