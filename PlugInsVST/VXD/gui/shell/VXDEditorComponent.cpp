@@ -269,7 +269,10 @@ void VXDEditorComponent::paint (juce::Graphics& g)
 
 void VXDEditorComponent::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
-    if (viewport != nullptr)
+    // A wheel turned over the content was the viewport's already: one it could
+    // not use comes back up here and is not handed down again.
+    const juce::Component* origin = event.originalComponent;
+    if (viewport != nullptr && origin != viewport.get() && ! viewport->isParentOf (origin))
         viewport->mouseWheelMove (event.getEventRelativeTo (viewport.get()), wheel);
 }
 
