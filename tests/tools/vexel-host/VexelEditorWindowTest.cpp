@@ -141,7 +141,13 @@ TEST_F (VexelEditorWindowTest, TheFifthInstanceShowsTheRefusalEditor)
     const auto refusal = Picture ("fifth.png");
     EXPECT_EQ (refusal.width, 300);
     EXPECT_EQ (refusal.height, 200);
-    EXPECT_GT (Light (refusal, { 0, 0, 300, 200 }), 0) << "the refusal is painted, not left black";
+    // Its one line, red on black, across the middle.
+    int red = 0;
+    for (int y = 85; y < 115; ++y)
+        for (int x = 0; x < 300; ++x)
+            red += refusal.At (x, y).red > 150 && refusal.At (x, y).green < 80 ? 1 : 0;
+    EXPECT_GT (red, 50) << "the refusal's text is shown";
+    EXPECT_EQ (Light (refusal, { 0, 0, 300, 60 }), 0);
     EXPECT_EQ (Picture ("fourth.png").height, 710);
 }
 
