@@ -141,6 +141,13 @@ inline void AppendScript (std::vector<std::string>& args, const std::vector<std:
     }
 }
 
+/** For a shell command's environment: the real editor's runs leave their
+    leak check to the other end-to-end tests. With the editor's and the MIDI
+    ports' threads about, the leak checker's own tracer has crashed at the
+    host's exit (an AddressSanitizer build only; elsewhere the variable means
+    nothing). */
+inline constexpr const char* quietLeakCheck = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"";
+
 class HostRunFixture : public ::testing::Test
 {
 protected:

@@ -39,7 +39,7 @@ protected:
     {
         std::vector<std::string> args { "--gui", "--seconds", std::to_string (seconds), "--quiet-controls" };
         vexel_test::AppendScript (args, at);
-        std::string command = "env DISPLAY=" + server.GetName() + " VEXEL_DIALOGS=dismiss " + vexel_test::PrivateDataEnvironment (folder)
+        std::string command = "env " + std::string (vexel_test::quietLeakCheck) + " DISPLAY=" + server.GetName() + " VEXEL_DIALOGS=dismiss " + vexel_test::PrivateDataEnvironment (folder)
                             + " " + Quote (VEXEL_HOST_PATH);
         for (const auto& arg : args)
             command += " " + Quote (arg);

@@ -82,7 +82,7 @@ protected:
     HostRun Gui (std::vector<std::string> args, const std::vector<std::string>& at)
     {
         vexel_test::AppendScript (args, at);
-        std::string command = "env DISPLAY=" + server.GetName() + " " + vexel_test::PrivateDataEnvironment (folder) + " "
+        std::string command = "env " + std::string (vexel_test::quietLeakCheck) + " DISPLAY=" + server.GetName() + " " + vexel_test::PrivateDataEnvironment (folder) + " "
                             + Quote (VEXEL_HOST_PATH) + " --gui --quiet-controls";
         for (const auto& arg : args)
             command += " " + Quote (arg);
