@@ -24,7 +24,7 @@ void CScrollableText::setVisible (bool shouldBeVisible)
     juce::Component::setVisible (shouldBeVisible);
     if (shouldBeVisible)
     {
-        scroll.Start (getHeight(), juce::Time::getMillisecondCounter());
+        scroll.Start (getHeight(), clock());
         startTimer (CreditScroll::tickMs);
     }
     else
@@ -85,7 +85,7 @@ void CScrollableText::Advance (uint32_t nowMs)
 
 void CScrollableText::timerCallback()
 {
-    Advance (juce::Time::getMillisecondCounter());
+    Advance (clock());
 }
 
 } // namespace NORVELL_STUDIO

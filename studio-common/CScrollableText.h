@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace NORVELL_STUDIO
 {
 /** The about box's credits: the lines laid out at height 16 to the
@@ -31,10 +33,14 @@ public:
     const CreditScroll& GetScroll() const noexcept { return scroll; }
     /** A timer tick at `nowMs`, as the running timer gives it. */
     void Advance (uint32_t nowMs);
+    /** Where the scroll's time comes from (the system's millisecond counter
+        unless a test gives its own). */
+    void SetClock (std::function<uint32_t()> newClock) { clock = std::move (newClock); }
 
 private:
     void timerCallback() override;
 
+    std::function<uint32_t()> clock = [] { return juce::Time::getMillisecondCounter(); };
     juce::StringArray lines;
     juce::Font font;
     juce::Image rendered;

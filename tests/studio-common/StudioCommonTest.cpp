@@ -125,6 +125,7 @@ TEST (VXDAboutPanelTest, ThePictureTheHeadingAndTheCredits)
     EXPECT_EQ (about.GetPictureArea(), juce::Rectangle<int> (138, 173, 542, 360));
     EXPECT_EQ (about.GetCredits().getBounds(), juce::Rectangle<int> (138, 173 + 80, 500, 232));
 
+    about.GetCredits().SetClock ([] { return 1000u; }); // the scroll starts at 1000 ms
     about.setVisible (true);
     EXPECT_TRUE (about.GetCredits().isVisible());
     const juce::Image shot = about.createComponentSnapshot (about.getLocalBounds(), true, 1.0f);
@@ -136,7 +137,7 @@ TEST (VXDAboutPanelTest, ThePictureTheHeadingAndTheCredits)
             light += shot.getPixelAt (x, y).getBrightness() > 0.6f ? 1 : 0;
     EXPECT_GT (light, 100);
 
-    about.GetCredits().Advance (juce::Time::getMillisecondCounter() + 5000);
+    about.GetCredits().Advance (1000u + 5000u);
     EXPECT_GT (about.GetCredits().GetScroll().GetOffset(), 232);
     about.setVisible (false);
     EXPECT_FALSE (about.GetCredits().isVisible());

@@ -2,6 +2,7 @@
 #include "vexel-studio/TemplateDocumentDialogs.h"
 #include "vexel-studio/TemplateFileFormat.h"
 
+#include "tests/support/ScopedTemporaryFolder.h"
 #include "tests/support/ScriptedDialogService.h"
 #include "tests/support/TestFolder.h"
 
@@ -186,6 +187,7 @@ TEST_F (FileBasedMidiControlTemplateTest, SaveAsAddsTheExtensionAndAsksBeforeRep
 
 TEST_F (FileBasedMidiControlTemplateTest, TheDefaultsPassThroughTheFormatWithoutAFile)
 {
+    const vexel_test::ScopedTemporaryFolder scopedTemporary (vexel_test::FreshTestFolder ("temporary"));
     const juce::File temporary = juce::File::getSpecialLocation (juce::File::tempDirectory);
     const juce::File fixedName = temporary.getChildFile ("default_vexel_midi_template");
     const bool existed = fixedName.exists();

@@ -7,7 +7,9 @@
 #include "vexel-studio/VXDHWSettingComponent.h"
 
 #include "VXD/formats/NorvellFindFolder.h"
+#include "tests/support/ScopedTemporaryFolder.h"
 #include "tests/support/ScriptedDialogService.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +226,7 @@ TEST_F (VXDHWSettingComponentTest, SendingWritesNoFileAndSaysHowItEnded)
     auto& record = *view->GetDocument().GetKnob (31).GetRecord (0);
     record.messageType = 2;
     record.SetNumber (7);
+    const vexel_test::ScopedTemporaryFolder scopedTemporary (vexel_test::FreshTestFolder ("temporary"));
     const juce::File fixed = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("VXD_TEMPLATE");
     const auto stamp = fixed.getLastModificationTime();
 

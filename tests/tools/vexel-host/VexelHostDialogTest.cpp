@@ -4,6 +4,7 @@
 // no display answers it is answered as dismissed. The host never crashes on it.
 
 #include "RtasHostFixture.h"
+#include "tests/support/PrivateXServer.h"
 #include "tests/support/TestDisplay.h"
 
 #include <gtest/gtest.h>
@@ -130,14 +131,6 @@ std::ostream& operator<< (std::ostream& out, const DialogCase& c)
     return out << c.name;
 }
 
-/** A display number nobody serves here. */
-std::string UnservedDisplay()
-{
-    for (int n = 4000;; ++n)
-        if (! fs::exists ("/tmp/.X11-unix/X" + std::to_string (n)))
-            return ":" + std::to_string (n);
-}
-
 class VexelHostDialogTest : public vexel_test::RtasHostFixture, public ::testing::WithParamInterface<DialogCase>
 {
 protected:
@@ -195,7 +188,7 @@ TEST_P (VexelHostDialogTest, TheFirstMessageBoxNeverEndsTheHost)
             user.emplace();
             ASSERT_TRUE (user->IsConnected()) << "DISPLAY is set but no X server answers";
             break;
-        case Seat::unreachable: environment = "DISPLAY=" + UnservedDisplay(); break;
+        case Seat::unreachable: environment = "DISPLAY=" + vexel_test::PrivateXServer::UnservedDisplayName(); break;
         case Seat::none: environment = "-u DISPLAY"; break;
     }
 
