@@ -37,4 +37,16 @@ if(VEXEL_SANITIZER_FLAGS)
   # Applied to everything, JUCE included, so instrumented and plain code never mix.
   add_compile_options(${VEXEL_SANITIZER_FLAGS})
   add_link_options(${VEXEL_SANITIZER_FLAGS})
+  # A sanitizer's report needs the file and line of every frame, inlined ones
+  # included, and no more: line tables only, a fraction of what full debug
+  # information costs to compile and link.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(VEXEL_LINE_TABLES -gline-tables-only)
+  else()
+    set(VEXEL_LINE_TABLES -g1)
+  endif()
+  foreach(language C CXX ASM)
+    string(REGEX REPLACE "(^| )-g( |$)" "\\1${VEXEL_LINE_TABLES}\\2"
+      CMAKE_${language}_FLAGS_RELWITHDEBINFO "${CMAKE_${language}_FLAGS_RELWITHDEBINFO}")
+  endforeach()
 endif()

@@ -10,14 +10,21 @@ set(VEXEL_TEST_LABEL_CONCURRENCY concurrency)
 # out with `ctest -LE e2e`.
 set(VEXEL_TEST_LABEL_E2E e2e)
 
-# vexel_add_test_suite(<name> SOURCES ... LIBRARIES ... [LABELS <label>])
+# vexel_add_test_suite(<name> SOURCES ... LIBRARIES ... [LABELS <label>] [HEADERS <set>...])
+# HEADERS names the header sets the suite's sources reuse parsed (see
+# VexelPrecompiledHeaders.cmake): the toolkit's core and the test framework's
+# unless told.
 function(vexel_add_test_suite name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS;HEADERS" ${ARGN})
   if(NOT ARG_SOURCES)
     return()
   endif()
+  if(NOT ARG_HEADERS)
+    set(ARG_HEADERS toolkit_core tests)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} vexel_test_support GTest::gtest GTest::gmock vexel_options)
+  vexel_precompiled_headers(${name} ${ARG_HEADERS})
   # One label per suite: a list would be split by gtest_discover_tests.
   set(label unit)
   if(ARG_LABELS)
