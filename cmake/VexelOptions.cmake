@@ -22,6 +22,17 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64" AND CMAKE_CXX_COMPILER_ID STREQ
     -mmemcpy-strategy=vector_loop:512:noalign,libcall:-1:noalign)
 endif()
 
+# Line tables only: the file and line of every frame, inlined ones included,
+# at a fraction of what full debug information costs to compile and link.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(VEXEL_LINE_TABLES -gline-tables-only)
+else()
+  set(VEXEL_LINE_TABLES -g1)
+endif()
+# The test suites' own sources take line tables in place of full debug
+# information, which is most of what they cost to compile and link.
+set(VEXEL_TEST_DEBUG_INFO $<$<CONFIG:RelWithDebInfo>:${VEXEL_LINE_TABLES}>)
+
 set(VEXEL_SANITIZER_FLAGS "")
 if(VEXEL_SANITIZE STREQUAL "address")
   set(VEXEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -37,14 +48,7 @@ if(VEXEL_SANITIZER_FLAGS)
   # Applied to everything, JUCE included, so instrumented and plain code never mix.
   add_compile_options(${VEXEL_SANITIZER_FLAGS})
   add_link_options(${VEXEL_SANITIZER_FLAGS})
-  # A sanitizer's report needs the file and line of every frame, inlined ones
-  # included, and no more: line tables only, a fraction of what full debug
-  # information costs to compile and link.
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    set(VEXEL_LINE_TABLES -gline-tables-only)
-  else()
-    set(VEXEL_LINE_TABLES -g1)
-  endif()
+  # A sanitizer's report needs the file and line of every frame and no more.
   foreach(language C CXX ASM)
     string(REGEX REPLACE "(^| )-g( |$)" "\\1${VEXEL_LINE_TABLES}\\2"
       CMAKE_${language}_FLAGS_RELWITHDEBINFO "${CMAKE_${language}_FLAGS_RELWITHDEBINFO}")

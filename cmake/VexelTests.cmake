@@ -25,6 +25,10 @@ function(vexel_add_test_suite name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} vexel_test_support GTest::gtest GTest::gmock vexel_options)
   vexel_precompiled_headers(${name} ${ARG_HEADERS})
+  # A failing check names its file and line, which line tables hold; the
+  # libraries under test keep the build's debug information (a Debug build
+  # keeps the tests' own too).
+  target_compile_options(${name} PRIVATE ${VEXEL_TEST_DEBUG_INFO})
   # One label per suite: a list would be split by gtest_discover_tests.
   set(label unit)
   if(ARG_LABELS)
