@@ -10,7 +10,9 @@
 # about as much as parsing the toolkit's core, so a target takes the smallest
 # set that most of its sources include, and none when most include no
 # toolkit (the audio path's modules and kernel, built with options of their
-# own, take none).
+# own, take none). A target that hides its symbols (the plug-ins) takes none
+# either: a declaration keeps the visibility it was parsed with, so the
+# toolkit's would stay visible.
 #
 #   vexel_precompiled_headers(<target> <set>...)
 #     toolkit_core  the toolkit's core, events, data structures and audio basics
@@ -73,6 +75,10 @@ function(vexel_precompiled_headers target)
       message(FATAL_ERROR "vexel_precompiled_headers(${target}): no header set '${set}' (toolkit_core, toolkit, tests)")
     endif()
   endforeach()
+  get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+  if(visibility)
+    message(FATAL_ERROR "vexel_precompiled_headers(${target}): a target with hidden symbols takes no precompiled header")
+  endif()
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
     set(code program)
