@@ -110,15 +110,25 @@ TEST_F (VexelHostHelpExamplesTest, EveryExampleRunsAsPrintedAndDoesItsJob)
         for (const auto& levels : run.Lines ("levels "))
             EXPECT_GT (std::stod (Field (levels, "peak-dbfs")), -40.0) << levels;
         if (command.find ("--levels") != std::string::npos)
+        {
             EXPECT_FALSE (run.Line ("levels ").empty()) << run.out;
+        }
         if (command.find ("--list-projects") != std::string::npos)
+        {
             EXPECT_EQ (run.Lines ("project slot=1 ").size(), 4u) << run.out;
+        }
         if (command.find ("--song-length") != std::string::npos)
+        {
             EXPECT_GT (std::stod (Field (run.Line ("song-length slot=1 "), "seconds")), 10.0) << run.out;
+        }
         if (command.find ("--save-state") != std::string::npos)
+        {
             EXPECT_FALSE (run.Line ("state saved slot=1").empty()) << run.out;
+        }
         if (command.find ("--load-state") != std::string::npos)
+        {
             EXPECT_FALSE (run.Line ("state loaded slot=1").empty()) << run.out;
+        }
         for (const auto& exported : run.Lines ("export-audio "))
             EXPECT_EQ (Field (exported, "result"), "1") << exported;
     }
