@@ -375,6 +375,25 @@ std::vector<LoosePictureSpec> BuildLoose()
     set (P::fxWindowTitleBar, "fx-window-title-bar", 738, 25);
     set (P::fxWindowClose, "fx-window-close", 33, 33);
     set (P::fxWindowCloseHovered, "fx-window-close-hovered", 33, 33);
+
+    // The instrument edit view.
+    set (P::instrumentAnalogBackground, "instrument-analog-background", 365, 371, PictureFormat::pngOpaque);
+    set (P::instrumentPhysicalBackground, "instrument-physical-background", 365, 371, PictureFormat::pngOpaque);
+    static std::array<std::string, 18> layerNames;
+    for (int layer = 0; layer < 6; ++layer)
+        for (int state = 0; state < 3; ++state)
+        {
+            static const char* const stateNames[] = { "off", "hover", "on" };
+            auto& name = layerNames[(size_t) (layer * 3 + state)];
+            name = "layer-" + std::to_string (layer + 1) + "-" + stateNames[state];
+            set (LayerDigitPicture (layer, state), name.c_str(), 17, 17);
+        }
+    set (P::layerReverseOff, "layer-reverse-off", 17, 17);
+    set (P::layerReverseHover, "layer-reverse-hover", 17, 17);
+    set (P::layerReverseOn, "layer-reverse-on", 17, 17);
+    set (P::layerClearNormal, "layer-clear-normal", 17, 17);
+    set (P::layerClearHover, "layer-clear-hover", 17, 17);
+    set (P::layerClearPressed, "layer-clear-pressed", 17, 17);
     return specs;
 }
 } // namespace

@@ -215,6 +215,19 @@ enum class LoosePicture : int
     fxWindowClose,
     fxWindowCloseHovered,
 
+    // the instrument edit view: the analog and physical-model screens, and
+    // the sample layers' buttons (three pictures per layer digit: off,
+    // off under the mouse, on)
+    instrumentAnalogBackground,
+    instrumentPhysicalBackground,
+    layerDigitsFirst,
+    layerReverseOff = layerDigitsFirst + 18,
+    layerReverseHover,
+    layerReverseOn,
+    layerClearNormal,
+    layerClearHover,
+    layerClearPressed,
+
     count
 };
 
@@ -314,6 +327,12 @@ constexpr LoosePicture ToolbarButtonPicture (ToolbarButton button, SwitchPicture
 {
     return (LoosePicture) ((int) LoosePicture::toolbarButtonsFirst + (int) button * switchPictureStateCount
                            + (int) state);
+}
+
+/** The layer digit pictures of layer 0 to 5: state 0 off, 1 off under the mouse, 2 on. */
+constexpr LoosePicture LayerDigitPicture (int layer, int state)
+{
+    return (LoosePicture) ((int) LoosePicture::layerDigitsFirst + layer * 3 + state);
 }
 
 struct LoosePictureSpec

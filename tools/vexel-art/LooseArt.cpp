@@ -1,5 +1,7 @@
 #include "LooseArt.h"
 
+#include "InstrumentArt.h"
+
 #include "CaptionFonts.h"
 #include "KeyPainter.h"
 #include "KnobPainter.h"
@@ -798,6 +800,11 @@ juce::Image LooseArt::Draw (LoosePicture picture)
     if (ViewArt::IsViewPicture (picture))
     {
         ViewArt::Draw (g, area, picture);
+        return image;
+    }
+    if (InstrumentArt::Draws (picture))
+    {
+        InstrumentArt::Draw (picture, g, area);
         return image;
     }
     if (index >= (int) L::toolbarButtonsFirst && index < (int) L::knobStrip)
