@@ -23,7 +23,7 @@ class VXDInstrumentPart : public juce::Component,
                           private juce::ComboBox::Listener,
                           private juce::Button::Listener,
                           private juce::Label::Listener,
-                          private juce::TextEditor::Listener
+                          public juce::TextEditor::Listener
 {
 public:
     static constexpr int layerCount = 6;
@@ -62,6 +62,11 @@ public:
     /** The instrument type of a drum name: its index among the type names, else 18. */
     static int TypeOfDrumName (const juce::String& name);
 
+    /** The new-name editor: Return keeps the name, Escape or a lost focus forgets it. */
+    void textEditorReturnKeyPressed (juce::TextEditor&) override;
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override;
+    void textEditorFocusLost (juce::TextEditor&) override;
+
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -69,9 +74,6 @@ private:
     void comboBoxChanged (juce::ComboBox*) override;
     void buttonClicked (juce::Button*) override;
     void labelTextChanged (juce::Label*) override;
-    void textEditorReturnKeyPressed (juce::TextEditor&) override;
-    void textEditorEscapeKeyPressed (juce::TextEditor&) override;
-    void textEditorFocusLost (juce::TextEditor&) override;
     void CloseNewNameEditor();
     juce::String DrumAttribute() const;
     void ShowLayerRow();

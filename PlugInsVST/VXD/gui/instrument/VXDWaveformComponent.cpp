@@ -10,12 +10,15 @@ namespace
 {
 constexpr int m = WaveformHandles::margin;
 
-/** One worker for every waveform of the process: the levels of six layers come one after another. */
-struct LevelWorker
+} // namespace
+
+/** One worker for every waveform of the process: the levels of six layers
+    come one after another. Only waveforms hold it, never a job, so it is
+    never ended from its own thread. */
+struct VXDWaveformComponent::LevelWorker
 {
     juce::ThreadPool pool { 1 };
 };
-} // namespace
 
 struct VXDWaveformComponent::LevelJob
 {
@@ -23,7 +26,6 @@ struct VXDWaveformComponent::LevelJob
     int width = 0;
     std::atomic<bool> cancelled { false };
     WaveformLevels result;
-    juce::SharedResourcePointer<LevelWorker> worker;
 };
 
 VXDWaveformComponent::VXDWaveformComponent() = default;
@@ -63,7 +65,7 @@ void VXDWaveformComponent::StartLevels()
     job->width = getWidth();
     pending = job;
     juce::Component::SafePointer<VXDWaveformComponent> self (this);
-    job->worker->pool.addJob ([job, self] {
+    worker->pool.addJob ([job, self] {
         job->result = WaveformLevels::Compute (*job->reader, job->width, job->cancelled);
         if (job->cancelled)
             return;

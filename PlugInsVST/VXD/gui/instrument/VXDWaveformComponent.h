@@ -52,11 +52,13 @@ public:
 
 private:
     struct LevelJob;
+    struct LevelWorker;
 
     void StartLevels();
     void LevelsArrived (const std::shared_ptr<LevelJob>& job);
     void RedrawBars();
 
+    juce::SharedResourcePointer<LevelWorker> worker;
     std::shared_ptr<juce::AudioFormatReader> reader;
     std::shared_ptr<LevelJob> pending;
     WaveformLevels levels;
