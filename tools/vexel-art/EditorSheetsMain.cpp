@@ -11,11 +11,13 @@
 #include "PictureEncoder.h"
 
 #include "platform/temp/OwnedTemporaryFolder.h"
+#include "VXD/commands/VXDSampleInstrumentEditor.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/commands/NJKernelMessage.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/gui/mixer/MixerTopScreenPages.h"
 #include "VXD/gui/mixer/VXDFxPanel.h"
+#include "VXD/gui/instrument/InstrumentParameterIds.h"
 #include "VXD/gui/shell/EmptyControllerPanel.h"
 #include "VXD/gui/views/lower/VXDSeqPanel.h"
 #include "VXD/gui/shell/VXDEditorComponent.h"
@@ -29,6 +31,7 @@
 #include "VXD/streaming/StreamServer.h"
 #include "resources/PictureCatalogue.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdio>
@@ -174,6 +177,36 @@ private:
     std::vector<Shot> shots, panelShots;
 };
 
+/** The instrument edit view of drum 3 as each generator shows it; the sample
+    one with a generated sound in its first layer. */
+void TakeInstrumentShots (VXDAudioProcessor& processor, Sheets& sheets)
+{
+    namespace Ids = InstrumentParameterIds;
+    constexpr int drum = 2;
+    const auto editLayout = [] (VXDEditorComponent& editor) { editor.ShowUpperScreen (true, TopScreenView::studioEditLayout); };
+    Store (processor, Ids::selectedDrum, (float) drum / 15.0f);
+    Store (processor, Ids::Generator (drum), (float) Ids::analogGenerator);
+    sheets.Take (processor, "editor-instrument-analog", "instrument edit view, analog drum", editLayout);
+    Store (processor, Ids::soundDesignerMode, 1.0f);
+    Store (processor, Ids::Generator (drum), (float) Ids::physicalGenerator);
+    sheets.Take (processor, "editor-instrument-physical", "instrument edit view, physical model (sound designer)", editLayout);
+    Store (processor, Ids::soundDesignerMode, 0.0f);
+
+    const juce::File wav = juce::File (juce::SystemStats::getEnvironmentVariable ("VEXEL_DATA_DIR", {})).getChildFile ("sheet-tone.wav");
+    {
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (wav.createOutputStream().release(), 48000.0, 1, 16, {}, 0));
+        juce::AudioBuffer<float> tone (1, 24000);
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            tone.setSample (0, i, 0.8f * std::exp (-6.0f * (float) i / 24000.0f) * std::sin ((float) i * 0.0576f));
+        if (writer != nullptr)
+            writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    }
+    Store (processor, Ids::Generator (drum), (float) Ids::sampleGenerator);
+    processor.GetUIEventManager()->GetSampleInstrumentEditor().SetLayerSample (drum, 0, Ids::sampleGenerator, wav, false, true);
+    sheets.Take (processor, "editor-instrument-sample", "instrument edit view, sample drum, layer 1 loaded", editLayout);
+}
+
 int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::File& screensFolder)
 {
     if (! CaptionFonts::Load (fonts))
@@ -280,6 +313,7 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
             panel->GetAboutPanel().GetScrollingText().Tick();
         }
     });
+    TakeInstrumentShots (processor, sheets);
     Store (processor, P::controllerModel, 1.0f);
     sheets.Take (processor, "editor-model1-skin0", "small controller");
     Store (processor, P::controllerModel, 0.0f);

@@ -1,7 +1,7 @@
 #include "ContentViewFactory.h"
 
 #include "EmptyControllerPanel.h"
-#include "VXD/gui/mixer/MixerTopScreenPages.h"
+#include "VXD/gui/instrument/InstrumentEditPages.h"
 #include "VXD/gui/views/lower/VXDSeqPanel.h"
 #include "VXD/storage/VXDPresetManager.h"
 
@@ -12,9 +12,12 @@ namespace
 class FrameViews final : public ContentViewFactory
 {
 public:
+    /** The studio's edit layout shows the instrument edit view, the mixer page the mixer. */
     std::unique_ptr<TopScreenView> CreateTopPanel (const ContentServices& services) override
     {
-        return std::make_unique<MixerTopScreenPages> (services.gui);
+        if (services.gui == nullptr)
+            return std::make_unique<MixerTopScreenPages> (services.gui);
+        return std::make_unique<InstrumentEditPages> (services);
     }
     std::unique_ptr<LowerScreenView> CreateSeqPanel (const ContentServices& services) override
     {
