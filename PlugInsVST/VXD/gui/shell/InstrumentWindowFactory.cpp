@@ -1,27 +1,24 @@
 #include "InstrumentWindowFactory.h"
 
+#include "VXD/commands/VXDSampleInstrumentEditor.h"
+#include "VXD/gui/instrument/EditorLayerSampleSource.h"
+#include "VXD/gui/instrument/SampleInstrumentEditorTreeView.h"
+
 namespace NORVELL_VEXEL
 {
 namespace
 {
-/** The tree while the instrument editors are not built: an empty, light panel. */
-class EmptySampleInstrumentTree final : public SampleInstrumentTree
-{
-public:
-    void RebuildTree() override { ++rebuilds; }
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::white); }
-
-    int rebuilds = 0;
-};
-
 class DefaultInstrumentWindows final : public InstrumentWindowFactory
 {
 public:
     std::unique_ptr<ModuleGraphWindow> CreateModuleGraphWindow (const Services&) override { return nullptr; }
     void OpenInstrumentParamAssignWindow (const Services&, int, int) override {}
-    std::unique_ptr<SampleInstrumentTree> CreateSampleInstrumentTree (VXDPresetChunkManager*, SampleEditorListener*) override
+    /** The tree of the stored records; the sample editing that changes them also gives the samples' paths. */
+    std::unique_ptr<SampleInstrumentTree> CreateSampleInstrumentTree (VXDPresetChunkManager* chunkManager,
+                                                                      SampleEditorListener* listener) override
     {
-        return std::make_unique<EmptySampleInstrumentTree>();
+        return std::make_unique<SampleInstrumentEditorTreeView> (
+            std::make_unique<EditorLayerSampleSource> (chunkManager, dynamic_cast<VXDSampleInstrumentEditor*> (listener)), listener);
     }
 };
 

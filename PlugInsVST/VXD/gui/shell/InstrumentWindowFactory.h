@@ -34,8 +34,8 @@ public:
 /** Makes the windows and views of the instrument editors the editor opens:
     the module graph, the parameter-assignment window and the sample
     instrument tree. The editors' layer hands its factory over; until it
-    does there is no module graph or assignment window, and the tree is an
-    empty one. Message thread only. */
+    does there is no module graph or assignment window, and the tree is the
+    one of the stored records. Message thread only. */
 class InstrumentWindowFactory
 {
 public:
