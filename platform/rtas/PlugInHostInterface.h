@@ -248,8 +248,11 @@ enum
     kPlugInTestLoadProject = 7,   /* a project's id or name, packed as a path: that project of the library (a
                                      factory one before a user one) made the current one through the plug-in's
                                      loader and sent to the engine; 1 loaded, 0 when none of that name is read */
-    kPlugInTestSaveProject = 8    /* a name packed as a path is (none: the current project's own): the current
+    kPlugInTestSaveProject = 8,   /* a name packed as a path is (none: the current project's own): the current
                                      project saved, under that name as a new user project; 1 saved, 0 failed */
+    kPlugInTestLoadLayerSample = 9 /* track 0-15, layer 0-5, then the packed path: that sound file loaded into the
+                                     layer as the instrument editor loads it (the track made a sample
+                                     instrument first); 1 loaded, 0 refused */
 };
 
 /* Test queries (word 0 of PlugInRoutines::TestQuery): what a plug-in tells a

@@ -387,6 +387,19 @@ const CommandRow commandRows[] = {
       "makes the library's project of that id or name (a factory one before a user one) the "
       "current project through the plug-in's loader, and prints whether it was read; its "
       "programs reach the engine over the next blocks" },
+    { "load-layer-sample", "TRACK(1-16) LAYER(1-6) FILE", Group::testCommands, true, true, C::loadLayerSample,
+      [] (Line& line) {
+          int64_t track = 0, layer = 0;
+          if (line.args.size() != 3 || ! ToInteger (line.args[0], 1, 16, track) || ! ToInteger (line.args[1], 1, 6, layer))
+              return line.Fail ("load-layer-sample takes TRACK(1-16) LAYER(1-6) FILE");
+          line.event.first = (int32_t) track - 1;
+          line.event.second = (int32_t) layer - 1;
+          line.event.text = line.args[2];
+          return true;
+      },
+      "loads a WAV or AIFF file into a sample layer of a track, as a file dropped on the "
+      "instrument editor's layer does (the track becomes a sample instrument), and prints "
+      "whether it was loaded" },
     { "import-project", "FILE", Group::testCommands, true, true, C::importProject, StateFile,
       "imports an exported project into the library, as a new project under "
       "\"User\" named after the file, and prints whether it was imported" },

@@ -48,6 +48,7 @@ struct ScriptEvent
         importProject,
         saveProject,
         loadProject,
+        loadLayerSample,
         effect,
         /** A user's input at the slot's editor window, or its screenshot (`ui`). */
         ui

@@ -75,6 +75,7 @@ bool SlotCommands::Run (const ScriptEvent& event, HostSlot& slot, std::string& e
         case C::importProject: return ExchangeProject (event, slot, error);
         case C::saveProject: return SaveProject (slot, event.text, error);
         case C::loadProject: return LoadProject (slot, event.text, error);
+        case C::loadLayerSample: return LoadLayerSample (event, slot, error);
         case C::saveState: return SaveState (slot, event.text, error);
         case C::loadState: return LoadState (slot, event.text, error);
         case C::openView:
@@ -222,6 +223,18 @@ bool SlotCommands::SaveProject (HostSlot& slot, const std::string& name, std::st
     if (result == 1)
         return true;
     error = "save-project " + HostText::Quote (name) + ": the project was not saved (result " + std::to_string (result) + ")";
+    return false;
+}
+
+bool SlotCommands::LoadLayerSample (const ScriptEvent& event, HostSlot& slot, std::string& error) const
+{
+    const std::string path = std::filesystem::absolute (event.text).string();
+    const auto result = CommandWithText (slot, { kPlugInTestLoadLayerSample, event.first, event.second }, path);
+    std::cout << "load-layer-sample slot=" << slot.GetNumber() << " track=" << event.first + 1 << " layer=" << event.second + 1
+              << " file=" << path << " result=" << result << std::endl;
+    if (result == 1)
+        return true;
+    error = "load-layer-sample: " + path + " was not loaded (result " + std::to_string (result) + ")";
     return false;
 }
 

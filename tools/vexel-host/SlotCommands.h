@@ -25,6 +25,7 @@ public:
 
     /** The library's project of that id or name made current in the slot. */
     bool LoadProject (HostSlot& slot, const std::string& name, std::string& error) const;
+    bool LoadLayerSample (const ScriptEvent& event, HostSlot& slot, std::string& error) const;
     bool SaveState (HostSlot& slot, const std::string& pattern, std::string& error) const;
     bool LoadState (HostSlot& slot, const std::string& pattern, std::string& error) const;
 

@@ -707,18 +707,70 @@ void VXDSampleInstrumentEditor::RemoveSampleInstrumentItem (int level, const Sam
     }
 }
 
-void VXDSampleInstrumentEditor::MoveSampleInstrumentItem (int parentLevel, const SampleInstrumentItem& source, const juce::Array<int>& childNumbers,
+void VXDSampleInstrumentEditor::MoveSampleInstrumentItem (int parentLevel, const SampleInstrumentItem& source, const juce::Array<int>&,
                                                           const SampleInstrumentItem& destination, int childNumber)
 {
-    // Moving is not offered yet: the request is only reported.
-    std::printf ("VXDUIEventManager::MoveSampleInstrumentItem\n");
-    std::printf ("PARENT LEVEL %d\n", parentLevel);
-    std::printf ("SRC: PARENT %d/%d %d/%d %d/%d %d/%d %d/%d CHILDNUM %d %d\n", source.track, source.track, source.group,
-                 source.group - firstGroup, source.zone, source.zone - firstZone, source.sample, source.sample - firstSample,
-                 parentLevel, source.childNumber, childNumbers.isEmpty() ? -1 : childNumbers.getFirst(), childNumbers.size());
-    std::printf ("DST: PARENT %d/%d %d/%d %d/%d %d/%d %d/%d CHILDNUM %d\n", destination.track, destination.track, destination.group,
-                 destination.group - firstGroup, destination.zone, destination.zone - firstZone, destination.sample,
-                 destination.sample - firstSample, parentLevel, destination.childNumber, childNumber);
+    // Items move within their track: a zone into another group, a sample into another zone.
+    if (! IsTrackIndex (source.track) || source.track != destination.track)
+        return;
+    const int track = source.track + 1;
+    int from = -1, to = -1, moved = -1, slotCount = 0, firstSlotByte = 0, firstSlotField = 0, number = -1;
+    switch (parentLevel)
+    {
+        case groupLevel:
+            if (! IsGroup (source.group) || ! IsGroup (destination.group) || ! IsZone (source.zone))
+                return;
+            from = source.group;
+            to = destination.group;
+            moved = source.zone;
+            number = moved - firstZone;
+            slotCount = groupZoneSlots;
+            firstSlotByte = groupFirstSlotByte;
+            firstSlotField = SampleTypedFields::groupFirstZoneSlotField;
+            break;
+        case zoneLevel:
+            if (! IsZone (source.zone) || ! IsZone (destination.zone) || ! IsSample (source.sample))
+                return;
+            from = source.zone;
+            to = destination.zone;
+            moved = source.sample;
+            number = moved - firstSample;
+            slotCount = zoneSlotCount;
+            firstSlotByte = zoneFirstSlotByte;
+            firstSlotField = SampleTypedFields::zoneFirstSampleSlotField;
+            break;
+        default:
+            return;
+    }
+    if (from == to || childNumber < 0 || childNumber >= slotCount || ! IsTaken (track, from) || ! IsTaken (track, to)
+        || ! IsTaken (track, moved))
+        return;
+    uint8_t* fromBytes = ItemBytes (track, from, NeededBytes (from));
+    uint8_t* toBytes = ItemBytes (track, to, NeededBytes (to));
+    // A filled slot keeps what it holds.
+    if (fromBytes == nullptr || toBytes == nullptr || ReadWord (toBytes + firstSlotByte + 2 * childNumber) >= 0)
+        return;
+    for (int slot = 0; slot < slotCount; ++slot)
+    {
+        if (ReadWord (fromBytes + firstSlotByte + 2 * slot) != number)
+            continue;
+        uint8_t* slots = fromBytes + firstSlotByte;
+        if (parentLevel == groupLevel)
+        {
+            // A group's zones stay packed, as after a removal.
+            std::memmove (slots + 2 * slot, slots + 2 * (slot + 1), (size_t) (2 * (slotCount - 1 - slot)));
+            WriteWord (slots + 2 * (slotCount - 1), -1);
+            ResendItem (track, from);
+        }
+        else
+        {
+            WriteWord (slots + 2 * slot, -1);
+            SendField (track, from, firstSlotField + slot);
+        }
+        WriteWord (toBytes + firstSlotByte + 2 * childNumber, (int16_t) number);
+        SendField (track, to, firstSlotField + childNumber);
+        return;
+    }
 }
 
 bool VXDSampleInstrumentEditor::SetSampleInstrumentItemField (int level, SampleInstrumentItem& item, int field, double value)

@@ -44,7 +44,10 @@ public:
         /** From word 1 the packed id or name of a library project (a factory
             one before a user one): it becomes the current project. 1 read, 0
             not found or not read. */
-        testLoadProject = kPlugInTestLoadProject
+        testLoadProject = kPlugInTestLoadProject,
+        /** Track 0-15, layer 0-5, from word 3 the packed path: the file loaded
+            into the layer as the instrument editor loads it. 1 loaded, 0 refused. */
+        testLoadLayerSample = kPlugInTestLoadLayerSample
     };
     /** The result of the command; -1 for one the processor does not know or whose words do not fit. */
     virtual int TestCommand (const int32_t*, int) { return -1; }

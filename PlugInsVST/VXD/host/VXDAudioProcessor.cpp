@@ -21,6 +21,8 @@
 #include "controller/VXDMidiClockInManager.h"
 #include "controller/VXDMidiInputs.h"
 #include "controller/VXDTimer.h"
+#include "VXD/commands/VXDSampleInstrumentEditor.h"
+#include "VXD/commands/VXDSampleLoadAction.h"
 #include "VXD/commands/StoredTrackProgram.h"
 #include "VXD/commands/VXDAudioExporter.h"
 #include "VXD/commands/VXDProgressMessages.h"
@@ -1034,6 +1036,28 @@ int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
                 return 1;
             }
             return StartProjectLoad (*found) && AwaitLoaderWork() ? 1 : 0;
+        }
+        case testLoadLayerSample:
+        {
+            std::string path;
+            if (count < 4 || words[1] < 0 || words[1] > 15 || words[2] < 0 || words[2] > 5 || ! UnpackPath (words + 3, count - 3, path)
+                || ! juce::CharPointer_UTF8::isValidString (path.c_str(), (int) path.size()) || ! juce::File::isAbsolutePath (path)
+                || eventManager == nullptr)
+                return -1;
+            const juce::File file (juce::String::fromUTF8 (path.c_str(), (int) path.size()));
+            if (! file.existsAsFile())
+                return 0;
+            // As the instrument editor loads a dropped file: undoable, the
+            // track made a sample instrument first when it is not one.
+            VXDSampleLoadAction::Request request;
+            request.track = words[1];
+            request.layer = words[2];
+            request.resetType = (int) eventManager->GetParameter (ParameterIds::generatorCode + words[1]) != VXDSampleInstrumentEditor::sampleGenerator;
+            request.loadSample = true;
+            request.file = file;
+            PerformUndoableAction (std::make_unique<VXDSampleLoadAction> (*eventManager, request));
+            const juce::File loaded = eventManager->GetSampleInstrumentEditor().GetLayerSampleFile (words[1], words[2]);
+            return loaded.getFullPathName().startsWith (file.getFullPathName()) ? 1 : 0;
         }
         case testSendsPending:
             // Without an audio path the kernel never runs, so nothing sent to

@@ -924,3 +924,49 @@ TEST_F (SampleInstrumentEditorTest, AFileLoadedIntoAnotherTypesTrackMakesTheProj
     EXPECT_EQ (editor().GetLayerSampleFile (5, 1), juce::File());
     EXPECT_EQ (Word16 (6, Editor::firstZone, 44 + 2), -1);
 }
+
+TEST_F (SampleInstrumentEditorTest, AZoneMovesIntoAFreeSlotOfAnotherGroupAndASampleIntoAnotherZone)
+{
+    SampleInstrumentItem item;
+    item.track = 0;
+    const int first = editor().AddSampleInstrumentItem (Editor::instrumentLevel, item, 0);
+    const int second = editor().AddSampleInstrumentItem (Editor::instrumentLevel, item, 1);
+    item.group = first;
+    const int zones[2] = { editor().AddSampleInstrumentItem (Editor::groupLevel, item, 0),
+                           editor().AddSampleInstrumentItem (Editor::groupLevel, item, 1) };
+    SampleInstrumentItem target = item;
+    target.group = second;
+    const int kept = editor().AddSampleInstrumentItem (Editor::groupLevel, target, 0);
+    const int sample = editor().AddSample (Wav ("m.wav"), 1, zones[1], 2, true);
+    ASSERT_GE (sample, 0);
+    rig.Drain();
+
+    SampleInstrumentItem zone = item;
+    zone.zone = zones[0];
+    // Into a filled slot, into its own group, across tracks: nothing moves.
+    editor().MoveSampleInstrumentItem (Editor::groupLevel, zone, { 0 }, target, 0);
+    editor().MoveSampleInstrumentItem (Editor::groupLevel, zone, { 0 }, item, 5);
+    SampleInstrumentItem otherTrack = target;
+    otherTrack.track = 1;
+    editor().MoveSampleInstrumentItem (Editor::groupLevel, zone, { 0 }, otherTrack, 3);
+    EXPECT_EQ (Word16 (1, first, 40), zones[0] - Editor::firstZone);
+    EXPECT_TRUE (TypedValues().empty());
+
+    editor().MoveSampleInstrumentItem (Editor::groupLevel, zone, { 0 }, target, 3);
+    EXPECT_EQ (Word16 (1, first, 40), zones[1] - Editor::firstZone) << "the group's zones stay packed";
+    EXPECT_EQ (Word16 (1, first, 42), -1);
+    EXPECT_EQ (Word16 (1, second, 40), kept - Editor::firstZone);
+    EXPECT_EQ (Word16 (1, second, 40 + 2 * 3), zones[0] - Editor::firstZone);
+    EXPECT_TRUE (Taken (1, zones[0])) << "a moved zone keeps its record";
+    rig.Drain();
+
+    SampleInstrumentItem from = item;
+    from.zone = zones[1];
+    from.sample = sample;
+    SampleInstrumentItem into = target;
+    into.zone = kept;
+    editor().MoveSampleInstrumentItem (Editor::zoneLevel, from, { 2 }, into, 4);
+    EXPECT_EQ (Word16 (1, zones[1], 44 + 2 * 2), -1);
+    EXPECT_EQ (Word16 (1, kept, 44 + 2 * 4), sample - Editor::firstSample);
+    EXPECT_EQ (editor().GetSampleFile (1, sample).getFileName(), "m.wav") << "its file goes with it";
+}
