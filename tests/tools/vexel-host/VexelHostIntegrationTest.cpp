@@ -598,7 +598,7 @@ TEST_F (VexelHostTest, EveryOptionAndCommandTheHelpShowsIsAccepted)
         { "N", "2" }, { "HZ", "48000" }, { "SPEC", "64,128" }, { "S", "1.5" }, { "KIND", "ramp" }, { "FILE", "script%d.txt" },
         { "\"LINE\"", "0 play" }, { "DIR", "out" }, { "BPM", "120" }, { "NUM", "4" }, { "DEN", "4" }, { "QUARTER_NOTES", "8" },
         { "CH", "1" }, { "NOTE", "36" }, { "VEL", "100" }, { "VAL", "64" }, { "B", "144" }, { "INDEX", "2" },
-        { "VALUE_0_TO_1", "0.5" }, { "INT32", "-5" }, { "on|off", "on" }, { "MS", "10" }, { "TRACK(1-16)", "1" },
+        { "VALUE_0_TO_1", "0.5" }, { "INT32", "-5" }, { "on|off", "on" }, { "MS", "10" }, { "TRACK(1-16)", "1" }, { "LAYER(1-6)", "1" },
         { "VELOCITY(0-127)", "100" }, { "ID", "3016" }, { "VALUE", "1" }, { "BANK(A-D)", "A" }, { "PATTERN(1-16|all)", "all" },
         { "NAME", "Analog Heat" }, { "ID|NAME", "3016" }, { "host|project", "project" }, { "SLOT", "return 1" },
         { "DEVICE", "default" }, { "X", "10" }, { "Y", "20" }, { "X1", "1" }, { "Y1", "2" }, { "X2", "3" }, { "Y2", "4" },
