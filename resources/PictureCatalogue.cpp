@@ -8,6 +8,9 @@
 namespace vexel_resources
 {
 const char* const skinNames[skinCount] = { "Default", "Vintage", "Dubstep", "EDM" };
+const char* const drumIconStems[drumIconStemCount] = { "BD", "SD", "CH", "OH", "HT", "MT", "LT",
+                                                       "CR", "CP", "RS", "RD", "PERC", "FX" };
+const char* const studioFoldKeyLegends[studioFoldKeyCount] = { "1-4", "5-8", "9-12", "13-16", "1-8", "9-16" };
 
 namespace
 {
@@ -394,6 +397,31 @@ std::vector<LoosePictureSpec> BuildLoose()
     set (P::layerClearNormal, "layer-clear-normal", 17, 17);
     set (P::layerClearHover, "layer-clear-hover", 17, 17);
     set (P::layerClearPressed, "layer-clear-pressed", 17, 17);
+
+    // The studio page.
+    static std::array<std::string, drumIconStemCount * 2> iconNames;
+    for (int i = 0; i < drumIconStemCount; ++i)
+    {
+        iconNames[(size_t) i] = std::string ("drum-icon-") + drumIconStems[i] + "-32x32";
+        iconNames[(size_t) (drumIconStemCount + i)] = std::string ("drum-icon-") + drumIconStems[i] + "-224x125";
+        set ((P) ((int) P::drumIconSmallFirst + i), iconNames[(size_t) i].c_str(), 32, 32);
+        set ((P) ((int) P::drumIconLargeFirst + i), iconNames[(size_t) (drumIconStemCount + i)].c_str(), 224, 125);
+    }
+    set (P::studioStripNormal, "studio-strip-normal", 179, 80);
+    set (P::studioStripActive, "studio-strip-active", 179, 80);
+    set (P::studioStripCompact, "studio-strip-compact", 179, 35);
+    set (P::studioStripCompactActive, "studio-strip-compact-active", 179, 35);
+    set (P::studioSelectNormal, "studio-select-normal", 16, 16);
+    set (P::studioSelectOver, "studio-select-over", 16, 16);
+    set (P::studioSelectOn, "studio-select-on", 16, 16);
+    static std::array<std::string, studioFoldKeyCount * 2> foldNames;
+    for (int i = 0; i < studioFoldKeyCount * 2; ++i)
+    {
+        foldNames[(size_t) i] = std::string ("studio-fold-") + studioFoldKeyLegends[i / 2] + (i % 2 == 0 ? "-normal" : "-on");
+        set ((P) ((int) P::studioFoldFirst + i), foldNames[(size_t) i].c_str(), 179, 17);
+    }
+    set (P::studioTechnoPads, "studio-techno-pads", 740, 356);
+    set (P::studioSkin4, "studio-skin4", 372, 380);
     return specs;
 }
 } // namespace

@@ -228,8 +228,33 @@ enum class LoosePicture : int
     layerClearHover,
     layerClearPressed,
 
+    // the studio page: the default drum icons (small, then large, each in
+    // the order of drumIconStems), the drum strips' backgrounds (normal,
+    // active, compact, compact active), the strips' select key (normal,
+    // hover, on), the six fold keys (normal, on each), the Techno Box pads
+    // and the fifth skin's studio picture
+    drumIconSmallFirst,
+    drumIconLargeFirst = drumIconSmallFirst + 13,
+    studioStripNormal = drumIconLargeFirst + 13,
+    studioStripActive,
+    studioStripCompact,
+    studioStripCompactActive,
+    studioSelectNormal,
+    studioSelectOver,
+    studioSelectOn,
+    studioFoldFirst,
+    studioTechnoPads = studioFoldFirst + 12,
+    studioSkin4,
+
     count
 };
+
+/** The stems of the default drum icons, in the order of their pictures. */
+constexpr int drumIconStemCount = 13;
+extern const char* const drumIconStems[drumIconStemCount];
+/** The six fold keys of the studio page: the four columns, then the two halves. */
+constexpr int studioFoldKeyCount = 6;
+extern const char* const studioFoldKeyLegends[studioFoldKeyCount];
 
 constexpr int loosePictureCount = (int) LoosePicture::count;
 

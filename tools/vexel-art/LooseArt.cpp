@@ -7,6 +7,7 @@
 #include "KnobPainter.h"
 #include "PanelPainter.h"
 #include "SkinPalette.h"
+#include "StudioPageArt.h"
 #include "ViewArt.h"
 
 #include "resources/EffectPanelCatalogue.h"
@@ -788,6 +789,8 @@ juce::Image KnobStrip (int width, int frameHeight, int frames, bool bipolar)
 
 juce::Image LooseArt::Draw (LoosePicture picture)
 {
+    if (StudioPageArt::IsStudioPicture (picture))
+        return StudioPageArt::Draw (picture);
     const auto& spec = vexel_resources::GetLoosePictureSpec (picture);
     if (spec.frames > 1)
         return KnobStrip (spec.width, spec.height / spec.frames, spec.frames, picture == LoosePicture::panKnobStrip);

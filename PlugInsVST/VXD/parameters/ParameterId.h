@@ -110,6 +110,7 @@ namespace ParameterIds
     inline constexpr ParameterId autoRollVelocity = 3022;   // roll notes ramp up from a soft start
     inline constexpr ParameterId rollerTriplets = 3032;
     inline constexpr ParameterId skin = 3029;               // the editor's skin 0..3
+    inline constexpr ParameterId studioBackground = 3023;   // raw 1..5, the studio page's background
     inline constexpr ParameterId controllerGuiChoice = 3037; // the controller model: 0, 1, or 2 the one last connected
     inline constexpr ParameterId autoStartSong = 3018;
     inline constexpr ParameterId libraryDragExport = 3019;  // a pattern dragged out of the library: 0 a WAV file, 1 a MIDI file
@@ -213,6 +214,7 @@ namespace ParameterIds
     inline constexpr ParameterId stepKeyMode = 3844;          // the small controller's step-key mode (song mode sets 2; a write ends tune mode)
     inline constexpr ParameterId selectedLiveEffect = 3863;   // 0 filter, 1 slicer, 2 roller, 3..5 touch modes
     inline constexpr ParameterId selectedLayer = 3867;        // the velocity layer 0..5 a file goes into
+    inline constexpr ParameterId studioAllInstruments = 3826; // the studio page shows all sixteen drums
     inline constexpr ParameterId soundDesignerMode = 3828;
     inline constexpr ParameterId saveSamplesSetting = 2987;  // 0 never copy samples into a saved project, 1 always, 2 ask    // the maker's own mode: saves keep the library's tags as they are
     inline constexpr ParameterId instrumentAutoPreview = 3864; // a loaded instrument plays a note once it is in
