@@ -1,7 +1,8 @@
 #include "ContentViewFactory.h"
 
 #include "EmptyControllerPanel.h"
-#include "VXD/gui/instrument/InstrumentEditPages.h"
+#include "VXDTopPanel.h"
+
 #include "VXD/gui/views/lower/VXDSeqPanel.h"
 #include "VXD/storage/VXDPresetManager.h"
 
@@ -12,12 +13,9 @@ namespace
 class FrameViews final : public ContentViewFactory
 {
 public:
-    /** The studio's edit layout shows the instrument edit view, the mixer page the mixer. */
     std::unique_ptr<TopScreenView> CreateTopPanel (const ContentServices& services) override
     {
-        if (services.gui == nullptr)
-            return std::make_unique<MixerTopScreenPages> (services.gui);
-        return std::make_unique<InstrumentEditPages> (services);
+        return std::make_unique<VXDTopPanel> (services, *this);
     }
     std::unique_ptr<LowerScreenView> CreateSeqPanel (const ContentServices& services) override
     {

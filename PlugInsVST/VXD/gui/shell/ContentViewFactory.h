@@ -3,6 +3,7 @@
 #include "ContentServices.h"
 #include "ControllerPanelView.h"
 #include "LowerScreenView.h"
+#include "TopPanelPage.h"
 #include "TopScreenView.h"
 
 #include <memory>
@@ -22,6 +23,9 @@ public:
 
     virtual std::unique_ptr<TopScreenView> CreateTopPanel (const ContentServices& services) = 0;
     virtual std::unique_ptr<LowerScreenView> CreateSeqPanel (const ContentServices& services) = 0;
+    /** The top panel's mixer and library pages; empty pages until they are built. */
+    virtual std::unique_ptr<TopPanelPage> CreateMixerPage (const ContentServices&) { return std::make_unique<TopPanelPage>(); }
+    virtual std::unique_ptr<TopPanelPage> CreateLibraryPage (const ContentServices&) { return std::make_unique<TopPanelPage>(); }
     /** For NJGuiInterface::GetControllerModel of the services' interface. */
     virtual std::unique_ptr<ControllerPanelView> CreateControllerMainPanel (const ContentServices& services) = 0;
 

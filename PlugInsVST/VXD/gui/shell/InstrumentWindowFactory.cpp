@@ -1,5 +1,7 @@
 #include "InstrumentWindowFactory.h"
 
+#include "EmptyInstrumentEditView.h"
+
 #include "VXD/commands/VXDSampleInstrumentEditor.h"
 #include "VXD/gui/instrument/EditorLayerSampleSource.h"
 #include "VXD/gui/instrument/SampleInstrumentEditorTreeView.h"
@@ -24,6 +26,11 @@ public:
 
 InstrumentWindowFactory* current = nullptr;
 } // namespace
+
+std::unique_ptr<InstrumentEditView> InstrumentWindowFactory::CreateInstrumentEditView (const ContentServices&)
+{
+    return std::make_unique<EmptyInstrumentEditView>();
+}
 
 InstrumentWindowFactory& InstrumentWindowFactory::Get()
 {

@@ -16,7 +16,7 @@
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/formats/PatternStore.h"
 #include "VXD/gui/views/lower/VXDSeqPanel.h"
-#include "VXD/gui/shell/EmptyTopScreenPages.h"
+#include "tests/support/TopPanelPages.h"
 #include "VXD/gui/shell/InstrumentWindowFactory.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
 #include "VXD/parameters/ParameterId.h"
@@ -157,7 +157,7 @@ protected:
     float Get (int id) { return processor->GetParameter (id); }
     uint8_t* PatternImage() { return processor->GetChunkManager()->GetPatternReader().GetData(); }
 
-    EmptyTopScreenPages& TopPages() { return dynamic_cast<EmptyTopScreenPages&> (editor->GetContent()->GetTopPanel()); }
+    TopScreenView& TopPages() { return editor->GetContent()->GetTopPanel(); }
     VXDSeqPanel& LowerPages() { return dynamic_cast<VXDSeqPanel&> (editor->GetContent()->GetSeqPanel()); }
     void EndSlides()
     {
@@ -245,13 +245,13 @@ TEST_F (EditorMessagesTest, ScreenMessagesSlideTheScreensOntoTheirPages)
     Send (T::openMixer, {});
     EXPECT_TRUE (content.GetUpperScreen().isVisible());
     EndSlides();
-    EXPECT_EQ (TopPages().GetShownPage(), TopScreenView::mixer);
+    EXPECT_EQ (vexel_test::ShownTopPage (TopPages()), TopScreenView::mixer);
     Send (T::openLibrary, {});
-    EXPECT_EQ (TopPages().GetShownPage(), TopScreenView::library) << "an open screen switches at once";
+    EXPECT_EQ (vexel_test::ShownTopPage (TopPages()), TopScreenView::library) << "an open screen switches at once";
     Send (T::openInstrumentEdit, { 99 });
-    EXPECT_EQ (TopPages().GetShownPage(), TopScreenView::studioEditLayout);
+    EXPECT_EQ (vexel_test::ShownTopPage (TopPages()), TopScreenView::studioEditLayout);
     Send (T::slideScreen, { 2, 0 });
-    EXPECT_EQ (TopPages().GetShownPage(), TopScreenView::studio) << "closing shows the studio page";
+    EXPECT_EQ (vexel_test::ShownTopPage (TopPages()), TopScreenView::studio) << "closing shows the studio page";
     Send (T::slideScreen, { 0, 1 });
     EXPECT_EQ (editor->GetViewport()->getViewPositionY(), juce::jmin (content.GetControllerPanel()->getHeight(),
                                                                       content.getHeight() - editor->GetViewport()->getViewHeight()));

@@ -7,13 +7,15 @@
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/gui/shell/ContentLayout.h"
 #include "VXD/gui/views/lower/VXDSeqPanel.h"
-#include "VXD/gui/shell/EmptyTopScreenPages.h"
+#include "tests/support/TopPanelPages.h"
 #include "VXD/gui/shell/PatternFileHelper.h"
 #include "VXD/gui/shell/VXDContentComponent.h"
 #include "VXD/gui/widgets/DragKinds.h"
 #include "VXD/gui/widgets/VXDDraggableImageButton.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/NorvellPreset.h"
+
+#include <algorithm>
 
 using namespace NORVELL_VEXEL;
 using namespace vexel_test;
@@ -106,21 +108,21 @@ TEST_F (ContentTest, TheLowerScreenSlidesInAndStaysUntilItsSlideOutHasEnded)
 TEST_F (ContentTest, TheUpperScreenShowsItsPageWhenItsSlideEndsAndSwitchesAtOnceWhenOpen)
 {
     auto content = Make();
-    auto& pages = dynamic_cast<EmptyTopScreenPages&> (content->GetTopPanel());
+    auto& pages = content->GetTopPanel();
     content->SlideUpperScreen (true, TopScreenView::mixer);
-    EXPECT_EQ (pages.GetShownPage(), TopScreenView::studio) << "the page shown last, while it slides";
+    EXPECT_EQ (vexel_test::ShownTopPage (pages), TopScreenView::studio) << "the page shown last, while it slides";
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_EQ (pages.GetShownPage(), TopScreenView::studio) << "the animator's start is no end";
+    EXPECT_EQ (vexel_test::ShownTopPage (pages), TopScreenView::studio) << "the animator's start is no end";
     EndSlides (*content);
-    EXPECT_EQ (pages.GetShownPage(), TopScreenView::mixer);
+    EXPECT_EQ (vexel_test::ShownTopPage (pages), TopScreenView::mixer);
     EXPECT_EQ (content->GetUpperScreen().getPosition(), juce::Point<int> (0, 665 - 20));
 
     content->SlideUpperScreen (true, TopScreenView::library);
-    EXPECT_EQ (pages.GetShownPage(), TopScreenView::library);
+    EXPECT_EQ (vexel_test::ShownTopPage (pages), TopScreenView::library);
     EXPECT_FALSE (content->GetAnimator().isAnimating (&content->GetUpperScreen()));
 
     content->SlideUpperScreen (false, 0);
-    EXPECT_EQ (pages.GetShownPage(), TopScreenView::studio);
+    EXPECT_EQ (vexel_test::ShownTopPage (pages), TopScreenView::studio);
     EndSlides (*content);
     content->TimerTick (VXDContentComponent::upperCloseTimer);
     EXPECT_FALSE (content->GetUpperScreen().isVisible());
@@ -130,7 +132,13 @@ TEST_F (ContentTest, TheUpperScreenShowsItsPageWhenItsSlideEndsAndSwitchesAtOnce
 TEST_F (ContentTest, AnArrowAsksTheEditorToSlideItsScreenAndMessage39ChoosesTheFrame)
 {
     auto content = Make();
-    gui.messages.clear(); // the sequencer page's first refresh of its rows
+    // The top panel tells its first page while it is made, before the content
+    // listens; the sequencer page refreshes its rows.
+    const auto frameMessage = std::find_if (gui.messages.begin(), gui.messages.end(),
+                                            [] (const auto& m) { return m.type == NJGuiMessageType::mainFrameImage; });
+    EXPECT_NE (frameMessage, gui.messages.end());
+    EXPECT_FALSE (content->GetUpperScreen().IsMainImageForced());
+    gui.messages.clear();
     content->GetButton (false, true).triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     ASSERT_EQ (gui.messages.size(), 1u);
