@@ -1,7 +1,9 @@
 // vexel-editor-sheets: screenshots of the whole editor, drawn by the editor
 // itself on a real instance: each skin of the full-size controller, the small
 // controller, its screens open, its popups, the about box and the editor of
-// an instance past the fourth; one PNG per state and a review sheet of all.
+// an instance past the fourth; one PNG per state and a review sheet of all;
+// and the upper screen alone, the studio page in its five layouts and the top
+// panel's three pages in each skin, on a sheet of their own.
 //
 //   vexel-editor-sheets --fonts <DejaVu folder> --sheets <folder> --screens <folder>
 
@@ -23,6 +25,8 @@
 #include "VXD/gui/shell/VXDEditorComponent.h"
 #include "VXD/gui/shell/VXDEditorObjects.h"
 #include "VXD/gui/shell/VXDPluginEditorFactory.h"
+#include "VXD/gui/shell/VXDTopPanel.h"
+#include "VXD/gui/views/studio/VXDStudioView.h"
 #include "VXD/host/VXDAudioProcessor.h"
 #include "VXD/host/VXDEditorFactory.h"
 #include "VXD/host/VXDProcessWideObjects.h"
@@ -97,9 +101,13 @@ void Settle (VXDEditorComponent& editor)
 class Sheets
 {
 public:
-    explicit Sheets (juce::File screensFolder) : screens (std::move (screensFolder)) {}
+    Sheets (juce::File screensFolder, juce::String sheetTitle, juce::String sheetFile)
+        : screens (std::move (screensFolder)), title (std::move (sheetTitle)), file (std::move (sheetFile))
+    {
+    }
 
-    /** Opens the editor of `processor`, lets `prepare` act on it and keeps its picture. */
+    /** Opens the editor of `processor`, lets `prepare` act on it and keeps its
+        picture, or the picture of the part `part` names. */
     void Take (VXDAudioProcessor& processor, const juce::String& name, const juce::String& label,
                const std::function<void (VXDEditorComponent&)>& prepare = {},
                const std::function<juce::Component& (VXDEditorComponent&)>& part = {})
@@ -157,7 +165,7 @@ public:
                                                "vexel-editor-sheets")
                  && ok;
         }
-        ContactSheet sheet ("The editor, drawn by its own components", 2000);
+        ContactSheet sheet (title, 2000);
         for (const Shot& shot : shots)
         {
             const juce::MemoryBlock png = PictureEncoder::Encode (shot.picture, vexel_resources::PictureFormat::pngOpaque);
@@ -166,7 +174,7 @@ public:
             sheet.Add (shot.label, shot.picture);
         }
         const juce::MemoryBlock png = PictureEncoder::Encode (sheet.Render(), vexel_resources::PictureFormat::pngOpaque);
-        return EmbeddedBlob::WriteIfChanged (sheetsFolder.getChildFile ("editor-sheet.png"), png.getData(), png.getSize(), "vexel-editor-sheets")
+        return EmbeddedBlob::WriteIfChanged (sheetsFolder.getChildFile (file), png.getData(), png.getSize(), "vexel-editor-sheets")
                && ok;
     }
 
@@ -174,6 +182,7 @@ public:
 
 private:
     juce::File screens;
+    juce::String title, file;
     std::vector<Shot> shots, panelShots;
 };
 
@@ -207,6 +216,77 @@ void TakeInstrumentShots (VXDAudioProcessor& processor, Sheets& sheets)
     sheets.Take (processor, "editor-instrument-sample", "instrument edit view, sample drum, layer 1 loaded", editLayout);
 }
 
+VXDTopPanel* TopPanelOf (VXDEditorComponent& editor)
+{
+    return editor.GetContent() != nullptr ? dynamic_cast<VXDTopPanel*> (&editor.GetContent()->GetTopPanel()) : nullptr;
+}
+
+/** The upper screen open on the studio page in one of its five layouts. */
+void ShowStudioLayout (VXDEditorComponent& editor, int layout)
+{
+    editor.ShowUpperScreen (true, TopScreenView::studio);
+    Settle (editor);
+    VXDTopPanel* panel = TopPanelOf (editor);
+    if (panel == nullptr)
+        return;
+    panel->ShowStudio();
+    const auto press = [panel] (VXDTopPanel::Key key) { panel->GetKey (key).setToggleState (true, juce::sendNotificationSync); };
+    if (layout == 1 || layout == 2)
+        press (VXDTopPanel::lowerHalfKey);
+    if (layout == 3 || layout == 4)
+        press (VXDTopPanel::allInstrumentsKey);
+    if (layout == 2)
+        panel->GetStudio().InstrumentSelected (2, true);
+    if (layout == 4)
+        panel->GetStudio().InstrumentSelected (9, true);
+    // The background's cross-fade runs to its end.
+    for (int tick = 0; tick < 12; ++tick)
+        panel->GetStudio().TimerTick (VXDStudioView::crossFadeTimer);
+}
+
+juce::Component& UpperScreen (VXDEditorComponent& editor)
+{
+    if (editor.GetContent() == nullptr)
+        return editor;
+    return editor.GetContent()->GetUpperScreen();
+}
+
+/** The studio page in its five layouts and the top panel's pages, in each skin. */
+void TakeStudioSheet (Sheets& studio, VXDAudioProcessor& processor)
+{
+    static const char* const layoutNames[] = { "the background alone", "instruments 1-8", "instruments 1-8 and drum 3 edited",
+                                               "all sixteen", "all sixteen compact and drum 10 edited" };
+    for (int skin = 0; skin < vexel_resources::skinCount; ++skin)
+    {
+        Store (processor, P::skin, (float) skin);
+        const juce::String inSkin = ", skin " + juce::String (skin);
+        for (int layout = 0; layout < 5; ++layout)
+            studio.Take (
+                processor, "studio-layout" + juce::String (layout) + "-skin" + juce::String (skin),
+                "studio layout " + juce::String (layout) + ": " + layoutNames[layout] + inSkin,
+                [layout] (VXDEditorComponent& editor) { ShowStudioLayout (editor, layout); }, UpperScreen);
+        for (const auto& [key, page] : { std::pair { VXDTopPanel::mixerKey, "mixer" }, std::pair { VXDTopPanel::libraryKey, "library" } })
+            studio.Take (
+                processor, juce::String ("top-panel-") + page + "-skin" + juce::String (skin),
+                juce::String ("the top panel's ") + page + " page" + inSkin,
+                [key = key] (VXDEditorComponent& editor) {
+                    editor.ShowUpperScreen (true, TopScreenView::studio);
+                    Settle (editor);
+                    if (VXDTopPanel* panel = TopPanelOf (editor))
+                        panel->GetKey (key).setToggleState (true, juce::sendNotificationSync);
+                },
+                UpperScreen);
+    }
+    Store (processor, P::skin, 0.0f);
+    Store (processor, P::studioBackground, (float) VXDStudioView::technoBox);
+    for (int layout : { 0, 1, 3 })
+        studio.Take (
+            processor, "studio-techno-box-layout" + juce::String (layout),
+            "the Techno Box background, layout " + juce::String (layout),
+            [layout] (VXDEditorComponent& editor) { ShowStudioLayout (editor, layout); }, UpperScreen);
+    Store (processor, P::studioBackground, (float) VXDStudioView::classicDrums);
+}
+
 int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::File& screensFolder)
 {
     if (! CaptionFonts::Load (fonts))
@@ -220,7 +300,8 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
     VXDProcessWideObjects::SetEditorObjects (&VXDEditorObjects::Get());
     VXDEditorFactory::Set (&VXDPluginEditorFactory::Get());
 
-    Sheets sheets (screensFolder);
+    Sheets sheets (screensFolder, "The editor, drawn by its own components", "editor-sheet.png");
+    Sheets studio (screensFolder, "The upper screen: the studio page's layouts and the top panel's pages", "studio-sheet.png");
     std::vector<std::unique_ptr<VXDAudioProcessor>> instances;
     instances.push_back (std::make_unique<VXDAudioProcessor>());
     VXDAudioProcessor& processor = *instances.front();
@@ -314,6 +395,7 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
         }
     });
     TakeInstrumentShots (processor, sheets);
+    TakeStudioSheet (studio, processor);
     Store (processor, P::controllerModel, 1.0f);
     sheets.Take (processor, "editor-model1-skin0", "small controller");
     Store (processor, P::controllerModel, 0.0f);
@@ -329,7 +411,7 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
         }
     }
     sheets.Take (*instances.back(), "editor-fifth-instance", "the fifth instance");
-    const bool written = sheets.Write (sheetsFolder);
+    const bool written = sheets.Write (sheetsFolder) && studio.Write (sheetsFolder);
     // The last instance to close takes the process-wide objects with it.
     while (! instances.empty())
         instances.pop_back();

@@ -111,7 +111,12 @@ void VXDTopPanel::ShowStudio()
 
 void VXDTopPanel::ShowStudioEditLayout()
 {
+    // A drum chosen on the studio page already opened its edit layout: all
+    // sixteen drums stay shown if they were.
+    const bool editing = studio->isVisible() && (studio->GetLayoutMode() == 2 || studio->GetLayoutMode() == 4);
     keys[studioKey]->setToggleState (true, juce::sendNotificationSync);
+    if (editing)
+        return;
     if (gui != nullptr)
         gui->SetParameter (setParameter, ParameterIds::studioAllInstruments, 0.0f, true, 0, 0);
     const bool upper = (int) Read (ParameterIds::shownInstrumentHalf) != 0;

@@ -141,6 +141,24 @@ TEST_F (TopPanel, TheLayoutKeysChooseTheStudiosHalvesAndASecondClickClosesToTheB
     EXPECT_EQ (panel->GetStudio().GetLayoutMode(), 2);
 }
 
+TEST_F (TopPanel, ADrumChosenAmongAllSixteenKeepsThemShownWhenTheEditorOpensTheEditLayout)
+{
+    Press (VXDTopPanel::allInstrumentsKey);
+    panel->GetStudio().InstrumentSelected (9, true);
+    // What the editor does with the message the strip's selection sends.
+    panel->ShowStudioEditLayout();
+    Dispatch (T::openInstrumentEdit, { 9 });
+    EXPECT_EQ (panel->GetStudio().GetLayoutMode(), 4);
+    EXPECT_EQ (gui.values[ParameterIds::studioAllInstruments], 1.0f);
+    EXPECT_EQ (LayoutKeys(), (std::array<bool, 3> { false, false, true }));
+
+    // From another page the edit layout opens on the instrument's half.
+    panel->ShowMixer();
+    panel->ShowStudioEditLayout();
+    EXPECT_EQ (panel->GetStudio().GetLayoutMode(), 2);
+    EXPECT_EQ (gui.values[ParameterIds::studioAllInstruments], 0.0f);
+}
+
 TEST_F (TopPanel, TheControllersHalfChangeSwapsTheStripsUnlessAllAreShownOrTheStudioIsClosed)
 {
     Press (VXDTopPanel::lowerHalfKey);
