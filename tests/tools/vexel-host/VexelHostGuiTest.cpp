@@ -462,12 +462,12 @@ TEST_F (VexelHostGuiTest, ThePlugInsOwnEditorOpensInTheWindowAndTakesClicks)
 
     const auto before = Picture ("before.png"), after = Picture ("after.png");
     ASSERT_EQ (after.width, 920);
-    // The buttons' lamps light up; the content below the toolbar has moved to the bottom screen's dark display.
+    // The buttons' lamps light up; the content below the toolbar has moved to the bottom screen, whose
+    // studio page shows its background picture where the display was dark before the page was built.
     for (const int x : { metronomeX, bottomX })
         EXPECT_GT ((int) after.At (x, lampY).red, (int) before.At (x, lampY).red + 100) << x;
     const auto moved = after.At (contentX, contentY);
     EXPECT_NE (before.At (contentX, contentY), moved);
-    EXPECT_LT (moved.red + moved.green + moved.blue, 30);
 
     EXPECT_EQ (run.Lines ("window-size slot=1").back(), "window-size slot=1 width=920 height=648");
     EXPECT_EQ (Picture ("smaller.png").height, 648);
