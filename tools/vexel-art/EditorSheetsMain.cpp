@@ -17,7 +17,7 @@
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/commands/NJKernelMessage.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
-#include "VXD/gui/mixer/MixerTopScreenPages.h"
+#include "VXD/gui/mixer/MixerPage.h"
 #include "VXD/gui/mixer/VXDFxPanel.h"
 #include "VXD/gui/instrument/InstrumentParameterIds.h"
 #include "VXD/gui/shell/EmptyControllerPanel.h"
@@ -372,9 +372,10 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
     sheets.Take (processor, "editor-model0-mixer-effects", "the mixer's effect window open on track 1",
                  [] (VXDEditorComponent& editor) {
                      editor.ShowUpperScreen (true, TopScreenView::mixer);
-                     if (auto* pages = dynamic_cast<MixerTopScreenPages*> (&editor.GetContent()->GetTopPanel()))
+                     VXDTopPanel* panel = TopPanelOf (editor);
+                     if (auto* page = panel != nullptr ? dynamic_cast<MixerPage*> (&panel->GetMixer()) : nullptr)
                      {
-                         pages->GetMixer().OpenFxEditor (0, 0);
+                         page->GetMixer().OpenFxEditor (0, 0);
                          // The window slides in over half a second.
                          juce::MessageManager::getInstance()->runDispatchLoopUntil (VXDMixerView::slideMs + 150);
                      }

@@ -8,6 +8,7 @@
 
 #include "VXD/commands/NJGuiMessageListener.h"
 #include "VXD/commands/NJParameterListener.h"
+#include "VXD/gui/shell/InstrumentEditView.h"
 #include "VXD/gui/shell/NJListenerRegistration.h"
 
 #include <array>
@@ -25,7 +26,7 @@ class VXDUIEventManager;
     part, filter, volume and pan, and the drum picture that plays it. A
     sound file dropped for an instrument (GUI message 19) makes it a sample
     instrument, after asking, and loads the file into the selected layer. */
-class VXDInstrumentEditView : public juce::Component,
+class VXDInstrumentEditView : public InstrumentEditView,
                               private juce::Button::Listener,
                               public NJParameterListener,
                               public NJGuiMessageListener
@@ -52,13 +53,13 @@ public:
                            VXDPresetFilterManager* currentProject, VXDPresetFilterManager* libraryContext);
     ~VXDInstrumentEditView() override;
 
-    void SetCurrentInstrument (int n);
-    void SetKitPreset (NorvellPreset* preset);
+    void SetCurrentInstrument (int n) override;
+    void SetKitPreset (NorvellPreset* preset) override;
     void SetVolumeKnobValue (float value) { volumePan.SetVolumeKnobValue (value); }
     void SetPanKnobValue (float value) { volumePan.SetPanKnobValue (value); }
     void SetBackgroundMode (int mode);
 
-    int GetCurrentInstrument() const noexcept { return instrument; }
+    int GetCurrentInstrument() const noexcept override { return instrument; }
     int GetBackgroundMode() const noexcept { return backgroundMode; }
     int GetInstrumentType() const noexcept { return instrumentType; }
     int GetGenerator() const noexcept { return generator; }

@@ -3,6 +3,7 @@
 #include "EmptyControllerPanel.h"
 #include "VXDTopPanel.h"
 
+#include "VXD/gui/mixer/MixerPage.h"
 #include "VXD/gui/views/lower/VXDSeqPanel.h"
 #include "VXD/storage/VXDPresetManager.h"
 
@@ -16,6 +17,10 @@ public:
     std::unique_ptr<TopScreenView> CreateTopPanel (const ContentServices& services) override
     {
         return std::make_unique<VXDTopPanel> (services, *this);
+    }
+    std::unique_ptr<TopPanelPage> CreateMixerPage (const ContentServices& services) override
+    {
+        return std::make_unique<MixerPage> (services.gui);
     }
     std::unique_ptr<LowerScreenView> CreateSeqPanel (const ContentServices& services) override
     {

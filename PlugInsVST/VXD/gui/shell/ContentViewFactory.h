@@ -11,11 +11,11 @@
 namespace NORVELL_VEXEL
 {
 /** Makes the views the content component holds: the two screens' pages and
-    the controller panel for the editor's model. The lower screen is the
-    sequencer panel; until the views of the upper screen and the panel are
-    built, frames (EmptyTopScreenPages, EmptyControllerPanel) stand in for
-    them, so the editor opens whole. A test may set a factory of its own.
-    Message thread only. */
+    the controller panel for the editor's model. The upper screen is the top
+    panel (studio, mixer and library pages), the lower screen the sequencer
+    panel; until the library page and the panel are built, frames (an empty
+    TopPanelPage, EmptyControllerPanel) stand in for them, so the editor
+    opens whole. A test may set a factory of its own. Message thread only. */
 class ContentViewFactory
 {
 public:
@@ -23,7 +23,7 @@ public:
 
     virtual std::unique_ptr<TopScreenView> CreateTopPanel (const ContentServices& services) = 0;
     virtual std::unique_ptr<LowerScreenView> CreateSeqPanel (const ContentServices& services) = 0;
-    /** The top panel's mixer and library pages; empty pages until they are built. */
+    /** The top panel's mixer and library pages; an empty page where one is not built. */
     virtual std::unique_ptr<TopPanelPage> CreateMixerPage (const ContentServices&) { return std::make_unique<TopPanelPage>(); }
     virtual std::unique_ptr<TopPanelPage> CreateLibraryPage (const ContentServices&) { return std::make_unique<TopPanelPage>(); }
     /** For NJGuiInterface::GetControllerModel of the services' interface. */

@@ -1,10 +1,9 @@
 #include "InstrumentWindowFactory.h"
 
-#include "EmptyInstrumentEditView.h"
-
 #include "VXD/commands/VXDSampleInstrumentEditor.h"
 #include "VXD/gui/instrument/EditorLayerSampleSource.h"
 #include "VXD/gui/instrument/SampleInstrumentEditorTreeView.h"
+#include "VXD/gui/instrument/VXDInstrumentEditView.h"
 
 namespace NORVELL_VEXEL
 {
@@ -27,9 +26,12 @@ public:
 InstrumentWindowFactory* current = nullptr;
 } // namespace
 
-std::unique_ptr<InstrumentEditView> InstrumentWindowFactory::CreateInstrumentEditView (const ContentServices&)
+std::unique_ptr<InstrumentEditView> InstrumentWindowFactory::CreateInstrumentEditView (const ContentServices& services)
 {
-    return std::make_unique<EmptyInstrumentEditView>();
+    jassert (services.gui != nullptr);
+    return std::make_unique<VXDInstrumentEditView> (services.gui, 0, nullptr,
+                                                    VXDInstrumentEditView::MakeSampleSource (services.chunkManager, services.eventManager),
+                                                    services.currentProject, services.libraryContext);
 }
 
 InstrumentWindowFactory& InstrumentWindowFactory::Get()

@@ -59,8 +59,7 @@ public:
     virtual void OpenInstrumentParamAssignWindow (const Services& services, int instrument, int knob) = 0;
     virtual std::unique_ptr<SampleInstrumentTree> CreateSampleInstrumentTree (VXDPresetChunkManager* chunkManager,
                                                                               SampleEditorListener* listener) = 0;
-    /** The studio page's instrument edit view; until the editors hand theirs
-        over, an empty one that keeps the drum and kit it is given. */
+    /** The studio page's instrument edit view of the selected drum. */
     virtual std::unique_ptr<InstrumentEditView> CreateInstrumentEditView (const ContentServices& services);
 
     /** The factory in use: the one set last, else the one that makes only the empty tree. */

@@ -8,6 +8,7 @@
 #include "VXD/commands/NJGuiMessageType.h"
 #include "VXD/gui/shell/EmbeddedPictures.h"
 #include "VXD/gui/shell/NJGuiInterface.h"
+#include "VXD/gui/views/common/ViewColours.h"
 #include "VXD/gui/widgets/WidgetFonts.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/VXDPreset.h"
@@ -84,6 +85,7 @@ VXDMiniDrumView::VXDMiniDrumView (NJGuiInterface* editor, int n, VXDPresetFilter
     selectButton.setSize (16, 16);
     selectButton.setClickingTogglesState (true);
     selectButton.addListener (this);
+    nameButton.setColour (ViewColours::highlightColourId, StudioColours::highlight);
     nameButton.addListener (this);
     icon.setTriggeredOnMouseDown (true);
     icon.SetReleaseMessage (true);

@@ -2,8 +2,8 @@
 
 #include "DrumSetIconDropTarget.h"
 #include "VXDDrumsDroppedListener.h"
-#include "VXDTransparentButton.h"
 
+#include "VXD/gui/views/common/VXDTransparentButton.h"
 #include "VXD/gui/widgets/NJSwitchButton.h"
 #include "VXD/gui/widgets/VXDMixerKnob.h"
 #include "VXD/gui/widgets/VXDMuteSoloButtonHandler.h"

@@ -8,8 +8,11 @@
 #include "VXD/commands/NJKernelMessage.h"
 #include "VXD/gui/mixer/FxEditWindowTitles.h"
 #include "VXD/gui/mixer/MixerLayout.h"
-#include "VXD/gui/mixer/MixerTopScreenPages.h"
+#include "VXD/gui/mixer/MixerPage.h"
 #include "VXD/gui/mixer/VXDMixerView.h"
+#include "VXD/gui/shell/ContentViewFactory.h"
+#include "VXD/gui/shell/VXDTopPanel.h"
+#include "VXD/gui/views/studio/VXDStudioView.h"
 #include "VXD/modules/effects/EffectKnobTable.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/VXDPreset.h"
@@ -371,17 +374,34 @@ TEST_F (MixerViewTest, EveryChildSitsAtItsPlaceInTheStrip)
     EXPECT_EQ (view->GetStrip (18).GetEffectButton (1).getPosition(), MixerLayout::EffectButton (1));
 }
 
-TEST_F (MixerViewTest, ThePagesShowTheMixerOnlyOnTheMixerPage)
+TEST_F (MixerViewTest, TheTopPanelsMixerPageHoldsTheMixerAndShowsItOnlyOnItsKey)
 {
-    MixerTopScreenPages pages (&gui);
-    pages.setSize (760, 420);
-    EXPECT_FALSE (pages.GetMixer().isVisible());
-    pages.ShowMixer();
-    EXPECT_TRUE (pages.GetMixer().isVisible());
-    EXPECT_EQ (pages.GetShownPage(), TopScreenView::mixer);
-    EXPECT_EQ (pages.GetMixer().getBounds(), pages.getLocalBounds());
-    pages.ShowLibrary();
-    EXPECT_FALSE (pages.GetMixer().isVisible());
+    ContentServices services;
+    services.gui = &gui;
+    VXDTopPanel panel (services, ContentViewFactory::Get());
+    panel.setSize (760, 420);
+    panel.setVisible (true);
+    auto* page = dynamic_cast<MixerPage*> (&panel.GetMixer());
+    ASSERT_NE (page, nullptr) << "the editor's factory makes the mixer page";
+    EXPECT_FALSE (page->isVisible());
+
+    panel.GetKey (VXDTopPanel::mixerKey).setToggleState (true, juce::sendNotificationSync);
+    EXPECT_TRUE (page->isVisible());
+    EXPECT_FALSE (panel.GetStudio().isVisible());
+    EXPECT_EQ (page->GetMixer().getBounds(), page->getLocalBounds());
+    EXPECT_FALSE (page->GetMixer().getBounds().isEmpty());
+    // A click on the page reaches the mixer's own components, not the page.
+    const auto centre = page->getBounds().getCentre();
+    auto* hit = panel.getComponentAt (centre);
+    ASSERT_NE (hit, nullptr);
+    EXPECT_TRUE (hit == &page->GetMixer() || page->GetMixer().isParentOf (hit));
+
+    VXDPreset kit (nullptr, juce::File (FreshTestFolder().string()));
+    panel.SetKitPreset (&kit);
+    EXPECT_EQ (page->GetKitPreset(), &kit);
+
+    panel.GetKey (VXDTopPanel::libraryKey).setToggleState (true, juce::sendNotificationSync);
+    EXPECT_FALSE (page->isVisible());
 }
 
 TEST_F (MixerViewTest, RandomClicksDragsAndMessagesLeaveItWhole)
