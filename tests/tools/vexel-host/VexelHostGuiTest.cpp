@@ -462,12 +462,24 @@ TEST_F (VexelHostGuiTest, ThePlugInsOwnEditorOpensInTheWindowAndTakesClicks)
 
     const auto before = Picture ("before.png"), after = Picture ("after.png");
     ASSERT_EQ (after.width, 920);
-    // The buttons' lamps light up; the content below the toolbar has moved to the bottom screen, whose
-    // studio page shows its background picture where the display was dark before the page was built.
+    // The buttons' lamps light up; the content below the toolbar has moved to the bottom screen, which
+    // shows the upper screen's top panel on its studio page: its page keys (VXDTopPanel::KeyPosition, 72
+    // pixels apart) with the studio's lamp lit and the mixer's and the library's dark, and the first drum
+    // strip's dark blue plate.
     for (const int x : { metronomeX, bottomX })
         EXPECT_GT ((int) after.At (x, lampY).red, (int) before.At (x, lampY).red + 100) << x;
-    const auto moved = after.At (contentX, contentY);
-    EXPECT_NE (before.At (contentX, contentY), moved);
+    EXPECT_NE (before.At (contentX, contentY), after.At (contentX, contentY));
+    constexpr int pageLampY = 633, studioLampX = 105, keyPitch = 72;
+    EXPECT_GT ((int) after.At (studioLampX, pageLampY).red, 200) << "the studio key is on";
+    for (const int x : { studioLampX + keyPitch, studioLampX + 2 * keyPitch })
+    {
+        const auto lamp = after.At (x, pageLampY);
+        EXPECT_LT ((int) lamp.red, 100) << x;
+        EXPECT_LT (lamp.red + lamp.green + lamp.blue, 200) << x;
+    }
+    const auto strip = after.At (contentX, 290);
+    EXPECT_GT ((int) strip.blue, (int) strip.red + 30) << "the first drum strip's plate";
+    EXPECT_LT (strip.red + strip.green + strip.blue, 200);
 
     EXPECT_EQ (run.Lines ("window-size slot=1").back(), "window-size slot=1 width=920 height=648");
     EXPECT_EQ (Picture ("smaller.png").height, 648);
