@@ -3,7 +3,7 @@
 # a layer it must not see. The layers, from the bottom, as the README's layout
 # table lists them; each may include itself and every layer before it.
 cmake_minimum_required(VERSION 3.25)
-set(layers platform parameters formats modules streaming kernel storage controller commands host gui studiocommon studio)
+set(layers platform parameters formats modules streaming kernel storage controller commands host gui studiocommon studio mini)
 set(platform_folders platform)
 set(parameters_folders PlugInsVST/VXD/parameters)
 set(formats_folders PlugInsVST/VXD/formats)
@@ -17,6 +17,7 @@ set(host_folders PlugInsVST/VXD/host)
 set(gui_folders PlugInsVST/VXD/gui)
 set(studiocommon_folders studio-common)
 set(studio_folders vexel-studio)
+set(mini_folders vexelmini-studio)
 # The configuration programs link the controller link too: it sees only the
 # parameter vocabulary, the formats and the platform.
 set(controller_excluded modules streaming kernel storage)
@@ -25,6 +26,8 @@ set(controller_excluded modules streaming kernel storage)
 # formats and the shared part.
 set(studiocommon_excluded parameters formats modules streaming kernel storage controller commands host gui)
 set(studio_excluded modules streaming kernel storage commands host gui)
+# The small controller's program sees no other program.
+set(mini_excluded modules streaming kernel storage commands host gui studio)
 
 if(NOT VEXEL_SOURCE_DIR)
   message(FATAL_ERROR "VEXEL_SOURCE_DIR is not set")
