@@ -3,10 +3,13 @@
 #include "CaptionFonts.h"
 #include "ContactSheet.h"
 #include "EmbeddedBlob.h"
+#include "MiniControllerArt.h"
 #include "FontBundleWriter.h"
 #include "PictureEncoder.h"
 #include "StudioArt.h"
 #include "StudioBlobWriter.h"
+
+#include "vexelmini-studio/catalogue/MiniPictures.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -37,22 +40,29 @@ bool StudioSets::Write (const juce::String& set, const juce::File& output, const
 {
     using namespace vexel_studio_resources;
     const bool common = set == commonSet;
-    if (! common && set != fullSizeSet)
+    const bool mini = set == miniSet;
+    if (! common && ! mini && set != fullSizeSet)
     {
-        std::fprintf (stderr, "vexel-art: no set \"%s\" (\"%s\" or \"%s\")\n", set.toRawUTF8(), commonSet, fullSizeSet);
+        std::fprintf (stderr, "vexel-art: no set \"%s\" (\"%s\", \"%s\" or \"%s\")\n", set.toRawUTF8(), commonSet, fullSizeSet,
+                      miniSet);
         return false;
     }
     if (! CaptionFonts::Load (fonts))
         return false;
 
-    ContactSheet sheet (common ? "Both configuration programs: shared pictures" : "The full-size controller's configuration program");
-    StudioBlobWriter writer (common ? "Common" : "Studio",
-                             common ? "studio-common/catalogue/CommonPictures.h" : "vexel-studio/catalogue/StudioPictures.h");
-    const int count = common ? commonPictureCount : studioPictureCount;
+    ContactSheet sheet (common ? "Both configuration programs: shared pictures"
+                               : mini ? "The small controller's configuration program"
+                                      : "The full-size controller's configuration program");
+    StudioBlobWriter writer (common ? "Common" : mini ? "Mini" : "Studio",
+                             common ? "studio-common/catalogue/CommonPictures.h"
+                                    : mini ? "vexelmini-studio/catalogue/MiniPictures.h" : "vexel-studio/catalogue/StudioPictures.h");
+    const int count = common ? commonPictureCount : mini ? miniPictureCount : studioPictureCount;
     for (int i = 0; i < count; ++i)
     {
-        const auto& spec = common ? GetCommonPictureSpec ((CommonPicture) i) : GetStudioPictureSpec ((StudioPicture) i);
-        const juce::Image image = common ? StudioArt::Draw ((CommonPicture) i) : StudioArt::Draw ((StudioPicture) i);
+        const auto& spec = common ? GetCommonPictureSpec ((CommonPicture) i)
+                                  : mini ? GetMiniPictureSpec ((MiniPicture) i) : GetStudioPictureSpec ((StudioPicture) i);
+        const juce::Image image = common ? StudioArt::Draw ((CommonPicture) i)
+                                         : mini ? MiniControllerArt::Draw() : StudioArt::Draw ((StudioPicture) i);
         juce::MemoryBlock bytes;
         if (! Encode (image, spec, verify, bytes))
             return false;

@@ -14,6 +14,8 @@ class StudioSets
 public:
     static constexpr const char* commonSet = "common";
     static constexpr const char* fullSizeSet = "full-size";
+    /** The small controller's program: its controller picture. */
+    static constexpr const char* miniSet = "mini";
 
     static bool Write (const juce::String& set, const juce::File& output, const juce::File& fonts, const juce::File& sheets,
                        bool verify);
