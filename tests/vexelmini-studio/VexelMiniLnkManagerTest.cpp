@@ -285,8 +285,9 @@ TEST_F (LinkTest, RepliesDuringAFileReadLeaveTheModelConsistent)
 
     std::atomic<bool> reading { true };
     std::thread reader ([&] {
-        while (reading)
+        do
             rig.link.ReadSettingsFile (file);
+        while (reading);
     });
     for (int round = 0; round < 20; ++round)
         for (int id = 0; id < 76; id += 5)
