@@ -3,7 +3,7 @@
 #include "MainAppWindow.h"
 
 #include "platform/folders/SingleInstanceLock.h"
-#include "StudioUiScript.h"
+#include "studio-common/StudioUiScript.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -162,7 +162,7 @@ void Pad (const Canvas& c, const MiniButtonBox& box)
     look.light = KeyLook::Light::backlit;
     look.legend = "PAD " + juce::String (box.id - 59);
     look.legendHeight = 8.0f;
-    KeyPainter::Draw (c.g, Box (box), look, box.id == 60 ? KeyState::on : KeyState::normal, c.palette);
+    KeyPainter::Draw (c.g, Box (box), look, KeyState::normal, c.palette);
 }
 } // namespace
 
