@@ -89,7 +89,7 @@ size_t CountOf (const std::vector<std::array<int, 4>>& sent, int operation)
 }
 } // namespace
 
-TEST_F (MainViewTest, AFoundControllerIsReadWholeAndTheLayoutIsThePartsPlaces)
+TEST_F (MainViewTest, AFoundControllerIsReadWholeAndEachChildLiesInItsPlace)
 {
     ASSERT_TRUE (view->IsConnected());
     EXPECT_EQ (controller->GetRequestCount(), 374);

@@ -94,7 +94,7 @@ TEST_F (SettingsFileTest, AFreshModelWritesItsSeventyFourItemsAndBothCurves)
     EXPECT_EQ (link.GetItemValue (Settings::num, 55), Settings::noValue);
 }
 
-TEST_F (SettingsFileTest, PartialItemsForeignIdsAndMissingSectionsReadAsStated)
+TEST_F (SettingsFileTest, PartialItemsForeignIdsAndMissingSectionsReadWithTheirDefaults)
 {
     struct Case
     {
