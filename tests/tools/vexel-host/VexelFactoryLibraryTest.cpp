@@ -281,13 +281,17 @@ TEST_P (VexelFactoryLibraryTest, LoadingAndSavingTheProjectThreeTimesChangesNoBy
     const FactoryProjectDesign& design = DesignOf (GetParam().name);
     const fs::path copy = LibraryFolder() / "User" / "Round" / "Round.dat";
     std::vector<std::string> saves;
-    // Each save comes once the load has been sent (a save during a load is refused).
-    for (const std::vector<std::string>& script : { std::vector<std::string> { "0 load-project " + std::string (design.name),
-                                                                               "600 save-project Round" },
+    // Each save comes once the load has been sent (a save during a load is
+    // refused): the first run's project is loaded before block 0, where the
+    // settle waits for its sending, not at a block an offline render may reach
+    // before a busy machine's loader has finished.
+    for (const std::vector<std::string>& script : { std::vector<std::string> { "600 save-project Round" },
                                                     std::vector<std::string> { "600 save-project" },
                                                     std::vector<std::string> { "600 save-project" } })
     {
         std::vector<std::string> arguments { "--settle", "4000", "--blocks", "620", "--quiet-controls" };
+        if (saves.empty())
+            arguments.insert (arguments.end(), { "--project", design.name });
         vexel_test::AppendScript (arguments, script);
         const HostRun run = Host (arguments);
         ASSERT_EQ (run.exitCode, 0) << run.err;
