@@ -1,7 +1,18 @@
 #pragma once
 
 #include "KernelCommandOutbox.h"
+#include "VXDBrowserWindowControl.h"
+#include "VXDConnectionEditor.h"
+#include "VXDDisplayValues.h"
+#include "VXDDrumMachineCommands.h"
 #include "VXDGuiMessageRelay.h"
+#include "VXDLoaderControl.h"
+#include "VXDModuleRecordEditor.h"
+#include "VXDPadNotePlayer.h"
+#include "VXDParameterWriter.h"
+#include "VXDProjectRecordSender.h"
+#include "VXDTrackSendHandshake.h"
+#include "VXDUIEventParts.h"
 #include "VXD/parameters/ParameterReaderInterface.h"
 
 #include "VXD/storage/NorvellPresetFilterManagerListener.h"
@@ -41,6 +52,7 @@ class VXDFilterManagerLoadService;
 class VXDPresetLoadService;
 class VXDPresetLoader;
 class VXDSampleInstrumentEditor;
+class VXDUIEventThreadInbox;
 
 /** The per-instance service through which the editor, the views and the
     controller link change the sound: the only producer of the kernel's
@@ -67,6 +79,17 @@ class VXDSampleInstrumentEditor;
 
     Loads of projects, kits, patterns, banks and instruments, saves, and the
     reloads after an undo or a redo run on a loader thread, one at a time.
+
+    Each family of operations is a handler of its own, which the manager
+    makes, wires together and passes its calls on to: parameter writes
+    (VXDParameterWriter) and shown values (VXDDisplayValues), module and
+    effect records (VXDModuleRecordEditor), connections
+    (VXDConnectionEditor), pads and notes (VXDPadNotePlayer), the drum
+    machine's own commands (VXDDrumMachineCommands), the records a send
+    puts out (VXDProjectRecordSender), the hold-and-release handshake
+    (VXDTrackSendHandshake), the loader threads (VXDLoaderControl) and the
+    browser window (VXDBrowserWindowControl).
+    Timers and filter-manager events reach their handler through a table.
     The library browser window belongs to the browser's layer, which hands
     its service over; the controller's wheel reaches an open window through
     the manager's wheel handler. */
@@ -77,45 +100,21 @@ class VXDUIEventManager : public ParameterReaderInterface,
                           private juce::MultiTimer
 {
 public:
-    static constexpr uint8_t drumMachineCommand = 83;
-    static constexpr uint8_t longDrumMachineCommand = 211;
-    static constexpr int maxStatusTextBytes = 244;
-    static constexpr int trackCount = 16;
-    static constexpr int padNoteBase = 60;
-    static constexpr int defaultPadVelocity = 64;
+    static constexpr uint8_t drumMachineCommand = VXDDrumMachineCommands::shortCommand;
+    static constexpr uint8_t longDrumMachineCommand = VXDDrumMachineCommands::longCommand;
+    static constexpr int maxStatusTextBytes = VXDDrumMachineCommands::maxStatusTextBytes;
+    static constexpr int trackCount = ParameterIds::trackCount;
+    static constexpr int padNoteBase = VXDDrumMachineCommands::padNoteBase;
+    static constexpr int defaultPadVelocity = VXDPadNotePlayer::defaultPadVelocity;
     /** Commands the outbox keeps waiting for room in queue B at most (a
         whole-project send is some ten thousand); past that a send fails. */
     static constexpr int maxWaitingCommands = 1 << 16;
 
     /** What the hold-and-release handshake waits for. */
-    enum SendState
-    {
-        sendIdle = 0,
-        sendingProject = 1,
-        sendingTrack = 2,
-        sendingTrackPair = 3,
-        sendingTypeReset = 4
-    };
-
+    using SendState = VXDTrackSendHandshake::SendState;
+    using enum VXDTrackSendHandshake::SendState;
     /** The completion record of the load under way. */
-    struct PendingLoad
-    {
-        static constexpr int none = -1;
-        static constexpr int project = 1;
-        static constexpr int oneTrack = 2;
-        static constexpr int twoTracks = 3;
-        static constexpr int typeReset = 4;
-
-        int kind = none;
-        int presetIndex = none;
-        int trackA = none; // 0-based
-        int trackB = none; // 0-based
-        int value = 0;     // the engine type of a type reset
-        int swap = none;   // 1 swap, 0 move
-        int fromLibrary = none;
-        bool programReady = false; // a type reset whose program has already been reset
-        VXDPresetFilterManager* listenedManager = nullptr;
-    };
+    using PendingLoad = VXDTrackSendHandshake::PendingLoad;
 
     // Kept for the names the controller link, the kernel and the tests use.
     static constexpr int pendingNone = PendingLoad::none;
@@ -129,14 +128,14 @@ public:
         previewNoteTimer = 2,
         padNoteTimer = 3
     };
-    static constexpr int retryMs = 50;
-    static constexpr int previewNoteMs = 50;
-    static constexpr int padNoteMs = 10;
-    static constexpr int browserOpenMs = 10;
+    static constexpr int retryMs = VXDTrackSendHandshake::retryMs;
+    static constexpr int previewNoteMs = VXDPadNotePlayer::previewNoteMs;
+    static constexpr int padNoteMs = VXDPadNotePlayer::padNoteMs;
+    static constexpr int browserOpenMs = VXDBrowserWindowControl::browserOpenMs;
     /** Retries (of 50 ms) a new send waits for the kernel's answer to the last one's release. */
-    static constexpr int maxReleaseWaits = 40;
+    static constexpr int maxReleaseWaits = VXDTrackSendHandshake::maxReleaseWaits;
     /** The parameter whose echo marks the end of a send (rewritten with its own value). */
-    static constexpr int sendEndMarker = 0;
+    static constexpr int sendEndMarker = VXDTrackSendHandshake::sendEndMarker;
 
     VXDUIEventManager (VXDUIEventHost& processor, AudioKernelProxy& kernelProxy, ParameterMapperInterface* mapper,
                        VXDPresetChunkManager& chunkManager, VXDPresetManager* presetManager,
@@ -230,7 +229,7 @@ public:
         own. Refused (false) while a load, a save or a send is under way. */
     bool RequestUndoRedoReload (int trackA, int trackB = -1);
     /** True while a load or a track send is under way: one at a time. */
-    bool IsLoadBusy() const noexcept { return loadBusy > 0; }
+    bool IsLoadBusy() const noexcept { return handshake.IsLoadBusy(); }
     /** True, with the user told why, while a load or save is under way: `what` is refused. */
     bool RefuseWhileBusy (const char* what) const;
 
@@ -252,15 +251,15 @@ public:
     bool ResetInstrumentType (int track, int generator);
     /** Starts the pending load's sends when the last send has ended; else tries again in 50 ms. */
     void FinishPendingLoad();
-    void ClearPendingLoad() noexcept { pending = PendingLoad(); }
-    const PendingLoad& GetPendingLoad() const noexcept { return pending; }
+    void ClearPendingLoad() noexcept { handshake.ClearPendingLoad(); }
+    const PendingLoad& GetPendingLoad() const noexcept { return handshake.GetPendingLoad(); }
     /** Sets the completion record of a load (the loaders do). */
-    void SetPendingLoad (const PendingLoad& load) noexcept { pending = load; }
+    void SetPendingLoad (const PendingLoad& load) noexcept { handshake.SetPendingLoad (load); }
 
     //==========================================================================
     // Loader threads.
-    static constexpr int loaderWaitMs = 100;
-    static constexpr int loaderStopStepMs = 20;
+    static constexpr int loaderWaitMs = VXDLoaderControl::loaderWaitMs;
+    static constexpr int loaderStopStepMs = VXDLoaderControl::loaderStopStepMs;
 
     /** A project (kind 1), a kit (2) or the patterns (4) of the preset at
         `presetIndex` of `filterManager` (none: the library context) on a
@@ -297,12 +296,12 @@ public:
         preview copy, loads the browsed-over track back from it. False when
         nothing was restored. */
     bool WaitAndRestoreInstrument();
-    static constexpr int maxRestoreWaitSteps = 100;
+    static constexpr int maxRestoreWaitSteps = VXDLoaderControl::maxRestoreWaitSteps;
     /** How many 100 ms steps the restore waits at most (tests shorten it). */
-    void SetRestoreWaitSteps (int steps) noexcept { restoreWaitSteps = steps; }
+    void SetRestoreWaitSteps (int steps) noexcept { loaders.SetRestoreWaitSteps (steps); }
     /** The track whose instrument browsing replaces (0 to 15, -1 none). */
-    void SetBrowserInstrument (int track) noexcept { browserInstrument = track; }
-    int GetBrowserInstrument() const noexcept { return browserInstrument; }
+    void SetBrowserInstrument (int track) noexcept { loaders.SetBrowserInstrument (track); }
+    int GetBrowserInstrument() const noexcept { return loaders.GetBrowserInstrument(); }
     /** One bank of a preset into a bank of the current project; waits for the
         loader on the calling thread. When the destination is the current bank
         the kernel refreshes every lane. False when nothing was loaded. */
@@ -313,9 +312,9 @@ public:
     /** Marks the running loader's sends done, drains its steps and waits for
         its thread to end; the object stays until the next load. */
     void StopRunningLoader();
-    VXDPresetLoader* GetLoaderThread() const noexcept { return loaderThread.get(); }
+    VXDPresetLoader* GetLoaderThread() const noexcept { return loaders.GetLoaderThread(); }
     /** The loads the loaders do (null: the filter managers' own). */
-    void SetLoadService (VXDPresetLoadService* service) noexcept;
+    void SetLoadService (VXDPresetLoadService* service) noexcept { loaders.SetLoadService (service); }
     /** Any thread: the running loader's work ended with nothing to send; the
         load no longer holds the manager busy. */
     void LoaderWorkEnded();
@@ -327,17 +326,13 @@ public:
     void HoldTrackPair();
 
     // The track handshake reports (kernel events 93 and 90).
-    void OnTracksHeld (uint32_t mask) noexcept { allTracksHeld = (mask & 0xffffu) == 0xffffu; }
-    void OnTracksReady (uint32_t mask);
-    void AbandonTrackSends() noexcept { abandonSend = true; }
+    void OnTracksHeld (uint32_t mask) noexcept { handshake.OnTracksHeld (mask); }
+    void OnTracksReady (uint32_t mask) { handshake.OnTracksReady (mask); }
+    void AbandonTrackSends() noexcept { handshake.AbandonTrackSends(); }
     /** A parameter echo from the kernel: the one asked for behind the releases
         of a whole-project send says the kernel has taken them. */
-    void OnParameterEcho (int id) noexcept
-    {
-        if (id == sendEndMarker)
-            awaitingRelease = false;
-    }
-    void ClearBusy() noexcept { loadBusy = 0; }
+    void OnParameterEcho (int id) noexcept { handshake.OnParameterEcho (id); }
+    void ClearBusy() noexcept { handshake.ClearBusy(); }
 
     /** Sends the lowest ready track (its records, its release, its lanes);
         false when none was ready. */
@@ -359,18 +354,14 @@ public:
     /** The shown value and unit of every preset parameter (0 to 2982) again. */
     void RefreshDisplayValues();
 
-    int GetSendState() const noexcept { return sendState; }
-    int GetLoadBusy() const noexcept { return loadBusy; }
-    bool IsTrackReady (int track) const noexcept { return track >= 0 && track < trackCount && trackReady[track]; }
-    bool IsAbandoningSends() const noexcept { return abandonSend; }
-    bool AreAllTracksHeld() const noexcept { return allTracksHeld; }
+    int GetSendState() const noexcept { return handshake.GetSendState(); }
+    int GetLoadBusy() const noexcept { return handshake.GetLoadBusy(); }
+    bool IsTrackReady (int track) const noexcept { return handshake.IsTrackReady (track); }
+    bool IsAbandoningSends() const noexcept { return handshake.IsAbandoningSends(); }
+    bool AreAllTracksHeld() const noexcept { return handshake.AreAllTracksHeld(); }
     /** True while a send is under way, commands still wait for room in queue B
         or the kernel has not yet taken the releases that end a send. */
-    bool IsSendPending() const noexcept
-    {
-        return sendState != sendIdle || loadBusy > 0 || pending.kind != PendingLoad::none || outbox.GetWaitingCount() > 0
-            || awaitingRelease;
-    }
+    bool IsSendPending() const noexcept { return handshake.IsSendPending(); }
     KernelCommandOutbox& GetOutbox() noexcept { return outbox; }
 
     //==========================================================================
@@ -385,15 +376,15 @@ public:
     VXDGuiMessageRelay& GetGuiMessageRelay() noexcept { return relay; }
     /** The programs edited and sent (null: the chunk manager's, the project's own). */
     void SetProgramAccess (VXDTrackProgramAccess* access) noexcept;
-    VXDTrackProgramAccess* GetProgramAccess() const noexcept { return programs; }
+    VXDTrackProgramAccess* GetProgramAccess() const noexcept { return parts.programs; }
     /** What the undo snapshots take and restore (null: the chunk manager). */
     void SetKitSnapshotSource (VXDKitSnapshotSource* source) noexcept;
     VXDKitSnapshotSource* GetKitSnapshotSource() const noexcept { return kitSnapshots; }
     void SetSampleLayerEditor (VXDSampleLayerEditor* editor) noexcept { sampleLayerEditor = editor; }
     VXDSampleLayerEditor* GetSampleLayerEditor() const noexcept { return sampleLayerEditor; }
-    VXDParameterHandler& GetParameterHandler() noexcept { return parameterHandler; }
-    VXDPresetChunkManager& GetChunkManager() noexcept { return chunkManager; }
-    VXDPresetFilterManager& GetCurrentProject() noexcept { return currentProject; }
+    VXDParameterHandler& GetParameterHandler() noexcept { return parts.parameterHandler; }
+    VXDPresetChunkManager& GetChunkManager() noexcept { return parts.chunkManager; }
+    VXDPresetFilterManager& GetCurrentProject() noexcept { return parts.currentProject; }
     UIToUICmdSender& GetCommandSender() noexcept { return commandSender; }
 
     /** What an audio export renders through (the processor; not owned). */
@@ -409,20 +400,20 @@ public:
     //==========================================================================
     // The library browser window.
     /** The browser's layer (not owned); null: there is no browser window. */
-    void SetBrowserWindowService (VXDBrowserWindowService* service) noexcept { browserWindows = service; }
+    void SetBrowserWindowService (VXDBrowserWindowService* service) noexcept { browser.SetService (service); }
     /** Runs the browser window on `page` until it closes; nothing while one is open or without a browser. */
-    void OpenBrowserWindow (int index, int page);
+    void OpenBrowserWindow (int index, int page) { browser.Open (index, page); }
     /** Ends an open window's modal state as a cancel would. */
-    void CloseBrowserWindow();
+    void CloseBrowserWindow() { browser.Close(); }
     /** The open window, or null; with `open` and none open, one opens 10 ms
         later on the page of the jog-wheel mode. */
-    VXDBrowserWindowService* GetBrowserWindow (bool open);
+    VXDBrowserWindowService* GetBrowserWindow (bool open) { return browser.Get (open); }
     VXDWheelHandler& GetWheelHandler() noexcept { return *wheelHandler; }
 
     int GetStreamClient() const noexcept { return streamClient; }
     float GetEngineSampleRate() const noexcept;
     /** The stored record of an instance of track 0 to 16 sent again whole. */
-    bool ResendModuleRecord (int track, int instance) { return SendRecord (track, instance, false); }
+    bool ResendModuleRecord (int track, int instance) { return records.SendRecord (track, instance, false); }
     /** One field of an instance's record of track 1 to 16 as a typed value. */
     bool SendTypedValue (int track, int instance, int field, const uint8_t* bytes, int size);
     /** Track 0 to 15: the first envelope (instance) whose output drives an amplifier, or -1. */
@@ -447,95 +438,44 @@ public:
 
     /** Programs that become the project's own on the tracks the source has
         one for, at every send of such a track (none: the project's as they are). */
-    void SetTrackProgramSource (TrackProgramSource* source) noexcept { programSource = source; }
+    void SetTrackProgramSource (TrackProgramSource* source) noexcept { sender.SetTrackProgramSource (source); }
 
     // NorvellPresetFilterManagerListener.
     void HandleFilterManagerEvent (int type, int a, int b, NorvellPreset* preset) override;
 
 private:
-    class ThreadInbox;
-
     void timerCallback (int timerId) override { OnTimer (timerId); }
-    bool PostShortCommand (int subKind, int b2, int b3);
-    bool CanStartSends() const noexcept;
-    void ClearTrackReady() noexcept;
-    void ApplyTargets (int id, float value);
-    void StoreShownValue (int id, float value, float resolvedShown, int resolvedUnit);
-    /** Stores a value read from a record, without writing it back into records. */
-    void StoreRecordValue (int id, float value);
-    static bool IsHeaderColumn (int instance, int column) noexcept;
-    /** The nested header word of an effect slot that holds the slot's kind. */
-    static bool IsEffectKindColumn (int instance, int column) noexcept;
-    void ChangeEffectKind (int track, int instance, int kind);
-    /** Makes the empty record of a track's insert slot that has none, for a kind the track offers. */
-    bool MakeInsertRecord (int track, int slot, int kind);
-    ConnectionManager* Connections (int track) const;
-    int FindConnection (int track, uint32_t connectionWord) const;
-    int16_t* EffectRecord (int track, int slot, int& lengthWords, int& instance) const;
-    bool SendRecord (int track, int instance, bool flag);
-    bool SendStoredRecord (int track, int instance, const int16_t* record, int length, bool flag);
-    /** The pads' program header with the track's note range. */
-    bool SendPlayingHeader (int track);
-    bool SendWordsOf (int track, int instance, int column, int rawValue);
     void SetTrackParameter (int id, float value);
-    void MarkLoaderSendsDone() noexcept;
-    /** Starts `loader` in the place of the last one. */
-    void StartLoader (std::unique_ptr<VXDPresetLoader> loader, VXDPresetFilterManager* filterManager);
-    /** Starts an instrument loader whose report of the changed tracks completes `completion`. */
-    bool StartInstrumentLoader (int presetIndex, int trackA, int trackB, int mode, const PendingLoad& completion,
-                                VXDPresetFilterManager* source = nullptr, bool preview = false);
-    /** Runs `loader` and waits for it on this thread; whether its work loaded anything. */
-    bool RunAwaitedLoader (std::unique_ptr<VXDPresetLoader> loader);
+    /** Filter-manager event 9: the new project is sent, its live states off. */
+    void OnCurrentProjectReplaced();
 
-    VXDUIEventHost& processor;
-    AudioKernelProxy& kernelProxy;
-    ParameterMapperInterface* parameterMapper;
-    VXDPresetChunkManager& chunkManager;
+    VXDUIEventParts parts;
     VXDPresetManager* presetManager;
-    VXDPresetFilterManager& currentProject;
-    VXDPresetFilterManager& libraryContext;
     UIToUICmdSender& commandSender;
     NorvellMidiManager& midiManager;
-    VXDParameterHandler& parameterHandler;
-    VXDKernelGlobals& engineData;
 
     KernelCommandOutbox outbox;
     VXDGuiMessageRelay relay;
-    std::unique_ptr<ThreadInbox> inbox;
-    VXDTrackProgramAccess* programs = nullptr;
+    std::unique_ptr<VXDUIEventThreadInbox> inbox;
     VXDKitSnapshotSource* kitSnapshots = nullptr;
     VXDSampleLayerEditor* sampleLayerEditor = nullptr;
 
-    PendingLoad pending;
-    bool trackReady[trackCount] {};
-    bool allTracksHeld = false;
-    bool abandonSend = false;
-    bool projectSent = false;
-    bool awaitingRelease = false;
-    int releaseWaits = 0;
-    int sendState = sendIdle;
-    int loadBusy = 0;
-    int previewTrack = -1;
-    int padNoteOff = -1;
+    // The families of operations, each a handler of its own.
+    VXDDisplayValues shown;
+    VXDModuleRecordEditor records;
+    VXDParameterWriter writer;
+    VXDConnectionEditor connections;
+    VXDDrumMachineCommands commands;
+    VXDPadNotePlayer pads;
+    VXDProjectRecordSender sender;
+    VXDTrackSendHandshake handshake; // its loaders are the next member's
+    VXDLoaderControl loaders;
+    VXDBrowserWindowControl browser;
+
     int streamClient = -1;
-    TrackProgramSource* programSource = nullptr;
     AudioExportTarget* exportTarget = nullptr;
     std::unique_ptr<VXDAudioExporter> audioExporter;
-    std::unique_ptr<VXDFilterManagerLoadService> filterManagerLoads;
-    VXDPresetLoadService* loads = nullptr;
-    std::unique_ptr<VXDPresetLoader> loaderThread;
-    VXDPresetFilterManager* loadListenedManager = nullptr;
-    /** What the running loader's report of a changed track completes. */
-    PendingLoad loaderCompletion;
-    int browserInstrument = -1;
-    int browserItem = -1;
-    /** What the running preview note's end sends (a previewed note 1, a loaded instrument's 0). */
-    int previewReleaseValue = 1;
-    int restoreWaitSteps = maxRestoreWaitSteps;
-    /** The running instrument load takes the track back from the preview copy, which goes once it is read. */
-    bool restoringPreview = false;
     std::unique_ptr<VXDSampleInstrumentEditor> sampleEditor;
-    VXDBrowserWindowService* browserWindows = nullptr;
     std::unique_ptr<VXDWheelHandler> wheelHandler;
 };
 
