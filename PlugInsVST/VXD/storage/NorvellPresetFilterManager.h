@@ -54,6 +54,7 @@ public:
     virtual void Initialise (NorvellPresetChunkInterface* chunk, NorvellPresetManager* manager, int kind);
     int GetKind() const noexcept { return kind; }
     NorvellPresetManager* GetPresetManager() const noexcept { return presetManager; }
+    NorvellPresetChunkInterface* GetChunkInterface() const noexcept { return chunkInterface; }
 
     /** The preset into the User bank or the Factory bank of its library;
         false when it stays where it is. */
@@ -160,6 +161,11 @@ public:
     void HandlePresetManagerEvent (int type, int a, int b, NorvellPreset* preset) override;
     void handleMessage (const juce::Message& message) override;
 
+    /** The filter settings as the host chunk carries them. */
+    static bool WriteFilterSettings (juce::OutputStream& stream, const std::map<int, FilterSetting>& settings);
+    /** Settings written so, checked whole; false with `error` set. */
+    static bool ReadFilterSettings (juce::InputStream& stream, std::map<int, FilterSetting>& settings, juce::String& error);
+
 protected:
     void PostEvent (int type, int a, int b, NorvellPreset* preset);
     /** Points at a record owned elsewhere, holding it when it is a shared library record. */
@@ -168,10 +174,6 @@ protected:
     /** The ids the criteria select, as the library's index gives them. */
     std::set<juce::String> SelectIds();
 
-    /** The filter settings as the host chunk carries them. */
-    static bool WriteFilterSettings (juce::OutputStream& stream, const std::map<int, FilterSetting>& settings);
-    /** Settings written so, checked whole; false with `error` set. */
-    static bool ReadFilterSettings (juce::InputStream& stream, std::map<int, FilterSetting>& settings, juce::String& error);
     /** Takes read settings: their keys and values as the columns' (events 11 and 0). */
     void ApplyFilterSettings (const std::map<int, FilterSetting>& settings);
 

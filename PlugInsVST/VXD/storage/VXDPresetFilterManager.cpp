@@ -31,8 +31,6 @@ namespace NORVELL_VEXEL
 {
 namespace
 {
-using StreamFields::ReadText;
-
 constexpr const char* seqEmptyKey = "SEQ_EMPTY";
 constexpr int onlyWithStepsMode = 4;
 } // namespace
@@ -41,7 +39,7 @@ VXDPresetFilterManager::VXDPresetFilterManager() = default;
 
 VXDPresetFilterManager::~VXDPresetFilterManager()
 {
-    DeletePreviewCopy();
+    previewCopy.Delete();
 }
 
 VXDPresetChunkInterface* VXDPresetFilterManager::GetProjectChunks() const noexcept
@@ -147,7 +145,7 @@ void VXDPresetFilterManager::SetViewMode (int mode)
 void VXDPresetFilterManager::ApplyFilter()
 {
     const juce::ScopedLock scope (lock);
-    instrumentResults.clear();
+    instruments.Clear();
     if (presetManager == nullptr || ! IsInstrumentMode())
     {
         NorvellPresetFilterManager::ApplyFilter();
@@ -171,88 +169,20 @@ bool VXDPresetFilterManager::IsInstrumentMode() const
 
 void VXDPresetFilterManager::SetInstrumentTrack (int track)
 {
-    instrumentTrack = juce::jlimit (0, VXDPreset::trackCount - 1, track);
+    instruments.SetInstrumentTrack (track);
     dirty = true;
 }
 
 void VXDPresetFilterManager::SetDrumFilter (int drumKind)
 {
-    drumFilter = drumKind;
+    instruments.SetDrumFilter (drumKind);
     dirty = true;
 }
 
 void VXDPresetFilterManager::SetGeneratorFilter (int generator)
 {
-    generatorFilter = generator;
+    instruments.SetGeneratorFilter (generator);
     dirty = true;
-}
-
-namespace
-{
-constexpr int firstDrumKind = 1, lastDrumKind = 18, percKind = 13, fxKind = 15;
-const char* const generatorNames[] = { VXDProjectAttributes::analogGenerator, VXDProjectAttributes::physicalModelGenerator,
-                                       VXDProjectAttributes::sampleGenerator };
-bool IsKnownGenerator (const juce::String& name)
-{
-    return std::any_of (std::begin (generatorNames), std::end (generatorNames), [&name] (const char* known) { return name == known; });
-}
-} // namespace
-
-void VXDPresetFilterManager::BuildTrackInstrumentList()
-{
-    for (const auto& id : presetManager->GetIds())
-        if (auto* project = dynamic_cast<VXDPreset*> (presetManager->FindInLibrary (id)))
-            for (int track = 0; track < VXDPreset::trackCount; ++track)
-            {
-                const int drum = VXDPresetAttributes::DrumIndexOfAttribute (project->GetTrackAttribute (track, VXDProjectAttributes::drumKey));
-                if (drum >= firstDrumKind && drum <= lastDrumKind
-                    && IsKnownGenerator (project->GetTrackAttribute (track, VXDProjectAttributes::generatorKey)))
-                    if (auto held = project->Share())
-                        instrumentResults.emplace_back (std::move (held), track);
-            }
-}
-
-std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>> VXDPresetFilterManager::CollectDrumKind (int drumKind, bool withGenerator)
-{
-    std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>> found;
-    const bool takesNext = drumKind == percKind || drumKind == fxKind;
-    const juce::String generator = withGenerator && generatorFilter >= 1 && generatorFilter <= 3 ? generatorNames[generatorFilter - 1] : "";
-    for (const auto& id : presetManager->GetIds())
-        if (auto* project = dynamic_cast<VXDPreset*> (presetManager->FindInLibrary (id)))
-            for (int track = 0; track < VXDPreset::trackCount; ++track)
-            {
-                const int drum = VXDPresetAttributes::DrumIndexOfAttribute (project->GetTrackAttribute (track, VXDProjectAttributes::drumKey));
-                if (drum != drumKind && ! (takesNext && drum == drumKind + 1))
-                    continue;
-                if (generator.isNotEmpty() && project->GetTrackAttribute (track, VXDProjectAttributes::generatorKey) != generator)
-                    continue;
-                if (auto held = project->Share())
-                    found.emplace_back (std::move (held), track);
-            }
-    SortInstruments (found, true); // these lists are always by ascending name
-    return found;
-}
-
-void VXDPresetFilterManager::BuildDrumKindInstrumentList()
-{
-    int drum = drumFilter;
-    if (drum < 1)
-    {
-        const auto* project = dynamic_cast<const VXDPreset*> (GetCurrentPreset());
-        drum = project != nullptr ? VXDPresetAttributes::DrumIndexOfAttribute (project->GetTrackAttribute (instrumentTrack, VXDProjectAttributes::drumKey))
-                                  : 0;
-    }
-    instrumentResults = CollectDrumKind (drum, true);
-    if (drumFilter >= 1)
-        return;
-    // Then every other kind; the kinds that come with Perc and Fx are not listed twice.
-    for (int other = firstDrumKind; other <= lastDrumKind; ++other)
-    {
-        if (other == drum || other == percKind + 1 || other == fxKind + 1)
-            continue;
-        auto more = CollectDrumKind (other, true);
-        instrumentResults.insert (instrumentResults.end(), more.begin(), more.end());
-    }
 }
 
 void VXDPresetFilterManager::ApplyInstrumentFilter()
@@ -263,12 +193,12 @@ void VXDPresetFilterManager::ApplyInstrumentFilter()
     projects->RebuildIndexIfDirty();
     if (kind == 2)
     {
-        BuildTrackInstrumentList();
+        instruments.BuildKnownInstruments (*projects);
         return;
     }
     if (kind == 3)
     {
-        BuildDrumKindInstrumentList();
+        instruments.BuildDrumKindList (*projects, GetCurrentPreset());
         return;
     }
     projects->RebuildIndex();
@@ -285,29 +215,7 @@ void VXDPresetFilterManager::ApplyInstrumentFilter()
                 projects->CollectInstruments (key, value, found);
             }))
             selected = std::move (*chosen);
-    for (const auto& [id, track] : selected)
-        if (NorvellPreset* record = projects->FindInLibrary (id))
-            if (auto held = record->Share())
-                instrumentResults.emplace_back (std::move (held), track);
-    SortInstruments (instrumentResults, sortOrder >= 1);
-}
-
-void VXDPresetFilterManager::SortInstruments (std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>>& instruments, bool ascending)
-{
-    auto value = [] (const NorvellPreset& preset, int track) {
-        const auto* project = dynamic_cast<const VXDPreset*> (&preset);
-        return project != nullptr ? project->GetTrackAttribute (track, VXDPresetAttributes::drumNameKey).toLowerCase().trimStart()
-                                  : juce::String();
-    };
-    std::sort (instruments.begin(), instruments.end(), [&] (const auto& a, const auto& b) {
-        const juce::String va = value (*a.first, a.second), vb = value (*b.first, b.second);
-        if (va == vb)
-        {
-            const int byName = a.first->GetName().compareIgnoreCase (b.first->GetName());
-            return byName != 0 ? byName < 0 : a.second < b.second;
-        }
-        return ascending ? va < vb : vb < va;
-    });
+    instruments.BuildSelected (selected, *projects, sortOrder >= 1);
 }
 
 int VXDPresetFilterManager::IndexOfInstrument (const NorvellPreset* preset, int track)
@@ -318,10 +226,7 @@ int VXDPresetFilterManager::IndexOfInstrument (const NorvellPreset* preset, int 
         return -1;
     if (NeedsFilter())
         ApplyFilter();
-    for (size_t i = 0; i < instrumentResults.size(); ++i)
-        if (instrumentResults[i].first->GetId() == preset->GetId() && instrumentResults[i].second == track)
-            return (int) i;
-    return -1;
+    return instruments.IndexOf (*preset, track);
 }
 
 int VXDPresetFilterManager::GetResultTrack (int index)
@@ -330,7 +235,7 @@ int VXDPresetFilterManager::GetResultTrack (int index)
         return -1;
     if (NeedsFilter())
         ApplyFilter();
-    return index >= 0 && index < (int) instrumentResults.size() ? instrumentResults[(size_t) index].second : -1;
+    return instruments.GetTrack (index);
 }
 
 int VXDPresetFilterManager::GetResultCount()
@@ -339,7 +244,7 @@ int VXDPresetFilterManager::GetResultCount()
         return NorvellPresetFilterManager::GetResultCount();
     if (NeedsFilter())
         ApplyFilter();
-    return (int) instrumentResults.size();
+    return instruments.GetCount();
 }
 
 void VXDPresetFilterManager::GetResultNames (juce::StringArray& names)
@@ -351,62 +256,18 @@ void VXDPresetFilterManager::GetResultNames (juce::StringArray& names)
     }
     if (NeedsFilter())
         ApplyFilter();
-    names.clear();
-    NorvellPreset* defaultProject = GetDefaultPreset();
-    for (const auto& [record, track] : instrumentResults)
-    {
-        const auto* project = dynamic_cast<const VXDPreset*> (record.get());
-        if (project == nullptr || record.get() == defaultProject)
-            continue;
-        const juce::String instrument = VXDPresetAttributes::GetTrackInstrumentName (*project, track);
-        names.add (instrument.startsWith (project->GetName()) ? instrument : instrument + " (" + project->GetName() + ")");
-    }
+    instruments.GetNames (names, GetDefaultPreset());
 }
 
 NorvellPreset* VXDPresetFilterManager::GetResult (int index)
 {
     if (index == -1)
-        return previewCopy.get();
+        return previewCopy.Get();
     if (! IsInstrumentMode())
         return NorvellPresetFilterManager::GetResult (index);
     if (NeedsFilter())
         ApplyFilter();
-    return index >= 0 && index < (int) instrumentResults.size() ? instrumentResults[(size_t) index].first.get() : nullptr;
-}
-
-//==============================================================================
-bool VXDPresetFilterManager::CreatePreviewCopy()
-{
-    if (previewCopy != nullptr)
-        return true;
-    NorvellPreset* current = GetCurrentPreset();
-    // Only the process's own temporary folder takes it.
-    if (current == nullptr || NorvellFindFolder::GetInstance() == nullptr)
-        return false;
-    const juce::File temporary = NorvellFindFolder::GetInstance()->GetTempFolder();
-    // The copy holds the instance as it is now, not the project's last saved file.
-    auto copy = current->MakeUserCopy (temporary, current->GetName() + "_preview");
-    if (copy == nullptr || ! copy->SaveAs (chunkInterface, copy->GetFile()))
-    {
-        if (copy != nullptr)
-            copy->DeleteFile();
-        return false;
-    }
-    copy->ForgetOwner(); // not a library record: the library hears nothing of it
-    previewCopy = std::move (copy);
-    return true;
-}
-
-void VXDPresetFilterManager::DeletePreviewCopy()
-{
-    if (previewCopy == nullptr)
-        return;
-    const juce::File folder = previewCopy->GetFolder();
-    previewCopy->DeleteFile();
-    // The copy's own folder in the temporary folder goes with it once empty.
-    if (folder.isDirectory() && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
-        folder.deleteFile();
-    previewCopy.reset();
+    return instruments.GetPreset (index);
 }
 
 //==============================================================================
@@ -417,154 +278,6 @@ bool VXDPresetFilterManager::RewriteHeader (NorvellPreset* preset)
     if (auto* chunks = dynamic_cast<VXDPresetChunkManager*> (chunkInterface))
         preset->SetAttribute (seqEmptyKey, chunks->GetPatternReader().GetPatternStore().IsEmpty() ? "1" : "0", true);
     return NorvellPresetFilterManager::RewriteHeader (preset);
-}
-
-bool VXDPresetFilterManager::SaveWithSamplePrompt (VXDPresetSaveHost* saveHost, NorvellPreset* preset)
-{
-    if (saveHost == nullptr || preset == nullptr)
-        return false;
-    constexpr int never = 0, always = 1, ask = 2;
-    bool hasSamples = false;
-    if (auto* chunks = dynamic_cast<VXDPresetChunkManager*> (chunkInterface))
-        for (int track = 1; track <= VXDPreset::trackCount && ! hasSamples; ++track)
-            hasSamples = ! chunks->GetSamples().GetTrackSampleMap (track).empty();
-    bool copySamples = false;
-    const int setting = (int) saveHost->GetSetting (ParameterIds::saveSamplesSetting);
-    if (hasSamples && setting == always)
-    {
-        copySamples = true;
-    }
-    else if (hasSamples && setting == ask)
-    {
-        juce::ToggleButton dontAsk (dontAskText);
-        dontAsk.setSize (100, 20);
-        platform::MessageBoxRequest request;
-        request.title = saveCopyTitle;
-        request.message = saveCopyMessage;
-        request.buttons = { { "Yes", 1 }, { "No", 0 } };
-        request.extraComponent = &dontAsk;
-        copySamples = platform::DialogService::Get().ShowMessageBox (request) == 1;
-        if (dontAsk.getToggleState())
-            saveHost->StoreSetting (ParameterIds::saveSamplesSetting, copySamples ? (float) always : (float) never);
-    }
-    return saveHost->SavePreset (preset, copySamples, preset != GetCurrentPreset());
-}
-
-bool VXDPresetFilterManager::SaveCurrentProject (VXDPresetSaveHost* saveHost)
-{
-    return SaveWithSamplePrompt (saveHost, GetCurrentPreset());
-}
-
-bool VXDPresetFilterManager::StartSave (VXDPresetSaveHost* saveHost, NorvellPreset* preset, bool copySamples)
-{
-    return saveHost != nullptr && preset != nullptr && saveHost->SavePreset (preset, copySamples, preset != GetCurrentPreset());
-}
-
-bool VXDPresetFilterManager::SaveProjectAsUser (NorvellPreset* preset, VXDPresetSaveHost* saveHost)
-{
-    if (preset == nullptr || saveHost == nullptr)
-        return false;
-    if (preset->IsUser())
-        return StartSave (saveHost, preset, true);
-    if (presetManager == nullptr)
-        return false;
-    // A factory project is never written over: a user copy of it is saved,
-    // under its own name unless the User bank already has a folder of that
-    // name (then a number goes after it).
-    const juce::File user = presetManager->GetFolders().GetLibraryFolder().getChildFile (NorvellPreset::userValue);
-    const juce::String name = user.getNonexistentChildFile (PresetFileName::Plain (preset->GetName()), {}, false).getFileName();
-    return SaveAsNewUserProject (preset, name, saveHost);
-}
-
-bool VXDPresetFilterManager::SaveProjectAs (NorvellPreset* preset, const juce::String& name, VXDPresetSaveHost* saveHost)
-{
-    return presetManager != nullptr && SaveAsNewUserProject (preset, presetManager->UniqueName (name), saveHost);
-}
-
-bool VXDPresetFilterManager::SaveAsNewUserProject (NorvellPreset* preset, const juce::String& name, VXDPresetSaveHost* saveHost)
-{
-    if (preset == nullptr || saveHost == nullptr || presetManager == nullptr)
-        return false;
-    const auto copy = presetManager->AddPresetCopy (chunkInterface, *preset, false, name);
-    if (copy == nullptr)
-    {
-        platform::MessageThreadDialogs::Warn ("Error", "The project \"" + name + "\" cannot be saved: its copy cannot be written in the library.");
-        return false;
-    }
-    {
-        const juce::ScopedLock scope (lock);
-        saveCopy = copy;
-    }
-    if (StartSave (saveHost, copy.get(), true))
-        return true;
-    // Refused (a load is under way): the copy made for it goes again.
-    DiscardSaveCopy (copy.get());
-    return false;
-}
-
-void VXDPresetFilterManager::DiscardSaveCopy (NorvellPreset* preset)
-{
-    std::shared_ptr<NorvellPreset> copy;
-    {
-        const juce::ScopedLock scope (lock);
-        if (preset == nullptr || preset != saveCopy.get())
-            return;
-        copy = std::move (saveCopy);
-    }
-    // The files go at once, with the folder made for them when nothing else
-    // is left there; the library (message thread only) forgets the record.
-    const juce::File folder = copy->GetFolder();
-    const juce::String image = copy->GetAttribute (VXDPresetAttributes::authorImageKey);
-    copy->DeleteFile();
-    if (image.isNotEmpty() && PresetFileName::IsPlain (image))
-        folder.getChildFile (image).deleteFile();
-    if (folder.isDirectory() && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
-        folder.deleteFile();
-    auto forget = [manager = presetManager, copy] {
-        if (manager != nullptr)
-            manager->DeletePreset (copy.get(), false);
-    };
-    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
-    if (messages == nullptr || messages->isThisTheMessageThread())
-        forget();
-    else
-        juce::MessageManager::callAsync (std::move (forget));
-}
-
-void VXDPresetFilterManager::KeepSaveCopy (NorvellPreset* preset)
-{
-    const juce::ScopedLock scope (lock);
-    if (preset != nullptr && preset == saveCopy.get())
-        saveCopy.reset();
-}
-
-juce::File VXDPresetFilterManager::SampleCopyTarget (const NorvellPreset& preset, const juce::File& file, int track, int layer)
-{
-    if (track < 0 || layer < 0 || ! PresetFileName::IsPlain (file.getFileName()))
-        return {};
-    return preset.GetFolder()
-        .getChildFile ("Audio")
-        .getChildFile ("Drum" + juce::String (track + 1))
-        .getChildFile ("Layer" + juce::String (layer + 1))
-        .getChildFile (file.getFileName());
-}
-
-juce::File VXDPresetFilterManager::CopySampleToPresetFolder (const NorvellPreset& preset, const juce::File& file, int track, int layer,
-                                                             juce::String* error)
-{
-    const juce::File target = SampleCopyTarget (preset, file, track, layer);
-    if (target == juce::File() || ! file.existsAsFile())
-    {
-        if (error != nullptr)
-            *error = "\"" + file.getFullPathName() + "\" is no sample file to copy";
-        return {};
-    }
-    if (target == file)
-        return target;
-    // Every byte checked, synced and renamed into place: a full disk leaves no cut copy.
-    if (! platform::AtomicFileWriter::Copy (file, target, error))
-        return {};
-    return target;
 }
 
 void VXDPresetFilterManager::ReplaceOwnedCurrent (std::unique_ptr<NorvellPreset> copy)
@@ -662,128 +375,13 @@ bool VXDPresetFilterManager::ReadExportedProject (juce::InputStream& stream, con
     return true;
 }
 
-void VXDPresetFilterManager::RunWhileDispatching (juce::Thread& thread)
-{
-    thread.startThread();
-    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
-    while (thread.isThreadRunning())
-    {
-        if (messages != nullptr && messages->isThisTheMessageThread())
-            messages->runDispatchLoopUntil (dispatchSliceMs);
-        else
-            thread.waitForThreadToExit (dispatchSliceMs);
-    }
-}
-
-bool VXDPresetFilterManager::ExportProject()
-{
-    NorvellPreset* current = GetCurrentPreset();
-    if (current == nullptr)
-        return false;
-    platform::FileChooserRequest request;
-    request.kind = platform::FileChooserRequest::Kind::saveFile;
-    request.title = exportChooserTitle;
-    request.patterns = VXDExportedProject::exportFilter;
-    request.initialLocation = juce::File::getSpecialLocation (juce::File::userDesktopDirectory)
-                                  .getChildFile (PresetFileName::Plain (current->GetDisplayName()) + VXDExportedProject::exportExtension);
-    const auto chosen = platform::DialogService::Get().ChooseFile (request);
-    if (! chosen.has_value() || *chosen == juce::File())
-        return false;
-    const juce::File target = chosen->getParentDirectory().getChildFile (chosen->getFileNameWithoutExtension().trim()
-                                                                         + VXDExportedProject::exportExtension);
-    exporter.reset();
-    auto* thread = new VXDPresetExporter (*this, GetProjectChunks(), target, true, progressSink);
-    exporter.reset (thread);
-    RunWhileDispatching (*thread);
-    return thread->Succeeded();
-}
-
-bool VXDPresetFilterManager::ImportProject()
-{
-    platform::FileChooserRequest request;
-    request.kind = platform::FileChooserRequest::Kind::openFile;
-    request.title = importChooserTitle;
-    request.patterns = VXDExportedProject::importFilter;
-    const auto chosen = platform::DialogService::Get().ChooseFile (request);
-    if (! chosen.has_value() || *chosen == juce::File())
-        return false;
-    importer.reset();
-    auto* thread = new VXDPresetImporter (*this, { *chosen }, progressSink);
-    importer.reset (thread);
-    RunWhileDispatching (*thread);
-    return thread->GetImportedCount() > 0;
-}
-
 //==============================================================================
 bool VXDPresetFilterManager::WriteHostChunk (juce::OutputStream& stream)
 {
     NorvellPreset* current = currentPreset;
     if (current == nullptr)
         return false;
-    stream.writeString (current->GetId());
-    stream.writeShort (hostChunkVersion);
-    if (! current->WriteToStream (chunkInterface, stream) || ! WriteFilterSettings (stream, filterSettings))
-        return false;
-    // Where in the library the project lay: its relative sample paths are
-    // found there again once its file has left the library. Readers of the
-    // body before it stop at the settings and never see it; a project outside
-    // the library (the default one, a temporary copy) has nowhere to be found again.
-    const juce::File library = LibraryFolder();
-    if (library != juce::File() && current->GetFolder().isAChildOf (library))
-    {
-        stream.writeString (projectFolderTag);
-        stream.writeString (current->GetFolder().getRelativePathFrom (library).replaceCharacter ('\\', '/'));
-    }
-    return true;
-}
-
-bool VXDPresetFilterManager::ParseHostChunk (juce::InputStream& stream, ParsedHostChunk& parsed, juce::String& error)
-{
-    parsed = ParsedHostChunk();
-    auto fail = [&error] (const juce::String& reason) {
-        error = reason;
-        return false;
-    };
-
-    if (! ReadText (stream, parsed.identifier, maxIdentifierBytes))
-        return fail ("the project identifier cannot be read");
-
-    const juce::int64 versionPosition = stream.getPosition();
-    char versionBytes[2];
-    if (stream.read (versionBytes, 2) != 2)
-        return fail ("the body ends before its version");
-    parsed.version = (int16_t) juce::ByteOrder::littleEndianShort (versionBytes);
-
-    VXDPresetChunkManager::ParsedDataPart& dataPart = parsed.parsedDataPart;
-    juce::String reason;
-    if (parsed.version < hostChunkVersion)
-    {
-        // An older body is the identifier and a bare data part.
-        stream.setPosition (versionPosition);
-        stream.readIntoMemoryBlock (parsed.dataPart, (juce::int64) VXDPresetChunkManager::maxDataPartBytes);
-        if (! VXDPresetChunkManager::ParseDataPart (parsed.dataPart.getData(), parsed.dataPart.getSize(), dataPart, reason))
-            return fail (reason);
-        return true;
-    }
-
-    NorvellPreset::FileImage image;
-    if (! NorvellPreset::ReadFileImage (stream, image, reason))
-        return fail (reason);
-    if (image.header == nullptr || ! image.hasDataPart)
-        return fail ("the embedded project has no header or no data part");
-    if (! VXDPresetChunkManager::ParseDataPart (image.dataPart.getData(), image.dataPart.getSize(), dataPart, reason))
-        return fail (reason);
-    parsed.header = std::move (image.header);
-    parsed.dataPart = std::move (image.dataPart);
-    parsed.compressedDataPart = std::move (image.compressedDataPart);
-    if (! ReadFilterSettings (stream, parsed.filterSettings, error))
-        return false;
-
-    // The project's folder within the library, in bodies written with it.
-    juce::String tag, projectFolder;
-    if (ReadText (stream, tag, maxIdentifierBytes) && tag == projectFolderTag && ReadText (stream, projectFolder, maxIdentifierBytes))
-        parsed.projectFolder = projectFolder;
-    return true;
+    return VXDHostChunkBody::Write (stream, *current, chunkInterface, filterSettings, LibraryFolder());
 }
 
 juce::File VXDPresetFilterManager::LibraryFolder()
@@ -839,14 +437,9 @@ bool VXDPresetFilterManager::ReadHostChunk (juce::InputStream& stream, juce::Str
     named->ApplyHeader (*parsed.header);
     // The sample paths resolve against the folder the project lay in when the
     // state was saved, while it is there: the project may have left the
-    // library, and the record standing in for it lies elsewhere. Only a
-    // folder inside the library is taken.
-    const juce::File library = LibraryFolder();
-    const juce::File folder = library != juce::File() && parsed.projectFolder.isNotEmpty() && ! juce::File::isAbsolutePath (parsed.projectFolder)
-                                  ? library.getChildFile (parsed.projectFolder)
-                                  : juce::File();
-    if (folder != juce::File() && folder.isAChildOf (library) && PresetFileName::IsInside (folder, library) && folder.isDirectory()
-        && folder != named->GetFolder())
+    // library, and the record standing in for it lies elsewhere.
+    const juce::File folder = VXDHostChunkBody::ProjectFolder (parsed, LibraryFolder(), named->GetFolder());
+    if (folder != juce::File())
         named->SetFile (folder.getChildFile (named->GetFileName()));
     if (! readDataPart (named.get()))
         return fail ("the data part cannot be read");

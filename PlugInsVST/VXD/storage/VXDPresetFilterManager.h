@@ -2,7 +2,11 @@
 
 #include "NorvellPresetFilterManager.h"
 #include "VXDCurrentProjectSource.h"
-#include "VXDPresetChunkManager.h"
+#include "VXDHostChunkBody.h"
+#include "VXDInstrumentList.h"
+#include "VXDPreviewCopy.h"
+#include "VXDProjectExchange.h"
+#include "VXDProjectSaves.h"
 
 #include <map>
 #include <memory>
@@ -37,31 +41,23 @@ class VXDStatusProgress;
     default the chosen track's) first, then the other kinds.
 
     A host chunk body is read and checked whole before anything changes: a
-    body that cannot be read leaves the current project as it was. */
+    body that cannot be read leaves the current project as it was.
+
+    The families of its operations are parts of their own: the instrument
+    list (VXDInstrumentList), the saves (VXDProjectSaves), the preview copy
+    (VXDPreviewCopy), the host chunk body's bytes (VXDHostChunkBody) and the
+    user's export and import (VXDProjectExchange). */
 class VXDPresetFilterManager : public NorvellPresetFilterManager, public VXDCurrentProjectSource
 {
 public:
-    static constexpr int16_t hostChunkVersion = 4;
-    /** After the filter settings of a body: this text, then the project's
-        folder as a text, relative to the library folder (written only for a
-        project of the library). */
-    static constexpr const char* projectFolderTag = "PresetFolder";
-    static constexpr int dispatchSliceMs = 20;
-    static constexpr const char* exportChooserTitle = "Select the output file";
-    static constexpr const char* importChooserTitle = "Select the project to import";
+    static constexpr int16_t hostChunkVersion = VXDHostChunkBody::version;
+    static constexpr const char* projectFolderTag = VXDHostChunkBody::projectFolderTag;
+    static constexpr int dispatchSliceMs = VXDProjectExchange::dispatchSliceMs;
+    static constexpr const char* exportChooserTitle = VXDProjectExchange::exportChooserTitle;
+    static constexpr const char* importChooserTitle = VXDProjectExchange::importChooserTitle;
 
     /** A host chunk body read and checked, nothing applied yet. */
-    struct ParsedHostChunk
-    {
-        juce::String identifier;
-        int16_t version = 0;
-        std::unique_ptr<juce::XmlElement> header; // version 4 and later
-        InflatedBytes dataPart;
-        VXDPresetChunkManager::ParsedDataPart parsedDataPart; // points into dataPart
-        std::vector<uint8_t> compressedDataPart;              // as the body carried it
-        std::map<int, FilterSetting> filterSettings;
-        juce::String projectFolder;               // where in the library the project lay, when the body says
-    };
+    using ParsedHostChunk = VXDHostChunkBody::Parsed;
 
     VXDPresetFilterManager();
     ~VXDPresetFilterManager() override;
@@ -119,10 +115,10 @@ public:
     // The preview copy: the current project as it is now, saved in the
     // temporary folder, from which a browsed-over instrument is restored.
     /** Makes it when there is none; false when it cannot be written. */
-    bool CreatePreviewCopy();
+    bool CreatePreviewCopy() { return previewCopy.Create (GetCurrentPreset(), chunkInterface); }
     /** Deletes its file and the copy. */
-    void DeletePreviewCopy();
-    NorvellPreset* GetPreviewCopy() const noexcept { return previewCopy.get(); }
+    void DeletePreviewCopy() { previewCopy.Delete(); }
+    NorvellPreset* GetPreviewCopy() const noexcept { return previewCopy.Get(); }
 
     // Saving.
     /** Sets "SEQ_EMPTY" from the instance's patterns, then writes the
@@ -132,35 +128,47 @@ public:
         of the same name under <library>/User (a number after the name when
         the User bank has a folder of that name already). Both with their
         samples, on the save host's saver thread. False when nothing was started. */
-    bool SaveProjectAsUser (NorvellPreset* preset, VXDPresetSaveHost* saveHost);
+    bool SaveProjectAsUser (NorvellPreset* preset, VXDPresetSaveHost* saveHost) { return saves.SaveProjectAsUser (preset, saveHost); }
     /** A user copy of the preset named `name` (made unique), in a folder of
         its own under User, saved as a new project from the instance. A save
         that cannot start leaves no copy behind. */
-    bool SaveProjectAs (NorvellPreset* preset, const juce::String& name, VXDPresetSaveHost* saveHost);
+    bool SaveProjectAs (NorvellPreset* preset, const juce::String& name, VXDPresetSaveHost* saveHost)
+    {
+        return saves.SaveProjectAs (preset, name, saveHost);
+    }
     /** Saves the preset, its samples copied along as the save-samples setting
         says (never, always, or asked, the answer kept when the user asks not
         to be asked again); without samples in the project none are copied. */
-    bool SaveWithSamplePrompt (VXDPresetSaveHost* saveHost, NorvellPreset* preset);
+    bool SaveWithSamplePrompt (VXDPresetSaveHost* saveHost, NorvellPreset* preset) { return saves.SaveWithSamplePrompt (saveHost, preset); }
     /** SaveWithSamplePrompt of the current project. */
-    bool SaveCurrentProject (VXDPresetSaveHost* saveHost);
-    static constexpr const char* saveCopyTitle = "Save a copy?";
-    static constexpr const char* saveCopyMessage = "Do you want to save a copy of the audio samples with the project?";
-    static constexpr const char* dontAskText = "Don't ask me again";
+    bool SaveCurrentProject (VXDPresetSaveHost* saveHost) { return saves.SaveWithSamplePrompt (saveHost, GetCurrentPreset()); }
+    static constexpr const char* saveCopyTitle = VXDProjectSaves::saveCopyTitle;
+    static constexpr const char* saveCopyMessage = VXDProjectSaves::saveCopyMessage;
+    static constexpr const char* dontAskText = VXDProjectSaves::dontAskText;
     /** The saver thread for the preset (a new project when it is not the current one). */
-    bool StartSave (VXDPresetSaveHost* saveHost, NorvellPreset* preset, bool copySamples);
+    bool StartSave (VXDPresetSaveHost* saveHost, NorvellPreset* preset, bool copySamples)
+    {
+        return saves.StartSave (saveHost, preset, copySamples);
+    }
     /** Copies a sample file into <project folder>/Audio/Drum<track+1>/Layer<layer+1>
         (a new file renamed over any old one); the copy, or no file when it
         failed (with `error`, when given, saying why). */
     juce::File CopySampleToPresetFolder (const NorvellPreset& preset, const juce::File& file, int track, int layer,
-                                         juce::String* error = nullptr);
+                                         juce::String* error = nullptr)
+    {
+        return saves.CopySampleToPresetFolder (preset, file, track, layer, error);
+    }
     /** Where CopySampleToPresetFolder puts a copy; no file for a file or a track it takes none of. */
-    static juce::File SampleCopyTarget (const NorvellPreset& preset, const juce::File& file, int track, int layer);
+    static juce::File SampleCopyTarget (const NorvellPreset& preset, const juce::File& file, int track, int layer)
+    {
+        return VXDProjectSaves::SampleCopyTarget (preset, file, track, layer);
+    }
     /** A save that could not finish: the project copied for that save alone
         (by SaveProjectAs) goes from the library with its files; any other
         preset is left alone. Any thread. */
-    void DiscardSaveCopy (NorvellPreset* preset);
+    void DiscardSaveCopy (NorvellPreset* preset) { saves.DiscardSaveCopy (preset); }
     /** The save of `preset` finished: a copy made for it stays a project like any other. */
-    void KeepSaveCopy (NorvellPreset* preset);
+    void KeepSaveCopy (NorvellPreset* preset) { saves.KeepSaveCopy (preset); }
     /** Under the lock: kind 0 keeps a copy and loads the project's file into
         the instance; other kinds keep the pointer. Posts event 9, then 4.
         A project whose file cannot be read does not become current: false,
@@ -177,7 +185,10 @@ public:
         and nothing changed, when it cannot be read. */
     bool ReadHostChunk (juce::InputStream& stream, juce::String* error = nullptr) override;
     /** Reads and checks a body without applying it; false with `error` set. */
-    static bool ParseHostChunk (juce::InputStream& stream, ParsedHostChunk& parsed, juce::String& error);
+    static bool ParseHostChunk (juce::InputStream& stream, ParsedHostChunk& parsed, juce::String& error)
+    {
+        return VXDHostChunkBody::Parse (stream, parsed, error);
+    }
 
     // Exported projects.
     /** Writes the current project as an exported project file (the ids name
@@ -193,49 +204,33 @@ public:
     /** Asks for the target file (default: the desktop and the project's
         shown name) and writes the export there on its own thread while the
         message thread goes on dispatching; true when it was written. */
-    bool ExportProject();
+    bool ExportProject() { return exchange.ExportProject (GetProjectChunks()); }
     /** Asks for an exported project file and imports it on its own thread
         while the message thread goes on dispatching; true when it came in. */
-    bool ImportProject();
+    bool ImportProject() { return exchange.ImportProject(); }
     /** Where the export and import threads report their progress (the
         status display); none by default. */
-    void SetProgressSink (VXDStatusProgress* sink) noexcept { progressSink = sink; }
+    void SetProgressSink (VXDStatusProgress* sink) noexcept { exchange.SetProgressSink (sink); }
 
     // VXDCurrentProjectSource.
     bool TryLock (bool acquire) override;
     const VXDProjectAttributes* GetCurrentProject() const override;
 
 private:
-    /** The preset's user copy named `name` exactly, saved as a new project
-        from the instance; a save that cannot start leaves no copy behind. */
-    bool SaveAsNewUserProject (NorvellPreset* preset, const juce::String& name, VXDPresetSaveHost* saveHost);
     /** The instance's chunk interface, as Init was given it. */
     VXDPresetChunkInterface* GetProjectChunks() const noexcept;
-    /** Runs the thread to its end while the message thread dispatches in short slices. */
-    static void RunWhileDispatching (juce::Thread& thread);
     void ReplaceOwnedCurrent (std::unique_ptr<NorvellPreset> copy);
     void ApplyInstrumentFilter();
-    void BuildTrackInstrumentList();
-    void BuildDrumKindInstrumentList();
-    /** The library's instruments of the drum kind (with the next one for Perc
-        and Fx) and of the generator filter, sorted by instrument name. */
-    std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>> CollectDrumKind (int drumKind, bool withGeneratorFilter);
     /** The library folder of the preset manager; no file without one. */
     juce::File LibraryFolder();
-    /** By instrument name ("Drum_name"), then project name, then track. */
-    static void SortInstruments (std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>>& instruments, bool ascending);
 
     std::unique_ptr<NorvellPreset> ownedCurrent;  // kind 0: its own copy
     std::unique_ptr<NorvellPreset> chunkPreset;   // the record the last host chunk named
-    std::shared_ptr<NorvellPreset> saveCopy;      // the copy a save under way was made for
-    std::vector<std::pair<std::shared_ptr<NorvellPreset>, int>> instrumentResults;
+    VXDInstrumentList instruments;
     int viewMode = 0;
-    int instrumentTrack = 0;
-    int drumFilter = 0;
-    int generatorFilter = -1;
-    std::shared_ptr<NorvellPreset> previewCopy;
-    VXDStatusProgress* progressSink = nullptr;
-    std::unique_ptr<juce::Thread> exporter, importer;
+    VXDPreviewCopy previewCopy;
+    VXDProjectSaves saves { *this };
+    VXDProjectExchange exchange { *this };
     juce::CriticalSection lock;
 };
 
