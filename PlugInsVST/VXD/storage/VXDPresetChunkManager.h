@@ -4,7 +4,10 @@
 #include "NorvellPreset.h"
 #include "PresetChunkManager.h"
 #include "SamplePathList.h"
+#include "VXDDataPartParser.h"
+#include "VXDDataPartReader.h"
 #include "VXDKitSnapshotSource.h"
+#include "VXDKitSnapshotStore.h"
 #include "VXDPresetChunkInterface.h"
 #include "VXDProgramPreset.h"
 #include "VXDProjectPreset.h"
@@ -37,6 +40,10 @@ class VXDParameterHandler;
         (each 32-bit length, bytes), the preset parameters as "VstParams" XML
         and a zero byte.
 
+    Its families are parts of their own: the data part's reader
+    (VXDDataPartParser), the reads into the instance (VXDDataPartReader) and
+    the undo snapshots' store (VXDKitSnapshotStore).
+
     It is the instance's PresetChunkManager (the programs, the records and
     the names the views ask for). It writes whole data parts, reads them into
     the instance, and takes
@@ -66,29 +73,17 @@ class VXDPresetChunkManager : public PresetChunkManager,
                               public VXDKitSnapshotSource
 {
 public:
-    static constexpr int dataPartVersion = 6;
-    static constexpr int firstSamplePathVersion = 6;
-    static constexpr int programCount = 16;
-    static constexpr int presetParameterCount = ParameterIds::presetCount;
+    static constexpr int dataPartVersion = VXDDataPartParser::dataPartVersion;
+    static constexpr int firstSamplePathVersion = VXDDataPartParser::firstSamplePathVersion;
+    static constexpr int programCount = VXDDataPartParser::programCount;
+    static constexpr int presetParameterCount = VXDDataPartParser::presetParameterCount;
     static constexpr int emptySamplePathListBytes = (int) SamplePathList::emptyListSize;
-    static constexpr size_t maxDataPartBytes = NorvellPreset::maxDataPartBytes;
-    /** The parameter list's text and elements: a list written here is some
-        250 KB of 2984 elements; past these limits it is refused. */
-    static constexpr size_t maxParameterListBytes = (size_t) 4 << 20;
-    static constexpr int maxParameterElements = 2 * (presetParameterCount + 1);
+    static constexpr size_t maxDataPartBytes = VXDDataPartParser::maxDataPartBytes;
+    static constexpr size_t maxParameterListBytes = VXDDataPartParser::maxParameterListBytes;
+    static constexpr int maxParameterElements = VXDDataPartParser::maxParameterElements;
 
-    /** A data part read and checked, nothing applied yet. The spans point
-        into the bytes it was read from. */
-    struct ParsedDataPart
-    {
-        int version = 0;
-        std::span<const uint8_t> projectBlob;   // empty: the built-in default
-        bool hasSamplePaths = false;
-        SamplePathList::Slots samplePaths;
-        std::array<std::span<const uint8_t>, programCount> programBlobs; // empty: the default program
-        bool hasParameters = false;
-        std::vector<std::pair<int, float>> parameters;
-    };
+    /** A data part read and checked, nothing applied yet. */
+    using ParsedDataPart = VXDDataPartParser::Parsed;
 
     explicit VXDPresetChunkManager (VXDParameterHandler& handler);
     ~VXDPresetChunkManager() override;
@@ -98,7 +93,7 @@ public:
 
     // NorvellPresetChunkInterface.
     bool ReadDataPart (juce::InputStream* stream, NorvellPreset* preset) override;
-    juce::String GetLastReadError() const override { return lastReadError; }
+    juce::String GetLastReadError() const override { return reader.GetLastReadError(); }
     bool WriteDataPart (juce::OutputStream& stream, NorvellPreset* preset) override;
     ZlibPieceCache* GetPieceCache() override { return &pieces; }
     void DumpPitchAssignments (ParameterReaderInterface* parameters, bool verbose, juce::OutputStream* out,
@@ -114,14 +109,17 @@ public:
 
     /** Reads and checks a data part without applying it; false with `error`
         set when it cannot be read. */
-    static bool ParseDataPart (const void* data, size_t size, ParsedDataPart& parsed, juce::String& error);
+    static bool ParseDataPart (const void* data, size_t size, ParsedDataPart& parsed, juce::String& error)
+    {
+        return VXDDataPartParser::Parse (data, size, parsed, error);
+    }
     /** Makes a data part that ParseDataPart read the instance's, as
         ReadDataPart does after its own reading; the bytes it points into
         must still be there. */
-    void ApplyDataPart (const ParsedDataPart& parsed, NorvellPreset* preset);
+    void ApplyDataPart (const ParsedDataPart& parsed, NorvellPreset* preset) { reader.ApplyDataPart (parsed, preset); }
 
     /** True for 0 to 2982 except 767 and 768 (the next-pattern and next-bank commands). */
-    static constexpr bool IsPresetParameterId (int id) noexcept { return id >= 0 && id < presetParameterCount && id != 767 && id != 768; }
+    static constexpr bool IsPresetParameterId (int id) noexcept { return VXDDataPartParser::IsPresetParameterId (id); }
 
     // The instance's data.
     VXDProjectPreset& GetProjectPreset() noexcept override { return *project; }
@@ -180,7 +178,7 @@ public:
     // VXDKitSnapshotSource (tracks 0 to 15): the global records, a program's
     // blob and the sample-path list, as they are stored.
     /** Bounds of a global-records snapshot read back. */
-    static constexpr int maxSnapshotRecordWords = 4096;
+    static constexpr int maxSnapshotRecordWords = VXDKitSnapshotStore::maxSnapshotRecordWords;
     bool WriteGlobalRecords (juce::OutputStream& stream) override;
     bool ReadGlobalRecords (juce::InputStream& stream) override;
     bool WriteTrackProgram (int track, juce::OutputStream& stream) override;
@@ -193,24 +191,16 @@ public:
     int GetStreamClient() const noexcept { return samples.GetStreamClient(); }
 
 private:
-    /** The bytes of a data part from the stream's position to its end: its
-        own memory when it has any, else a copy in `copy`. */
-    static std::span<const uint8_t> Bytes (juce::InputStream& stream, juce::MemoryBlock& copy);
-    /** Reads the version and the project blob's frame only (the partial pattern reads). */
-    static bool ReadVersionAndProjectBlob (juce::InputStream& stream, int& version, juce::MemoryBlock& copy,
-                                           std::span<const uint8_t>& blob);
-    void ApplyPrograms (const ParsedDataPart& parsed, NorvellPreset* target, NorvellPreset* source);
-    void ApplyParameters (const ParsedDataPart& parsed);
     juce::String CreateParameterXml();
-    static juce::File FolderOf (const NorvellPreset* preset);
 
     VXDParameterHandler& parameterHandler;
     std::unique_ptr<VXDProjectPreset> project;
     VXDProjectSamples::Programs programs;
     VXDProjectSamples samples;
     DataPartUpgrade upgrade;
+    VXDDataPartReader reader;
+    VXDKitSnapshotStore snapshots;
     int currentTrack = 1;
-    juce::String lastReadError;
     ZlibPieceCache pieces;
 };
 
