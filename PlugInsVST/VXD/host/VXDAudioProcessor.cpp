@@ -215,12 +215,12 @@ bool VXDAudioProcessor::Initialise()
     if (! NorvellAudioFilter::Initialise())
         return false;
 
-    // 2.
+    // The kernel's shared engine data, and the record manager bound to it.
     engineData = &kernel->GetEngineData();
     recordManager.Bind (this, kernel.get());
     outputSelectorListeners.push_back (&recordManager);
 
-    // 3. Shown values and texts come from the module parameter handlers, as the kernel's do.
+    // Shown values and texts come from the module parameter handlers, as the kernel's do.
     parameterMapper = std::make_unique<VXDParameterMapper>();
     parameterMapper->SetEngineData (engineData);
     parameterMapper->SetModuleParameterSetter (&VXDModuleLibrarySetter::GetShared());
@@ -229,11 +229,11 @@ bool VXDAudioProcessor::Initialise()
     kernel->SetControllerEditState (editState.get());
     kernel->SetMidiRecordManager (&recordManager);
 
-    // 4. The store keeps the instance number as parameter 3833; effect knobs are named from the effect descriptors.
+    // The store keeps the instance number as parameter 3833; effect knobs are named from the effect descriptors.
     parameterHandler = std::make_unique<VXDParameterHandler> (GetInstanceNumber());
     parameterHandler->SetEffectKnobNames (&VXDEffectKnobNameTable::GetShared());
 
-    // 5 to 8.
+    // The shared preset manager, this instance's chunk manager and its two filter managers.
     presetManager = VXDPresetManager::GetInstance();
     chunkManager = std::make_unique<VXDPresetChunkManager> (*parameterHandler);
     filterManager0 = std::make_unique<VXDPresetFilterManager>();
@@ -245,7 +245,8 @@ bool VXDAudioProcessor::Initialise()
     projectWatcher = std::make_unique<CurrentProjectWatcher> (*this);
     filterManager0->AddListener (projectWatcher.get());
 
-    // 9 to 12.
+    // The GUI's event manager and what hangs off it: progress messages, the
+    // stored-values timer and the dispatcher of the kernel's events.
     commandSender = std::make_unique<UIToUICmdSender>();
     eventManager = std::make_unique<VXDUIEventManager> (*this, kernel->GetProxy(), parameterMapper.get(), *chunkManager, presetManager,
                                                         *filterManager0, *filterManager1, *commandSender, midiManager,
@@ -259,10 +260,10 @@ bool VXDAudioProcessor::Initialise()
     eventDispatcher = std::make_unique<VXDKernelEventDispatcher> (kernel->GetProxy(), *commandSender, *eventManager, *this);
     patternReader = &chunkManager->GetPatternReader();
 
-    // 13.
+    // The controller model the settings choose.
     ApplyControllerModel();
 
-    // 14 to 17.
+    // The controller link, the blink timer and the MIDI clock in and out.
     hwMessageManager = std::make_unique<VXDHWMsgManager> (*this, GetHWMapper());
     blinkTimer = std::make_unique<VXDTimer>();
     blinkTimer->startTimer (VXDTimer::periodMs);
@@ -272,7 +273,7 @@ bool VXDAudioProcessor::Initialise()
     outputSelectorListeners.push_back (&clockOutManager);
     engineData->clockOutput = &clockOutLink;
 
-    // 18.
+    // The project the instance starts with.
     if (! standalone)
         SelectStartPreset();
     // The start project goes to the kernel as soon as the message loop runs
@@ -281,7 +282,7 @@ bool VXDAudioProcessor::Initialise()
     // The host reads the texts of the values the instance starts with before the first block.
     eventManager->RefreshDisplayValues();
 
-    // 19.
+    // The engine clock runs from here on.
     clock.Start();
     return true;
 }

@@ -39,32 +39,32 @@ void VXDParameterSetter::SetParameterWithFlags (int id, float value, const Param
     if (! IsValidId (id))
         return;
 
-    // 1. The controller's erase mode collects automated parameters instead of changing them.
+    // The controller's erase mode collects automated parameters instead of changing them.
     if (flags.assign && IsLaneParameterId (id) && (int) host.GetParameter (P::erase) == assignModeErase)
     {
         host.OfferAssignEntry (assignEntryParameter, id);
         return;
     }
 
-    // 2, 3.
+    // The store takes the new value; the old one goes with the undo record.
     const float oldValue = host.GetParameter (id);
     if (flags.store)
         host.StoreParameter (id, value);
 
-    // 4, 5.
+    // The controller's feedback and the kernel.
     if (flags.controller)
         host.NotifyControllerParameter (id, value);
     if (flags.kernel)
         host.ApplyKernelParameter (id, value, flags.kernelArgument);
 
-    // 6, 7.
+    // The host and the undo manager hear of it, the GUI and the host get its echo.
     const bool notifyHost = flags.host && id < P::hostCount;
     if (pending[(size_t) id].load (std::memory_order_relaxed) == 0 && (notifyHost || (flags.undo && IsUndoableParameter (id))))
         PostChange (id, oldValue, value, notifyHost);
     if (flags.gui || notifyHost)
         PostEcho (id, value, flags.gui, notifyHost, flags.force);
 
-    // 8.
+    // While recording, the change goes into the lane's automation.
     if (flags.record && host.GetParameter (P::record) != 0.0f)
         host.RecordLaneAutomation (id, value);
 }

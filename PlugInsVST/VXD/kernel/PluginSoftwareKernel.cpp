@@ -165,15 +165,15 @@ void PluginSoftwareKernel::Process (const float* const*, int, int outputChannelC
     if (stopped())
         return;
 
-    // 1. Engine clock.
+    // The engine clock.
     globals->performanceCounter = platform::PerformanceCounter::QueryCounter();
     ++globals->blockCount;
     globals->blockMicroseconds = (int64_t) (blockFrames * 1000.0 * (double) globals->millisecondsPerFrame);
 
-    // 2. Note-offs held back while a track's note hold was on.
+    // Note-offs held back while a track's note hold was on.
     ReplayHeldNotes();
 
-    // 3, 4. The command queues: notes reach the tracks now, the rest goes to the event stream.
+    // The command queues: notes reach the tracks now, the rest goes to the event stream.
     DrainQueue (proxy->GetQueueA(), CommandSource::audioQueue);
     if (stopped())
         return;
@@ -181,7 +181,7 @@ void PluginSoftwareKernel::Process (const float* const*, int, int outputChannelC
     if (stopped())
         return;
 
-    // 5. Pending notes to voices, started at once: a note sounds in the block that carried it.
+    // Pending notes to voices, started at once: a note sounds in the block that carried it.
     for (int s = 0; s < trackCount; ++s)
         if (Program* program = GetTrackProgram (s); program != nullptr && IsTrackPlayable (s))
         {
@@ -192,7 +192,7 @@ void PluginSoftwareKernel::Process (const float* const*, int, int outputChannelC
     if (stopped())
         return;
 
-    // 6, 7. The track programs.
+    // The track programs.
     BeforeProgramsHook();
     for (int s = 0; s < trackCount; ++s)
         if (GetTrackProgram (s) != nullptr && IsTrackPlayable (s))
@@ -200,7 +200,7 @@ void PluginSoftwareKernel::Process (const float* const*, int, int outputChannelC
     if (stopped())
         return;
 
-    // 8, 9. The render stages.
+    // The render stages.
     RenderFilterInputs();
     ProcessTrackFilters();
     ProcessBusesAndMaster();
@@ -208,7 +208,7 @@ void PluginSoftwareKernel::Process (const float* const*, int, int outputChannelC
     if (stopped())
         return;
 
-    // 10. Everything but the notes takes effect after this block's render.
+    // Everything but the notes takes effect after this block's render.
     AdvanceTrackStates();
     ExecuteEvents();
     UpdateVoiceSlots();
@@ -216,7 +216,7 @@ void PluginSoftwareKernel::Process (const float* const*, int, int outputChannelC
     if (stopped())
         return;
 
-    // 11, 12.
+    // The free resources for the next block, the delay memory and the messages out.
     FillFreeResources();
     delayMemory.Transfer();
     FlushOutgoing();

@@ -258,30 +258,30 @@ int VoiceAllocator::Allocate (int trackSlot, int count, uint32_t cost, uint32_t&
     a.n = std::min (count, VoiceWord::maxVoices);
     a.need = (int64_t) a.n * cost;
 
-    // 1. This track's finished voices still hold their modules: the cheapest choice.
+    // This track's finished voices still hold their modules: the cheapest choice.
     if (BudgetPasses (a, 0) && TakeOwnReleasedVoices (a))
         return Commit (a, ResourceRecord(), false, outWord);
 
-    // 2. The others need their modules and buffers.
+    // The others need their modules and buffers.
     a.needed = ResourcesOf (trackSlot).Times (a.n - a.taken);
     a.cursor = ctx.slots->GetTail();
 
     bool satisfied = false;
     if (BudgetPasses (a, 0))
     {
-        // 3. Free voices, when the pools can give what they need.
+        // Free voices, when the pools can give what they need.
         satisfied = TakeFreeVoices (a);
     }
     else
     {
-        // 4. Over budget: take from the list until the budget passes.
+        // Over budget: take from the list until the budget passes.
         const Walk result = WalkFromTail (a, true);
         if (result == Walk::end)
             return -1;
         satisfied = result == Walk::satisfied;
     }
 
-    // 5. Other tracks' finished voices give back what their kept modules hold;
+    // Other tracks' finished voices give back what their kept modules hold;
     // then the list walk goes on to its end.
     if (! satisfied)
         satisfied = TakeFinishedVoices (a) || WalkFromTail (a, false) == Walk::satisfied;

@@ -31,7 +31,7 @@ struct LoadCase
     std::map<int, int> fixed;
     /** The SET sequence over the same columns that LOAD must equal. */
     std::vector<int> setOrder;
-    /** Words the Part lets LOAD and SET differ in. */
+    /** State words in which LOAD and SET may differ. */
     std::vector<int> exceptions;
     int seed = 1;
 };
