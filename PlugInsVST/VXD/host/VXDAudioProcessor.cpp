@@ -21,8 +21,6 @@
 #include "controller/VXDMidiClockInManager.h"
 #include "controller/VXDMidiInputs.h"
 #include "controller/VXDTimer.h"
-#include "VXD/commands/VXDSampleInstrumentEditor.h"
-#include "VXD/commands/VXDSampleLoadAction.h"
 #include "VXD/commands/StoredTrackProgram.h"
 #include "VXD/commands/VXDAudioExporter.h"
 #include "VXD/commands/VXDProgressMessages.h"
@@ -66,7 +64,6 @@ namespace P = ParameterIds;
 
 constexpr int midiClockMode = 1;
 
-constexpr const char* filterStateKey = "filterState";
 constexpr const char* lastControllerKey = "last_controller";
 /** How often the message thread takes the audio thread's stored writes. */
 constexpr int storedWritePeriodMs = 10;
@@ -77,43 +74,11 @@ ParameterSetFlags Flags (bool gui, bool kernel, bool controller, bool host, bool
     return ParameterSetFlags { gui, kernel, controller, host, record, force, assign, kernelArgument, undo };
 }
 
-/** The path's bytes, 4 a word from the low byte, up to the first zero; false without one. */
-bool UnpackPath (const int32_t* words, int count, std::string& path)
-{
-    path.clear();
-    for (int w = 0; w < count; ++w)
-        for (int b = 0; b < 4; ++b)
-        {
-            const char c = (char) ((uint32_t) words[w] >> (8 * b) & 0xffu);
-            if (c == 0)
-                return true;
-            path.push_back (c);
-        }
-    return false;
-}
-
 float FloatFromBits (int32_t bits) noexcept
 {
     float value;
     std::memcpy (&value, &bits, sizeof (value));
     return value;
-}
-
-NorvellAudioFilter::PlayPosition ToRecord (const juce::AudioPlayHead::PositionInfo& info) noexcept
-{
-    NorvellAudioFilter::PlayPosition record;
-    record.bpm = info.getBpm().orFallback (120.0);
-    const auto meter = info.getTimeSignature().orFallback (juce::AudioPlayHead::TimeSignature {});
-    record.timeSigNumerator = meter.numerator;
-    record.timeSigDenominator = meter.denominator;
-    record.timeInSeconds = info.getTimeInSeconds().orFallback (0.0);
-    record.editOriginTime = info.getEditOriginTime().orFallback (0.0);
-    record.ppqPosition = info.getPpqPosition().orFallback (0.0);
-    record.ppqPositionOfLastBarStart = info.getPpqPositionOfLastBarStart().orFallback (0.0);
-    record.frameRate = (int) info.getFrameRate().orFallback (juce::AudioPlayHead::FrameRate {}).getType();
-    record.isPlaying = info.getIsPlaying();
-    record.isRecording = info.getIsRecording();
-    return record;
 }
 
 /** Takes the audio thread's stored writes on the message thread between its other work. */
@@ -146,7 +111,7 @@ VXDAudioProcessor::VXDAudioProcessor()
       controllerEvents (ControllerEvent::queueCapacity, ControllerEvent::recordSize, ControllerEvent::emptyMarker),
       undoManager (100, 10)
 {
-    clock.Start();
+    transportFollower.StartClock();
     setPlayConfigDetails (inputChannelCount, outputChannelCount, 44100.0, 512);
 
     if (GetLiveInstanceCount() == 1)
@@ -175,7 +140,7 @@ VXDAudioProcessor::~VXDAudioProcessor()
     if (eventManager != nullptr)
         eventManager->StopAudioExporter();
     if (! standalone)
-        StoreCurrentPreset();
+        startProject.StoreCurrent();
 
     if (kernel != nullptr)
     {
@@ -275,7 +240,7 @@ bool VXDAudioProcessor::Initialise()
 
     // The project the instance starts with.
     if (! standalone)
-        SelectStartPreset();
+        startProject.Select();
     // The start project goes to the kernel as soon as the message loop runs
     // (a project or state loaded before then takes this request over).
     eventManager->RequestProjectSend();
@@ -283,7 +248,7 @@ bool VXDAudioProcessor::Initialise()
     eventManager->RefreshDisplayValues();
 
     // The engine clock runs from here on.
-    clock.Start();
+    transportFollower.StartClock();
     return true;
 }
 
@@ -294,32 +259,6 @@ void VXDAudioProcessor::ApplyControllerModel()
     const int choice = (int) GetParameter (P::controllerGuiChoice);
     SetParameterWithFlags (P::controllerModel, (float) (choice == 2 ? stored : choice),
                            Flags (true, false, false, false, false, false, true, true, true));
-}
-
-void VXDAudioProcessor::SelectStartPreset()
-{
-    lastPresetSettings = std::make_unique<VXDSettingsFile> (NorvellFindFolder::GetInstance()->GetLastPresetPrefsFile());
-
-    juce::MemoryOutputStream decoded;
-    const juce::String encoded = lastPresetSettings->GetValue (filterStateKey);
-    const bool restored = encoded.isNotEmpty() && juce::Base64::convertFromBase64 (decoded, encoded)
-                          && RestorePresetFromState (decoded.getMemoryBlock());
-    if (! restored)
-    {
-        NorvellPreset* preset = presetManager != nullptr ? presetManager->GetPreferedPreset (chunkManager.get()) : nullptr;
-        MakeStartPresetCurrent (preset);
-        RefreshPresetTexts();
-    }
-}
-
-bool VXDAudioProcessor::MakeStartPresetCurrent (NorvellPreset* preset)
-{
-    juce::String why;
-    if (preset == nullptr || filterManager0->MakeCurrentPreset (preset, &why))
-        return preset != nullptr;
-    // The instance starts with what it holds, and the user learns why the project is not there.
-    platform::MessageThreadDialogs::Warn ("Error", "The project \"" + preset->GetName() + "\" cannot be loaded (" + why + ").");
-    return false;
 }
 
 bool VXDAudioProcessor::StoreTrackProgram (int track, const TrackProgramBuilder& source)
@@ -334,49 +273,9 @@ bool VXDAudioProcessor::StoreTrackProgram (int track, const TrackProgramBuilder&
     return true;
 }
 
-void VXDAudioProcessor::WritePresetIdentifier (juce::MemoryBlock& block)
-{
-    block.reset();
-    NorvellPreset* current = filterManager0 != nullptr ? filterManager0->GetCurrentPreset() : nullptr;
-    if (current == nullptr)
-        return;
-    juce::MemoryOutputStream out (block, false);
-    out.writeString (current->GetId());
-}
+void VXDAudioProcessor::WritePresetIdentifier (juce::MemoryBlock& block) { startProject.WriteIdentifier (block); }
 
-bool VXDAudioProcessor::RestorePresetFromState (const juce::MemoryBlock& block)
-{
-    // The block comes from a settings file: the identifier must end inside it
-    // and be UTF-8 before it becomes a string.
-    const auto* bytes = static_cast<const char*> (block.getData());
-    const size_t size = block.getSize();
-    const void* end = size > 0 ? std::memchr (bytes, 0, size) : nullptr;
-    if (end == nullptr || presetManager == nullptr || filterManager0 == nullptr)
-        return false;
-    const auto length = (size_t) (static_cast<const char*> (end) - bytes);
-    if (length == 0 || ! platform::StrictUtf8::IsValid (bytes, length))
-        return false;
-    NorvellPreset* preset = presetManager->FindInLibrary (juce::String::fromUTF8 (bytes, (int) length));
-    if (preset == nullptr || ! MakeStartPresetCurrent (preset))
-        return false;
-    RefreshPresetTexts();
-    return true;
-}
-
-void VXDAudioProcessor::StoreCurrentPreset()
-{
-    if (filterManager0 == nullptr || lastPresetSettings == nullptr)
-        return;
-    NorvellPreset* current = filterManager0->GetCurrentPreset();
-    if (current == nullptr)
-        return;
-    juce::MemoryBlock block;
-    WritePresetIdentifier (block);
-    const juce::String encoded = juce::Base64::toBase64 (block.getData(), block.getSize());
-    if (! lastPresetSettings->SetValue (filterStateKey, encoded))
-        std::fprintf (stderr, "Vexel: the current project could not be stored in \"last_preset.prefs\"\n");
-    lastPresetSettings.reset();
-}
+bool VXDAudioProcessor::RestorePresetFromState (const juce::MemoryBlock& block) { return startProject.RestoreFromState (block); }
 
 //==============================================================================
 bool VXDAudioProcessor::hasEditor() const
@@ -468,43 +367,11 @@ void VXDAudioProcessor::CurrentProjectWatcher::HandleFilterManagerEvent (int typ
         processor.RefreshPresetTexts();
 }
 
-void VXDAudioProcessor::RefreshPresetTexts()
-{
-    const int next = 1 - publishedPresetTexts.load();
-    juce::String display, name;
-    if (const NorvellPreset* preset = GetCurrentPreset())
-    {
-        name = preset->GetName();
-        display = name;
-        const juce::String kit = preset->GetAttribute ("Kit");
-        if (kit.isNotEmpty() && kit != name)
-            display << "\nKit: " << kit;
-    }
-    display.copyToUTF8 (presetTexts[next][0], presetTextBytes);
-    name.copyToUTF8 (presetTexts[next][1], presetTextBytes);
-    publishedPresetTexts.store (next);
-}
+void VXDAudioProcessor::RefreshPresetTexts() { presetTexts.Publish (GetCurrentPreset()); }
 
-void VXDAudioProcessor::CopyPresetText (int which, char* buffer, int* length) const noexcept
-{
-    if (buffer == nullptr || length == nullptr || *length <= 0)
-        return;
-    const char* text = presetTexts[publishedPresetTexts.load()][which];
-    const int count = (int) std::min (std::strlen (text), (size_t) *length - 1);
-    std::memcpy (buffer, text, (size_t) count);
-    buffer[count] = 0;
-    *length = count;
-}
+void VXDAudioProcessor::GetPresetDisplayText (char* buffer, int* length) { presetTexts.CopyDisplayText (buffer, length); }
 
-void VXDAudioProcessor::GetPresetDisplayText (char* buffer, int* length)
-{
-    CopyPresetText (0, buffer, length);
-}
-
-void VXDAudioProcessor::GetPresetName (char* buffer, int* length)
-{
-    CopyPresetText (1, buffer, length);
-}
+void VXDAudioProcessor::GetPresetName (char* buffer, int* length) { presetTexts.CopyName (buffer, length); }
 
 int VXDAudioProcessor::GetPatternLength (int bank, int pattern)
 {
@@ -921,199 +788,14 @@ bool VXDAudioProcessor::PerformUndoableAction (std::unique_ptr<VXDUndoableAction
     return undoHistory.Perform (std::move (action), recordingPass);
 }
 
-int VXDAudioProcessor::TestCommand (const int32_t* words, int count)
-{
-    if (words == nullptr || count < 1)
-        return -1;
-    switch (words[0])
-    {
-        case testPad:
-            // A pad press or release as the controller link queues it: a control event for 3040 + track.
-            if (count < 3 || words[1] < 0 || words[1] >= padCount || words[2] < 0 || words[2] > 127)
-                return -1;
-            return PostControllerEvent (ControllerEvent::controlEvent, P::pad + words[1],
-                                        (words[2] > 0 ? 0x90 : 0x80) | (words[2] << 16), 0) ? 1 : 0;
-        case testSetParameter:
-        {
-            if (count < 3 || words[1] < 0 || words[1] >= parameterCount || eventManager == nullptr)
-                return -1;
-            const float value = FloatFromBits (words[2]);
-            if (! std::isfinite (value))
-                return -1;
-            return eventManager->SetParameter (words[1], value, true, true, true, false, false, false, false) ? 1 : 0;
-        }
-        case testExportAudio:
-        {
-            if (count < 4)
-                return -1;
-            std::string path;
-            if (! UnpackPath (words + 3, count - 3, path) || path.empty() || ! juce::CharPointer_UTF8::isValidString (path.c_str(), (int) path.size())
-                || ! juce::File::isAbsolutePath (path))
-                return -1;
-            VXDAudioExporter exporter (this, juce::File (path), words[1], words[2]);
-            exporter.startThread();
-            // The message thread stays responsive meanwhile: a load the
-            // export waits for is sent from here.
-            auto* messages = juce::MessageManager::getInstanceWithoutCreating();
-            while (! exporter.waitForThreadToExit (0))
-                if (messages != nullptr && messages->isThisTheMessageThread())
-                    messages->runDispatchLoopUntil (loaderWaitSliceMs);
-                else
-                    juce::Thread::sleep (loaderWaitSliceMs);
-            return exporter.Succeeded() ? 1 : 0;
-        }
-        case testExportProject:
-        case testImportProject:
-        {
-            std::string path;
-            if (count < 2 || ! UnpackPath (words + 1, count - 1, path) || path.empty()
-                || ! juce::CharPointer_UTF8::isValidString (path.c_str(), (int) path.size()) || ! juce::File::isAbsolutePath (path)
-                || filterManager0 == nullptr)
-                return -1;
-            const juce::File file (juce::String::fromUTF8 (path.c_str(), (int) path.size()));
-            juce::String error;
-            bool done = false;
-            if (words[0] == testExportProject)
-            {
-                // A new file renamed over the target, which must be a file or a
-                // free name: a failed export leaves what was there.
-                platform::PendingFileStream out (file);
-                error = out.GetError();
-                done = out.openedOk() && filterManager0->ExportPresets ({}, out, nullptr, chunkManager.get(), &error);
-                if (done && ! out.Commit())
-                {
-                    error = out.GetError();
-                    done = false;
-                }
-            }
-            else
-            {
-                platform::RegularFileInputStream in (file);
-                error = in.GetError();
-                done = in.openedOk() && filterManager0->ReadExportedProject (in, file.getFileNameWithoutExtension(), nullptr, &error);
-            }
-            if (! done)
-                platform::MessageThreadDialogs::Warn ("Error", juce::String (words[0] == testExportProject ? "The export to \"" : "The import of \"")
-                                                                   + file.getFullPathName() + "\" failed ("
-                                                                   + (error.isNotEmpty() ? error : juce::String ("unknown reason")) + ").");
-            return done ? 1 : 0;
-        }
-        case testSaveProject:
-        case testLoadProject:
-        {
-            std::string text;
-            if (! UnpackPath (words + 1, count - 1, text) || ! juce::CharPointer_UTF8::isValidString (text.c_str(), (int) text.size())
-                || eventManager == nullptr || filterManager0 == nullptr || presetManager == nullptr)
-                return -1;
-            const juce::String name = juce::String::fromUTF8 (text.c_str(), (int) text.size()).trim();
-            if (words[0] == testSaveProject)
-            {
-                if (! StartProjectSave (name) || ! AwaitLoaderWork())
-                    return 0;
-                // The name may not be the one asked for (one the library has gets a number): say which it is.
-                if (NorvellPreset* saved = filterManager0->GetCurrentPreset())
-                    std::cout << "Vexel: the project was saved as \"" << saved->GetName() << "\" in "
-                              << saved->GetFile().getFullPathName() << std::endl;
-                return 1;
-            }
-            NorvellPreset* found = filterManager1->FindPresetByIdOrName (name);
-            if (found == nullptr)
-            {
-                platform::MessageThreadDialogs::Warn ("Error", "The library has no project \"" + name + "\".");
-                return 0;
-            }
-            // Before the host renders, the instance is still sending the project
-            // it started with: the project is made current as the start does.
-            if (eventManager->IsLoadBusy() && eventManager->GetLoaderThread() == nullptr)
-            {
-                juce::String why;
-                if (! filterManager0->MakeCurrentPreset (found, &why))
-                {
-                    platform::MessageThreadDialogs::Warn ("Error", "The project \"" + found->GetName() + "\" cannot be loaded (" + why
-                                                                       + "). The current project stays as it was.");
-                    return 0;
-                }
-                eventManager->RequestProjectSend();
-                return 1;
-            }
-            return StartProjectLoad (*found) && AwaitLoaderWork() ? 1 : 0;
-        }
-        case testLoadLayerSample:
-        {
-            std::string path;
-            if (count < 4 || words[1] < 0 || words[1] > 15 || words[2] < 0 || words[2] > 5 || ! UnpackPath (words + 3, count - 3, path)
-                || ! juce::CharPointer_UTF8::isValidString (path.c_str(), (int) path.size()) || ! juce::File::isAbsolutePath (path)
-                || eventManager == nullptr)
-                return -1;
-            const juce::File file (juce::String::fromUTF8 (path.c_str(), (int) path.size()));
-            if (! file.existsAsFile())
-                return 0;
-            // As the instrument editor loads a dropped file: undoable, the
-            // track made a sample instrument first when it is not one.
-            VXDSampleLoadAction::Request request;
-            request.track = words[1];
-            request.layer = words[2];
-            request.resetType = (int) eventManager->GetParameter (ParameterIds::generatorCode + words[1]) != VXDSampleInstrumentEditor::sampleGenerator;
-            request.loadSample = true;
-            request.file = file;
-            PerformUndoableAction (std::make_unique<VXDSampleLoadAction> (*eventManager, request));
-            const juce::File loaded = eventManager->GetSampleInstrumentEditor().GetLayerSampleFile (words[1], words[2]);
-            return loaded.getFullPathName().startsWith (file.getFullPathName()) ? 1 : 0;
-        }
-        case testSendsPending:
-            // Without an audio path the kernel never runs, so nothing sent to
-            // it is ever taken: such an instance has nothing left to send.
-            return audioPathEnabled && eventManager != nullptr && eventManager->IsSendPending() ? 1 : 0;
-        default:
-            return -1;
-    }
-}
+int VXDAudioProcessor::TestCommand (const int32_t* words, int count) { return testCommands.Command (words, count); }
 
 int VXDAudioProcessor::TestQuery (const int32_t* words, int count, char* text, int capacity)
 {
-    return HostTestQueries (parameterHandler.get(), presetManager, patternReader).Answer (words, count, text, capacity);
+    return testCommands.Query (words, count, text, capacity);
 }
 
-bool VXDAudioProcessor::StartProjectSave (const juce::String& name)
-{
-    NorvellPreset* current = filterManager0->GetCurrentPreset();
-    if (current == nullptr)
-        return false;
-    if (name.isEmpty())
-        return filterManager0->SaveProjectAsUser (current, eventManager.get());
-    return filterManager0->SaveProjectAs (current, name, eventManager.get());
-}
-
-bool VXDAudioProcessor::StartProjectLoad (NorvellPreset& preset)
-{
-    const int index = filterManager1->IndexOfPreset (&preset);
-    return index >= 0 && eventManager->LoadPreset (1, index, filterManager1.get(), false);
-}
-
-bool VXDAudioProcessor::AwaitLoaderWork()
-{
-    // Only the loader's own work is waited for: the sends that follow need
-    // the engine's blocks, which the host renders after this call.
-    VXDPresetLoader* loader = eventManager->GetLoaderThread();
-    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
-    for (int waited = 0; loader != nullptr && ! loader->HasWorkReturned() && waited < maxLoaderWaitMs; waited += loaderWaitSliceMs)
-    {
-        if (messages != nullptr && messages->isThisTheMessageThread())
-            messages->runDispatchLoopUntil (loaderWaitSliceMs);
-        else
-            juce::Thread::sleep (loaderWaitSliceMs);
-    }
-    const bool done = loader != nullptr && loader->HasWorkReturned() && loader->WorkSucceeded();
-    if (messages != nullptr && messages->isThisTheMessageThread())
-        messages->runDispatchLoopUntil (loaderWaitSliceMs); // the loader's reports and the new project's event
-    RefreshPresetTexts();
-    return done;
-}
-
-int VXDAudioProcessor::PopTestEvent (uint32_t* words, int capacity)
-{
-    return eventDispatcher != nullptr ? eventDispatcher->PopDeliveredEvent (words, capacity) : 0;
-}
+int VXDAudioProcessor::PopTestEvent (uint32_t* words, int capacity) { return testCommands.PopEvent (words, capacity); }
 
 //==============================================================================
 // Controller events.
@@ -1459,130 +1141,8 @@ void VXDAudioProcessor::ShowMidiEventInGui (const juce::MidiMessage& message)
 
 int VXDAudioProcessor::ProcessPlayPos()
 {
-    return (int) GetParameter (P::syncMode) == midiClockMode ? ProcessClockPosition() : ProcessHostPosition();
-}
-
-int VXDAudioProcessor::ProcessClockPosition()
-{
-    int result = transportUnchanged;
-    if (exportRunning.load())
-    {
-        clockInManager->DiscardEvents();
-    }
-    else if (GetParameter (P::clockMode) != 1.0f)
-    {
-        result = kernel->IsPlaying() ? transportStarted : transportStopped;
-    }
-    else
-    {
-        const double now = clock.ElapsedMs();
-        int kind = 0;
-        double position = 0.0, tempo = 0.0;
-        bool beat = false, first = false;
-        while (clockInManager->PopEvent (kind, position, tempo, beat, first))
-        {
-            switch (kind)
-            {
-                case VXDMidiClockInManager::clockEvent:
-                    // The clock trace of this step is dropped: the audio thread prints nothing.
-                    lastClockTime = now;
-                    clockBytes[0] = beat ? 1 : 0;
-                    clockBytes[1] = first ? 1 : 0;
-                    kernel->SetClockBytes (clockBytes[0], clockBytes[1]);
-                    engineData->tempo = (float) tempo;
-                    kernel->SetPosition (position, clockBytes[0] != 0);
-                    if (clockBytes[0] != 0)
-                        PostToGui (clockQuarterEvent, 0, nullptr);
-                    break;
-                case VXDMidiClockInManager::startEvent:
-                    kernel->PlayStop (true);
-                    kernel->Locate (-0.000001);
-                    result = transportStarted;
-                    break;
-                case VXDMidiClockInManager::stopEvent:
-                    kernel->PlayStop (false);
-                    result = transportStopped;
-                    break;
-                case VXDMidiClockInManager::continueEvent:
-                    kernel->Locate (position);
-                    result = transportStarted;
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-    playPosition = PlayPosition();
-    playPosition.bpm = kernel->GetTempo();
-    return result;
-}
-
-int VXDAudioProcessor::ProcessHostPosition()
-{
-    int result = transportUnchanged;
-    const bool exporting = exportRunning.load();
-    if (auto* head = getPlayHead())
-    {
-        if (const auto info = head->getPosition())
-        {
-            PlayPosition fresh = ToRecord (*info);
-            if (! (fresh == playPosition))
-            {
-                const double oldPosition = playPosition.ppqPosition;
-                const double newPosition = fresh.ppqPosition;
-                const bool positionChanged = newPosition != oldPosition;
-                if (GetParameter (P::followHostTransport) != 0.0f)
-                {
-                    const bool followTempo = GetParameter (P::followHostTempo) != 0.0f;
-                    bool playing = fresh.isPlaying;
-                    if (playing && newPosition < 0.0 && followTempo)
-                    {
-                        // A pre-roll counts as stopped, and is kept as stopped, so
-                        // that the engine starts when the host passes zero.
-                        playing = false;
-                        fresh.isPlaying = false;
-                    }
-                    if (playing)
-                    {
-                        if (! playPosition.isPlaying)
-                        {
-                            kernel->Locate (newPosition);
-                            result = transportStarted;
-                        }
-                    }
-                    else
-                    {
-                        const bool rewind = positionChanged && newPosition == 0.0;
-                        if (playPosition.isPlaying || rewind)
-                        {
-                            kernel->PlayStop (rewind);
-                            result = transportStopped;
-                        }
-                    }
-                    if (! exporting && (playing != playPosition.isPlaying || followTempo) && (positionChanged || playing))
-                        kernel->SetPosition (playing ? newPosition + LeftoverBeats (fresh.bpm) : newPosition, false);
-                }
-                playPosition = fresh;
-            }
-        }
-    }
-    const bool followTempo = GetParameter (P::followHostTempo) != 0.0f;
-    if (! exporting && followTempo)
-        kernel->SetTempo ((float) playPosition.bpm);
-    else if (! exporting && followedHostTempo)
-        kernel->SetTempo (kernel->GetProjectTempo()); // the host lets go: the project's own tempo again
-    followedHostTempo = followTempo && ! exporting;
-    return result;
-}
-
-double VXDAudioProcessor::LeftoverBeats (double bpm) const noexcept
-{
-    // The frames left over from the last call go out first: the kernel's next
-    // block starts that far into this call.
-    const double rate = getSampleRate();
-    if (leftoverCount <= 0 || ! (rate > 0.0) || ! std::isfinite (bpm) || bpm <= 0.0)
-        return 0.0;
-    return (double) leftoverCount * bpm / (60.0 * rate);
+    return (int) GetParameter (P::syncMode) == midiClockMode ? transportFollower.FollowMidiClock (playPosition)
+                                                             : transportFollower.FollowHost (playPosition);
 }
 
 //==============================================================================
@@ -1591,19 +1151,7 @@ double VXDAudioProcessor::LeftoverBeats (double bpm) const noexcept
 void VXDAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     ApplyPendingParameterWrites();
-    juce::MemoryOutputStream body (256);
-    if (filterManager0 == nullptr || ! filterManager0->WriteHostChunk (body))
-        std::fprintf (stderr, "Vexel: the state has no current project to save\n");
-    juce::MemoryOutputStream compressed (256);
-    ZlibBlock::Deflate (body.getData(), body.getDataSize(), compressed);
-    destination.setSize (compressed.getDataSize(), true);
-    destination.copyFrom (compressed.getData(), 0, compressed.getDataSize());
-}
-
-bool VXDAudioProcessor::ReadStateBody (const void* data, size_t size, juce::String& error)
-{
-    juce::MemoryInputStream body (data, size, false);
-    return filterManager0->ReadHostChunk (body, &error);
+    VXDHostStateChunk::Write (filterManager0.get(), destination);
 }
 
 void VXDAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -1616,27 +1164,8 @@ void VXDAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
         std::fprintf (stderr, "Vexel: an empty state was given; the instance keeps its current state\n");
         return;
     }
-
-    // A block that inflates whole is a compressed state; anything else is read
-    // as an uncompressed body.
-    juce::MemoryInputStream raw (data, (size_t) sizeInBytes, false);
-    juce::MemoryBlock inflated;
-    const auto inflation = ZlibBlock::Inflate (raw, inflated, maxStateBytes);
-    juce::String error;
-    const bool read = inflation == ZlibBlock::Result::ok
-                          ? ReadStateBody (inflated.getData(), inflated.getSize(), error)
-                          : ReadStateBody (data, (size_t) sizeInBytes, error);
-    if (! read)
-    {
-        juce::String how;
-        if (inflation == ZlibBlock::Result::notCompressed)
-            how = "; read as an uncompressed body";
-        else if (inflation != ZlibBlock::Result::ok)
-            how = juce::String ("; the compressed stream is ") + ZlibBlock::Describe (inflation) + ", read as an uncompressed body";
-        std::fprintf (stderr, "Vexel: the saved state cannot be read (%s%s); the instance keeps its current state\n",
-                      error.toRawUTF8(), how.toRawUTF8());
+    if (! VXDHostStateChunk::Read (*filterManager0, data, (size_t) sizeInBytes))
         return;
-    }
     RefreshPresetTexts();
     lastStateLoadTime = juce::Time::getCurrentTime();
     lastStateTaken = true;

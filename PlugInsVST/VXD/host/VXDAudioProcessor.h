@@ -1,6 +1,5 @@
 #pragma once
 
-#include "HiResClock.h"
 #include "HostTestProbe.h"
 #include "MessageThreadIdentity.h"
 #include "StateLoadOutcome.h"
@@ -8,6 +7,11 @@
 #include "VXD/parameters/VXDAutomationLanes.h"
 #include "VXDControlEventHost.h"
 #include "VXDControllerEditHost.h"
+#include "VXDHostStateChunk.h"
+#include "VXDHostTestCommands.h"
+#include "VXDPresetScreenTexts.h"
+#include "VXDStartProject.h"
+#include "VXDTransportFollower.h"
 #include "VXDMidiClockOutputLink.h"
 #include "VXDMidiRecordManager.h"
 #include "VXDParameterSetterHost.h"
@@ -95,11 +99,7 @@ public:
     static constexpr int padCount = 16;
     static constexpr int padNoteBase = 60;
     static constexpr int reloadWaitMs = 50;
-    /** An inflated state body: the project's preset file (header and compressed
-        data part, or an older body's bare data part), its id and the browser's
-        filter settings. */
-    static constexpr size_t maxStateBytes
-        = (size_t) NorvellPreset::maxHeaderBytes + NorvellPreset::maxDataPartBytes + ((size_t) 1 << 20);
+    static constexpr size_t maxStateBytes = VXDHostStateChunk::maxStateBytes;
 
     // Event words of queue C posted by the processor.
     static constexpr uint32_t lightMirrorEvent = 0x253;
@@ -261,6 +261,8 @@ public:
     /** Host ids (0 to 768) reach the host's control; other ids do nothing. Message thread. */
     void NotifyHostParameterChanged (int id, float value) override;
     void DrainControllerEvents();
+    /** An event of queue C to the GUI, through the kernel's proxy. */
+    void PostToGui (uint32_t eventWord, int byteCount, const void* bytes) noexcept;
     bool IsEditorOpen() const noexcept override { return editorOpen; }
     NorvellMidiManager& GetMidiManager() noexcept override { return NorvellAudioFilter::GetMidiManager(); }
     /** Undo and redo are refused, and the controller says so, while a load or a send is under way. */
@@ -312,6 +314,9 @@ public:
     juce::UndoManager& GetUndoManager() noexcept { return undoManager; }
     VXDParameterMapper* GetParameterMapper() const noexcept { return parameterMapper.get(); }
     VXDControllerEditState* GetControllerEditState() const noexcept { return editState.get(); }
+    VXDPresetManager* GetPresetManager() const noexcept { return presetManager; }
+    /** Message thread: renders the current preset's screen texts for the audio thread. */
+    void RefreshPresetTexts();
     /** The current project, as the current-project filter manager holds it now. */
     NorvellPreset* GetCurrentPreset() const noexcept;
     VXDTimer* GetBlinkTimer() const noexcept { return blinkTimer.get(); }
@@ -345,25 +350,12 @@ public:
 private:
     void RenderSubBlocks (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void DispatchSlice (const juce::MidiBuffer& midi, int start, int end);
-    int ProcessClockPosition();
-    int ProcessHostPosition();
     void SetHostParameter (int index, float value, bool messageThread);
-    /** The beats from the host's position to the start of the kernel's next block. */
-    double LeftoverBeats (double bpm) const noexcept;
     void BindKernelReaders();
-    void SelectStartPreset();
-    /** The project the instance starts with made current; false, with the user told why, when its file cannot be read. */
-    bool MakeStartPresetCurrent (NorvellPreset* preset);
-    void StoreCurrentPreset();
     void ApplyControllerModel();
-    void PostToGui (uint32_t eventWord, int byteCount, const void* bytes) noexcept;
     bool RefuseUndoWhileLoading (bool redo);
     /** A screen text was just shown: the controller edit state's own texts wait. */
     void MarkScreenTextTime() noexcept;
-    /** Message thread: renders the current preset's screen texts for the audio thread. */
-    void RefreshPresetTexts();
-    void CopyPresetText (int which, char* buffer, int* length) const noexcept;
-    bool ReadStateBody (const void* data, size_t size, juce::String& error);
 
     /** Renews the preset texts whenever another project becomes current. */
     class CurrentProjectWatcher : public NorvellPresetFilterManagerListener
@@ -376,16 +368,9 @@ private:
         VXDAudioProcessor& processor;
     };
     std::unique_ptr<CurrentProjectWatcher> projectWatcher;
-    // The host stand-in's project saves and loads: started, then their loader's work awaited.
-    static constexpr int maxLoaderWaitMs = 60000;
     // A worker that cannot read within this long is stuck: the block goes on.
     static constexpr int maxStreamWaitMs = 2000;
     double refusedSampleRate = 0.0; // the refused rate last told, 0 for none
-    static constexpr int loaderWaitSliceMs = 20;
-    bool StartProjectSave (const juce::String& name);
-    /** The library project through the loader, as a user's load; false when it is refused. */
-    bool StartProjectLoad (NorvellPreset& preset);
-    bool AwaitLoaderWork();
     // VXDStoredParameterRelay::Target (message thread).
     void ApplyStoredWrite (int id, float value, bool latest) override;
 
@@ -410,11 +395,7 @@ private:
     uint8_t learnControllerNoticeSent = 0;
     uint8_t learnNoteNoticeSent = 0;
     std::unique_ptr<VXDControllerEditState> editState;
-    // The current preset's display text (0) and name (1), double-buffered so
-    // that the audio thread copies them without touching the preset.
-    static constexpr int presetTextBytes = 256;
-    char presetTexts[2][2][presetTextBytes] {};
-    std::atomic<int> publishedPresetTexts { 0 };
+    VXDPresetScreenTexts presetTexts;
     juce::Time lastStateLoadTime;
     bool lastStateTaken = true;
     std::unique_ptr<VXDHWMsgManager> hwMessageManager;
@@ -425,18 +406,13 @@ private:
     MessageThreadIdentity messageThread;
     std::atomic<bool> exportRunning { false };
     std::atomic<int> hostWritesInFlight { 0 };
-    std::unique_ptr<VXDSettingsFile> lastPresetSettings;
     // The pending notifications and last echo times, and the pending pad messages.
     std::unique_ptr<VXDParameterSetter> parameterSetter;
     std::unique_ptr<VXDControlEventHandler> controlEvents;
     std::unique_ptr<uint8_t[]> controllerFlags;
     bool standalone = false;
     int32_t blockCount = 0;
-    HiResClock clock;
-    double lastClockTime = 0.0;
-    /** Audio thread: the host's tempo was followed in the last block. */
-    bool followedHostTempo = false;
-    uint8_t clockBytes[2] {};
+    VXDTransportFollower transportFollower { *this };
     std::unique_ptr<VXDMidiClockInManager> clockInManager;
     std::vector<VXDMidiOutputSelectorListener*> outputSelectorListeners;
     bool audioPathEnabled = true;
@@ -456,6 +432,8 @@ private:
     VXDMidiRecordManager recordManager;
     VXDMidiClockOutManager clockOutManager;
     VXDMidiClockOutputLink clockOutLink { clockOutManager };
+    VXDHostTestCommands testCommands { *this };
+    VXDStartProject startProject { *this };
 
     // Sub-block render buffer of the kernel (one row per output channel).
     alignas (16) float renderBuffer[maxOutputChannels * subBlockFrames] {};
