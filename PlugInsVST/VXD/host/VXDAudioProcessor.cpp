@@ -1,7 +1,6 @@
 #include "VXDAudioProcessor.h"
 
 #include "VXDAudioExport.h"
-#include "HostTestQueries.h"
 
 #include "VXD/parameters/ParameterId.h"
 #include "VXDControlEventHandler.h"
@@ -15,14 +14,12 @@
 #include "VXDParameterSetter.h"
 #include "VXDProcessWideObjects.h"
 
-#include "controller/ControllerEvent.h"
 #include "controller/VXDHWMapper.h"
 #include "controller/VXDHWMsgManager.h"
 #include "controller/VXDMidiClockInManager.h"
 #include "controller/VXDMidiInputs.h"
 #include "controller/VXDTimer.h"
 #include "VXD/commands/StoredTrackProgram.h"
-#include "VXD/commands/VXDAudioExporter.h"
 #include "VXD/commands/VXDProgressMessages.h"
 #include "VXD/commands/VXDKernelEventDispatcher.h"
 #include "VXD/commands/VXDPresetLoader.h"
@@ -39,21 +36,13 @@
 #include "VXD/storage/VXDPresetFilterManager.h"
 #include "VXD/storage/VXDPresetManager.h"
 #include "VXD/storage/VXDSettingsFile.h"
-#include "VXD/storage/ZlibBlock.h"
 #include "VXD/streaming/StreamFacade.h"
 #include "platform/dialogs/MessageThreadDialogs.h"
-
-#include "platform/dialogs/MessageThreadDialogs.h"
-#include "platform/folders/PendingFileStream.h"
-#include "platform/folders/RegularFileInputStream.h"
-#include "platform/folders/StrictUtf8.h"
 #include "platform/win/ScopedFlushToZero.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <thread>
 
 namespace NORVELL_VEXEL
@@ -72,13 +61,6 @@ ParameterSetFlags Flags (bool gui, bool kernel, bool controller, bool host, bool
                          bool kernelArgument, bool undo) noexcept
 {
     return ParameterSetFlags { gui, kernel, controller, host, record, force, assign, kernelArgument, undo };
-}
-
-float FloatFromBits (int32_t bits) noexcept
-{
-    float value;
-    std::memcpy (&value, &bits, sizeof (value));
-    return value;
 }
 
 /** Takes the audio thread's stored writes on the message thread between its other work. */
@@ -108,7 +90,6 @@ VXDAudioProcessor::VXDAudioProcessor()
       parameterSetter (std::make_unique<VXDParameterSetter> (*this)),
       controlEvents (std::make_unique<VXDControlEventHandler> (*this, *this)),
       controllerFlags (new uint8_t[parameterCount] {}),
-      controllerEvents (ControllerEvent::queueCapacity, ControllerEvent::recordSize, ControllerEvent::emptyMarker),
       undoManager (100, 10)
 {
     transportFollower.StartClock();
@@ -566,19 +547,7 @@ void VXDAudioProcessor::NotifyHostParameterChanged (int id, float value)
         sendParamChangeMessageToListeners (id, value);
 }
 
-void VXDAudioProcessor::NotifyControllerParameter (int id, float value)
-{
-    if (hwMessageManager == nullptr)
-        return;
-    hwMessageManager->OnParameterChanged (id, value);
-    if (GetParameter (P::browserOpen) == 0.0f && IsShownOnControllerScreen (id))
-    {
-        // The name is composed as a text, which the audio thread must not do:
-        // the feedback thread drops the display of an id without a name.
-        hwMessageManager->PushParameterDisplay (id);
-        MarkScreenTextTime();
-    }
-}
+void VXDAudioProcessor::NotifyControllerParameter (int id, float value) { controllerLink.NotifyParameter (id, value); }
 
 bool VXDAudioProcessor::IsPerformanceEffectParameter (int id) noexcept
 {
@@ -676,60 +645,18 @@ void VXDAudioProcessor::PostToGui (uint32_t eventWord, int byteCount, const void
 
 void VXDAudioProcessor::SetControllerLed (int item, int state, bool mirrorToGui, bool wake)
 {
-    if (hwMessageManager != nullptr)
-        hwMessageManager->PushLed (item, state);
-    if (wake && hwMessageManager != nullptr)
-        hwMessageManager->Wake();
-    if (mirrorToGui)
-        PostToGui (lightMirrorEvent | ((uint32_t) item & 0xff) << 16 | ((uint32_t) state & 0xff) << 24, 0, nullptr);
+    controllerLink.SetLed (item, state, mirrorToGui, wake);
 }
 
 void VXDAudioProcessor::SendControllerText (const char* bytes, int length, bool mirrorToGui, bool touchEditState, bool force,
                                             bool requestLedRefresh, int a, int b)
 {
-    if (length > 0 && bytes != nullptr && (force || GetParameter (P::browserOpen) == 0.0f))
-    {
-        if (touchEditState)
-            MarkScreenTextTime();
-        if (hwMessageManager != nullptr)
-            hwMessageManager->PushScreenText (bytes, length, a, b);
-        if (mirrorToGui)
-            PostToGui (screenTextMirrorEvent | (uint32_t) std::min (length, 255) << 16, std::min (length, 255), bytes);
-    }
-    if (requestLedRefresh && hwMessageManager != nullptr)
-        hwMessageManager->RequestLedRefresh();
+    controllerLink.SendText (bytes, length, mirrorToGui, touchEditState, force, requestLedRefresh, a, b);
 }
 
-void VXDAudioProcessor::ShowLoadedNotice (int kind)
-{
-    static constexpr const char* names[] = { "", "Project", "Kit", "Drum", "Seq", "Pattern", "Bank" };
-    if (kind < 1 || kind > 6)
-        return;
-    if (kind == 1 && hwMessageManager != nullptr)
-        hwMessageManager->RefreshAllLeds();
-    char text[33] {};
-    const int length = std::snprintf (text, sizeof (text), "%s Loaded", names[kind]);
-    SendControllerText (text, std::min (length, 32), true, true, false, false, 0, 0);
-}
-
-void VXDAudioProcessor::ToggleControllerBinding()
-{
-    if (hwMessageManager == nullptr || hwMessageManager->IsSearching())
-        return;
-    if (GetParameter (P::controllerState) == 0.0f)
-    {
-        hwMessageManager->RequestBind();
-        return;
-    }
-    hwMessageManager->Unbind();
-    SetParameterWithFlags (P::controllerState, 0.0f, Flags (false, false, false, false, false, false, true, true, true));
-}
-
-void VXDAudioProcessor::BeatNotice()
-{
-    if (hwMessageManager != nullptr)
-        hwMessageManager->SetBeatFlag();
-}
+void VXDAudioProcessor::ShowLoadedNotice (int kind) { controllerLink.ShowLoadedNotice (kind); }
+void VXDAudioProcessor::ToggleControllerBinding() { controllerLink.ToggleBinding(); }
+void VXDAudioProcessor::BeatNotice() { controllerLink.BeatNotice(); }
 
 void VXDAudioProcessor::ReloadState()
 {
@@ -802,70 +729,11 @@ int VXDAudioProcessor::PopTestEvent (uint32_t* words, int capacity) { return tes
 
 bool VXDAudioProcessor::PostControllerEvent (int kind, int target, int value, int flags)
 {
-    if (exportRunning.load())
-        return false;
-    const int32_t record[ControllerEvent::recordSize] = { kind, target, value, flags };
-    const std::lock_guard<std::mutex> producer (controllerEventProducers);
-    return controllerEvents.Push (record);
+    return controllerLink.Post (kind, target, value, flags);
 }
 
-void VXDAudioProcessor::DrainControllerEvents()
-{
-    int32_t record[ControllerEvent::recordSize];
-    while (controllerEvents.Pop (record))
-    {
-        const int kind = record[0];
-        const int id = record[1];
-        const int32_t word = record[2];
-        const int flags = record[3];
-        switch (kind)
-        {
-            case ControllerEvent::absoluteFloat:
-            case ControllerEvent::absoluteInteger:
-            case ControllerEvent::relativeFloat:
-            {
-                float value = kind == ControllerEvent::absoluteFloat ? FloatFromBits (word) : (float) word;
-                if (kind == ControllerEvent::relativeFloat)
-                    value = juce::jlimit (0.0f, 1.0f, GetParameter (id) + FloatFromBits (word));
-                MarkScreenTextTime();
-                SetParameterWithFlags (id, value,
-                                       Flags ((flags & ControllerEvent::flagGui) != 0, (flags & ControllerEvent::flagKernel) != 0,
-                                              (flags & ControllerEvent::flagController) != 0, (flags & ControllerEvent::flagHost) != 0,
-                                              (flags & ControllerEvent::flagRecord) != 0, false, true, true, true));
-                break;
-            }
-            case ControllerEvent::controlEvent:
-                MarkScreenTextTime();
-                HandleControlEvent (id, word & 0xff, (word >> 8) & 0xff, (word >> 16) & 0xff, 0, 0, 4);
-                break;
-            case ControllerEvent::padPressure:
-            {
-                const int note = (id + padNoteBase) % 256;
-                const int pressure = word & 0xff;
-                recordManager.PolyphonicAftertouch (note, pressure);
-                if (GetParameter (P::rollerOff) == 0.0f)
-                    HandleMidiEvent (juce::MidiMessage::aftertouchChange (1, note & 0x7f, pressure & 0x7f), 0);
-                break;
-            }
-            default:
-                break; // negative or unknown kinds are ignored
-        }
-    }
-}
-
-void VXDAudioProcessor::ProcessControllerQueues()
-{
-    DrainControllerEvents();
-    if (hwMessageManager == nullptr)
-        return;
-    hwMessageManager->Tick();
-    int32_t record[VXDHWMsgManager::mirrorRecordSize] {};
-    while (hwMessageManager->PopKernelCommand (record))
-    {
-        PostToGui (screenTextMirrorEvent | (uint32_t) VXDHWMsgManager::mirrorRecordBytes << 16, VXDHWMsgManager::mirrorRecordBytes, record);
-        std::fill (std::begin (record), std::end (record), 0);
-    }
-}
+void VXDAudioProcessor::DrainControllerEvents() { controllerLink.Drain(); }
+void VXDAudioProcessor::ProcessControllerQueues() { controllerLink.ProcessQueues(); }
 
 //==============================================================================
 // Block processing.
@@ -1064,77 +932,11 @@ void VXDAudioProcessor::RenderSubBlocks (juce::AudioBuffer<float>& buffer, juce:
 
 void VXDAudioProcessor::HandleHostMidiEvent (const juce::MidiMessage& message, int position, int sliceStart)
 {
-    const bool echo = kernel->GetGuiEcho();
-    if (message.isController())
-    {
-        if (midiManager.GetPendingControllerLearn() != NorvellMidiManager::noLearn)
-        {
-            if (echo && learnControllerNoticeSent == 0)
-                learnControllerNoticeSent = kernel->GetProxy().PostControllerAction (learnNoticeAction, 0, message.getControllerNumber()) ? 1 : 0;
-        }
-        else
-        {
-            learnControllerNoticeSent = 0;
-            midiManager.ApplyControllerValue (*this, message.getControllerNumber(), message.getControllerValue());
-        }
-    }
-    else if (message.isNoteOnOrOff())
-    {
-        if (midiManager.GetPendingNoteLearn() != NorvellMidiManager::noLearn)
-        {
-            if (echo && learnNoteNoticeSent == 0)
-                learnNoteNoticeSent = kernel->GetProxy().PostControllerAction (learnNoticeAction, 1, message.getNoteNumber()) ? 1 : 0;
-        }
-        else
-        {
-            learnNoteNoticeSent = 0;
-            midiManager.ApplyNote (*this, message, position, sliceStart);
-        }
-    }
-
-    const bool transport = message.isMidiStart() || message.isMidiContinue() || message.isMidiStop();
-    if (transport || message.isAftertouch() || message.isChannelPressure())
-        HandleMidiEvent (message, position - sliceStart);
-    if (transport)
-        ShowMidiEventInGui (message);
+    midiInput.HandleHostEvent (message, position, sliceStart);
 }
 
-void VXDAudioProcessor::HandleMidiEvent (const juce::MidiMessage& message, int)
-{
-    const uint8_t* raw = message.getRawData();
-    const int size = message.getRawDataSize();
-    auto byte = [&] (int i) { return i < size ? (int) raw[i] : 0; };
-
-    if (message.isAftertouch() || message.isChannelPressure() || message.isNoteOnOrOff())
-    {
-        kernel->GetProxy().SendMidiEvent (byte (0), byte (1), byte (2));
-        return;
-    }
-    if (message.isPitchWheel() || message.isAllNotesOff())
-        return; // the drum machine has no pitch wheel and no all-notes-off of its own
-    if (message.isMidiStart())
-    {
-        kernel->PlayStop (true);
-        kernel->Locate (0.0);
-    }
-    else if (message.isMidiContinue())
-    {
-        kernel->Locate (-1.0);
-    }
-    else if (message.isMidiStop())
-    {
-        kernel->PlayStop (false);
-    }
-}
-
-void VXDAudioProcessor::ShowMidiEventInGui (const juce::MidiMessage& message)
-{
-    if (! kernel->GetGuiEcho())
-        return;
-    const uint8_t* raw = message.getRawData();
-    const int size = message.getRawDataSize();
-    kernel->GetProxy().PostGuiMidiEvent (size > 0 ? raw[0] : 0, size > 1 ? raw[1] : 0, size > 2 ? raw[2] : 0);
-}
+void VXDAudioProcessor::HandleMidiEvent (const juce::MidiMessage& message, int) { midiInput.Apply (message); }
+void VXDAudioProcessor::ShowMidiEventInGui (const juce::MidiMessage& message) { midiInput.ShowInGui (message); }
 
 //==============================================================================
 // Play position.

@@ -7,7 +7,9 @@
 #include "VXD/parameters/VXDAutomationLanes.h"
 #include "VXDControlEventHost.h"
 #include "VXDControllerEditHost.h"
+#include "VXDControllerEventRelay.h"
 #include "VXDHostStateChunk.h"
+#include "VXDHostMidiInput.h"
 #include "VXDHostTestCommands.h"
 #include "VXDPresetScreenTexts.h"
 #include "VXDStartProject.h"
@@ -17,7 +19,6 @@
 #include "VXDParameterSetterHost.h"
 #include "VXDStoredParameterRelay.h"
 
-#include "platform/lockfree/CALockFreeQueueExt.h"
 #include "controller/VXDHWClient.h"
 #include "controller/VXDMidiClockOutManager.h"
 #include "controller/VXDTimerListener.h"
@@ -31,7 +32,6 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace NORVELL_VEXEL
@@ -261,6 +261,8 @@ public:
     /** Host ids (0 to 768) reach the host's control; other ids do nothing. Message thread. */
     void NotifyHostParameterChanged (int id, float value) override;
     void DrainControllerEvents();
+    /** A screen text was just shown: the controller edit state's own texts wait. */
+    void MarkScreenTextTime() noexcept;
     /** An event of queue C to the GUI, through the kernel's proxy. */
     void PostToGui (uint32_t eventWord, int byteCount, const void* bytes) noexcept;
     bool IsEditorOpen() const noexcept override { return editorOpen; }
@@ -354,8 +356,6 @@ private:
     void BindKernelReaders();
     void ApplyControllerModel();
     bool RefuseUndoWhileLoading (bool redo);
-    /** A screen text was just shown: the controller edit state's own texts wait. */
-    void MarkScreenTextTime() noexcept;
 
     /** Renews the preset texts whenever another project becomes current. */
     class CurrentProjectWatcher : public NorvellPresetFilterManagerListener
@@ -392,8 +392,6 @@ private:
     VXDPatternRecallInfoReader* patternReader = nullptr;
     std::unique_ptr<VXDParameterMapper> parameterMapper;
     std::unique_ptr<VXDParameterHandler> parameterHandler;
-    uint8_t learnControllerNoticeSent = 0;
-    uint8_t learnNoteNoticeSent = 0;
     std::unique_ptr<VXDControllerEditState> editState;
     VXDPresetScreenTexts presetTexts;
     juce::Time lastStateLoadTime;
@@ -421,18 +419,15 @@ private:
     std::atomic<bool> clockOutputFlag { false };
 
     // Embedded objects, destroyed in the reverse order: the clock-out manager
-    // first, then the record manager, the undo manager and the event queue.
-    CALockFreeQueueExt controllerEvents;
-    /** The controller events come from the MIDI input, feedback and message
-        threads; this keeps the ring at one producer at a time. Never taken
-        by the audio thread, which only pops. */
-    std::mutex controllerEventProducers;
+    // first, then the record manager, the undo manager and the controller link's event queue.
+    VXDControllerEventRelay controllerLink { *this };
     juce::UndoManager undoManager;
     VXDUndoHistory undoHistory { undoManager };
     VXDMidiRecordManager recordManager;
     VXDMidiClockOutManager clockOutManager;
     VXDMidiClockOutputLink clockOutLink { clockOutManager };
     VXDHostTestCommands testCommands { *this };
+    VXDHostMidiInput midiInput { *this };
     VXDStartProject startProject { *this };
 
     // Sub-block render buffer of the kernel (one row per output channel).
