@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "controller/NorvellMidiManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -22,7 +23,7 @@ class VXDSoftwareKernel;
 class NorvellAudioFilter : public juce::AudioProcessor
 {
 public:
-    static constexpr int subBlockFrames = 32;
+    static constexpr int subBlockFrames = EngineBlock::frames;
     static constexpr int maxOutputChannels = 34;
     static constexpr int defaultEditorWidth = 400;
     static constexpr int defaultEditorHeight = 140;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cstdint>
@@ -31,7 +32,7 @@ class VXDAudioProcessor;
 class VXDAudioExport
 {
 public:
-    static constexpr int blockFrames = 32;
+    static constexpr int blockFrames = EngineBlock::frames;
     static constexpr int settleFrames = 96000;
     static constexpr int waitStepMs = 50;
     static constexpr int bitsPerSample = 16;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "controller/VXDMidiOutputSelectorListener.h"
 #include "VXD/kernel/SequencerNoteListener.h"
 
@@ -28,7 +29,7 @@ class VXDMidiRecordManager : public VXDMidiOutputSelectorListener,
 public:
     static constexpr int ringWords = 256;
     static constexpr uint32_t ringMask = ringWords - 1;
-    static constexpr int subBlockFrames = 32;
+    static constexpr int subBlockFrames = EngineBlock::frames;
 
     VXDMidiRecordManager() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "VXD/parameters/AudioProcessorInterface.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/parameters/VXDAutomationLanes.h"
@@ -27,7 +28,7 @@ class VXDParameterSetter
 public:
     static constexpr int parameterCount = ParameterIds::count;
     static constexpr float echoIntervalMs = 20.0f;
-    static constexpr int subBlockFrames = 32;
+    static constexpr int subBlockFrames = EngineBlock::frames;
 
     // Messages for the GUI side.
     static constexpr int changeMessageBytes = 24;

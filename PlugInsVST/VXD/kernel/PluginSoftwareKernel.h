@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "AudioKernelProxy.h"
 #include "VXD/modules/runtime/DelayMemoryPool.h"
 #include "VXD/modules/runtime/EngineBlockAllocator.h"
@@ -36,7 +37,7 @@ class PluginSoftwareKernel : public KernelBase
 public:
     static constexpr int plugInKernelId = 1;
     static constexpr int maxStagedMessages = 1024;
-    static constexpr int blockFrames = 32;
+    static constexpr int blockFrames = EngineBlock::frames;
     static constexpr int sendBufferCount = trackCount * sendsPerTrack;
 
     /** `globals` may be a derived kind of globals (null: plain ones); `catalogue`

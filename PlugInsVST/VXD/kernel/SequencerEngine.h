@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "ClockOutStateMachine.h"
 #include "LanePlayer.h"
 #include "PatternRoller.h"
@@ -38,7 +39,7 @@ public:
     static constexpr uint8_t keepBankFlag = 0x80;
     static constexpr int suspendedCapacity = 576;   // 16 tracks x 36 lanes
     static constexpr int clockTicksPerBeat = 24;
-    static constexpr int blockFrames = 32;
+    static constexpr int blockFrames = EngineBlock::frames;
     static constexpr double laneStepFactor = 4.999999925494195;
 
     /** The transport's tempo record, refreshed in every advancing block. */

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -20,7 +21,7 @@ public:
     static constexpr int highClick = 0;
     static constexpr int lowClick = 1;
     static constexpr int clickCount = 2;
-    static constexpr int blockFrames = 32;
+    static constexpr int blockFrames = EngineBlock::frames;
     /** A click file longer than this is cut (ten seconds at 96 kHz). */
     static constexpr int maxFrames = 960000;
     /** A click file with more channels than this is no click (only the first one plays). */

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include <cstdint>
 
 namespace NORVELL_VEXEL
@@ -10,7 +11,7 @@ namespace NORVELL_VEXEL
 class VXDOutputStage
 {
 public:
-    static constexpr int blockFrames = 32;
+    static constexpr int blockFrames = EngineBlock::frames;
     static constexpr float gainSmoothing = 0.01f;
     /** The limiter starts reducing 12 dB below full scale. */
     static constexpr float limiterHeadroom = 12.0f;

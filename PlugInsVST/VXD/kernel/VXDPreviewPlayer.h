@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include <cstdint>
 
 namespace NORVELL_VEXEL
@@ -12,7 +13,7 @@ class PreviewSource;
 class VXDPreviewPlayer
 {
 public:
-    static constexpr int blockFrames = 32;
+    static constexpr int blockFrames = EngineBlock::frames;
 
     /** Extended sub-command 15: a playing source is taken, marked in use and
         rewound (the one before it let go); a stopped one is let go and

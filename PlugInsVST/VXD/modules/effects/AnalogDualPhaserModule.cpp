@@ -1,5 +1,6 @@
 #include "AnalogDualPhaserModule.h"
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "AnalogDualPhaserWords.h"
 #include "EffectMemory.h"
 #include "EffectModule.h"
@@ -25,7 +26,7 @@ constexpr float centre = 520.0f;
 constexpr float sweepSemitones = 100.0f;
 constexpr float noiseGain = 10.0f;
 constexpr float fadeMove = 0.08f;
-constexpr int blockFrames = 32;
+constexpr int blockFrames = EngineBlock::frames;
 
 AnalogDualPhaserState& StateOf (ModuleSlot& instance) noexcept { return static_cast<AnalogDualPhaserState&> (instance); }
 

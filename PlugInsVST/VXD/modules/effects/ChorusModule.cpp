@@ -1,5 +1,6 @@
 #include "ChorusModule.h"
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "ChorusWords.h"
 #include "EffectMemory.h"
 #include "EffectModule.h"
@@ -28,7 +29,7 @@ constexpr float twoPi = VoiceDsp::twoPi;
 constexpr float baseSmoothing = 0.005f;
 constexpr float spreadScale = 0.85f;
 constexpr float sweep = 140.0f;
-constexpr int blockFrames = 32;
+constexpr int blockFrames = EngineBlock::frames;
 /** The feedback knob's top: one trip round a voice's line stays below unity gain. */
 constexpr float highestFeedback = 0.98f;
 

@@ -1,5 +1,6 @@
 #include "DelayModule.h"
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "DelayWords.h"
 #include "EffectMemory.h"
 #include "EffectModule.h"
@@ -17,7 +18,7 @@ namespace NORVELL_VEXEL
 namespace
 {
 constexpr int lineFrames = DelayMemoryPool::longLineFrames;
-constexpr int blockFrames = 32;
+constexpr int blockFrames = EngineBlock::frames;
 constexpr float tempoSmoothing = 0.001f;
 constexpr float highestSyncRate = 2000.0f;
 constexpr float feedbackScale = 1.6f;

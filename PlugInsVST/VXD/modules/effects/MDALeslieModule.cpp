@@ -1,5 +1,6 @@
 #include "MDALeslieModule.h"
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "EffectModule.h"
 #include "MDALeslieWords.h"
 
@@ -15,7 +16,7 @@ namespace
 {
 constexpr int hornFrames = MDALeslieState::hornFrames;
 constexpr float twoPi = VoiceDsp::twoPi;
-constexpr int blockFrames = 32;
+constexpr int blockFrames = EngineBlock::frames;
 constexpr float clearLevel = 1e-10f;
 
 MDALeslieState& StateOf (ModuleSlot& instance) noexcept { return static_cast<MDALeslieState&> (instance); }

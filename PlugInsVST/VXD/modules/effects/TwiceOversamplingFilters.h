@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VXD/modules/runtime/EngineBlock.h"
+
 namespace NORVELL_VEXEL
 {
 /** One channel of the twice-oversampling low-pass: its two previous inputs
@@ -37,7 +39,7 @@ struct OversamplingStereoState
 class TwiceOversamplingFilters
 {
 public:
-    static constexpr int blockFrames = 32;
+    static constexpr int blockFrames = EngineBlock::frames;
     static constexpr int oversampledFrames = 2 * blockFrames;
     static constexpr float gainCoefficient = 0.34450814f;
     static constexpr float a1 = 0.064064056f;

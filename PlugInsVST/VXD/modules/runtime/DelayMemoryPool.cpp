@@ -1,5 +1,6 @@
 #include "DelayMemoryPool.h"
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "VXD/modules/runtime/EngineFatalError.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 
@@ -12,7 +13,7 @@ namespace NORVELL_VEXEL
 {
 namespace
 {
-constexpr int blockFrames = 32;
+constexpr int blockFrames = EngineBlock::frames;
 
 int PlaceCount (int lineType) noexcept
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EngineBlock.h"
+
 #include <cstdint>
 
 namespace NORVELL_VEXEL
@@ -10,7 +12,7 @@ namespace NORVELL_VEXEL
     that a reader never leaves the buffer whatever its layout says. */
 struct PortBuffer
 {
-    static constexpr int blockFrames = 32;
+    static constexpr int blockFrames = EngineBlock::frames;
     static constexpr int controlValues = 4;
 
     // Bits 0-3 of layoutAndFlags: the layout code.

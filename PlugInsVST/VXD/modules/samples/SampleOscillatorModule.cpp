@@ -1,5 +1,6 @@
 #include "SampleOscillatorModule.h"
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "InterpolateFifthOrder.h"
 #include "SampleInstrumentBank.h"
 #include "SampleOscillatorWords.h"
@@ -20,7 +21,7 @@ namespace
 {
 SampleOscillatorState& StateOf (ModuleSlot& slot) noexcept { return static_cast<SampleOscillatorState&> (slot); }
 
-constexpr int blockFrames = 32;
+constexpr int blockFrames = EngineBlock::frames;
 constexpr float initialRatio = 4.0f;
 constexpr float initialFramesPerBlock = 128.0f;
 constexpr int chunkLead = 4;

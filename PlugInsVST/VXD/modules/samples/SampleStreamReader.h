@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include <cstdint>
 
 namespace NORVELL_VEXEL
@@ -16,7 +17,7 @@ struct StreamReaderBuffers;
 struct SampleStreamReader
 {
     static constexpr int bufferFrames = 131;
-    static constexpr int blockFrames = 32;
+    static constexpr int blockFrames = EngineBlock::frames;
     static constexpr float minimumStep = 0.25f;
     static constexpr float maximumStep = 4.0f;
     static constexpr float pitchRange = 24.0f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include <cstdint>
 
 namespace NORVELL_VEXEL
@@ -7,7 +8,7 @@ namespace NORVELL_VEXEL
 /** Numeric conventions the voice-path modules share. */
 namespace VoiceDsp
 {
-    constexpr int blockFrames = 32;
+    constexpr int blockFrames = EngineBlock::frames;
     constexpr int controlSteps = 4;
     constexpr float amountScale = 1.0f / 16256.0f;
     constexpr float pi = 3.14159265358979f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "VXD/parameters/ParameterReaderInterface.h"
 #include "VXD/commands/TrackProgramBuilder.h"
 #include "VXD/host/VXDParameterMapper.h"
@@ -89,7 +90,7 @@ class DrumKernelRig
 {
 public:
     static constexpr int channels = NORVELL_VEXEL::VXDSoftwareKernel::outputChannelCount;
-    static constexpr int frames = 32;
+    static constexpr int frames = NORVELL_VEXEL::EngineBlock::frames;
 
     /** `loaderThread` false: the sample loader's loop runs only when a test runs it. */
     explicit DrumKernelRig (double rate = 44100.0, const juce::File& resources = {}, bool loaderThread = true);

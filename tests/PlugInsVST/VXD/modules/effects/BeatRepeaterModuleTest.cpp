@@ -4,6 +4,7 @@
 // silent capture; rates above 96 kHz.
 
 #include "EffectRig.h"
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "EffectSignals.h"
 
 #include "VXD/modules/ModuleKind.h"
@@ -24,7 +25,7 @@ using namespace vexel_test;
 
 namespace
 {
-constexpr int frames = 32;
+constexpr int frames = EngineBlock::frames;
 
 /** The repeater as the kernel runs it on the master pair: a transport whose
     running position advances with every block at a fixed tempo. */

@@ -4,6 +4,7 @@
 // chorus's delay and what it does without memory.
 
 #include "EffectRig.h"
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "EffectSignals.h"
 
 #include "VXD/modules/ModuleKind.h"
@@ -28,7 +29,7 @@ using namespace vexel_test;
 
 namespace
 {
-constexpr int frames = 32;
+constexpr int frames = EngineBlock::frames;
 
 /** A Delay with plain echoes: no feedback, no sync, no ping-pong, no filter. */
 void MakePlainDelay (EffectRig<DelayState>& rig, float left, float right)

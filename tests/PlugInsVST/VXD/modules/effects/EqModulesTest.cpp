@@ -4,6 +4,7 @@
 // vowel blend and the vowel pad's position reports.
 
 #include "EffectRig.h"
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "EffectSignals.h"
 
 #include "VXD/formats/KernelMessage.h"
@@ -28,7 +29,7 @@ using namespace vexel_test;
 
 namespace
 {
-constexpr int frames = 32;
+constexpr int frames = EngineBlock::frames;
 constexpr double rate = 44100.0;
 
 double Db (double gain) { return 20.0 * std::log10 (gain); }

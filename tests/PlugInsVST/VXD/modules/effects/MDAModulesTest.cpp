@@ -3,6 +3,7 @@
 // rotary speaker's moving stereo image.
 
 #include "EffectRig.h"
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "EffectSignals.h"
 
 #include "VXD/modules/ModuleKind.h"
@@ -25,7 +26,7 @@ using namespace vexel_test;
 
 namespace
 {
-constexpr int frames = 32;
+constexpr int frames = EngineBlock::frames;
 
 int LoudestAt (const std::vector<float>& x, size_t from = 0)
 {

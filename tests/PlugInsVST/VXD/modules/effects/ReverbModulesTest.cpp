@@ -5,6 +5,7 @@
 #include "EffectRig.h"
 #include "EffectSignals.h"
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/effects/PlateReverbModule.h"
 #include "VXD/modules/effects/PlateReverbWords.h"
@@ -27,7 +28,7 @@ using namespace vexel_test;
 
 namespace
 {
-constexpr int frames = 32;
+constexpr int frames = EngineBlock::frames;
 
 std::vector<float> Impulse (int length, float height = 1.0f)
 {

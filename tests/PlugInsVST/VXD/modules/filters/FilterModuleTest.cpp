@@ -4,6 +4,7 @@
 // oscillation, the resonance clamp, a missing output).
 
 #include "LadderFilterRig.h"
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "../voice/SignalAnalysis.h"
 #include "../voice/VoiceModuleFixture.h"
 #include "../handlers/HandlerTestSupport.h"
@@ -27,7 +28,7 @@ namespace
 {
 constexpr int filterKind = 4;
 constexpr int filterInstance = 10;
-constexpr int frames = 32;
+constexpr int frames = EngineBlock::frames;
 constexpr double rate = 44100.0;
 constexpr double pi = 3.14159265358979323846;
 

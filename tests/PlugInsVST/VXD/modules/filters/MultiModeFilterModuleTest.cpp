@@ -3,6 +3,7 @@
 
 #include "LadderFilterRig.h"
 
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "VXD/modules/filters/MultiModeFilterModule.h"
 #include "VXD/modules/filters/MultiModeFilterWords.h"
 #include "VXD/modules/runtime/ModuleConnectionEntry.h"
@@ -19,7 +20,7 @@ using vexel_test::ModuleRig;
 
 namespace
 {
-constexpr int frames = 32;
+constexpr int frames = EngineBlock::frames;
 constexpr double pi = 3.14159265358979323846;
 constexpr uint32_t seed = 0x13579bdfu;
 

@@ -1,4 +1,5 @@
 #include "VXD/modules/runtime/KernelGlobals.h"
+#include "VXD/modules/runtime/EngineBlock.h"
 #include "VXD/modules/runtime/ModuleDispatch.h"
 #include "VXD/modules/runtime/ModuleDispatchTable.h"
 #include "VXD/modules/runtime/ModuleInstance.h"
@@ -20,7 +21,7 @@ using namespace NORVELL_VEXEL;
 
 namespace
 {
-constexpr int frames = 32;
+constexpr int frames = EngineBlock::frames;
 constexpr int inputs = Mixer20State::inputCount;
 
 /** One Mixer20 with its values written directly, fed constant inputs. */
