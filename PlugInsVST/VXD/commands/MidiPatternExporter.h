@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/PadNote.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 
 namespace NORVELL_VEXEL
@@ -16,7 +17,7 @@ class MidiPatternExporter
 public:
     static constexpr int ticksPerQuarter = 480;
     static constexpr int channel = 10;
-    static constexpr int firstNote = 60;
+    static constexpr int firstNote = PadNote::first;
     static constexpr int allTracks = -1;
 
     /** The events of `track` (0 to 15, or -1 for all 16) in tick order. */

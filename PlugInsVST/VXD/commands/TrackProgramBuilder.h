@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VXD/parameters/PadNote.h"
+#include "VXD/modules/handlers/ParameterWord.h"
 #include "VXD/modules/connections/ConnectionEntry.h"
 
 #include <cstdint>
@@ -26,7 +28,7 @@ class ConnectionManager;
 class TrackProgramBuilder
 {
 public:
-    static constexpr int firstPadNote = 60;
+    static constexpr int firstPadNote = PadNote::first;
     static constexpr int programHeaderInstance = 47;
     /** The program header's columns of the track's note range. */
     static constexpr int lowNoteColumn = 25;
@@ -42,7 +44,7 @@ public:
     static constexpr int maxChunkNumber = 255;
     /** Bytes in front of the entries of the Connections record's engine form. */
     static constexpr int connectionHeadBytes = 28;
-    static constexpr int fullAmount = 16256;
+    static constexpr int fullAmount = ParameterWord::fullScale;
     /** Connection modes: the source's base value is added, left out, or the source is inverted. */
     static constexpr int withBase = 0;
     static constexpr int withoutBase = 1;

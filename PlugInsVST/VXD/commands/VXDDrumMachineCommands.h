@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/PadNote.h"
 #include <cstdint>
 
 namespace juce
@@ -22,7 +23,7 @@ public:
     static constexpr uint8_t longCommand = 211;
     static constexpr int maxStatusTextBytes = 244;
     /** Pad 0's note; pad p plays this + p. */
-    static constexpr int padNoteBase = 60;
+    static constexpr int padNoteBase = PadNote::first;
 
     explicit VXDDrumMachineCommands (AudioKernelProxy& proxy) noexcept : kernelProxy (proxy) {}
 

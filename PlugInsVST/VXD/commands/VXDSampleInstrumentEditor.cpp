@@ -1,5 +1,6 @@
 #include "VXDSampleInstrumentEditor.h"
 
+#include "VXD/modules/handlers/ParameterWord.h"
 #include "VXDUIEventManager.h"
 
 #include "VXD/modules/ModuleInstanceTable.h"
@@ -38,8 +39,8 @@ using Editor = VXDSampleInstrumentEditor;
 namespace K = ModuleKinds;
 constexpr int trackTypeBase = ParameterIds::generatorCode;
 constexpr int progSpecInstance = 55;
-constexpr int fullRange = 16256;
-constexpr float fullRangeFloat = 16256.0f;
+constexpr int fullRange = ParameterWord::fullScale;
+constexpr float fullRangeFloat = (float) ParameterWord::fullScale;
 // Envelope words the fit drives.
 constexpr int attackTimeWord = 8;
 constexpr int decayTimeWord = 9;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/PadNote.h"
 #include "HostTestProbe.h"
 #include "MessageThreadIdentity.h"
 #include "StateLoadOutcome.h"
@@ -97,7 +98,7 @@ public:
     static constexpr int activeSensingInterval = 50;
     static constexpr uint8_t activeSensing = 0xFE;
     static constexpr int padCount = 16;
-    static constexpr int padNoteBase = 60;
+    static constexpr int padNoteBase = PadNote::first;
     static constexpr int reloadWaitMs = 50;
     static constexpr size_t maxStateBytes = VXDHostStateChunk::maxStateBytes;
 

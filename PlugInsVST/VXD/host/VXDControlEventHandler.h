@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/PadNote.h"
 #include "VXD/parameters/AudioProcessorInterface.h"
 
 #include <array>
@@ -27,7 +28,7 @@ class VXDControlEventHandler
 {
 public:
     static constexpr int padCount = 16;
-    static constexpr int padNoteBase = 60;
+    static constexpr int padNoteBase = PadNote::first;
     static constexpr int noteOffHoldTime = 32;
     static constexpr int stepButtonCount = 16;
     static constexpr int liveEffectButtonCount = 6;

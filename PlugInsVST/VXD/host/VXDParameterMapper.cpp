@@ -1,5 +1,6 @@
 #include "VXDParameterMapper.h"
 
+#include "VXD/modules/handlers/ParameterWord.h"
 #include "VXD/parameters/ParameterIdTable.h"
 #include "VXDModuleParameterSetter.h"
 #include "VXD/storage/VXDParameterHandler.h"
@@ -53,7 +54,7 @@ static_assert (firstGlobalEffect == 1164 && masterMultiModeFilter == 1168 && ker
 static_assert (kernelSettings == 1171 && masterStereoFilter == 1172 && topSpec == 1173 && beatRepeater == 1174);
 
 constexpr int globalTrack = 0;
-constexpr int fullScale = 16256;
+constexpr int fullScale = ParameterWord::fullScale;
 
 // Mixer20 slices: channel c owns level, mute, solo and output columns 4c + 4 to 4c + 7.
 constexpr int MixerLevelColumn (int c) { return 4 * c + 4; }

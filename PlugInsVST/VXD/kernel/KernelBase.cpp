@@ -1,5 +1,6 @@
 #include "KernelBase.h"
 
+#include "VXD/modules/handlers/ParameterWord.h"
 #include "VXD/modules/effects/EffectSlot.h"
 #include "VXD/modules/global/GlobalKernelSettingsWords.h"
 #include "KernelCommands.h"
@@ -85,7 +86,7 @@ float FloatFromBits (uint32_t bits) noexcept
 
 float Normalised16 (uint32_t value) noexcept
 {
-    return (float) (value & 0xffffu) * (1.0f / 16256.0f) - 0.5f;
+    return (float) (value & 0xffffu) * ParameterWord::scale - 0.5f;
 }
 } // namespace
 

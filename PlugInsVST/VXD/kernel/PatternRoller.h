@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/PadNote.h"
 #include <cstdint>
 
 namespace NORVELL_VEXEL
@@ -17,7 +18,7 @@ class PatternRoller
 {
 public:
     static constexpr int trackCount = 16;
-    static constexpr uint8_t firstNote = 60;
+    static constexpr uint8_t firstNote = PadNote::first;
     static constexpr int fractionsPerStep = 64;
     static constexpr uint8_t rampStartVelocity = 5;
     static constexpr uint8_t maxVelocity = 127;

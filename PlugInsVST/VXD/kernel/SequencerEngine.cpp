@@ -1,5 +1,6 @@
 #include "SequencerEngine.h"
 
+#include "VXD/parameters/PadNote.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 #include "MidiClockOutQueue.h"
 #include "SequencerKernel.h"
@@ -36,7 +37,7 @@ namespace
     constexpr uint8_t statusMask = 0xF0;
     constexpr uint8_t noteOnStatus = 0x90;
     constexpr uint8_t noteOffStatus = 0x80;
-    constexpr uint8_t firstPadNote = 60;
+    constexpr uint8_t firstPadNote = PadNote::first;
     constexpr int eraseOn = 1;
     constexpr int shiftSpan = 255;
 } // namespace

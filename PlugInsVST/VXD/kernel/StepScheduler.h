@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/PadNote.h"
 #include "SequencerTrackState.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ class StepScheduler
 {
 public:
     static constexpr int trackCount = 16;
-    static constexpr uint8_t firstNote = 60;
+    static constexpr uint8_t firstNote = PadNote::first;
     static constexpr uint8_t noteOnStatus = 0x90;
     static constexpr uint8_t noteOffStatus = 0x80;
     static constexpr uint8_t accentVelocity = 127;

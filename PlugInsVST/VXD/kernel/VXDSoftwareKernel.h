@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/PadNote.h"
 #include "PluginSoftwareKernel.h"
 #include "SequencerEngine.h"
 #include "SequencerKernel.h"
@@ -58,7 +59,7 @@ class VXDSoftwareKernel : public PluginSoftwareKernel
 public:
     static constexpr int outputChannelCount = 34;
 
-    static constexpr int firstPadNote = 60;
+    static constexpr int firstPadNote = PadNote::first;
     /** The pad parameter of a note: ParameterIds::pad for the first pad's note. */
     static constexpr int padParameterBase = ParameterIds::pad - firstPadNote;
     /** Blocks between two looks at the clip light. */

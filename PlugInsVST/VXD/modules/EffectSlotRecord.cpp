@@ -1,5 +1,6 @@
 #include "EffectSlotRecord.h"
 
+#include "VXD/modules/handlers/ParameterWord.h"
 #include "ModuleRecordDefaults.h"
 
 #include "VXD/modules/effects/EffectKnobTable.h"
@@ -106,7 +107,7 @@ constexpr bool ExtraWordsFitTheRecord()
 static_assert (ExtraWordsFitTheRecord(), "extra defaults are parameter columns of the nested record");
 
 constexpr int mixWord = EffectSlotRecord::mixWord;
-constexpr float fullScale = 16256.0f;
+constexpr float fullScale = (float) ParameterWord::fullScale;
 
 // Words 3 to 9 of a fresh container: present, bypass off, mix 0.
 constexpr int16_t ownWords[] { 1, 0, 0, 0, 0, -1, 0 };

@@ -1,5 +1,6 @@
 #include "ModuleRecordUpgrade.h"
 
+#include "VXD/modules/handlers/ParameterWord.h"
 #include "VXD/modules/ModuleKind.h"
 #include "VXD/modules/ModuleRecordDefaults.h"
 #include "VXD/modules/ModuleRecordHeader.h"
@@ -13,7 +14,7 @@ namespace
 namespace K = ModuleKinds;
 
 constexpr int headerWords = ModuleRecordHeader::shortHeaderWords;
-constexpr int fullScale = 16256;
+constexpr int fullScale = ParameterWord::fullScale;
 constexpr int halfScale = 8128;
 
 /** The two records of one conversion, every access bounded by its own size. */

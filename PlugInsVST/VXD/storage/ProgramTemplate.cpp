@@ -1,5 +1,6 @@
 #include "ProgramTemplate.h"
 
+#include "VXD/modules/handlers/ParameterWord.h"
 #include "AssignmentSlot.h"
 #include "BlobWriter.h"
 #include "ProgramBlob.h"
@@ -41,7 +42,7 @@ constexpr int firstZone = 1080;
 constexpr int firstGroup = 1144;
 constexpr int instrument = 1152;
 
-constexpr int full = 16256;
+constexpr int full = ParameterWord::fullScale;
 constexpr int half = 8128;
 
 // Output port codes: the port kind in the high byte, the output in the low one.

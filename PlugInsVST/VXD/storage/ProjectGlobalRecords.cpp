@@ -1,5 +1,6 @@
 #include "ProjectGlobalRecords.h"
 
+#include "VXD/modules/handlers/ParameterWord.h"
 #include "BlobWriter.h"
 
 #include "VXD/modules/ModuleInstanceTable.h"
@@ -21,7 +22,7 @@ constexpr int firstDualFilter = 1153, lastDualFilter = 1160;
 constexpr int beatRepeater = 1174;
 
 constexpr int validWord = 3;
-constexpr int full = 16256;
+constexpr int full = ParameterWord::fullScale;
 
 // GlobalKernelSettings
 constexpr int tempoWord = 4;

@@ -1,5 +1,6 @@
 #include "VXDProgramPreset.h"
 
+#include "VXD/modules/handlers/ParameterWord.h"
 #include "BlobFraming.h"
 #include "BlobWriter.h"
 #include "ModuleRecordUpgrade.h"
@@ -50,7 +51,7 @@ constexpr int newFilterPort = 4;
 constexpr int defaultPairParameter = 2;
 constexpr int oldSampleServerKind = K::sampleServerSettings;
 constexpr int defaultPairStart = 2032;
-constexpr int fullScale = 16256;
+constexpr int fullScale = ParameterWord::fullScale;
 constexpr int decayTimeWord = 9;
 constexpr int releaseTimeWord = 10;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/modules/handlers/ParameterWord.h"
 #include "AssignmentSlot.h"
 #include "EngineRecordWords.h"
 #include "ProgramPositions.h"
@@ -38,7 +39,7 @@ public:
     static constexpr int maxModules = 20;
     static constexpr int lastVoiceInstance = 45;
     static constexpr int lastInstance = ProgramRecordLayout::lastInstance;
-    static constexpr float rawToValue = 1.0f / 16256.0f;
+    static constexpr float rawToValue = ParameterWord::scale;
     /** Parse results beside 0. */
     static constexpr int wrongMagic = -1;
     static constexpr int damagedRecords = -2;

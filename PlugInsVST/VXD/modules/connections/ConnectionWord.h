@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/modules/handlers/ParameterWord.h"
 #include "ConnectionEntry.h"
 
 #include <cstdint>
@@ -22,7 +23,7 @@ struct ConnectionWord
     static constexpr int modeInverted = 2;
 
     /** Amount of a full-scale connection. */
-    static constexpr int16_t fullAmount = 16256;
+    static constexpr int16_t fullAmount = ParameterWord::fullScale;
 
     static constexpr int GetSignalClass (uint32_t word) noexcept { return (int) (word & 7u); }
     static constexpr int GetFlag (uint32_t word) noexcept { return (int) ((word >> 3) & 1u); }

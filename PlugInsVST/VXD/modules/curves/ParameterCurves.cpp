@@ -1,5 +1,6 @@
 #include "ParameterCurves.h"
 
+#include "VXD/modules/handlers/ParameterWord.h"
 #include <cstddef>
 #include <cmath>
 #include <cstdint>
@@ -8,7 +9,7 @@ namespace NORVELL_VEXEL
 {
 namespace
 {
-constexpr float fullScale = 16256.0f;
+constexpr float fullScale = (float) ParameterWord::fullScale;
 
 /** The walk shared by the two 15-point curves; NaN counts as 0. */
 float Walk15 (float x, const std::array<float, ParameterCurveTables::curvePoints>& table) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/modules/handlers/ParameterWord.h"
 #include <cstdint>
 #include <span>
 
@@ -21,7 +22,7 @@ struct EffectKnobTable
     static constexpr int emptySlotColumn = 12;   // every other knob of an empty slot
     /** A nested column n is container column n + containerColumnOffset. */
     static constexpr int containerColumnOffset = 10;
-    static constexpr int fullScale = 16256;
+    static constexpr int fullScale = ParameterWord::fullScale;
 
     EffectKnobTable() = delete;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/modules/handlers/ParameterWord.h"
 #include "EffectInputPair.h"
 #include "EffectOutputPair.h"
 
@@ -70,7 +71,7 @@ public:
         from the container's word 10 on: nested word n is container word n + 10. */
     static constexpr int nestedStateWord = 10;
     /** A connection amount of 16256 is level 1. */
-    static constexpr float amountScale = 1.0f / 16256.0f;
+    static constexpr float amountScale = ParameterWord::scale;
 
     /** The instance's DSP values: its own record, or, for an effect nested in an
         Effect container (whose record it was given), the nested part of the

@@ -120,8 +120,8 @@ bool FilterParameters::Load (const int16_t* record, int lengthWords, ModuleState
     state.SetFloat (notch, columns.X (Column::notch));
     state.SetInt (type, columns.Raw (Column::type));
     state.SetInt (subtype, columns.Raw (Column::subtype));
-    state.SetFloat (gain, (float) columns.Raw (Column::gain) / 16256.0f / 16256.0f);
-    state.SetFloat (pole, (float) columns.Raw (Column::pole) / 16256.0f / 16256.0f);
+    state.SetFloat (gain, (float) columns.Raw (Column::gain) / (float) ParameterWord::fullScale / (float) ParameterWord::fullScale);
+    state.SetFloat (pole, (float) columns.Raw (Column::pole) / (float) ParameterWord::fullScale / (float) ParameterWord::fullScale);
     state.SetInt (bypass, columns.Raw (Column::bypass));
     state.SetFloat (initLevel, columns.X (Column::initLevel));
     state.SetInt (quality, columns.Raw (Column::quality));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/modules/handlers/ParameterWord.h"
 #include "VXD/modules/ModuleRecordHeader.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace NORVELL_VEXEL
 class ModuleRecordColumns
 {
 public:
-    static constexpr float parameterScale = 1.0f / 16256.0f;
+    static constexpr float parameterScale = ParameterWord::scale;
 
     ModuleRecordColumns (const int16_t* recordWords, int lengthWords) noexcept
         : record (recordWords), length (recordWords != nullptr && lengthWords > 0 ? lengthWords : 0) {}

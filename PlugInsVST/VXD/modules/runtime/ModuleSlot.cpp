@@ -1,5 +1,6 @@
 #include "ModuleSlot.h"
 
+#include "VXD/modules/handlers/ParameterWord.h"
 #include "EngineFatalError.h"
 #include "KernelGlobals.h"
 #include "ModuleCatalogue.h"
@@ -11,7 +12,7 @@ namespace NORVELL_VEXEL
 {
 namespace
 {
-constexpr float amountScale = 1.0f / 16256.0f;
+constexpr float amountScale = ParameterWord::scale;
 } // namespace
 
 void ModuleSlot::Init (int kind, const KernelGlobals* tables) noexcept

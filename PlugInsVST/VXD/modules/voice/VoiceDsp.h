@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/modules/handlers/ParameterWord.h"
 #include "VXD/modules/runtime/EngineBlock.h"
 #include <cstdint>
 
@@ -10,7 +11,7 @@ namespace VoiceDsp
 {
     constexpr int blockFrames = EngineBlock::frames;
     constexpr int controlSteps = 4;
-    constexpr float amountScale = 1.0f / 16256.0f;
+    constexpr float amountScale = ParameterWord::scale;
     constexpr float pi = 3.14159265358979f;
     constexpr float twoPi = 6.28318530717959f;
 
