@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/ParameterId.h"
 #include <juce_core/juce_core.h>
 
 namespace NORVELL_VEXEL
@@ -15,7 +16,7 @@ public:
     static constexpr int generalMidiMap = 1;
     static constexpr int addictiveMap = 2;
     static constexpr int mapCount = 3;
-    static constexpr int trackCount = 16;
+    static constexpr int trackCount = ParameterIds::trackCount;
     static constexpr int noTrack = -1;
 
     /** The zero-based track the map gives the note, -1 outside its range or for another map. */

@@ -1,5 +1,6 @@
 #include "VXDFilterManagerLoadService.h"
 
+#include "VXD/parameters/ParameterId.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/storage/NorvellPreset.h"
 #include "VXD/storage/NorvellPresetFilterManagerListener.h"
@@ -158,7 +159,7 @@ bool VXDFilterManagerLoadService::LoadPatternData (NorvellPreset& preset, int so
 
 bool VXDFilterManagerLoadService::CopyInstrumentFromPreset (NorvellPreset& preset, int sourceTrack, int destinationTrack)
 {
-    constexpr int trackCount = 16;
+    constexpr int trackCount = ParameterIds::trackCount;
     if (sourceTrack < 0 || sourceTrack >= trackCount || destinationTrack < 0 || destinationTrack >= trackCount)
         return false;
     NorvellPreset* target = currentProject.GetCurrentPreset();

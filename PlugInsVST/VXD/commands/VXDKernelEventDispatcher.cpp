@@ -61,7 +61,7 @@ constexpr int copyPairs = 4;
 constexpr int laneCount = 36;
 constexpr int bankCount = PatternStore::bankCount;
 constexpr int patternsPerBank = PatternStore::patternsPerBank;
-constexpr int trackCount = 16;
+constexpr int trackCount = ParameterIds::trackCount;
 constexpr int stepCount = 64;
 
 float AsFloat (uint32_t bits) noexcept

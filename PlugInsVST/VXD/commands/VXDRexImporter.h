@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/ParameterId.h"
 #include "platform/rex/RexLibrary.h"
 
 #include <juce_core/juce_core.h>
@@ -32,7 +33,7 @@ public:
 
     static constexpr int maxSlices = 96;
     static constexpr int layerCount = 6;
-    static constexpr int trackCount = 16;
+    static constexpr int trackCount = ParameterIds::trackCount;
     static constexpr int maxQuarters = 64;
     static constexpr int outputRate = 44100;
     static constexpr int maxSteps = 64;

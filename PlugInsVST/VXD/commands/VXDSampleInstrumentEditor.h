@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/ParameterId.h"
 #include "SampleEditorListener.h"
 #include "VXDSampleLayerEditor.h"
 
@@ -62,7 +63,7 @@ public:
     /** The envelope's longest attack or decay time (ms) that a fit maps to the full range. */
     static constexpr float longestEnvelopeMs = 13800.0f;
     static constexpr int layerCount = 6;
-    static constexpr int trackCount = 16;
+    static constexpr int trackCount = ParameterIds::trackCount;
     static constexpr int sampleGenerator = 3;
     /** Zone selection mode 4: the velocity steps choose the sample. */
     static constexpr uint8_t velocityStepMode = 4;

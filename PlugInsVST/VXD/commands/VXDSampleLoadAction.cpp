@@ -1,5 +1,6 @@
 #include "VXDSampleLoadAction.h"
 
+#include "VXD/parameters/ParameterId.h"
 #include "VXDSampleLayerEditor.h"
 #include "VXDUIEventManager.h"
 
@@ -9,7 +10,7 @@ namespace NORVELL_VEXEL
 {
 namespace
 {
-constexpr int trackCount = 16;
+constexpr int trackCount = ParameterIds::trackCount;
 constexpr int layerCount = 6;
 } // namespace
 

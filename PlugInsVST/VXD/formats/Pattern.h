@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/ParameterId.h"
 #include "PatternHeader.h"
 #include "PatternStep.h"
 
@@ -11,7 +12,7 @@ namespace NORVELL_VEXEL
     steps exist whatever the pattern's length. Also used on its own as a copy buffer. */
 struct Pattern
 {
-    static constexpr int trackCount = 16;
+    static constexpr int trackCount = ParameterIds::trackCount;
     static constexpr int stepCount = 64;
     static constexpr size_t trackBytes = stepCount * sizeof (PatternStep);
 

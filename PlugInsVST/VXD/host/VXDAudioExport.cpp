@@ -24,7 +24,7 @@ namespace
 {
 constexpr int bankCount = 4;
 constexpr int patternsPerBank = 16;
-constexpr int trackCount = 16;
+constexpr int trackCount = ParameterIds::trackCount;
 } // namespace
 
 VXDAudioExport::VXDAudioExport (VXDAudioProcessor& owner, StopRequest stop)

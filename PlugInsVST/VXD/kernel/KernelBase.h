@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/ParameterId.h"
 #include "VXD/modules/runtime/EngineFatalError.h"
 #include "KernelCommandParser.h"
 #include "KernelEventStream.h"
@@ -54,7 +55,7 @@ using FreeResources = ResourceRecord;
 class KernelBase : public KernelMessenger
 {
 public:
-    static constexpr int trackCount = 16;
+    static constexpr int trackCount = ParameterIds::trackCount;
     static constexpr int voiceCount = 16;
     static constexpr int sendsPerTrack = 4;
     static constexpr int scratchBytes = 1024;

@@ -19,7 +19,7 @@ struct SequencerPlayState;
 class LanePlayer
 {
 public:
-    static constexpr int trackCount = 16;
+    static constexpr int trackCount = ParameterIds::trackCount;
     static constexpr int laneCount = PatternStep::laneCount;
     static constexpr int subSteps = PatternStep::subStepCount;
 

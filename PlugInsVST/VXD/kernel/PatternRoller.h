@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/ParameterId.h"
 #include "VXD/parameters/PadNote.h"
 #include <cstdint>
 
@@ -17,7 +18,7 @@ struct SequencerPlayState;
 class PatternRoller
 {
 public:
-    static constexpr int trackCount = 16;
+    static constexpr int trackCount = ParameterIds::trackCount;
     static constexpr uint8_t firstNote = PadNote::first;
     static constexpr int fractionsPerStep = 64;
     static constexpr uint8_t rampStartVelocity = 5;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/ParameterId.h"
 #include "VXD/formats/PatternStep.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ class SequencerPattern
 public:
     static constexpr int bankCount = 4;
     static constexpr int patternsPerBank = 16;
-    static constexpr int trackCount = 16;
+    static constexpr int trackCount = ParameterIds::trackCount;
     static constexpr int maxSteps = 64;
     static constexpr int maxRepeat = PatternStep::maxRepeat;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/ParameterId.h"
 #include "VXD/parameters/PadNote.h"
 #include "SequencerTrackState.h"
 
@@ -18,7 +19,7 @@ struct SequencerPlayState;
 class StepScheduler
 {
 public:
-    static constexpr int trackCount = 16;
+    static constexpr int trackCount = ParameterIds::trackCount;
     static constexpr uint8_t firstNote = PadNote::first;
     static constexpr uint8_t noteOnStatus = 0x90;
     static constexpr uint8_t noteOffStatus = 0x80;

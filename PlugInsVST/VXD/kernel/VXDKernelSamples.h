@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/ParameterId.h"
 #include "KernelSampleStreams.h"
 #include "VXDPreviewPlayer.h"
 
@@ -24,7 +25,7 @@ struct KernelMessage;
 class VXDKernelSamples
 {
 public:
-    static constexpr int trackCount = 16;
+    static constexpr int trackCount = ParameterIds::trackCount;
     /** Words of a sample request after its header: instrument, layer, cell, ticket. */
     static constexpr int sampleRequestWords = 4;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/ParameterId.h"
 #include "NoteList.h"
 #include "ResourceRecord.h"
 
@@ -24,7 +25,7 @@ class VoiceAllocator
 {
 public:
     static constexpr int voiceCount = 16;
-    static constexpr int trackCount = 16;
+    static constexpr int trackCount = ParameterIds::trackCount;
 
     // Internal events it writes.
     static constexpr int eventVoicesStarted = 26;

@@ -30,7 +30,7 @@ class VXDDataPartParser
 public:
     static constexpr int dataPartVersion = 6;
     static constexpr int firstSamplePathVersion = 6;
-    static constexpr int programCount = 16;
+    static constexpr int programCount = ParameterIds::trackCount;
     static constexpr int presetParameterCount = ParameterIds::presetCount;
     static constexpr size_t maxDataPartBytes = NorvellPreset::maxDataPartBytes;
     /** The parameter list's text and elements: a list written here is some

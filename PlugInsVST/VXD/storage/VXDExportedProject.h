@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/ParameterId.h"
 #include "NorvellPresetBundle.h"
 
 #include <juce_core/juce_core.h>
@@ -50,7 +51,7 @@ public:
     static constexpr int formatVersion = 1;
     static constexpr int layerCount = 6;
     static constexpr int firstLayerInstance = 56;
-    static constexpr int trackCount = 16;
+    static constexpr int trackCount = ParameterIds::trackCount;
     static constexpr int maxTextBytes = 4096;
     static constexpr int maxProjects = 256;
     static constexpr int maxNameComponents = 16;

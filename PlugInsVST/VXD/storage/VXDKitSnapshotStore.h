@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/ParameterId.h"
 #include "VXDProjectPreset.h"
 #include "VXDProjectSamples.h"
 
@@ -16,7 +17,7 @@ class VXDProgramPreset;
 class VXDKitSnapshotStore
 {
 public:
-    static constexpr int programCount = 16;
+    static constexpr int programCount = ParameterIds::trackCount;
     /** Bounds of a global-records snapshot read back. */
     static constexpr int maxSnapshotRecordWords = 4096;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/ParameterId.h"
 #include "NorvellPreset.h"
 #include "VXDProjectAttributes.h"
 
@@ -21,7 +22,7 @@ class VXDPresetChunkInterface;
 class VXDPreset : public NorvellPreset, public VXDProjectAttributes
 {
 public:
-    static constexpr int trackCount = 16;
+    static constexpr int trackCount = ParameterIds::trackCount;
     static constexpr const char* projectType = "VXDProject";
     static constexpr const char* presetExtension = ".dat";
     static constexpr int64_t projectSizeHint = 39956636;

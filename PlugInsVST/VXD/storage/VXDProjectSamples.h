@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/ParameterId.h"
 #include "SamplePathList.h"
 #include "SamplePathMap.h"
 #include "VariantValue.h"
@@ -35,7 +36,7 @@ class VXDProjectSamples
 public:
     using Programs = std::array<std::unique_ptr<VXDProgramPreset>, 16>;
 
-    static constexpr int trackCount = 16;
+    static constexpr int trackCount = ParameterIds::trackCount;
     // The missing-file alert's buttons.
     static constexpr int locateAnswer = 1;
     static constexpr int skipAnswer = 2;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VXD/parameters/ParameterId.h"
+
 namespace NORVELL_VEXEL
 {
 /** The GlobalKernelSettings' (kind 64, instance 1171) DSP value block. The
@@ -12,7 +14,7 @@ namespace GlobalKernelSettingsWords
     constexpr int sampleRate = 9;         ///< Hz, float
     constexpr int sync = 10;              ///< integer
     constexpr int patternChangeMode = 11; ///< integer
-    constexpr int trackCount = 16;
+    constexpr int trackCount = ParameterIds::trackCount;
     constexpr int ChokeMask (int track) noexcept { return 12 + track; }  ///< integer, tracks 0..15
 
     constexpr int wordCount = 28;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXD/parameters/ParameterId.h"
 #include "platform/win/AlignedMemory.h"
 
 #include <atomic>
@@ -52,7 +53,7 @@ struct StreamReaderBuffers
 class KernelGlobals
 {
 public:
-    static constexpr int trackCount = 16;
+    static constexpr int trackCount = ParameterIds::trackCount;
     static constexpr int voiceCount = 16;
     static constexpr int noTrack = 31;
     /** The work buffer holds the string delay lines of the plucked strings: one
