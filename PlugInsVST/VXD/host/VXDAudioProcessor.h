@@ -4,6 +4,7 @@
 #include "HostTestProbe.h"
 #include "MessageThreadIdentity.h"
 #include "StateLoadOutcome.h"
+#include "TransportChange.h"
 #include "NorvellAudioFilter.h"
 #include "VXD/parameters/VXDAutomationLanes.h"
 #include "VXDControlEventHost.h"
@@ -109,12 +110,9 @@ public:
     static constexpr int learnNoticeAction = 24;
 
     /** Change codes of ProcessPlayPos. */
-    enum TransportChange
-    {
-        transportUnchanged = 0,
-        transportStarted = 2,
-        transportStopped = 4
-    };
+    static constexpr int transportUnchanged = NORVELL_VEXEL::transportUnchanged;
+    static constexpr int transportStarted = NORVELL_VEXEL::transportStarted;
+    static constexpr int transportStopped = NORVELL_VEXEL::transportStopped;
 
     /** Constructs and initialises a processor; null when initialisation fails. */
     static VXDAudioProcessor* Create (bool standalone);

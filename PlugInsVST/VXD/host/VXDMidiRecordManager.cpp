@@ -1,5 +1,7 @@
 #include "VXDMidiRecordManager.h"
 
+#include "TransportChange.h"
+
 #include "VXD/kernel/VXDSoftwareKernel.h"
 #include "VXD/parameters/AudioProcessorInterface.h"
 #include "VXD/parameters/ParameterId.h"
@@ -14,8 +16,6 @@ namespace
 {
 constexpr int hostSyncModeLow = 3;
 constexpr int hostSyncModeHigh = 4;
-constexpr int transportStarted = 2;
-constexpr int transportStopped = 4;
 
 uint32_t MessageWord (int status, int data1, int data2) noexcept
 {
