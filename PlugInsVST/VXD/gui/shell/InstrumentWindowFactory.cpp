@@ -4,6 +4,7 @@
 #include "VXD/gui/instrument/EditorLayerSampleSource.h"
 #include "VXD/gui/instrument/SampleInstrumentEditorTreeView.h"
 #include "VXD/gui/instrument/VXDInstrumentEditView.h"
+#include "VXD/gui/graph/PluginEditorWindow.h"
 
 namespace NORVELL_VEXEL
 {
@@ -12,7 +13,10 @@ namespace
 class DefaultInstrumentWindows final : public InstrumentWindowFactory
 {
 public:
-    std::unique_ptr<ModuleGraphWindow> CreateModuleGraphWindow (const Services&) override { return nullptr; }
+    std::unique_ptr<ModuleGraphWindow> CreateModuleGraphWindow (const Services& services) override
+    {
+        return std::make_unique<PluginEditorWindow> (services);
+    }
     void OpenInstrumentParamAssignWindow (const Services&, int, int) override {}
     /** The tree of the stored records; the sample editing that changes them also gives the samples' paths. */
     std::unique_ptr<SampleInstrumentTree> CreateSampleInstrumentTree (VXDPresetChunkManager* chunkManager,
