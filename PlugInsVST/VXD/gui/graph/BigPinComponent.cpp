@@ -109,14 +109,14 @@ void BigPinComponent::comboBoxChanged (juce::ComboBox* box)
     }
     auto* events = graph.GetContext().events;
     if (events != nullptr && SelectedKey() >= 0)
-        events->SetConnectionPolarity (track, (uint32_t) SelectedKey(), polarity.getSelectedId() - 1);
+        events->SetConnectionPolarity (track, ConnectionRule::KeyToWord ((uint32_t) SelectedKey()), polarity.getSelectedId() - 1);
 }
 
 void BigPinComponent::sliderValueChanged (juce::Slider*)
 {
     auto* events = graph.GetContext().events;
     if (events != nullptr && SelectedKey() >= 0)
-        events->SetConnectionAmount (track, (uint32_t) SelectedKey(), ConnectionRule::AmountToWord (amount.getValue()));
+        events->SetConnectionAmount (track, ConnectionRule::KeyToWord ((uint32_t) SelectedKey()), ConnectionRule::AmountToWord (amount.getValue()));
 }
 
 void BigPinComponent::guiMessageReceived (int type, NJGuiMessage*)

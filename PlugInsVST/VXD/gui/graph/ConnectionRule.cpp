@@ -32,6 +32,12 @@ bool ConnectionRule::CanConnect (int source, int sourcePin, int destination, int
     return true;
 }
 
+uint32_t ConnectionRule::KeyToWord (uint32_t key) noexcept
+{
+    return ConnectionWord::Pack (0, (int) ((key >> 4) & 0x7fu), (int) (key & 0xfu), (int) ((key >> 12) & 0xfu), (int) ((key >> 20) & 0x7fu),
+                                 (int) ((key >> 16) & 0xfu), 0, 0);
+}
+
 int16_t ConnectionRule::AmountToWord (double amount) noexcept
 {
     if (! std::isfinite (amount))

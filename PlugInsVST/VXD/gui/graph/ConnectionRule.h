@@ -18,6 +18,8 @@ struct ConnectionRule
 
     /** A connection amount (-1 to 1) as the signed 16-bit word the program keeps (16256 = 1). */
     static int16_t AmountToWord (double amount) noexcept;
+    /** A connection word with the ends of a connection key: what the UI event manager names connections by. */
+    static uint32_t KeyToWord (uint32_t key) noexcept;
     static double WordToAmount (int word) noexcept { return word / 16256.0; }
 
     ConnectionRule() = delete;

@@ -38,12 +38,12 @@ ConnectionPanel::ConnectionPanel (PresetGraph& g, const ConnectorComponent& wire
     amount.setSliderStyle (juce::Slider::LinearHorizontal);
     amount.setTextBoxStyle (juce::Slider::TextBoxBelow, true, 50, 20);
     amount.setRange (-1.0, 1.0, 0.001);
-    amount.setValue (events != nullptr ? events->GetConnectionAmount (track, key) : 0.0f, juce::dontSendNotification);
+    amount.setValue (events != nullptr ? events->GetConnectionAmount (track, ConnectionRule::KeyToWord (key)) : 0.0f, juce::dontSendNotification);
     amount.setBounds (5, 40, 50, 60);
     amount.addListener (this);
     polarity.addItem ("Unipolar", 1);
     polarity.addItem ("Bipolar", 2);
-    polarity.setSelectedId ((events != nullptr ? events->GetConnectionPolarity (track, key) : 0) + 1, juce::dontSendNotification);
+    polarity.setSelectedId ((events != nullptr ? events->GetConnectionPolarity (track, ConnectionRule::KeyToWord (key)) : 0) + 1, juce::dontSendNotification);
     polarity.setBounds (80, 40, 100, 20);
     polarity.addListener (this);
     for (auto* c : { (juce::Component*) &amount, (juce::Component*) &polarity, (juce::Component*) &amountLabel, (juce::Component*) &polarityLabel })
@@ -66,13 +66,13 @@ void ConnectionPanel::paint (juce::Graphics& g)
 void ConnectionPanel::sliderValueChanged (juce::Slider*)
 {
     if (auto* events = graph.GetContext().events)
-        events->SetConnectionAmount (track, key, ConnectionRule::AmountToWord (amount.getValue()));
+        events->SetConnectionAmount (track, ConnectionRule::KeyToWord (key), ConnectionRule::AmountToWord (amount.getValue()));
 }
 
 void ConnectionPanel::comboBoxChanged (juce::ComboBox*)
 {
     if (auto* events = graph.GetContext().events)
-        events->SetConnectionPolarity (track, key, polarity.getSelectedId() - 1);
+        events->SetConnectionPolarity (track, ConnectionRule::KeyToWord (key), polarity.getSelectedId() - 1);
 }
 
 void ConnectionPanel::parameterChanged (int id, float value)
