@@ -5,6 +5,7 @@
 #include "TopScreenView.h"
 
 #include "VXD/commands/NJGuiMessageType.h"
+#include "VXD/gui/graph/VXDParameterAssignPanel.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/parameters/ParameterId.h"
 
@@ -21,7 +22,11 @@ EditorScreenMessages::EditorScreenMessages (EditorActions& actions, NJGuiInterfa
 {
 }
 
-EditorScreenMessages::~EditorScreenMessages() = default;
+EditorScreenMessages::~EditorScreenMessages()
+{
+    // The assignment windows edit this instance's programs: they go with its editor.
+    CloseParameterAssignWindows (&gui);
+}
 
 bool EditorScreenMessages::IsSoundDesignerMode() { return editor.GetParameter (ParameterIds::soundDesignerMode) != 0.0f; }
 

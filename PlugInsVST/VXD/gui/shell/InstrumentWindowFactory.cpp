@@ -5,6 +5,7 @@
 #include "VXD/gui/instrument/SampleInstrumentEditorTreeView.h"
 #include "VXD/gui/instrument/VXDInstrumentEditView.h"
 #include "VXD/gui/graph/PluginEditorWindow.h"
+#include "VXD/gui/graph/VXDParameterAssignPanel.h"
 
 namespace NORVELL_VEXEL
 {
@@ -17,7 +18,11 @@ public:
     {
         return std::make_unique<PluginEditorWindow> (services);
     }
-    void OpenInstrumentParamAssignWindow (const Services&, int, int) override {}
+    void OpenInstrumentParamAssignWindow (const Services& s, int instrument, int knob) override
+    {
+        if (auto* window = NORVELL_VEXEL::OpenInstrumentParamAssignWindow ({ s.gui, s.chunkManager, s.eventManager, instrument + 1 }, instrument, knob))
+            window->toFront (true);
+    }
     /** The tree of the stored records; the sample editing that changes them also gives the samples' paths. */
     std::unique_ptr<SampleInstrumentTree> CreateSampleInstrumentTree (VXDPresetChunkManager* chunkManager,
                                                                       SampleEditorListener* listener) override
