@@ -96,7 +96,8 @@ void BigPinComponent::ShowConnection (int64_t key)
     polarity.setEnabled (key >= 0);
     if (entry == nullptr)
         return;
-    amount.setValue (ConnectionRule::WordToAmount (entry->amount), juce::sendNotificationSync);
+    // Shown without notification: the slider's steps would otherwise write a rounded amount back over the stored one.
+    amount.setValue (ConnectionRule::WordToAmount (entry->amount), juce::dontSendNotification);
     polarity.setSelectedId (ConnectionWord::GetMode (entry->word) + 1, juce::dontSendNotification);
 }
 
