@@ -10,6 +10,7 @@
 #include "CaptionFonts.h"
 #include "ContactSheet.h"
 #include "EmbeddedBlob.h"
+#include "GraphEditorSheet.h"
 #include "PictureEncoder.h"
 
 #include "platform/temp/OwnedTemporaryFolder.h"
@@ -412,7 +413,8 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
         }
     }
     sheets.Take (*instances.back(), "editor-fifth-instance", "the fifth instance");
-    const bool written = sheets.Write (sheetsFolder) && studio.Write (sheetsFolder);
+    const bool graphWritten = WriteGraphEditorSheet (processor, sheetsFolder, screensFolder);
+    const bool written = sheets.Write (sheetsFolder) && studio.Write (sheetsFolder) && graphWritten;
     // The last instance to close takes the process-wide objects with it.
     while (! instances.empty())
         instances.pop_back();

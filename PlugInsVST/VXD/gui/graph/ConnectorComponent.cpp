@@ -120,7 +120,7 @@ bool ConnectorComponent::hitTest (int x, int y)
 
 void ConnectorComponent::paint (juce::Graphics& g)
 {
-    if (isMouseOver())
+    if (hovered)
     {
         g.setColour (juce::Colours::black);
         g.strokePath (drawnPath, juce::PathStrokeType (2.0f));
@@ -130,6 +130,18 @@ void ConnectorComponent::paint (juce::Graphics& g)
 }
 
 void ConnectorComponent::mouseDown (const juce::MouseEvent&) { dragging = false; }
+
+void ConnectorComponent::mouseEnter (const juce::MouseEvent&)
+{
+    hovered = true;
+    repaint();
+}
+
+void ConnectorComponent::mouseExit (const juce::MouseEvent&)
+{
+    hovered = false;
+    repaint();
+}
 
 void ConnectorComponent::mouseDrag (const juce::MouseEvent& e)
 {

@@ -47,6 +47,8 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
 
 private:
     GraphEditorPanel* GetGraphPanel() const;
@@ -60,6 +62,8 @@ private:
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     juce::Path drawnPath, hitPath;
     bool dragging = false;
+    /** Followed from enter and exit: asking the mouse where it is from paint would reach the display. */
+    bool hovered = false;
 };
 
 } // namespace NORVELL_VEXEL
