@@ -4,7 +4,11 @@
 #include "VXD/commands/NJGuiMessage.h"
 #include "VXD/commands/NJGuiMessageType.h"
 #include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/gui/graph/AssignParamList.h"
+#include "VXD/gui/graph/AssignmentEntry.h"
 #include "VXD/gui/graph/ConnectionRule.h"
+#include "VXD/gui/graph/VXDParameterAssignPanel.h"
+#include "VXD/storage/AssignmentSlot.h"
 #include "VXD/gui/graph/ModuleComponent.h"
 #include "VXD/gui/graph/PluginEditorWindow.h"
 #include "VXD/modules/ModuleInstanceTable.h"
@@ -33,8 +37,6 @@ class GraphWindowPlaybackTest : public EditorTest
 protected:
     void SetUp() override
     {
-        if (! PrepareTestDisplay())
-            GTEST_SKIP() << "needs a display (run under xvfb-run)";
         processor = OpenProcessor();
         ASSERT_NE (processor, nullptr);
         editor = OpenEditor (*processor);
@@ -119,6 +121,8 @@ PluginEditorWindow* FindGraphWindow()
 
 TEST_F (GraphWindowPlaybackTest, AnEnvelopeWiredIntoAnOscillatorsPitchInTheWindowIsOneConnectionAndIsHeard)
 {
+    if (! PrepareTestDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
     VXDUIEventManager& events = *processor->GetUIEventManager();
     events.SetParameter (ParameterIds::soundDesignerMode, 1.0f, false, true, false, false, false, true, true);
     // A drum of the start project with a sounding oscillator whose pitch input an envelope of the drum can still reach.
@@ -183,4 +187,66 @@ TEST_F (GraphWindowPlaybackTest, AnEnvelopeWiredIntoAnOscillatorsPitchInTheWindo
     EXPECT_EQ (processor->GetChunkManager()->GetTrackProgram (track)->GetConnectionCount(), before + 1);
     const auto c = Hit (track - 1);
     EXPECT_GT (Difference (b, c), 2.0 * Difference (a, b) + 1e-4) << "a-b " << Difference (a, b) << " b-c " << Difference (b, c);
+}
+
+TEST_F (GraphWindowPlaybackTest, EachAssignedUnitOfAKnobIsHeardWhenTheKnobTurns)
+{
+    VXDUIEventManager& events = *processor->GetUIEventManager();
+    VXDPresetChunkManager& chunks = *processor->GetChunkManager();
+    // A drum with a sounding oscillator and a modulation connection into it.
+    int track = -1, oscillator = -1;
+    uint32_t modulation = 0;
+    for (int t = 1; t <= 16 && track < 0; ++t)
+    {
+        VXDProgramPreset* program = chunks.GetTrackProgram (t);
+        for (int c = 0; c < program->GetConnectionCount() && track < 0; ++c)
+        {
+            const uint32_t w = program->GetConnectionManager().GetEntries()[c].word;
+            const int destination = ConnectionWord::GetDestinationInstance (w);
+            if (destination >= 1 && destination <= 9 && ConnectionWord::GetDestinationPort (w) == 0)
+                track = t, oscillator = destination, modulation = w;
+        }
+    }
+    ASSERT_GE (track, 1) << "no drum with a modulated oscillator";
+    const int instrument = track - 1;
+    const ModuleEditContext context { nullptr, &chunks, &events, track };
+    VXDParameterAssignPanel first (context, instrument, 0), second (context, instrument, 1);
+    // Whatever the factory gave the two knobs goes ("None" on every unit), then knob 1's first unit
+    // drives the oscillator's coarse tune and knob 2's the modulation's amount.
+    for (auto* panel : { &first, &second })
+        for (int u = 0; u < VXDParameterAssignPanel::unitCount; ++u)
+            panel->GetSlide (u).GetModuleBox().setSelectedId (-1, juce::sendNotificationSync);
+    for (int knob : { 0, 1 })
+        for (int u = 0; u < VXDParameterAssignPanel::unitCount; ++u)
+            ASSERT_EQ (chunks.GetTrackProgram (track)->GetAssignmentSlot (knob, u)[AssignmentSlot::type], AssignmentSlot::freeType);
+    first.GetSlide (0).GetModuleBox().setSelectedId (oscillator + 1, juce::sendNotificationSync);
+    first.GetSlide (0).GetParamBox().setSelectedId (10, juce::sendNotificationSync);
+    second.GetSlide (0).GetModuleBox().setSelectedId (ConnectionWord::GetSourceInstance (modulation) + 1, juce::sendNotificationSync);
+    second.GetSlide (0).GetParamBox().setSelectedId (AssignParamList::ConnectionItemId (ConnectionWord::GetKey (modulation)),
+                                                     juce::sendNotificationSync);
+    ASSERT_EQ (chunks.GetTrackProgram (track)->GetAssignmentSlot (1, 0)[AssignmentSlot::type], AssignmentSlot::connectionAmountType);
+
+    struct Target
+    {
+        int knob;
+        const char* what;
+    };
+    for (const Target target : { Target { 0, "coarse tune" }, Target { 1, "modulation amount" } })
+    {
+        SCOPED_TRACE (target.what);
+        const int id = AssignmentEntry::KnobParameterId (track, target.knob);
+        const auto turn = [&] (float value) {
+            events.SetParameter (id, value, true, true, false, false, false, true, true);
+            for (int b = 0; b < 20; ++b)
+                Render();
+        };
+        turn (0.0f);
+        Hit (instrument);
+        const auto low = Hit (instrument), lowAgain = Hit (instrument);
+        turn (1.0f);
+        const auto high = Hit (instrument);
+        EXPECT_GT (Difference (low, high), 2.0 * Difference (low, lowAgain) + 1e-4)
+            << "low-high " << Difference (low, high) << " low-low " << Difference (low, lowAgain);
+    }
+    EXPECT_NEAR (chunks.GetRecordWord (track, oscillator, 10), 16256, 1); // the knob at its top puts the coarse tune at its top
 }
