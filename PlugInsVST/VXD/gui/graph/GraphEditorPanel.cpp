@@ -413,7 +413,7 @@ void GraphEditorPanel::EndDraggingConnector (const juce::MouseEvent& e)
 juce::PopupMenu GraphEditorPanel::BuildModuleMenu() const
 {
     juce::PopupMenu menu;
-    if (graph.GetNumNodes() >= addMenuNodeLimit)
+    if (graph.GetNumNodes() >= maxNodes)
         return menu;
     juce::PopupMenu modules;
     std::vector<int> kindsOffered;

@@ -32,8 +32,8 @@ class GraphEditorPanel : public juce::Component,
 {
 public:
     static constexpr int canvasWidth = 1600, canvasHeight = 1200;
+    /** At most this many modules are shown; the menu offers "Add module" up to the same limit, so the twentieth can come from it. */
     static constexpr int maxNodes = 20;
-    static constexpr int addMenuNodeLimit = 19;
     static constexpr int addItemBase = 100;
     static constexpr int unplacedPosition = 100;
 

@@ -159,15 +159,20 @@ TEST_F (GraphCanvasTest, TheMenuOffersOneFreeModulePerKindUpToTwentyModules)
     int x = 0, y = 0;
     EXPECT_TRUE (Program (2).GetModulePosition (2, x, y));
 
-    // Fill the graph to nineteen: the menu is empty; the twentieth still comes in, the twenty-first never.
+    // Fill the graph to nineteen: the menu still offers the twentieth, as many as a program holds; then it is empty.
     for (int i = 3; Graph().GetNumNodes() < 19 && i < 46; ++i)
         if (document->GetFreeList().IndexOf (i) >= 0)
             Canvas().PerformMenuItem (100 + i, { 100 + 20 * i, 600 });
     ASSERT_EQ (Graph().GetNumNodes(), 19);
-    EXPECT_EQ (Canvas().BuildModuleMenu().getNumItems(), 0);
-    const int free = document->GetFreeList().GetEntry (0);
-    EXPECT_TRUE (Canvas().AddModule (ModuleNodeInfo::ForInstance (free, "x", 0), 900, 900));
+    juce::PopupMenu last = Canvas().BuildModuleMenu();
+    ASSERT_EQ (last.getNumItems(), 1);
+    juce::PopupMenu::MenuItemIterator lastTop (last);
+    ASSERT_TRUE (lastTop.next());
+    juce::PopupMenu::MenuItemIterator offered (*lastTop.getItem().subMenu);
+    ASSERT_TRUE (offered.next());
+    Canvas().PerformMenuItem (offered.getItem().itemID, { 900, 900 });
     EXPECT_EQ (Graph().GetNumNodes(), 20);
+    EXPECT_EQ (Canvas().BuildModuleMenu().getNumItems(), 0);
     const int another = document->GetFreeList().GetEntry (0);
     EXPECT_FALSE (Canvas().AddModule (ModuleNodeInfo::ForInstance (another, "y", 0), 950, 950));
     EXPECT_EQ (Graph().GetNumNodes(), 20);

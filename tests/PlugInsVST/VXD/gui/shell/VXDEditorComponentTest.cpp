@@ -8,6 +8,7 @@
 #include "VXD/gui/shell/EditorSizeRules.h"
 #include "VXD/gui/shell/EmptyControllerPanel.h"
 #include "VXD/gui/shell/FirmwareCheck.h"
+#include "VXD/gui/shell/InstrumentWindowFactory.h"
 #include "VXD/gui/shell/SoundDesignerModeFile.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/VXDSettingsFile.h"
@@ -305,8 +306,26 @@ TEST_F (EditorComponentTest, TheEditorsInterfaceAnswersFromTheProcessor)
     EXPECT_FLOAT_EQ (Get (P::panelHelp), 0.0f);
 }
 
+/** The instrument editors' windows stay shut: the random run is about the editor, and it may have no display to show them on. */
+class NoInstrumentWindows final : public InstrumentWindowFactory
+{
+public:
+    NoInstrumentWindows() : defaults (InstrumentWindowFactory::Get()) { InstrumentWindowFactory::Set (this); }
+    ~NoInstrumentWindows() override { InstrumentWindowFactory::Set (nullptr); }
+    std::unique_ptr<ModuleGraphWindow> CreateModuleGraphWindow (const Services&) override { return nullptr; }
+    void OpenInstrumentParamAssignWindow (const Services&, int, int) override {}
+    std::unique_ptr<SampleInstrumentTree> CreateSampleInstrumentTree (VXDPresetChunkManager* chunks, SampleEditorListener* listener) override
+    {
+        return defaults.CreateSampleInstrumentTree (chunks, listener);
+    }
+
+private:
+    InstrumentWindowFactory& defaults;
+};
+
 TEST_F (EditorComponentTest, RandomMessagesEchoesKeysAndTicksLeaveTheEditorWhole)
 {
+    NoInstrumentWindows noWindows;
     Open();
     juce::Random random (20251);
     const std::vector<int> types = { 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 21, 23, 26, 29, 30, 31, 32, 34, 35, 36, 44, 45, 48, 49 };
