@@ -9,6 +9,7 @@
 #include "StereoFilterCurveView.h"
 
 #include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/modules/handlers/ModuleParameterHandlers.h"
 #include "VXD/modules/voice/OscillatorWords.h"
 #include "VXD/storage/AssignmentSlot.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
@@ -20,6 +21,7 @@ namespace
 {
 const juce::Colour panelColour (119, 136, 153);
 constexpr float middleC = 261.6256f;
+constexpr float sampleRate = 44100.0f;
 } // namespace
 
 ModulePanel::ModulePanel (const ModuleEditContext& c, const ModulePanelSpec& s, int moduleInstance, const juce::String& name)
@@ -28,18 +30,19 @@ ModulePanel::ModulePanel (const ModuleEditContext& c, const ModulePanelSpec& s, 
     JUCE_ASSERT_MESSAGE_THREAD
     setName (name);
     setSize (spec.width, spec.height);
-    if (context.chunks != nullptr)
-        engineRecord = context.chunks->GetEngineModuleRecord (context.track, instance);
+    shownState.header.dspValues = shownState.dsp;
+    shownState.header.dspCapacity = (uint32_t) shownStateBytes;
+    LoadShownState();
     for (const auto& control : spec.controls)
         AddControl (control);
 
     using Curve = ModulePanelSpec::Curve;
     switch (spec.curve)
     {
-        case Curve::filter: curveView = std::make_unique<FilterCurveView> (engineRecord); break;
-        case Curve::stereoFilter: curveView = std::make_unique<StereoFilterCurveView> (engineRecord); break;
-        case Curve::envelope: curveView = std::make_unique<EnveleoppeCurveView> (engineRecord); break;
-        case Curve::springMass: curveView = std::make_unique<SpringMassView> (engineRecord); break;
+        case Curve::filter: curveView = std::make_unique<FilterCurveView> (&shownState.header); break;
+        case Curve::stereoFilter: curveView = std::make_unique<StereoFilterCurveView> (&shownState.header); break;
+        case Curve::envelope: curveView = std::make_unique<EnveleoppeCurveView> (&shownState.header); break;
+        case Curve::springMass: curveView = std::make_unique<SpringMassView> (&shownState.header); break;
         case Curve::none: break;
     }
     if (curveView != nullptr)
@@ -170,13 +173,22 @@ void ModulePanel::Write (const ModuleControlSpec& control, double value)
     RefreshAfterWrite();
 }
 
+void ModulePanel::LoadShownState()
+{
+    int length = 0;
+    const int16_t* record = context.chunks != nullptr ? context.chunks->GetModuleRecord (context.track, instance, length) : nullptr;
+    if (record != nullptr)
+        ModuleParameterHandlers::LoadRecord (record, length, ModuleStateWords (shownState.header), ModuleHandlerContext::ForRate (sampleRate));
+}
+
 void ModulePanel::RefreshAfterWrite()
 {
+    LoadShownState();
     if (curveView != nullptr)
         curveView->repaint();
     if (frequencyLabel != nullptr)
     {
-        const float ratio = EngineRecordValue::Read (engineRecord, OscillatorWords::pitchRatio, 1.0f);
+        const float ratio = EngineRecordValue::Read (&shownState.header, OscillatorWords::pitchRatio, 1.0f);
         frequencyLabel->setText ("Base frequency: " + juce::String (ratio * middleC, 2), juce::dontSendNotification);
     }
 }
@@ -218,6 +230,7 @@ void ModulePanel::parameterChanged (int id, float value)
         else
             continue;
         UpdateControl (entry->parameter, raw);
+        RefreshAfterWrite();
     }
 }
 

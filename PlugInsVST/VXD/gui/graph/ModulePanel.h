@@ -5,6 +5,7 @@
 
 #include "VXD/commands/NJParameterListener.h"
 #include "VXD/gui/shell/NJListenerRegistration.h"
+#include "VXD/modules/runtime/ModuleInstance.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -44,6 +45,8 @@ public:
     juce::ToggleButton* FindToggle (int index) const noexcept;
     juce::Component* GetCurveView() const noexcept { return curveView.get(); }
     juce::Label* GetFrequencyLabel() const noexcept { return frequencyLabel.get(); }
+    /** The module's engine values as its stored record loads them: what the curve view draws. */
+    ModuleInstance& GetShownState() noexcept { return shownState.header; }
 
     void paint (juce::Graphics& g) override;
 
@@ -55,6 +58,7 @@ private:
     int StoredRaw (int index) const noexcept;
     void Write (const ModuleControlSpec& control, double value);
     void RefreshAfterWrite();
+    void LoadShownState();
     void sliderValueChanged (juce::Slider* slider) override;
     void comboBoxChanged (juce::ComboBox* combo) override;
     void buttonClicked (juce::Button* button) override;
@@ -63,7 +67,10 @@ private:
     ModuleEditContext context;
     const ModulePanelSpec& spec;
     int instance;
-    ModuleInstance* engineRecord = nullptr;
+    static constexpr size_t shownStateBytes = 512;
+    /** Filled by the kind's own LOAD from the stored record, as the engine fills its copy; the
+        program's engine image is filled only when the kernel takes the program, so it is not read. */
+    ModuleInstanceStorage<shownStateBytes> shownState;
     struct Control
     {
         const ModuleControlSpec* spec;

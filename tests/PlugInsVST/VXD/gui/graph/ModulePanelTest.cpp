@@ -1,6 +1,7 @@
 #include "tests/PlugInsVST/VXD/gui/shell/EditorTestSupport.h"
 
 #include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/gui/graph/EnveleoppeCurveView.h"
 #include "VXD/gui/graph/ModulePanel.h"
 #include "VXD/gui/graph/ModuleParameterLaw.h"
 #include "VXD/modules/ModuleKind.h"
@@ -181,4 +182,27 @@ TEST_F (ModulePanelOnProgram, EveryPanelBuildsAndPaints)
         const juce::Image shot = panel.createComponentSnapshot (panel.getLocalBounds());
         EXPECT_EQ (shot.getHeight(), spec.height);
     }
+}
+
+TEST_F (ModulePanelOnProgram, TheCurveViewDrawsWhatTheStoredRecordLoadsAndFollowsWrites)
+{
+    constexpr int envelope = 14;
+    events->AddModule (track, envelope);
+    ModulePanel panel (Context(), *ModulePanelTable::Find (K::envelope), envelope, "Envelope 1");
+    auto* view = dynamic_cast<EnveleoppeCurveView*> (panel.GetCurveView());
+    ASSERT_NE (view, nullptr);
+    panel.FindSlider (10)->setValue (0.2, juce::sendNotificationSync); // Release
+    const float shortRelease = view->ReadTimes().release;
+    EXPECT_GT (shortRelease, 0.0f);
+    panel.FindSlider (10)->setValue (0.9, juce::sendNotificationSync);
+    panel.FindSlider (11)->setValue (0.8, juce::sendNotificationSync); // a sustain for the release to fall from
+    EXPECT_GT (view->ReadTimes().release, shortRelease);
+    const juce::Image shot = panel.createComponentSnapshot (panel.getLocalBounds());
+    // Some of the view's area is filled under the curve.
+    const auto b = view->getBoundsInParent();
+    int filled = 0;
+    for (int x = b.getX(); x < b.getRight(); x += 2)
+        for (int y = b.getY(); y < b.getBottom(); y += 2)
+            filled += shot.getPixelAt (x, y) == juce::Colour (127, 255, 212) ? 1 : 0;
+    EXPECT_GT (filled, 50);
 }
