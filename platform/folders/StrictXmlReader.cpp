@@ -43,7 +43,10 @@ juce::String ToString (const std::string& s)
 class Parser
 {
 public:
-    Parser (std::string_view input, int elementLimit) : text (input), elementsLeft (elementLimit) {}
+    Parser (std::string_view input, int elementLimit, bool numbered = false)
+        : text (input), elementsLeft (elementLimit), numberedElements (numbered)
+    {
+    }
 
     std::unique_ptr<juce::XmlElement> Document()
     {
@@ -123,9 +126,10 @@ private:
         }
     }
 
-    bool Name (std::string& name)
+    bool Name (std::string& name, bool elementName = false)
     {
-        if (AtEnd() || ! IsNameStart (text[pos]))
+        const bool numberedStart = elementName && numberedElements && ! AtEnd() && text[pos] >= '0' && text[pos] <= '9';
+        if (AtEnd() || ! (IsNameStart (text[pos]) || numberedStart))
             return false;
         const size_t start = pos;
         while (! AtEnd() && IsNameChar (text[pos]))
@@ -200,7 +204,7 @@ private:
         if (depth > StrictXmlReader::maxDepth || --elementsLeft < 0 || ! Consume ("<"))
             return nullptr;
         std::string name;
-        if (! Name (name))
+        if (! Name (name, true))
             return nullptr;
         auto element = std::make_unique<juce::XmlElement> (ToString (name));
         // The toolkit appends a child by walking its siblings: the children
@@ -242,7 +246,7 @@ private:
             {
                 pos += 2;
                 std::string closing;
-                if (! Name (closing) || closing != name)
+                if (! Name (closing, true) || closing != name)
                     return nullptr;
                 SkipSpace();
                 if (! Consume (">"))
@@ -286,6 +290,7 @@ private:
     std::string_view text;
     size_t pos = 0;
     int elementsLeft;
+    bool numberedElements;
 };
 } // namespace
 
@@ -294,6 +299,14 @@ std::unique_ptr<juce::XmlElement> StrictXmlReader::Parse (const void* data, size
     if (data == nullptr || size == 0 || size > maxBytes || ! StrictUtf8::IsValid (data, size))
         return nullptr;
     Parser parser (std::string_view (static_cast<const char*> (data), size), maxElements);
+    return parser.Document();
+}
+
+std::unique_ptr<juce::XmlElement> StrictXmlReader::ParseWithNumberedElements (const void* data, size_t size, size_t maxBytes)
+{
+    if (data == nullptr || size == 0 || size > maxBytes || ! StrictUtf8::IsValid (data, size))
+        return nullptr;
+    Parser parser (std::string_view (static_cast<const char*> (data), size), defaultMaxElements, true);
     return parser.Document();
 }
 

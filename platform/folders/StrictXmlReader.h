@@ -34,6 +34,10 @@ public:
     static std::unique_ptr<juce::XmlElement> Parse (const void* data, size_t size, size_t maxBytes = defaultMaxBytes,
                                                     int maxElements = defaultMaxElements);
     static std::unique_ptr<juce::XmlElement> Parse (const juce::String& text, size_t maxBytes = defaultMaxBytes);
+    /** The same, also taking element names that start with a digit: the
+        browser's settings name their elements by number ("0", "1", ...). */
+    static std::unique_ptr<juce::XmlElement> ParseWithNumberedElements (const void* data, size_t size,
+                                                                        size_t maxBytes = defaultMaxBytes);
 
     StrictXmlReader() = delete;
 };

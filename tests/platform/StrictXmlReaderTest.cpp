@@ -104,3 +104,15 @@ TEST (StrictXmlReaderTest, AnElementWithTooManyAttributesIsRefused)
     const std::string tooMany = element (StrictXmlReader::maxAttributes + 1);
     EXPECT_EQ (StrictXmlReader::Parse (tooMany.data(), tooMany.size()), nullptr);
 }
+
+TEST (StrictXmlReaderTest, NumberedElementNamesAreTakenOnlyWhereAsked)
+{
+    const std::string text = "<Root><0 name=\"a\"/><12><3 name=\"b\"/></12></Root>";
+    EXPECT_EQ (StrictXmlReader::Parse (text.data(), text.size()), nullptr);
+    const auto root = StrictXmlReader::ParseWithNumberedElements (text.data(), text.size());
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getChildElement (0)->getTagName(), "0");
+    EXPECT_EQ (root->getChildByName ("12")->getChildElement (0)->getStringAttribute ("name"), "b");
+    for (const std::string bad : { "<Root a0=\"1\" 0b=\"2\"/>", "<Root><0></1></Root>", "<Root><-1/></Root>" })
+        EXPECT_EQ (StrictXmlReader::ParseWithNumberedElements (bad.data(), bad.size()), nullptr) << bad;
+}
