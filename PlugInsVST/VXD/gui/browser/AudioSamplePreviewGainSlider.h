@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace NORVELL_VEXEL
+{
+/** The sample preview's "Gain" knob (0 to 2), drawn from a film strip of
+    stacked frames; brighter under the mouse. */
+class AudioSamplePreviewGainSlider : public juce::Slider
+{
+public:
+    AudioSamplePreviewGainSlider (juce::Image strip, int frames);
+
+    /** The frame shown for a value (0 to frames - 1). */
+    static int FrameFor (double value, double maximum, int frames) noexcept;
+
+    void paint (juce::Graphics& g) override;
+
+private:
+    juce::Image strip;
+    int frameCount;
+    int frameHeight;
+};
+
+} // namespace NORVELL_VEXEL
