@@ -7,6 +7,7 @@
 //
 //   vexel-editor-sheets --fonts <DejaVu folder> --sheets <folder> --screens <folder>
 
+#include "BrowserSheet.h"
 #include "CaptionFonts.h"
 #include "ContactSheet.h"
 #include "EmbeddedBlob.h"
@@ -415,11 +416,14 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
     sheets.Take (*instances.back(), "editor-fifth-instance", "the fifth instance");
     const bool graphWritten = WriteGraphEditorSheet (processor, sheetsFolder, screensFolder);
     const bool written = sheets.Write (sheetsFolder) && studio.Write (sheetsFolder) && graphWritten;
+    platform::OwnedTemporaryFolder browserWork ("vexel-browser-sheet");
+    const bool browserWritten = browserWork.IsValid()
+                                && WriteBrowserSheet (processor, juce::File (browserWork.GetPath().string()), screensFolder, sheetsFolder);
     // The last instance to close takes the process-wide objects with it.
     while (! instances.empty())
         instances.pop_back();
     VXDProcessWideObjects::SetObserver (nullptr);
-    return written ? 0 : 1;
+    return written && browserWritten ? 0 : 1;
 }
 
 juce::File FromArgument (const char* text)

@@ -18,6 +18,20 @@ int AudioSamplePreviewGainSlider::FrameFor (double value, double maximum, int fr
     return juce::jlimit (0, juce::jmax (0, frames - 1), (int) ((frames - 1) * value / maximum));
 }
 
+void AudioSamplePreviewGainSlider::mouseEnter (const juce::MouseEvent& e)
+{
+    hovered = true;
+    juce::Slider::mouseEnter (e);
+    repaint();
+}
+
+void AudioSamplePreviewGainSlider::mouseExit (const juce::MouseEvent& e)
+{
+    hovered = false;
+    juce::Slider::mouseExit (e);
+    repaint();
+}
+
 void AudioSamplePreviewGainSlider::paint (juce::Graphics& g)
 {
     if (! strip.isValid())
@@ -26,7 +40,7 @@ void AudioSamplePreviewGainSlider::paint (juce::Graphics& g)
     const int w = strip.getWidth();
     const int x = (int) ((getWidth() - w) * 0.5f), y = (int) ((getHeight() - frameHeight) * 0.5f);
     g.drawImage (strip, x, y, w, frameHeight, 0, frameHeight * index, w, frameHeight);
-    if (isMouseOver())
+    if (hovered)
     {
         g.setColour (juce::Colours::white.withAlpha (0.1f));
         g.drawImage (strip, x, y, w, frameHeight, 0, frameHeight * index, w, frameHeight, true);

@@ -15,8 +15,11 @@ public:
     static int FrameFor (double value, double maximum, int frames) noexcept;
 
     void paint (juce::Graphics& g) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
 
 private:
+    bool hovered = false;
     juce::Image strip;
     int frameCount;
     int frameHeight;

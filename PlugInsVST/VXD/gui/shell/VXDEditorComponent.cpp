@@ -1,5 +1,7 @@
 #include "VXDEditorComponent.h"
 
+#include "VXD/gui/browser/VXDBrowserLauncher.h"
+
 #include "EditorSizeRules.h"
 #include "FirmwareCheck.h"
 #include "PatternFileHelper.h"
@@ -78,6 +80,16 @@ void VXDEditorComponent::Build()
     }
     listening = true;
     messages = std::make_unique<EditorMessageHandler> (*this, *this, services);
+    if (services.eventManager != nullptr && services.currentProject != nullptr && services.libraryContext != nullptr)
+    {
+        browser = std::make_unique<VXDBrowserLauncher> (*services.eventManager, *services.currentProject, *services.libraryContext,
+                                                        [this]() -> std::optional<juce::Point<int>> {
+                                                            if (! isShowing())
+                                                                return std::nullopt;
+                                                            return getScreenPosition();
+                                                        });
+        services.eventManager->SetBrowserWindowService (browser.get());
+    }
     for (const int id : { (int) P::controllerState, (int) P::screenRequest, (int) P::erase })
         registrations.push_back (NJListenerRegistration::Parameter (this, id, this));
     for (int t = 0; t < trackCount; ++t)
@@ -148,6 +160,9 @@ VXDEditorComponent::~VXDEditorComponent()
     if (services.eventManager != nullptr)
         services.eventManager->SetParameter (P::panelHelp, 0.0f, true, true, true, true, false, true, true);
     registrations.clear();
+    if (services.eventManager != nullptr && browser != nullptr)
+        services.eventManager->SetBrowserWindowService (nullptr);
+    browser.reset();
     messages.reset();
     if (services.eventManager != nullptr)
         services.eventManager->SetEditor (nullptr);

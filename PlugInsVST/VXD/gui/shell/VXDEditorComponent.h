@@ -22,6 +22,8 @@
 
 namespace NORVELL_VEXEL
 {
+class VXDBrowserLauncher;
+
 /** Holds the editor's processor host, made before the editor base that writes through it. */
 class VXDEditorHostHolder
 {
@@ -156,6 +158,8 @@ private:
     std::unique_ptr<AudioRendererPopUp> renderPopup;
     std::unique_ptr<juce::ResizableCornerComponent> resizer;
     std::unique_ptr<EditorMessageHandler> messages;
+    /** The library browser window's launcher, handed to the GUI event manager while the editor lives. */
+    std::unique_ptr<VXDBrowserLauncher> browser;
     HiddenWords hiddenWords;
     std::vector<NJListenerRegistration> registrations;
     bool listening = false;

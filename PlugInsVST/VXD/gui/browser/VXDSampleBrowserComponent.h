@@ -1,0 +1,57 @@
+#pragma once
+
+#include "SampleFileFilter.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace NORVELL_VEXEL
+{
+class AudioSamplePreviewComponent;
+
+/** The browser's disk page: the audio files of a folder and the folders in
+    it, scanned on a thread of their own, beside the sample preview of the
+    selected file. A double click confirms the file. */
+class VXDSampleBrowserComponent : public juce::Component, private juce::FileBrowserListener
+{
+public:
+    static constexpr const char* stateTag = "Sample_properties";
+    static constexpr const char* listStateTag = "DerivedList";
+
+    VXDSampleBrowserComponent (AudioSamplePreviewComponent& preview, juce::FileBrowserListener& listener);
+    ~VXDSampleBrowserComponent() override;
+
+    /** The listed folder (a missing one lists the home folder). */
+    void SetDirectory (const juce::File& folder);
+    const juce::File& GetDirectory() const noexcept { return directory; }
+    juce::File GetSelectedFile() const;
+    /** Selects a listed file as the user would (auto preview included). */
+    void SelectFile (const juce::File& file);
+
+    std::unique_ptr<juce::XmlElement> BuildPageState() const;
+    void RestorePageState (const juce::XmlElement* sampleProperties);
+
+    /** Jog: turns move the selection, a push's release opens a folder or confirms a file. */
+    void HandleControllerParameter (int id, float value);
+
+    juce::FileTreeComponent& GetTree() noexcept { return tree; }
+    void resized() override;
+
+private:
+    void selectionChanged() override;
+    void fileClicked (const juce::File&, const juce::MouseEvent&) override {}
+    void fileDoubleClicked (const juce::File& file) override;
+    void browserRootChanged (const juce::File&) override {}
+
+    AudioSamplePreviewComponent& preview;
+    juce::FileBrowserListener& listener;
+    SampleFileFilter filter;
+    juce::TimeSliceThread listThread { "VXDFileListComponent" };
+    juce::DirectoryContentsList contents { &filter, listThread };
+    juce::FileTreeComponent tree { contents };
+    juce::File directory;
+    bool restoring = false;
+};
+
+} // namespace NORVELL_VEXEL

@@ -1,0 +1,113 @@
+#include "BrowserSheet.h"
+
+#include "ContactSheet.h"
+#include "EmbeddedBlob.h"
+#include "PictureEncoder.h"
+
+#include "VXD/gui/browser/AudioSamplePreviewComponent.h"
+#include "VXD/gui/browser/FilterManagerSource.h"
+#include "VXD/gui/browser/UIEventBrowserHost.h"
+#include "VXD/gui/browser/VXDBrowserContentComponent.h"
+#include "VXD/gui/browser/VXDBrowserToggleButton.h"
+#include "VXD/gui/browser/VXDProjectBrowserComponent.h"
+#include "VXD/gui/browser/VXDSampleBrowserComponent.h"
+#include "VXD/gui/shell/VXDEditorServices.h"
+#include "VXD/host/VXDAudioProcessor.h"
+#include "VXD/storage/VXDPresetFilterManager.h"
+#include "resources/PictureCatalogue.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+
+using namespace NORVELL_VEXEL;
+using namespace vexel_tools;
+
+namespace
+{
+/** A drum loop's worth of decaying clicks, 16-bit, 90.5 seconds at 44.1 kHz. */
+juce::File WriteSample (const juce::File& folder)
+{
+    const juce::File file = folder.getChildFile ("Samples").getChildFile ("Long Take.WAV");
+    file.getParentDirectory().createDirectory();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), 44100.0, 1, 16, {}, 0));
+    if (writer == nullptr)
+        return {};
+    const int frames = (int) (90.5 * 44100.0);
+    juce::AudioBuffer<float> buffer (1, frames);
+    for (int i = 0; i < frames; ++i)
+        buffer.setSample (0, i, 0.6f * std::exp (-(float) (i % 11025) / 900.0f) * std::sin ((float) i * 0.08f));
+    writer->writeFromAudioSampleBuffer (buffer, 0, frames);
+    return file;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 6; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
+}
+} // namespace
+
+bool WriteBrowserSheet (VXDAudioProcessor& processor, const juce::File& work, const juce::File& screens, const juce::File& sheets)
+{
+    const VXDEditorServices services = VXDEditorServices::Of (processor);
+    if (services.eventManager == nullptr || services.currentProject == nullptr || services.libraryContext == nullptr)
+        return false;
+    const juce::File sample = WriteSample (work);
+    FilterManagerSource projects (*services.currentProject), instruments (*services.libraryContext);
+    UIEventBrowserHost host (*services.eventManager);
+    AudioSamplePreviewComponent preview (host, 0);
+    VXDBrowserContentComponent::Services content;
+    content.projects = &projects;
+    content.instruments = &instruments;
+    content.host = &host;
+    content.preview = &preview;
+    content.settingsFile = work.getChildFile ("sample_browser.prefs");
+    struct Ignore : juce::Button::Listener
+    {
+        void buttonClicked (juce::Button*) override {}
+    } ignore;
+    VXDBrowserContentComponent browser ("Please Select A File", content, ignore, 0);
+    browser.setSize (800, 720);
+
+    const struct
+    {
+        int page;
+        const char* name;
+        const char* label;
+    } pages[] = { { 0, "browser-projects", "Proj: the library's projects, Factory (all) on" },
+                  { 1, "browser-kits", "Kit: the same list, a project chosen" },
+                  { 2, "browser-instruments", "Instr: the library's instruments" },
+                  { 3, "browser-disk", "Disk: a 90.5 s sample selected, its preview" } };
+    ContactSheet sheet ("The browser window's pages, drawn by their own components", 1700);
+    bool ok = true;
+    for (const auto& p : pages)
+    {
+        browser.SelectPage (p.page);
+        if (p.page == 0)
+        {
+            browser.GetProjectPage().GetFactoryAll().triggerClick();
+            Settle();
+        }
+        if (p.page == 1)
+            browser.GetProjectPage().GetList().GetListBox().selectRow (1);
+        if (p.page == 3 && sample != juce::File())
+        {
+            browser.GetDiskPage().SetDirectory (sample.getParentDirectory());
+            browser.GetDiskPage().SelectFile (sample);
+            Settle();
+            preview.OnTimer (AudioSamplePreviewComponent::openTimer);
+        }
+        Settle();
+        const juce::Image picture = browser.createComponentSnapshot (browser.getLocalBounds(), true, 1.0f);
+        const juce::MemoryBlock png = PictureEncoder::Encode (picture, vexel_resources::PictureFormat::pngOpaque);
+        ok = EmbeddedBlob::WriteIfChanged (screens.getChildFile (juce::String (p.name) + ".png"), png.getData(), png.getSize(),
+                                           "vexel-editor-sheets")
+             && ok;
+        sheet.Add (p.label, picture);
+    }
+    const juce::MemoryBlock png = PictureEncoder::Encode (sheet.Render(), vexel_resources::PictureFormat::pngOpaque);
+    return EmbeddedBlob::WriteIfChanged (sheets.getChildFile ("browser-sheet.png"), png.getData(), png.getSize(), "vexel-editor-sheets")
+           && ok;
+}
