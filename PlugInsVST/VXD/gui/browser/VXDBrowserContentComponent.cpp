@@ -101,8 +101,9 @@ void VXDBrowserContentComponent::PresetSelected (VXDPreset* preset, int page)
         const auto info = ProjectInfoText::Of ([preset] (const juce::String& key) { return preset->GetAttribute (key); },
                                                juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFileName());
         juce::Image picture;
+        // Shown at every row: a missing install is not reported at each one.
         if (auto* manager = VXDPresetManager::GetInstance())
-            picture = manager->GetPresetAuthorImage (preset, false);
+            picture = manager->FindOwnAuthorImage (preset, false);
         projectPage->ShowPresetInfo (info, picture);
     }
 }

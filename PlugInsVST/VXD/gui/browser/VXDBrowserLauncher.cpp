@@ -10,6 +10,8 @@
 #include "VXD/gui/shell/VXDDialogLookAndFeel.h"
 #include "VXD/storage/VXDPresetFilterManager.h"
 
+#include <cstdio>
+
 namespace NORVELL_VEXEL
 {
 namespace P = BrowserParameterIds;
@@ -65,6 +67,8 @@ void VXDBrowserLauncher::RunBrowserWindow (int, int page)
     window->setOpaque (true);
     window->setLookAndFeel (VXDDialogLookAndFeel::GetInstance());
     const auto at = editorPosition ? editorPosition() : std::nullopt;
+    std::printf ("browser opened page=%d\n", page);
+    std::fflush (stdout);
     window->RunModal (at ? at->x : -1, at ? at->y : -1, 0, 0, [this] (bool confirmed) {
         // The window's own callback: it is deleted once this message has returned.
         juce::MessageManager::callAsync ([this, confirmed] { Finished (confirmed); });
@@ -79,6 +83,9 @@ void VXDBrowserLauncher::Finished (bool confirmed)
     const int page = window->GetContent().GetCurrentPage();
     const int index = window->GetSelectedItemIndex();
     const juce::File file = window->GetSelectedFile();
+    std::printf ("browser closed page=%d confirmed=%d index=%d file=\"%s\"\n", page, confirmed ? 1 : 0, index,
+                 file.getFullPathName().toRawUTF8());
+    std::fflush (stdout);
     if (page == Plan::diskPage)
         host.ReloadPendingSamples();
     switch (Plan::After (page, confirmed, index, previewIndex, file != juce::File()))

@@ -1,0 +1,167 @@
+// The library browser through vexel-host --gui on an X server of the test's
+// own: opened from the editor's project name and from the controller's page
+// parameter, its pages switched by their buttons, a generated sample previewed
+// (heard in the output) and the chosen project or sample loaded into the
+// instance (heard on the pad it plays), and its position and state kept.
+
+#include "RtasHostFixture.h"
+
+#include "tests/support/PrivateXServer.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using vexel_test::HostRun;
+using vexel_test::Quote;
+
+// The window opens over the editor's top left; its points are the editor's.
+constexpr const char* projectName = "180 12";    // the toolbar's project name opens page 0
+constexpr const char* diskButton = "304 43";     // the fourth page button
+constexpr const char* secondProject = "300 113"; // the project list's second row
+constexpr const char* firstFile = "100 90";      // the disk page's first row
+constexpr const char* openButton = "650 693";
+constexpr const char* cancelButton = "745 693";
+
+class VexelBrowserWindowTest : public vexel_test::RtasHostFixture
+{
+protected:
+    void SetUp() override
+    {
+        RtasHostFixture::SetUp();
+        if (! server.IsRunning())
+            GTEST_SKIP() << server.GetError();
+    }
+
+    HostRun Gui (std::vector<std::string> args, const std::vector<std::string>& at)
+    {
+        vexel_test::AppendScript (args, at);
+        std::string command = "env " + std::string (vexel_test::quietLeakCheck) + " DISPLAY=" + server.GetName() + " "
+                            + vexel_test::PrivateDataEnvironment (folder) + " " + Quote (VEXEL_HOST_PATH) + " --gui --quiet-controls";
+        for (const auto& arg : args)
+            command += " " + Quote (arg);
+        return RunInFolder (command + " " + Quote (VEXEL_RTAS_PATH));
+    }
+
+    /** A 1 kHz tone of three seconds, its extension in capitals. */
+    std::filesystem::path WriteTone()
+    {
+        const auto samples = folder / "samples";
+        std::filesystem::create_directories (samples);
+        const juce::File file ((samples / "TONE.WAV").string());
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), 44100.0, 1, 16, {}, 0));
+        juce::AudioBuffer<float> tone (1, 44100 * 3);
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            tone.setSample (0, i, 0.4f * std::sin (2.0f * juce::MathConstants<float>::pi * 1000.0f * (float) i / 44100.0f));
+        writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+        return samples;
+    }
+
+    /** The browser's settings as a closed window left them: the disk page on `samples`, auto preview on. */
+    void WriteSettings (const std::filesystem::path& samples)
+    {
+        const auto prefs = folder / "data" / "Norvell" / "Vexel";
+        std::filesystem::create_directories (prefs);
+        Write ((prefs / "sample_browser.prefs").lexically_relative (folder).string(),
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES><VALUE name=\"Browser Properties\"><all_browser_properties>"
+                   "<Sample_properties><PreviewSampleButtonState auto_play_state=\"1\" inPatch_state=\"0\" volume=\"1.0\"/>"
+                   "<DerivedList directory=\""
+                       + samples.string() + "\" last_selected_preset=\"\"/></Sample_properties></all_browser_properties></VALUE></PROPERTIES>");
+    }
+
+    static double Rms (const juce::AudioBuffer<float>& played, double from, double to)
+    {
+        const int a = (int) (from * 44100), b = std::min (played.getNumSamples(), (int) (to * 44100));
+        return b > a ? played.getRMSLevel (0, a, b - a) : 0.0;
+    }
+    /** Zero crossings per second of the left channel from `from` on, for a quarter second. */
+    static double Crossings (const juce::AudioBuffer<float>& played, double from)
+    {
+        const int a = (int) (from * 44100), n = 44100 / 4;
+        int crossings = 0;
+        for (int i = a; i + 1 < a + n && i + 1 < played.getNumSamples(); ++i)
+            crossings += (played.getSample (0, i) < 0.0f) != (played.getSample (0, i + 1) < 0.0f) ? 1 : 0;
+        return crossings * 4.0;
+    }
+    /** How unlike two hits are: the energy of their difference over the first's, each from its onset. */
+    static double Unlike (const juce::AudioBuffer<float>& played, double first, double second)
+    {
+        const auto onset = [&played] (double at) {
+            for (int i = (int) (at * 44100); i < played.getNumSamples(); ++i)
+                if (std::abs (played.getSample (0, i)) > 0.05f)
+                    return i;
+            return -1;
+        };
+        const int a = onset (first), b = onset (second), n = 8192;
+        if (a < 0 || b < 0 || b + n > played.getNumSamples())
+            return -1.0;
+        double difference = 0.0, energy = 0.0;
+        for (int i = 0; i < n; ++i)
+        {
+            const double x = played.getSample (0, a + i), y = played.getSample (0, b + i);
+            difference += (x - y) * (x - y);
+            energy += x * x;
+        }
+        return difference / energy;
+    }
+
+    vexel_test::PrivateXServer server;
+};
+} // namespace
+
+TEST_F (VexelBrowserWindowTest, AProjectChosenInTheWindowIsLoadedAndCancelKeepsTheOneThere)
+{
+    const struct
+    {
+        const char* close;
+        bool loaded;
+    } endings[] = { { nullptr, true }, { cancelButton, false } };
+    for (const auto& e : endings)
+    {
+        SCOPED_TRACE (e.loaded ? "opened" : "cancelled");
+        std::vector<std::string> at = { "0.5s pad 1 127", std::string ("1.5s click ") + projectName };
+        // A double click on the row confirms it, as "Open" does; "Cancel" after a plain click leaves it.
+        at.push_back (std::string (e.close == nullptr ? "3s double-click " : "3s click ") + secondProject);
+        if (e.close != nullptr)
+            at.push_back (std::string ("3.5s click ") + e.close);
+        at.push_back ("5.5s pad 1 127");
+        const auto run = Gui ({ "--seconds", "7", "--output-dir", "out" }, at);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        EXPECT_FALSE (run.Line ("browser opened page=0").empty()) << run.out;
+        EXPECT_FALSE (run.Line (e.loaded ? "browser closed page=0 confirmed=1 index=1" : "browser closed page=0 confirmed=0").empty())
+            << run.out;
+        const auto played = ReadWav ("out/slot1-main.wav");
+        const double unlike = Unlike (played, 0.4, 5.4);
+        if (e.loaded)
+            EXPECT_GT (unlike, 0.5) << "pad 1 plays the loaded project's drum";
+        else
+            EXPECT_LT (unlike, 0.2) << "pad 1 plays the drum it played";
+    }
+    const auto settings = Read ("data/Norvell/Vexel/sample_browser.prefs");
+    EXPECT_NE (settings.find ("<last_window_position position=\"0 0 800 720"), std::string::npos) << settings;
+}
+
+TEST_F (VexelBrowserWindowTest, ASampleOpenedFromTheControllerIsPreviewedAndLoadedOnTheDiskPage)
+{
+    WriteSettings (WriteTone());
+    // The controller's page parameter opens the window (on the kit page); its disk button
+    // shows the disk page; the file selected previews itself; "Open" loads it into pad 1's layer.
+    const auto run = Gui ({ "--seconds", "8", "--output-dir", "out" },
+                          { "1s parameter 3801 1", std::string ("2s click ") + diskButton, std::string ("3s click ") + firstFile,
+                            std::string ("5.5s click ") + openButton, "6.5s pad 1 127" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_FALSE (run.Line ("browser opened page=1").empty()) << run.out;
+    const auto closed = run.Line ("browser closed page=3 confirmed=1");
+    EXPECT_NE (closed.find ("TONE.WAV"), std::string::npos) << run.out;
+    const auto played = ReadWav ("out/slot1-main.wav");
+    EXPECT_LT (Rms (played, 0.5, 2.9), 1e-4) << "nothing plays before the preview";
+    EXPECT_GT (Rms (played, 3.5, 5.0), 0.1) << "the preview is heard";
+    EXPECT_NEAR (Crossings (played, 3.6), 2000.0, 100.0) << "a 1 kHz tone";
+    EXPECT_GT (Rms (played, 6.6, 7.5), 0.1) << "pad 1 plays the loaded sample";
+    EXPECT_NEAR (Crossings (played, 6.8), 2000.0, 150.0);
+}
