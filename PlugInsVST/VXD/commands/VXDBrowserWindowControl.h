@@ -18,6 +18,7 @@ public:
 
     /** The browser's layer (not owned); null: there is no browser window. */
     void SetService (VXDBrowserWindowService* service) noexcept { browserWindows = service; }
+    VXDBrowserWindowService* GetService() const noexcept { return browserWindows; }
     /** Runs the browser window on `page` until it closes; nothing while one is open or without a browser. */
     void Open (int index, int page);
     /** Ends an open window's modal state as a cancel would. */

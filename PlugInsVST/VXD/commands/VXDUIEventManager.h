@@ -401,6 +401,7 @@ public:
     // The library browser window.
     /** The browser's layer (not owned); null: there is no browser window. */
     void SetBrowserWindowService (VXDBrowserWindowService* service) noexcept { browser.SetService (service); }
+    VXDBrowserWindowService* GetBrowserWindowService() const noexcept { return browser.GetService(); }
     /** Runs the browser window on `page` until it closes; nothing while one is open or without a browser. */
     void OpenBrowserWindow (int index, int page) { browser.Open (index, page); }
     /** Ends an open window's modal state as a cancel would. */

@@ -80,7 +80,9 @@ void VXDEditorComponent::Build()
     }
     listening = true;
     messages = std::make_unique<EditorMessageHandler> (*this, *this, services);
-    if (services.eventManager != nullptr && services.currentProject != nullptr && services.libraryContext != nullptr)
+    // A browser service handed over before the editor opened (a test's, another host's) stays.
+    if (services.eventManager != nullptr && services.eventManager->GetBrowserWindowService() == nullptr
+        && services.currentProject != nullptr && services.libraryContext != nullptr)
     {
         browser = std::make_unique<VXDBrowserLauncher> (*services.eventManager, *services.currentProject, *services.libraryContext,
                                                         [this]() -> std::optional<juce::Point<int>> {
@@ -160,7 +162,7 @@ VXDEditorComponent::~VXDEditorComponent()
     if (services.eventManager != nullptr)
         services.eventManager->SetParameter (P::panelHelp, 0.0f, true, true, true, true, false, true, true);
     registrations.clear();
-    if (services.eventManager != nullptr && browser != nullptr)
+    if (services.eventManager != nullptr && browser != nullptr && services.eventManager->GetBrowserWindowService() == browser.get())
         services.eventManager->SetBrowserWindowService (nullptr);
     browser.reset();
     messages.reset();
