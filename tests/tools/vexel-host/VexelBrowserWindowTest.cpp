@@ -23,8 +23,7 @@ using vexel_test::Quote;
 constexpr const char* projectName = "180 12";    // the toolbar's project name opens page 0
 constexpr const char* diskButton = "304 43";     // the fourth page button
 constexpr const char* secondProject = "300 113"; // the project list's second row
-constexpr const char* firstFile = "100 90";      // the disk page's first row
-constexpr const char* openButton = "650 693";
+constexpr const char* firstFile = "100 200";     // the disk page's first file, under the favourites
 constexpr const char* cancelButton = "745 693";
 
 class VexelBrowserWindowTest : public vexel_test::RtasHostFixture
@@ -62,7 +61,8 @@ protected:
         return samples;
     }
 
-    /** The browser's settings as a closed window left them: the disk page on `samples`, auto preview on. */
+    /** The browser's settings as a closed window left them: the disk page on `samples`, auto preview on,
+        the window 850 x 740 (its "Open" then lies at 690 713). */
     void WriteSettings (const std::filesystem::path& samples)
     {
         const auto prefs = folder / "data" / "Norvell" / "Vexel";
@@ -71,7 +71,8 @@ protected:
                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES><VALUE name=\"Browser Properties\"><all_browser_properties>"
                    "<Sample_properties><PreviewSampleButtonState auto_play_state=\"1\" inPatch_state=\"0\" volume=\"1.0\"/>"
                    "<DerivedList directory=\""
-                       + samples.string() + "\" last_selected_preset=\"\"/></Sample_properties></all_browser_properties></VALUE></PROPERTIES>");
+                       + samples.string() + "\" last_selected_preset=\"\"/></Sample_properties></all_browser_properties></VALUE>"
+                     "<VALUE name=\"Window position\"><last_window_position position=\"0 0 850 740\"/></VALUE></PROPERTIES>");
     }
 
     static double Rms (const juce::AudioBuffer<float>& played, double from, double to)
@@ -153,7 +154,7 @@ TEST_F (VexelBrowserWindowTest, ASampleOpenedFromTheControllerIsPreviewedAndLoad
     // shows the disk page; the file selected previews itself; "Open" loads it into pad 1's layer.
     const auto run = Gui ({ "--seconds", "8", "--output-dir", "out" },
                           { "1s parameter 3801 1", std::string ("2s click ") + diskButton, std::string ("3s click ") + firstFile,
-                            std::string ("5.5s click ") + openButton, "6.5s pad 1 127" });
+                            "5.5s click 690 713", "6.5s pad 1 127" });
     ASSERT_EQ (run.exitCode, 0) << run.err;
     EXPECT_FALSE (run.Line ("browser opened page=1").empty()) << run.out;
     const auto closed = run.Line ("browser closed page=3 confirmed=1");
@@ -164,4 +165,7 @@ TEST_F (VexelBrowserWindowTest, ASampleOpenedFromTheControllerIsPreviewedAndLoad
     EXPECT_NEAR (Crossings (played, 3.6), 2000.0, 100.0) << "a 1 kHz tone";
     EXPECT_GT (Rms (played, 6.6, 7.5), 0.1) << "pad 1 plays the loaded sample";
     EXPECT_NEAR (Crossings (played, 6.8), 2000.0, 150.0);
+    const auto settings = Read ("data/Norvell/Vexel/sample_browser.prefs");
+    EXPECT_NE (settings.find ("<last_window_position position=\"0 0 850 740"), std::string::npos) << "the saved size won: " << settings;
+    EXPECT_NE (settings.find ("auto_play_state=\"1\""), std::string::npos) << settings;
 }

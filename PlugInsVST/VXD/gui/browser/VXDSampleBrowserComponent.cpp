@@ -1,7 +1,10 @@
 #include "VXDSampleBrowserComponent.h"
 
 #include "AudioSamplePreviewComponent.h"
+#include "BrowserColours.h"
 #include "BrowserParameterIds.h"
+
+#include "platform/dialogs/DialogService.h"
 
 namespace NORVELL_VEXEL
 {
@@ -18,6 +21,9 @@ VXDSampleBrowserComponent::VXDSampleBrowserComponent (AudioSamplePreviewComponen
     tree.setColour (juce::TreeView::linesColourId, juce::Colour (0xff7aacde));
     tree.setItemHeight (20);
     addAndMakeVisible (tree);
+    favouritesList.setColour (juce::ListBox::backgroundColourId, BrowserColours::background);
+    favouritesList.setRowHeight (20);
+    addAndMakeVisible (favouritesList);
     addChildComponent (preview);
     SetDirectory (juce::File::getSpecialLocation (juce::File::userHomeDirectory));
 }
@@ -25,6 +31,7 @@ VXDSampleBrowserComponent::VXDSampleBrowserComponent (AudioSamplePreviewComponen
 VXDSampleBrowserComponent::~VXDSampleBrowserComponent()
 {
     tree.removeListener (this);
+    favouritesList.setModel (nullptr);
     removeChildComponent (&preview);
     listThread.stopThread (2000);
 }
@@ -71,6 +78,7 @@ void VXDSampleBrowserComponent::fileDoubleClicked (const juce::File& file)
 std::unique_ptr<juce::XmlElement> VXDSampleBrowserComponent::BuildPageState() const
 {
     auto state = std::make_unique<juce::XmlElement> (stateTag);
+    state->createNewChildElement (treeStateTag)->addChildElement (favourites.Save().release());
     state->addChildElement (preview.SaveState().release());
     auto* list = state->createNewChildElement (listStateTag);
     list->setAttribute ("directory", directory.getFullPathName());
@@ -82,6 +90,18 @@ void VXDSampleBrowserComponent::RestorePageState (const juce::XmlElement* state)
 {
     if (state == nullptr || ! state->hasTagName (stateTag))
         return;
+    if (const auto* treeState = state->getChildByName (treeStateTag))
+        if (const auto* saved = treeState->getChildByName (FavoriteFolders::tag))
+        {
+            favourites.Restore (*saved, [] (const juce::String& path) {
+                platform::MessageBoxRequest request;
+                request.title = "Error";
+                request.message = "Can not find file\n" + path;
+                request.buttons = { { "OK", 0 } };
+                platform::DialogService::Get().ShowMessageBox (request);
+            });
+            favouritesList.updateContent();
+        }
     preview.RestoreState (state->getChildByName (AudioSamplePreviewComponent::stateTag));
     if (const auto* list = state->getChildByName (listStateTag))
     {
@@ -128,11 +148,52 @@ void VXDSampleBrowserComponent::HandleControllerParameter (int id, float value)
     }
 }
 
+void VXDSampleBrowserComponent::FavoriteClicked (int row, bool rightButton)
+{
+    const auto& folders = favourites.GetFolders();
+    if (! rightButton)
+    {
+        if (juce::isPositiveAndBelow (row, folders.size()))
+            SetDirectory (folders[row]);
+        return;
+    }
+    juce::PopupMenu menu;
+    const bool onRow = juce::isPositiveAndBelow (row, folders.size());
+    menu.addItem (1, onRow ? "Remove From Favorites" : "add to Favorites");
+    if (platform::DialogService::Get().ShowPopupMenu (menu, juce::PopupMenu::Options()) != 1)
+        return;
+    if (onRow)
+        favourites.Remove (folders[row]);
+    else
+        favourites.Add (directory);
+    favouritesList.updateContent();
+    favouritesList.repaint();
+}
+
+void VXDSampleBrowserComponent::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
+{
+    if (selected)
+    {
+        g.setGradientFill (juce::ColourGradient (BrowserColours::highlightTop, (float) width / 2.0f, 0.0f, BrowserColours::highlightBottom,
+                                                 (float) width / 2.0f, (float) height, false));
+        g.fillRect (0, 0, width, height);
+    }
+    g.setColour (selected ? BrowserColours::selectedRowText : BrowserColours::rowText);
+    g.drawFittedText (favourites.GetFolders()[row].getFileName(), 6, 0, width - 8, height, juce::Justification::centredLeft, 1, 0.7f);
+}
+
+void VXDSampleBrowserComponent::paint (juce::Graphics& g)
+{
+    g.setColour (BrowserColours::caption);
+    g.drawText ("Favorites", 10, 0, 200, 18, juce::Justification::centredLeft, false);
+}
+
 void VXDSampleBrowserComponent::resized()
 {
     const int w = getWidth(), h = getHeight();
     const int treeWidth = w * 2 / 3 - 10;
-    tree.setBounds (10, 0, treeWidth, h - 55);
+    favouritesList.setBounds (10, 18, treeWidth, favouritesHeight - 22);
+    tree.setBounds (10, favouritesHeight, treeWidth, h - 55 - favouritesHeight);
     preview.setBounds (treeWidth + 30, 0, w - treeWidth - 40, juce::jmin (h - 55, 330));
 }
 
