@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include "tests/support/TestDisplay.h"
 #include "tests/support/ScriptedDialogService.h"
 
 #include "VXD/commands/NJGuiMessage.h"
@@ -326,6 +327,8 @@ private:
 TEST_F (EditorComponentTest, RandomMessagesEchoesKeysAndTicksLeaveTheEditorWhole)
 {
     NoInstrumentWindows noWindows;
+    // Message 48 opens the library browser, a window of its own.
+    vexel_test::PrepareTestDisplay();
     Open();
     juce::Random random (20251);
     const std::vector<int> types = { 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 21, 23, 26, 29, 30, 31, 32, 34, 35, 36, 44, 45, 48, 49 };
