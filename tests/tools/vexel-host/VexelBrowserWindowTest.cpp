@@ -115,18 +115,29 @@ protected:
 };
 } // namespace
 
-TEST_F (VexelBrowserWindowTest, AProjectChosenInTheWindowIsLoadedAndCancelKeepsTheOneThere)
+TEST_F (VexelBrowserWindowTest, AProjectOrKitChosenInTheWindowIsLoadedAndCancelKeepsWhatIsThere)
 {
+    // The list's second row, "Hand Drums", on the project and the kit page.
     const struct
     {
-        const char* close;
+        const char* pageButton; // none: the page the project name opens
+        const char* close;      // none: a double click on the row confirms it, as "Open" does
+        const char* closedLine;
         bool loaded;
-    } endings[] = { { nullptr, true }, { cancelButton, false } };
+    } endings[] = {
+        { nullptr, nullptr, "browser closed page=0 confirmed=1 index=1", true },
+        { nullptr, cancelButton, "browser closed page=0 confirmed=0", false },
+        { "130 43", nullptr, "browser closed page=1 confirmed=1 index=1", true },
+    };
     for (const auto& e : endings)
     {
-        SCOPED_TRACE (e.loaded ? "opened" : "cancelled");
+        SCOPED_TRACE (e.closedLine);
+        MakeFolder();
+        std::filesystem::create_directories (folder / "data");
+        std::filesystem::create_directories (folder / "config");
         std::vector<std::string> at = { "0.5s pad 1 127", std::string ("1.5s click ") + projectName };
-        // A double click on the row confirms it, as "Open" does; "Cancel" after a plain click leaves it.
+        if (e.pageButton != nullptr)
+            at.push_back (std::string ("2.2s click ") + e.pageButton);
         at.push_back (std::string (e.close == nullptr ? "3s double-click " : "3s click ") + secondProject);
         if (e.close != nullptr)
             at.push_back (std::string ("3.5s click ") + e.close);
@@ -134,17 +145,16 @@ TEST_F (VexelBrowserWindowTest, AProjectChosenInTheWindowIsLoadedAndCancelKeepsT
         const auto run = Gui ({ "--seconds", "7", "--output-dir", "out" }, at);
         ASSERT_EQ (run.exitCode, 0) << run.err;
         EXPECT_FALSE (run.Line ("browser opened page=0").empty()) << run.out;
-        EXPECT_FALSE (run.Line (e.loaded ? "browser closed page=0 confirmed=1 index=1" : "browser closed page=0 confirmed=0").empty())
-            << run.out;
+        EXPECT_FALSE (run.Line (e.closedLine).empty()) << run.out;
         const auto played = ReadWav ("out/slot1-main.wav");
         const double unlike = Unlike (played, 0.4, 5.4);
         if (e.loaded)
-            EXPECT_GT (unlike, 0.5) << "pad 1 plays the loaded project's drum";
+            EXPECT_GT (unlike, 0.5) << "pad 1 plays the loaded drum";
         else
             EXPECT_LT (unlike, 0.2) << "pad 1 plays the drum it played";
+        const auto settings = Read ("data/Norvell/Vexel/sample_browser.prefs");
+        EXPECT_NE (settings.find ("<last_window_position position=\"0 0 800 720"), std::string::npos) << settings;
     }
-    const auto settings = Read ("data/Norvell/Vexel/sample_browser.prefs");
-    EXPECT_NE (settings.find ("<last_window_position position=\"0 0 800 720"), std::string::npos) << settings;
 }
 
 TEST_F (VexelBrowserWindowTest, ASampleOpenedFromTheControllerIsPreviewedAndLoadedOnTheDiskPage)
