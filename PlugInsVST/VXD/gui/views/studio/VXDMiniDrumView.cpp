@@ -138,8 +138,10 @@ void VXDMiniDrumView::Refresh()
     generatorLabel.setText (MiniDrumLayout::GeneratorName ((int) Read (gui, ParameterIds::generatorCode + drum)).toUpperCase(),
                             juce::dontSendNotification);
     const int iconIndex = MiniDrumLayout::IconIndexFor (Read (gui, ParameterIds::drumIcon + drum), drum);
-    icon.SetIcon (iconIndex, 1.0f);
+    // The icon is given the new kit before it loads its picture: the one it
+    // held may have gone with the project it belonged to.
     icon.SetPreset (kitPreset);
+    icon.SetIcon (iconIndex, 1.0f);
     const juce::String instrument = project != nullptr ? project->GetTrackAttribute (drum, VXDPresetAttributes::drumNameKey) : juce::String();
     nameButton.setButtonText (MiniDrumLayout::NameButtonText (instrument, kitPreset->GetName(), iconIndex));
 }
