@@ -52,8 +52,9 @@ int StreamGetAudio (int client, int streamId, float* left, float* right, int fra
                     int* outChannels, int* outPrefetch) noexcept;
 bool StreamReleaseStream (int client, int streamId) noexcept;
 /** Off real time only: waits (at most `timeoutMs`) until the worker has
-    carried out what the client has queued, so the blocks a render will need
-    are read before it needs them. True at once when nothing is queued. */
+    carried out what the client and the main ring have queued, so the blocks
+    a render will need, and the first blocks of the objects just opened, are
+    read before it needs them. True at once when nothing is queued. */
 bool StreamAwaitClientCommands (int client, int timeoutMs) noexcept;
 
 // Memory ------------------------------------------------------------------------

@@ -325,15 +325,27 @@ bool StreamServer::PushClient (int client, const WorkerThreadCommand& command) n
     return true;
 }
 
+bool StreamServer::PushMain (const WorkerThreadCommand& command) noexcept
+{
+    if (! mainRing.Push (command))
+        return false;
+    mainTally.CountQueued (0);
+    return true;
+}
+
 bool StreamServer::AwaitClientCommands (int client, int timeoutMs) noexcept
 {
     if (client < 0 || client >= maxClients)
         return true;
+    // The main ring too: a sample opened since the last block would otherwise
+    // be played from its head block before the worker has read it.
     const uint64_t mark = clientTally.GetQueued (client);
-    if (clientTally.IsServedUpTo (client, mark))
+    const uint64_t mainMark = mainTally.GetQueued (0);
+    const auto served = [&] { return clientTally.IsServedUpTo (client, mark) && mainTally.IsServedUpTo (0, mainMark); };
+    if (served())
         return true;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
-    while (! clientTally.IsServedUpTo (client, mark))
+    while (! served())
     {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
@@ -537,6 +549,7 @@ bool StreamServer::ServeRound()
     if (mainRing.Pop (command))
     {
         ExecuteMainCommand (command);
+        mainTally.CountServed (0);
         served = true;
     }
     return served;

@@ -2,8 +2,8 @@
 
 #include "AudioFileHelper.h"
 #include "CAPThread.h"
-#include "ClientCommandTally.h"
 #include "Listener.h"
+#include "RingCommandTally.h"
 #include "platform/lockfree/SPSCLockFreeFIFO.h"
 #include "SampleFileFormat.h"
 #include "SampleObjectManager.h"
@@ -128,9 +128,11 @@ public:
 
     /** Off real time only (an offline render, an audio export): waits until
         the worker has carried out every command the client had queued when
-        the call began (its blocks read ahead are then there), waking the
-        worker rather than leaving it to its poll. Returns at once when
-        nothing is queued; false when `timeoutMs` went by first. */
+        the call began (its blocks read ahead are then there) and every one
+        on the main ring (the objects just opened then have their first
+        blocks), waking the worker rather than leaving it to its poll.
+        Returns at once when nothing is queued; false when `timeoutMs` went
+        by first. */
     bool AwaitClientCommands (int client, int timeoutMs) noexcept;
 
     //==========================================================================
@@ -205,7 +207,8 @@ private:
     void NotifyClient (int client, Method method, int objectId);
 
     bool IsUsableFormat (const SampleFileFormat& format) const noexcept;
-    bool PushMain (const WorkerThreadCommand& command) noexcept { return mainRing.Push (command); }
+    /** Under mainRingWriters. */
+    bool PushMain (const WorkerThreadCommand& command) noexcept;
     bool PushClient (int client, const WorkerThreadCommand& command) noexcept;
     void WorkerLoop();
 
@@ -213,8 +216,9 @@ private:
 
     const Config config;
     std::array<CommandRing, maxClients> clientRings;
-    ClientCommandTally<maxClients> clientTally;
+    RingCommandTally<maxClients> clientTally;
     CommandRing mainRing;
+    RingCommandTally<1> mainTally;
     StreamBlockPool pool;
     int silenceBlock = StreamBlockPool::none;
     SampleObjectManager manager;

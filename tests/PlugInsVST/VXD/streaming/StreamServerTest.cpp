@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <utility>
 
@@ -535,6 +536,74 @@ TEST_F (StreamServerTest, AFullMainRingRefusesAnOpenAndTakesNothing)
     EXPECT_EQ (second, first + 1) << "the refused open gave its object back";
     Drain();
     EXPECT_EQ (listener.Take(), (Events { { 'R', first }, { 'R', second } }));
+}
+
+TEST_F (StreamServerTest, AnOfflineWaitAlsoLastsUntilTheMainRingsCommandsAreDone)
+{
+    // What a GUI or loader thread queues on the main ring between two blocks
+    // of an offline render: the next block's wait lasts until it is carried
+    // out, so that block plays the object as it now is (an object just opened
+    // has its first block, not the silence block).
+    const struct
+    {
+        const char* what;
+        std::function<uint16_t()> queue;
+        std::function<void (uint16_t)> check;
+    } cases[] = {
+        { "an object opened",
+          [this] {
+              SampleFileFormat format;
+              std::FILE* file = CountingFile (3 * B, 1, format);
+              return server->OpenSampleObject (client, file, {}, format);
+          },
+          [this] (uint16_t object) {
+              const int stream = server->RequestStream (client, object);
+              EXPECT_EQ (Get (stream, 64, 1).left[10], 10.0f) << "the head block, read";
+          } },
+        { "a range changed",
+          [this] {
+              const uint16_t object = Open (100001);
+              EXPECT_TRUE (server->UpdateSampleRange (object, { 0, 1, 100 }));
+              return object;
+          },
+          [this] (uint16_t object) {
+              const int stream = server->RequestStream (client, object);
+              EXPECT_EQ (Get (stream, 64, 1).left[10], 1010.0f) << "the head read again from the new start";
+          } },
+        { "a file replaced",
+          [this] {
+              const uint16_t object = Open (100);
+              SampleFileFormat format;
+              std::FILE* stereo = CountingFile (100, 2, format);
+              EXPECT_GE (server->OpenAudioHelper (client, object, stereo, nullptr, format), 0);
+              return object;
+          },
+          [this] (uint16_t object) {
+              const int stream = server->RequestStream (client, object);
+              const Read r = Get (stream, 64, 1);
+              EXPECT_EQ (r.channels, 2);
+              EXPECT_EQ (r.right[10], -10.0f) << "the new file's head";
+          } },
+        { "an object released",
+          [this] {
+              const uint16_t object = Open (100);
+              EXPECT_TRUE (server->ReleaseSampleObject (client, object));
+              return object;
+          },
+          [this] (uint16_t object) { EXPECT_EQ (server->RequestStream (client, object), -1); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (server->AwaitClientCommands (client, 0)) << "nothing queued before";
+        const uint16_t object = c.queue();
+        ASSERT_NE (object, StreamServer::noSampleObject);
+        EXPECT_FALSE (server->AwaitClientCommands (client, 20)) << "the main ring's command is still queued";
+        Drain();
+        EXPECT_TRUE (server->AwaitClientCommands (client, 0));
+        c.check (object);
+        Drain();
+    }
 }
 
 TEST_F (StreamServerTest, FormatsThatCannotStreamAreRefused)

@@ -193,6 +193,34 @@ TEST (StreamServerInstance, AnOfflineWaitWakesTheWorkerInsteadOfWaitingForItsPol
     StreamUnregisterClient (client);
 }
 
+TEST (StreamServerInstance, AnOfflineWaitAfterAnObjectIsOpenedFindsItsFirstBlockRead)
+{
+    // A sample loaded between two blocks of an offline render: the next
+    // block's wait wakes the worker for the object's open too (a poll of ten
+    // minutes would come long after), and its first stream plays the file.
+    InstanceGuard cleanup;
+    const StreamServer::Config config { 16, true, 600'000'000'000 };
+    ASSERT_NE (StreamServer::CreateInstance (config), nullptr);
+    WaitingListener listener;
+    const int client = StreamRegisterClient (&listener);
+    SampleFileFormat format;
+    const uint16_t object = StreamOpenSampleObject (client, CountingFile (3 * B, 1, format), {}, format);
+    ASSERT_NE (object, StreamServer::noSampleObject);
+    ASSERT_TRUE (StreamAwaitClientCommands (client, 60'000));
+    const int stream = StreamRequestStream (client, object);
+    ASSERT_GE (stream, 0);
+    std::vector<float> left (64, 7.0f), right (64, 7.0f);
+    int channels = 0, prefetch = 0;
+    EXPECT_EQ (StreamGetAudio (client, stream, left.data(), right.data(), 64, 1, &channels, &prefetch), 1);
+    EXPECT_EQ (left[0], 0.0f);
+    EXPECT_EQ (left[63], 63.0f) << "the object's head block was read before the wait ended";
+    EXPECT_TRUE (StreamReleaseStream (client, stream));
+    EXPECT_TRUE (StreamAwaitClientCommands (client, 60'000));
+    EXPECT_TRUE (StreamReleaseSampleObject (client, object));
+    EXPECT_TRUE (StreamAwaitClientCommands (client, 60'000));
+    StreamUnregisterClient (client);
+}
+
 TEST (CAPThread, RunsItsRoutineOnceAtATimeAndSurvivesAnException)
 {
     std::mutex mutex;
