@@ -189,6 +189,15 @@ void BlockRenderer::Run()
         const bool mainEvents = std::any_of (c.events.begin(), c.events.end(), [block] (const ScriptEvent& e) {
             return e.block == block && e.onMainThread;
         });
+        // Offline, a sample loaded into a layer reaches the engine through
+        // the plug-in's message loop (its sends, their retries and the
+        // engine's answers), which the render would otherwise outrun: until
+        // the plug-in has sent it all, each block waits for the loop's turn.
+        if (! options.IsRealTime()
+            && std::any_of (c.events.begin(), c.events.end(), [block] (const ScriptEvent& e) {
+                   return e.block == block && e.command == ScriptEvent::Command::loadLayerSample;
+               }))
+            awaitingSends = true;
         ReleaseClosingSlots (block);
         bool tookOn = false;
         if (mainEvents)
@@ -210,6 +219,11 @@ void BlockRenderer::Run()
             auto* const* outputs = slot->GetOutputs();
             Render (*slot, outputs, frames);
             slot->capture.Append (outputs, frames);
+        }
+        if (awaitingSends)
+        {
+            handshake.Ask (RenderHandshake::Request::awaitSends);
+            awaitingSends = ! handshake.settled;
         }
         c.transport.Advance (frames);
         start += frames;

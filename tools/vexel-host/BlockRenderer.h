@@ -83,6 +83,8 @@ private:
     std::atomic<int64_t> framesRendered { 0 };
     std::atomic<int64_t> currentBlock { -1 };
     std::atomic<bool> deviceFailed { false };
+    /** Offline, after a layer's sample was loaded: the plug-in still sends it to its engine. */
+    bool awaitingSends = false;
     /** The main mix handed to the device, made for the largest block. */
     std::vector<float> mixLeft, mixRight;
 };

@@ -39,6 +39,8 @@ namespace
 constexpr int exitUsage = 2;
 constexpr int exitRuntime = 3;
 constexpr auto prepareTimeout = std::chrono::seconds (10);
+/** Longer than the plug-in's retry of a send that had to wait (50 ms). */
+constexpr auto sendTurn = std::chrono::milliseconds (60);
 
 class HostRun
 {
@@ -489,6 +491,23 @@ void HostRun::MainLoop()
             R().PumpMessages (options.pumpMs);
             DrainOutput();
             const bool settled = AllSettled();
+            guard.lock();
+            handshake.settled = settled;
+            handshake.request = RenderHandshake::Request::none;
+            handshake.changed.notify_all();
+        }
+        else if (handshake.request == RenderHandshake::Request::awaitSends)
+        {
+            // One turn of the plug-in's send: its retry timer has had its time, or it is done.
+            guard.unlock();
+            const auto until = std::chrono::steady_clock::now() + sendTurn;
+            bool settled = AllSettled();
+            while (! settled && std::chrono::steady_clock::now() < until)
+            {
+                R().PumpMessages (options.pumpMs);
+                settled = AllSettled();
+            }
+            DrainOutput();
             guard.lock();
             handshake.settled = settled;
             handshake.request = RenderHandshake::Request::none;

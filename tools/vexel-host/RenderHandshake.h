@@ -14,14 +14,14 @@ class HostSlot;
     thread opened for the render thread to take on. */
 struct RenderHandshake
 {
-    enum class Request { none, mainEvents, waitPrepared, settle };
+    enum class Request { none, mainEvents, waitPrepared, settle, awaitSends };
 
     std::mutex lock;
     std::condition_variable changed;
     Request request = Request::none;
     int64_t block = 0;
     bool renderFinished = false;
-    /** The main thread's answer to a settle request: every slot is ready. */
+    /** The main thread's answer to a settle or awaitSends request: every slot is ready. */
     bool settled = false;
     /** Filled by the main thread while the render thread waits; room for
         every open-slot is reserved before rendering starts. */
