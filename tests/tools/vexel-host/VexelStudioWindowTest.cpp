@@ -1,0 +1,207 @@
+// The upper screen's top panel and studio page in vexel-host --gui's window on
+// an X server of the test's own: the page keys switch pages, the studio's
+// layout keys lay the drum strips out, and a strip's select key selects its
+// drum for the edit view, measured from screenshots.
+
+#include "RtasHostFixture.h"
+
+#include "platform/uidriver/PngFile.h"
+#include "tests/support/PrivateXServer.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using platform::PngFile;
+using platform::RgbImage;
+using vexel_test::HostRun;
+using vexel_test::Quote;
+
+/** The toolbar's third screen key, which slides the content to the upper screen. */
+const std::string showUpperScreen = "0.5s click 480 15";
+/** Where the studio page lies in the window once the upper screen shows. */
+constexpr int studioX = 77, studioY = 244;
+/** The top panel's keys (VXDTopPanel::KeyPosition, 72 pixels apart): their middles and the lamps above. */
+constexpr int keyY = 643, lampY = 633;
+constexpr int pageKeyX[] = { 105, 177, 249 };   // studio, mixer, library
+constexpr int layoutKeyX[] = { 650, 722, 794 }; // 1-8, 9-16, all
+
+// StudioLayout's strips: 179 wide, 80 high 89 apart (35 high 44 apart in the
+// compact layout), from 26 down and 5 in; rows next to the middle a pixel lower.
+constexpr int stripLeft = 5, firstStripTop = 26, stripWidth = 179;
+/** The right column, from the page's right edge (748 wide). */
+constexpr int rightColumnX = 748 - 190;
+
+int RowTop (int row, int rows, int pitch)
+{
+    return firstStripTop + row * pitch + std::clamp (row - 1, 0, rows - 2);
+}
+
+/** A strip's dark blue plate. */
+bool IsPlate (RgbImage::Pixel p)
+{
+    return p.blue > p.red + 25 && p.blue > 40 && p.red + p.green + p.blue < 300;
+}
+
+bool IsDark (RgbImage::Pixel p) { return p.red + p.green + p.blue < 30; }
+
+/** A lamp or a key that is on: warm and bright. */
+bool IsLit (RgbImage::Pixel p) { return p.red > 200 && p.red > p.blue + 40; }
+
+class VexelStudioWindowTest : public vexel_test::RtasHostFixture
+{
+protected:
+    void SetUp() override
+    {
+        RtasHostFixture::SetUp();
+        if (! server.IsRunning())
+            GTEST_SKIP() << server.GetError();
+    }
+
+    /** vexel-host --gui on the plug-in with the upper screen shown, a script line per `at`. */
+    HostRun Gui (std::vector<std::string> args, std::vector<std::string> at)
+    {
+        at.insert (at.begin(), showUpperScreen);
+        vexel_test::AppendScript (args, at);
+        std::string command = "env " + std::string (vexel_test::quietLeakCheck) + " DISPLAY=" + server.GetName() + " "
+                            + vexel_test::PrivateDataEnvironment (folder) + " " + Quote (VEXEL_HOST_PATH) + " --gui --quiet-controls";
+        for (const auto& arg : args)
+            command += " " + Quote (arg);
+        return RunInFolder (command + " " + Quote (VEXEL_RTAS_PATH));
+    }
+
+    RgbImage Picture (const std::string& name)
+    {
+        RgbImage image;
+        std::string error;
+        EXPECT_TRUE (PngFile::Read ((folder / name).string(), image, error)) << error;
+        return image;
+    }
+
+    vexel_test::PrivateXServer server;
+};
+} // namespace
+
+TEST_F (VexelStudioWindowTest, ThePageKeysSwitchBetweenTheStudioTheMixerAndTheLibrary)
+{
+    // Each key lights alone and shows its page: the studio's drum strips, the
+    // mixer's channel strips, the library's frame (its page comes with the
+    // library), and the studio again.
+    const struct
+    {
+        int key;
+        const char* shot;
+    } pages[] = { { 1, "mixer.png" }, { 2, "library.png" }, { 0, "studio.png" } };
+    std::vector<std::string> at = { "2s screenshot first.png" };
+    double time = 2.5;
+    for (const auto& p : pages)
+    {
+        at.push_back (std::to_string (time) + "s click " + std::to_string (pageKeyX[p.key]) + " " + std::to_string (keyY));
+        at.push_back (std::to_string (time + 1.0) + "s screenshot " + p.shot);
+        time += 1.5;
+    }
+    const auto run = Gui ({ "--seconds", std::to_string (time) }, at);
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+
+    const int plateX = studioX + stripLeft + 8, plateY = studioY + firstStripTop + 70; // below the icon
+    const struct
+    {
+        const char* shot;
+        int key;
+    } shown[] = { { "first.png", 0 }, { "mixer.png", 1 }, { "library.png", 2 }, { "studio.png", 0 } };
+    for (const auto& s : shown)
+    {
+        SCOPED_TRACE (s.shot);
+        const auto picture = Picture (s.shot);
+        ASSERT_EQ (picture.width, 920);
+        for (int key = 0; key < 3; ++key)
+        {
+            const auto lamp = picture.At (pageKeyX[key], lampY);
+            EXPECT_EQ (IsLit (lamp), key == s.key) << "page key " << key << ": " << (int) lamp.red << "," << (int) lamp.green << "," << (int) lamp.blue;
+        }
+        EXPECT_EQ (IsPlate (picture.At (plateX, plateY)), s.key == 0) << "the first drum strip";
+        const auto middle = picture.At (450, 450);
+        if (s.key == 1)
+            EXPECT_GT (middle.red + middle.green + middle.blue, 450) << "a mixer strip's grey";
+        if (s.key == 2)
+            for (const auto& [x, y] : { std::pair { 450, 450 }, std::pair { plateX, plateY }, std::pair { 800, 300 } })
+                EXPECT_TRUE (IsDark (picture.At (x, y))) << x << "," << y << ": the library's frame only";
+        // The studio's layout keys show on the studio page only.
+        EXPECT_EQ (! IsDark (picture.At (layoutKeyX[2], keyY)), s.key == 0);
+    }
+}
+
+TEST_F (VexelStudioWindowTest, TheLayoutKeysLayTheStripsOutInTheirColumns)
+{
+    // Drums 1-8 beside the edit view (four in each outer column), 9-16 in the
+    // same places, then all sixteen compact (eight in each): a plate at each
+    // strip's place, the page's black between two strips, and the halves'
+    // names differ.
+    const auto run = Gui ({ "--seconds", "6" }, { "2s screenshot lower.png", "2.5s click " + std::to_string (layoutKeyX[1]) + " " + std::to_string (keyY),
+                                                  "3.5s screenshot upper.png",
+                                                  "4s click " + std::to_string (layoutKeyX[2]) + " " + std::to_string (keyY),
+                                                  "5s screenshot all.png" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const struct
+    {
+        const char* shot;
+        int lit, rows, pitch, height;
+    } layouts[] = { { "lower.png", 0, 4, 89, 80 }, { "upper.png", 1, 4, 89, 80 }, { "all.png", 2, 8, 44, 35 } };
+    for (const auto& l : layouts)
+    {
+        SCOPED_TRACE (l.shot);
+        const auto picture = Picture (l.shot);
+        ASSERT_EQ (picture.width, 920);
+        for (int key = 0; key < 3; ++key)
+            EXPECT_EQ (IsLit (picture.At (layoutKeyX[key], lampY)), key == l.lit) << "layout key " << key;
+        for (const int columnX : { 0, rightColumnX })
+            for (int row = 0; row < l.rows; ++row)
+            {
+                SCOPED_TRACE (columnX * 100 + row);
+                const int x = studioX + columnX + stripLeft + 8, top = studioY + RowTop (row, l.rows, l.pitch);
+                EXPECT_TRUE (IsPlate (picture.At (x, top + l.height - 10))) << "the strip's plate";
+                EXPECT_TRUE (IsDark (picture.At (x, top + l.height + 4))) << "the gap below it";
+            }
+        // Nothing of a strip beyond the last row.
+        EXPECT_FALSE (IsPlate (picture.At (studioX + stripLeft + 8, studioY + RowTop (l.rows - 1, l.rows, l.pitch) + l.pitch + l.height / 2)));
+    }
+    // The names (the strips' upper halves) differ between drums 1-8 and 9-16.
+    const auto lower = Picture ("lower.png"), upper = Picture ("upper.png");
+    int changed = 0;
+    for (int y = studioY + firstStripTop; y < studioY + firstStripTop + 30; ++y)
+        for (int x = studioX + stripLeft; x < studioX + stripLeft + stripWidth; ++x)
+            changed += lower.At (x, y) == upper.At (x, y) ? 0 : 1;
+    EXPECT_GT (changed, 100);
+}
+
+TEST_F (VexelStudioWindowTest, AStripsSelectKeySelectsItsDrumAndTheEditViewFollows)
+{
+    // The third strip's select key: it lights and the first strip's goes
+    // out, and the edit view beside the strips shows the third drum (its
+    // name and picture change). Its key again: the drum stays selected.
+    const int selectX = studioX + stripLeft + stripWidth - 21 + 5;
+    const int row0 = studioY + RowTop (0, 4, 89), row2 = studioY + RowTop (2, 4, 89);
+    const auto run = Gui ({ "--seconds", "4" }, { "1.5s screenshot before.png",
+                                                  "2s click " + std::to_string (selectX) + " " + std::to_string (row2 + 14 + 8),
+                                                  "3s screenshot select.png" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    // The select key lies at the strip's top right, 16 pixels square.
+    const auto litInKey = [] (const RgbImage& picture, int top) {
+        int lit = 0;
+        for (int y = top + 14; y < top + 30; ++y)
+            for (int x = studioX + stripLeft + stripWidth - 21; x < studioX + stripLeft + stripWidth - 5; ++x)
+                lit += IsLit (picture.At (x, y)) ? 1 : 0;
+        return lit;
+    };
+    const auto before = Picture ("before.png"), select = Picture ("select.png");
+    EXPECT_GT (litInKey (before, row0), 40) << "the start project's first drum is selected";
+    EXPECT_EQ (litInKey (before, row2), 0);
+    EXPECT_GT (litInKey (select, row2), 40) << "the select key selected its drum";
+    EXPECT_EQ (litInKey (select, row0), 0);
+    // The edit view's name line and drum picture (between the columns).
+    int changed = 0;
+    for (int y = studioY + 8; y < studioY + 150; ++y)
+        for (int x = studioX + 200; x < studioX + 540; ++x)
+            changed += before.At (x, y) == select.At (x, y) ? 0 : 1;
+    EXPECT_GT (changed, 500) << "the edit view shows the third drum";
+}
