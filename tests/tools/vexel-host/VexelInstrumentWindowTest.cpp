@@ -71,3 +71,84 @@ TEST_F (VexelLayerSampleTest, ASampleLoadedIntoALayerOfflineIsHeardAtItsPitchFro
         EXPECT_NEAR (PitchAt (played, t + 0.02, 0.3), toneHz, 0.03 * toneHz);
     }
 }
+
+namespace
+{
+/** The toolbar's third screen key, which slides the content to the upper screen (for a second). */
+const std::string showUpperScreen = "0.5s click 480 15";
+/** The second drum strip's select key, and the edit view's filter cutoff knob, once the upper screen shows. */
+constexpr int secondSelectX = 245, secondSelectY = 381;
+constexpr int cutoffX = 597, cutoffY = 314;
+
+class VexelInstrumentWindowTest : public vexel_test::RtasHostFixture
+{
+protected:
+    void SetUp() override
+    {
+        RtasHostFixture::SetUp();
+        if (! server.IsRunning())
+            GTEST_SKIP() << server.GetError();
+    }
+
+    /** vexel-host --gui on the plug-in with the upper screen shown, a script line per `at`. */
+    HostRun Gui (std::vector<std::string> args, std::vector<std::string> at)
+    {
+        at.insert (at.begin(), showUpperScreen);
+        vexel_test::AppendScript (args, at);
+        std::string command = "env " + std::string (vexel_test::quietLeakCheck) + " DISPLAY=" + server.GetName() + " "
+                            + vexel_test::PrivateDataEnvironment (folder) + " " + Quote (VEXEL_HOST_PATH) + " --gui --quiet-controls";
+        for (const auto& arg : args)
+            command += " " + Quote (arg);
+        return RunInFolder (command + " " + Quote (VEXEL_RTAS_PATH));
+    }
+
+    RgbImage Picture (const std::string& name)
+    {
+        RgbImage image;
+        std::string error;
+        EXPECT_TRUE (PngFile::Read ((folder / name).string(), image, error)) << error;
+        return image;
+    }
+
+    vexel_test::PrivateXServer server;
+};
+} // namespace
+
+TEST_F (VexelInstrumentWindowTest, TheFilterCutoffKnobOfADrumChosenOnTheStudioPageIsHeard)
+{
+    // The second drum chosen by its strip's select key; its cutoff knob
+    // dragged down 150 pixels (0.6 of its range, from its top) in the edit view: its
+    // strikes after the drag keep less of their energy above 2 kHz than those
+    // before, and the strikes of one setting sound alike.
+    const double before[] = { 3.0, 3.5 }, after[] = { 5.0, 5.5 };
+    std::vector<std::string> at = { "2s click " + std::to_string (secondSelectX) + " " + std::to_string (secondSelectY),
+                                    "2.5s screenshot chosen.png",
+                                    "4s drag " + std::to_string (cutoffX) + " " + std::to_string (cutoffY) + " " + std::to_string (cutoffX) + " "
+                                        + std::to_string (cutoffY + 150),
+                                    "4.5s screenshot turned.png" };
+    for (const auto* times : { &before, &after })
+        for (const double t : *times)
+            at.push_back (std::to_string (t) + "s pad 2 120");
+    const auto run = Gui ({ "--seconds", "6.2", "--output-dir", "out" }, at);
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto played = ReadWav ("out/slot1-main.wav");
+    ASSERT_GT (played.getNumSamples(), (int) (6.0 * rate));
+    const auto share = [&] (double t) {
+        const int from = (int) (t * rate);
+        return vexel_test::EnergyShareAbove (played, 2000.0, from, from + (int) (0.3 * rate), rate);
+    };
+    for (const double t : before)
+        EXPECT_GT (played.getRMSLevel (0, (int) (t * rate), (int) (0.3 * rate)), 0.005) << t << ": the strike is heard";
+    const double open = share (before[0]), closed = share (after[0]);
+    EXPECT_NEAR (share (before[1]), open, 0.2 * open + 1e-4);
+    EXPECT_LT (closed, 0.6 * open) << "above 2 kHz: " << open << " before the drag, " << closed << " after";
+    EXPECT_GT (played.getRMSLevel (0, (int) (after[0] * rate), (int) (0.3 * rate)), 0.001) << "still heard";
+
+    // The knob's arc moved: the edit view shows it.
+    const auto chosen = Picture ("chosen.png"), turned = Picture ("turned.png");
+    int changed = 0;
+    for (int y = cutoffY - 14; y < cutoffY + 14; ++y)
+        for (int x = cutoffX - 14; x < cutoffX + 14; ++x)
+            changed += chosen.At (x, y) == turned.At (x, y) ? 0 : 1;
+    EXPECT_GT (changed, 20);
+}
