@@ -152,3 +152,20 @@ TEST_F (VexelInstrumentWindowTest, TheFilterCutoffKnobOfADrumChosenOnTheStudioPa
             changed += chosen.At (x, y) == turned.At (x, y) ? 0 : 1;
     EXPECT_GT (changed, 20);
 }
+
+TEST_F (VexelInstrumentWindowTest, ASampleLoadedIntoTheShownDrumsLayerIsHeardAtItsPitch)
+{
+    // The second drum chosen on the studio page, a tone loaded into its first
+    // layer while its edit view shows: the drum's next strike plays the tone.
+    const auto tone = vexel_test::WriteSineWav (folder / "tone.wav", rate, toneHz, 1.0);
+    const auto run = Gui ({ "--seconds", "5", "--output-dir", "out" },
+                         { "2s click " + std::to_string (secondSelectX) + " " + std::to_string (secondSelectY),
+                           "2.6s load-layer-sample 2 1 " + tone.string(), "4s pad 2 120" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (Field (run.Line ("load-layer-sample slot=1"), "result"), "1") << run.out;
+    const auto played = ReadWav ("out/slot1-main.wav");
+    ASSERT_GT (played.getNumSamples(), (int) (4.8 * rate));
+    EXPECT_LT (played.getRMSLevel (0, (int) (3.0 * rate), (int) (0.9 * rate)), 0.001) << "nothing plays before the strike";
+    EXPECT_GT (played.getRMSLevel (0, (int) (4.05 * rate), (int) (0.3 * rate)), 0.01) << "the strike is heard";
+    EXPECT_NEAR (PitchAt (played, 4.05, 0.3), toneHz, 0.03 * toneHz);
+}
