@@ -92,10 +92,12 @@ int VXDExtendedCommands::HandleExtendedCommand (uint32_t word) noexcept
             if (sub == extendedPadReleased && a2 != 0)
                 if (const int slot = a1 - VXDSoftwareKernel::firstPadNote; slot >= 0 && slot < trackCount)
                     kernel.ReleaseTrackVoices (slot);
+            // A press carries its velocity as the note's: a note on without
+            // one is a release, and the pad would never sound.
             if (bindings.processorParameters != nullptr)
                 bindings.processorParameters->HandleControlEvent (VXDSoftwareKernel::padParameterBase + a1,
                                                          sub == extendedPadPressed ? padPressedStatus : padReleasedStatus,
-                                                         0, 0, 0, 0, 2);
+                                                         0, sub == extendedPadPressed ? a2 : 0, 0, 0, 2);
             return 0;
 
         case extendedToggleBinding:

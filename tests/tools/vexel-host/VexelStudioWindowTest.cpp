@@ -205,3 +205,33 @@ TEST_F (VexelStudioWindowTest, AStripsSelectKeySelectsItsDrumAndTheEditViewFollo
             changed += before.At (x, y) == select.At (x, y) ? 0 : 1;
     EXPECT_GT (changed, 500) << "the edit view shows the third drum";
 }
+
+TEST_F (VexelStudioWindowTest, ADrumsIconPressedPlaysItsDrum)
+{
+    // The icons of the second and the fourth strip (a little left of and above
+    // their middles, on the drawn part of the picture), pressed with the
+    // transport stopped: each press is heard, and nothing before the first.
+    // The press is held while the mouse moves a few pixels, as a hand's click
+    // lasts some blocks; a press let go within one block is cut by its own
+    // release before it sounds.
+    constexpr double rate = 44100.0;
+    const int iconX = studioX + stripLeft + 13;
+    const auto press = [&] (const char* at, int y) {
+        std::string line = std::string (at) + " drag " + std::to_string (iconX) + " " + std::to_string (y) + " " + std::to_string (iconX)
+                           + " " + std::to_string (y + 8) + " via";
+        for (int step = 1; step < 8; ++step)
+            line += " " + std::to_string (iconX) + " " + std::to_string (y + step);
+        return line;
+    };
+    const int secondIconY = studioY + RowTop (1, 4, 89) + 45, fourthIconY = studioY + RowTop (3, 4, 89) + 45;
+    // Short host blocks, so that the press and its release, moves apart, fall in blocks of their own.
+    const auto run = Gui ({ "--seconds", "5", "--block-size", "64", "--output-dir", "out" },
+                          { press ("3s", secondIconY), press ("4s", fourthIconY) });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto played = ReadWav ("out/slot1-main.wav");
+    ASSERT_GT (played.getNumSamples(), (int) (4.8 * rate));
+    const auto peak = [&] (double from, double to) { return played.getMagnitude (0, (int) (from * rate), (int) ((to - from) * rate)); };
+    EXPECT_LT (peak (1.5, 2.5), 1.0e-4f) << "silence before the first press";
+    EXPECT_GT (peak (2.5, 3.8), 0.03f) << "the second drum is heard";
+    EXPECT_GT (peak (3.9, 4.8), 0.03f) << "the fourth drum is heard";
+}

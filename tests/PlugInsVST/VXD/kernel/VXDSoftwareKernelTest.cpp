@@ -30,9 +30,9 @@ public:
         if (flags.kernel && kernel != nullptr)
             kernel->ApplyParameter (id, value, flags.kernelArgument);
     }
-    void HandleControlEvent (int id, int status, int, int, int32_t, int32_t, int source) override
+    void HandleControlEvent (int id, int status, int, int data2, int32_t, int32_t, int source) override
     {
-        controlEvents.push_back ({ id, status, source });
+        controlEvents.push_back ({ id, status, data2, source });
     }
     float GetParameter (int id) override { return values.count (id) != 0 ? values[id] : 0.0f; }
     juce::String GetParameterName (int) override { return {}; }
@@ -54,7 +54,7 @@ public:
     VXDSoftwareKernel* kernel = nullptr;
     std::map<int, float> values;
     ParameterSetFlags lastFlags;
-    struct Control { int id, status, source; };
+    struct Control { int id, status, velocity, source; };
     std::vector<Control> controlEvents;
     std::vector<std::pair<int, int>> lights, lanes;
     std::vector<std::string> texts;
@@ -186,7 +186,7 @@ TEST_F (VXDSoftwareKernelTest, ExtendedCommandsReachTheProcessorServices)
     SendExtended (VXDExtendedCommands::extendedLight, 1, 41);  // off
     SendExtended (VXDExtendedCommands::extendedLight, 2, 42);  // not a light state
     SendExtended (VXDExtendedCommands::extendedLoadedNotice, 0, 0, { 5 });
-    SendExtended (VXDExtendedCommands::extendedPadPressed, 3, 0);
+    SendExtended (VXDExtendedCommands::extendedPadPressed, 3, 100);
     SendExtended (VXDExtendedCommands::extendedPadReleased, 3, 0);
     SendExtended (VXDExtendedCommands::extendedToggleBinding, 0, 0);
     SendExtended (VXDExtendedCommands::extendedLaneRefresh, 2, 7);
@@ -201,6 +201,7 @@ TEST_F (VXDSoftwareKernelTest, ExtendedCommandsReachTheProcessorServices)
     ASSERT_EQ (processor.controlEvents.size(), 2u);
     EXPECT_EQ (processor.controlEvents[0].id, VXDSoftwareKernel::padParameterBase + 3);
     EXPECT_EQ (processor.controlEvents[0].status, 144);
+    EXPECT_EQ (processor.controlEvents[0].velocity, 100) << "a press with no velocity would be a release";
     EXPECT_EQ (processor.controlEvents[1].status, 128);
     EXPECT_EQ (processor.toggles, 1);
     EXPECT_EQ (processor.lanes, (std::vector<std::pair<int, int>> { { 2, 7 } }));

@@ -1,0 +1,78 @@
+// A drum played from the editor (its strip's icon, the edit view's drum
+// picture) goes as the pad message through the engine, with its velocity:
+// the drum is heard.
+
+#include "tests/PlugInsVST/VXD/gui/shell/EditorTestSupport.h"
+
+#include "VXD/commands/NJGuiMessageType.h"
+#include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/gui/views/studio/StudioGuiMessages.h"
+
+#include <gtest/gtest.h>
+
+using namespace NORVELL_VEXEL;
+using namespace vexel_test;
+
+namespace
+{
+constexpr double rate = 44100.0;
+constexpr int block = 64;
+
+class PadMessagePlaybackTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        processor = OpenProcessor();
+        ASSERT_NE (processor, nullptr);
+        editor = OpenEditor (*processor);
+        ASSERT_NE (editor, nullptr);
+        processor->prepareToPlay (rate, block);
+        // The start project's own send first, as the host's blocks carry it.
+        VXDUIEventManager& events = *processor->GetUIEventManager();
+        ASSERT_TRUE (PumpUntil ([&] { Render(); return ! events.IsSendPending(); }, 10000));
+        for (int b = 0; b < 200; ++b)
+            Render();
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        processor.reset();
+    }
+    void Render()
+    {
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+    }
+    /** The loudest sample of the main pair over the next `blocks` blocks. */
+    float Peak (int blocks)
+    {
+        float peak = 0.0f;
+        for (int b = 0; b < blocks; ++b)
+        {
+            Render();
+            Pump (0);
+            peak = std::max ({ peak, buffer.getMagnitude (0, 0, block), buffer.getMagnitude (1, 0, block) });
+        }
+        return peak;
+    }
+
+    std::unique_ptr<VXDAudioProcessor> processor;
+    std::unique_ptr<VXDEditorComponent> editor;
+    juce::AudioBuffer<float> buffer { 34, block };
+};
+} // namespace
+
+TEST_F (PadMessagePlaybackTest, APadMessageFromTheEditorPlaysItsDrum)
+{
+    ASSERT_LT (Peak (100), 1.0e-4f) << "silence before the pad";
+    SendStudioGuiMessage (editor.get(), NJGuiMessageType::playPad, { 0, 120 }, true);
+    EXPECT_GT (Peak (200), 0.03f) << "the kick is heard";
+    SendStudioGuiMessage (editor.get(), NJGuiMessageType::releasePad, { 0 }, true);
+    for (int b = 0; b < 2000; ++b)
+        Render();
+    ASSERT_LT (Peak (100), 1.0e-4f) << "and dies away";
+    SendStudioGuiMessage (editor.get(), NJGuiMessageType::playPad, { 3, 100 }, true);
+    EXPECT_GT (Peak (200), 0.03f) << "the clap of the fourth pad is heard";
+}
