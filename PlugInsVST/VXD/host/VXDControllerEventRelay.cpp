@@ -83,9 +83,13 @@ void VXDControllerEventRelay::ToggleBinding()
 
 void VXDControllerEventRelay::BeatNotice()
 {
+    // Each beat pulses the tempo light (the TAP light), on the controller and in the editor.
     VXDHWMsgManager* hwMessageManager = processor.GetControllerMessageManager();
     if (hwMessageManager != nullptr)
+    {
         hwMessageManager->SetBeatFlag();
+        hwMessageManager->RequestTempoPulse();
+    }
 }
 
 void VXDControllerEventRelay::NotifyParameter (int id, float value)

@@ -6,6 +6,7 @@
 
 #include "controller/ControllerEvent.h"
 #include "VXD/commands/VXDAudioExporter.h"
+#include "VXD/commands/VXDGuiMessageRelay.h"
 #include "VXD/commands/VXDKernelEventDispatcher.h"
 #include "VXD/commands/VXDPresetLoader.h"
 #include "VXD/commands/VXDSampleInstrumentEditor.h"
@@ -89,7 +90,11 @@ int VXDHostTestCommands::Command (const int32_t* words, int count)
             const float value = FloatFromBits (words[2]);
             if (! std::isfinite (value))
                 return -1;
-            return eventManager->SetParameter (words[1], value, true, true, true, false, false, false, false) ? 1 : 0;
+            if (! eventManager->SetParameter (words[1], value, true, true, true, false, false, false, false))
+                return 0;
+            // The editor tells its own views of what it writes: an open one hears this write too.
+            eventManager->GetGuiMessageRelay().NotifyParameterChange (words[1], value);
+            return 1;
         }
         case HostTestProbe::testExportAudio:
             return ExportAudio (words, count);

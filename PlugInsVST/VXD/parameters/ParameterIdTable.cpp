@@ -156,6 +156,7 @@ constexpr Row rows[] = {
     single (P::exportProgress, R::exportProgress, V::continuous),
     single (P::tempoNudge, R::tempoNudge, V::ratio),
     single (P::bpmSpeed, R::bpmSpeed, V::unspecified),
+    single (P::clockMode, R::clockMode, V::raw),
     single (P::instanceNumber, R::instanceNumber, V::raw),
     single (P::fullVelocity, R::fullVelocity, V::toggle, 2),
     single (P::tuneMode, R::tuneMode, V::toggle, 2),
@@ -327,6 +328,7 @@ ParameterValueRange ParameterIdTable::GetValueRange (ParameterId id) noexcept
         case R::chokeGroup:        return { 0.0f, (float) P::trackCount }; // 0 none, groups 1 to 16
         case R::outputRouting:     return { 0.0f, (float) P::trackCount }; // 0 the main pair, auxiliary pairs 1 to 16
         case R::secondAssignSlot:  return { 0.0f, (float) (P::count - 1) }; // a parameter id
+        case R::clockMode:         return { 0.0f, 2.0f };
         case R::layerTypedSetting:
         case R::zoneTypedSetting:  return { (float) std::numeric_limits<int8_t>::min(), (float) std::numeric_limits<int8_t>::max() };
         case R::insertEffectKind:

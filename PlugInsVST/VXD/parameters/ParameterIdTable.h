@@ -88,6 +88,7 @@ enum class ParameterRange : uint8_t
     exportProgress,
     tempoNudge,
     bpmSpeed,
+    clockMode,                  // 0 internal, 1 follow MIDI clock, 2 send MIDI clock
     instanceNumber,
     fullVelocity,
     tuneMode,

@@ -31,6 +31,8 @@ constexpr int clipLampX = 920 - 45 + 7, clipLampY = 9;
 constexpr int clipLampYs[] = { 9, 17 };
 /** Beside the lamps: the toolbar's plain background. */
 constexpr int besideLampX = clipLampX - 5;
+// The clock-out lamp (the lower of the two MIDI clock lamps, 5 x 5 from 675, 18).
+constexpr int clockOutLampX = 677, clockOutLampY = 20;
 
 /** The sum of red, green and blue over an area: how much light it shows. */
 long Light (const RgbImage& image, Area a)
@@ -221,4 +223,99 @@ TEST_F (VexelEditorWindowTest, TheMetersMoveWhileTheGroovePlaysAndAClipLampIsCle
         EXPECT_TRUE (lampLit (stopped, y)) << "a lit lamp stays lit after the clip";
         EXPECT_EQ (cleared.At (clipLampX, y), cleared.At (besideLampX, y)) << "a click puts the lamps out";
     }
+}
+
+TEST_F (VexelEditorWindowTest, AModelWrittenWhileTheEditorIsOpenResizesItInPlace)
+{
+    // The same window throughout: the editor follows the model as it is written.
+    const auto run = Gui ({ "--seconds", "4" }, { "0.5s screenshot full.png", "1s parameter 4480 1", "2s screenshot small.png",
+                                                  "2.5s parameter 4480 0", "3.5s screenshot back.png" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (run.Lines ("gui slot=1 window=").size(), 1u) << "the editor is never reopened";
+    const struct
+    {
+        const char* shot;
+        int height;
+    } shots[] = { { "full.png", 710 }, { "small.png", 604 }, { "back.png", 710 } };
+    for (const auto& s : shots)
+    {
+        SCOPED_TRACE (s.shot);
+        const auto picture = Picture (s.shot);
+        EXPECT_EQ (picture.width, 920);
+        EXPECT_EQ (picture.height, s.height);
+        EXPECT_GT (Light (picture, { 0, s.height - 40, 920, 40 }), 0) << "the content reaches the window's bottom";
+    }
+}
+
+TEST_F (VexelEditorWindowTest, TheTapLampFlashesOnTheBeatsOnlyWhileTheClockIsSent)
+{
+    // The project plays at its own 96 BPM: a beat every 625 ms, each lighting
+    // the lamp for 200 ms. Pictures every 100 ms catch some beats lit and
+    // some gaps dark; with the clock not sent (modes 0 and 1) none is lit.
+    const auto lampLit = [] (const RgbImage& image) {
+        const auto p = image.At (clockOutLampX, clockOutLampY);
+        return p.red > 100 && p.green > 100 && p.blue + 60 < p.green; // yellow
+    };
+    constexpr int shots = 16;
+    const struct
+    {
+        int clockMode;
+        bool flashes;
+    } modes[] = { { 2, true }, { 0, false }, { 1, false } };
+    for (const auto& m : modes)
+    {
+        SCOPED_TRACE (m.clockMode);
+        std::vector<std::string> at = { "0 parameter 3831 " + std::to_string (m.clockMode), "0.3s screenshot still.png", "0.5s play" };
+        for (int i = 0; i < shots; ++i)
+            at.push_back (std::to_string (1.0 + 0.1 * i) + "s screenshot tap" + std::to_string (i) + ".png");
+        const auto run = Gui ({ "--seconds", "3" }, at);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        EXPECT_EQ (run.Line ("parameter slot=1 id=3831"), "parameter slot=1 id=3831 value=" + std::to_string (m.clockMode) + " result=1");
+        EXPECT_FALSE (lampLit (Picture ("still.png"))) << "stopped, no beat lights it";
+        int lit = 0;
+        for (int i = 0; i < shots; ++i)
+            lit += lampLit (Picture ("tap" + std::to_string (i) + ".png")) ? 1 : 0;
+        if (m.flashes)
+        {
+            EXPECT_GE (lit, 2) << "the beats light the lamp";
+            EXPECT_LE (lit, shots - 4) << "and it goes out between them";
+        }
+        else
+            EXPECT_EQ (lit, 0);
+    }
+}
+
+TEST_F (VexelEditorWindowTest, TheRenderProgressShowsABarAsLongAsItsShare)
+{
+    // The render popup's bar starts at one place and grows with the progress:
+    // a half is twice a quarter. Measured against the bar of no progress (one pixel).
+    const auto run = Gui ({ "--seconds", "3" }, { "0.5s parameter 3823 0", "1s screenshot none.png", "1.2s parameter 3823 0.25",
+                                                  "1.6s screenshot quarter.png", "1.8s parameter 3823 0.5", "2.2s screenshot half.png",
+                                                  "2.4s parameter 3823 1", "2.8s screenshot done.png" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto none = Picture ("none.png"), quarter = Picture ("quarter.png"), half = Picture ("half.png"), done = Picture ("done.png");
+    // The bar is 30 pixels high from the editor's middle.
+    constexpr int barY = 710 / 2 + 15;
+    const auto barExtent = [&] (const RgbImage& shown, int& first, int& last) {
+        first = -1;
+        last = -1;
+        for (int x = 0; x < 920; ++x)
+            if (! (shown.At (x, barY) == none.At (x, barY)))
+            {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+    };
+    int quarterFirst = 0, quarterLast = 0, halfFirst = 0, halfLast = 0, doneFirst = 0, doneLast = 0;
+    barExtent (quarter, quarterFirst, quarterLast);
+    barExtent (half, halfFirst, halfLast);
+    ASSERT_GT (quarterFirst, 0) << "a quarter shows more bar than none";
+    EXPECT_EQ (halfFirst, quarterFirst) << "the bar grows from its start";
+    const int quarterWidth = quarterLast - quarterFirst + 2, halfWidth = halfLast - halfFirst + 2; // + the pixel of none
+    EXPECT_GT (quarterWidth, 40);
+    EXPECT_NEAR (halfWidth, 2 * quarterWidth, 2) << quarterWidth << " for a quarter, " << halfWidth << " for a half";
+    // Finished, the popup is gone: the editor shows under it again, unlike at no progress.
+    barExtent (done, doneFirst, doneLast);
+    EXPECT_LT (doneFirst, halfFirst) << "the popup's shade is off the whole editor";
 }

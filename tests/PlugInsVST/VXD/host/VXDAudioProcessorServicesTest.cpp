@@ -80,6 +80,15 @@ TEST_F (ProcessorServicesTest, ControllerLightsAndTextsAreMirroredToTheGui)
     EXPECT_EQ (std::memcmp (&forced[1], "forced", 6), 0);
 }
 
+TEST_F (ProcessorServicesTest, EachBeatPulsesTheTapLightInTheEditorWithoutAController)
+{
+    // No controller is bound: the tempo light still reaches the editor's light mirror.
+    processor->BeatNotice();
+    processor->ProcessControllerQueues();
+    const uint32_t tapOn = VXDAudioProcessor::lightMirrorEvent | (uint32_t) VXDHWMsgManager::tempoLight << 16 | 1u << 24;
+    EXPECT_FALSE (EventWithHeader (tapOn).empty());
+}
+
 TEST_F (ProcessorServicesTest, HostEchoesOfTheKernelReachTheHostOnTheMessageThread)
 {
     HostListener listener;
