@@ -34,7 +34,7 @@ VXDFxEditWindow::~VXDFxEditWindow()
     onOff.removeListener (this);
 }
 
-void VXDFxEditWindow::SetSlots (int newStrip, int kind0, int kind1)
+void VXDFxEditWindow::SetSlots (int newStrip, int kind0, int kind1, NorvellPreset* kit)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     strip = newStrip;
@@ -46,7 +46,7 @@ void VXDFxEditWindow::SetSlots (int newStrip, int kind0, int kind1)
         auto& panel = panels[(size_t) position];
         panel.reset();
         panel = std::make_unique<VXDFxPanel> (gui, listener, kinds[position]);
-        panel->SetSlot (strip, position);
+        panel->SetSlot (strip, position, kit);
         addAndMakeVisible (*panel);
         panel->setEnabled (! allOff);
     }

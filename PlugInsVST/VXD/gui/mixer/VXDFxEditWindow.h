@@ -10,6 +10,7 @@ namespace NORVELL_VEXEL
 {
 class FXEditorListener;
 class NJGuiInterface;
+class NorvellPreset;
 
 /** The window that slides in below the mixer's strips: the two effect
     slots of one channel side by side, each in the panel of its kind, an
@@ -25,8 +26,8 @@ public:
     VXDFxEditWindow (NJGuiInterface* gui, FXEditorListener* listener, std::function<void()> closeRequested);
     ~VXDFxEditWindow() override;
 
-    /** Rebuilds both panels for the strip's slots of these kinds. */
-    void SetSlots (int strip, int kind0, int kind1);
+    /** Rebuilds both panels for the strip's slots of these kinds; they record their presets on `kit`. */
+    void SetSlots (int strip, int kind0, int kind1, NorvellPreset* kit = nullptr);
     int GetStrip() const noexcept { return strip; }
     VXDFxPanel* GetPanel (int position) noexcept { return panels[(size_t) position].get(); }
     juce::ToggleButton& GetOnOff() noexcept { return onOff; }

@@ -12,6 +12,8 @@
 #include "VXD/gui/shell/NJGuiInterface.h"
 #include "VXD/modules/effects/EffectSlotMenus.h"
 #include "VXD/modules/effects/EffectSlotTable.h"
+#include "VXD/storage/NorvellPreset.h"
+#include "VXD/storage/VXDPresetAttributes.h"
 #include "platform/dialogs/DialogService.h"
 
 #include <algorithm>
@@ -57,6 +59,7 @@ VXDFxPanel::VXDFxPanel (NJGuiInterface* editor, FXEditorListener* editorListener
                                                             NJKnob::noParameter, false);
                 knob->setRange (c.minimum, c.maximum, c.step);
                 knob->setName (c.caption);
+                knob->addListener (this);
                 added = knob.get();
                 knobs.push_back ({ std::move (knob), c.id });
                 break;
@@ -67,6 +70,7 @@ VXDFxPanel::VXDFxPanel (NJGuiInterface* editor, FXEditorListener* editorListener
                 slider->setSliderStyle (juce::Slider::LinearVertical);
                 slider->setRange (c.minimum, c.maximum, c.step);
                 slider->setName (c.caption);
+                slider->addListener (this);
                 added = slider.get();
                 sliders.push_back ({ std::move (slider), c.id });
                 break;
@@ -141,15 +145,20 @@ VXDFxPanel::~VXDFxPanel()
     onOff.removeListener (this);
     for (auto& t : toggles)
         t.control->removeListener (this);
+    for (auto& k : knobs)
+        k.control->removeListener (this);
+    for (auto& s : sliders)
+        s.control->removeListener (this);
 }
 
 int VXDFxPanel::SlotParameter (int knob) const { return GetFxSlotParamBase (strip, slot, true) + knob; }
 
-void VXDFxPanel::SetSlot (int newStrip, int newSlot)
+void VXDFxPanel::SetSlot (int newStrip, int newSlot, NorvellPreset* kitPreset)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     strip = newStrip;
     slot = newSlot;
+    kit = kitPreset;
     const bool track = MixerStripParameters::IsTrack (strip);
     const int motionBase = GetFxControlParamBase (strip, slot);
 
@@ -243,8 +252,31 @@ void VXDFxPanel::RebuildPresetList()
     presets.setText (FxPresetRules::noPreset, juce::dontSendNotification);
 }
 
+void VXDFxPanel::SetKitAttribute (const juce::String& key, const juce::String& value)
+{
+    if (kit != nullptr)
+        kit->SetAttribute (key, value, false);
+}
+
+void VXDFxPanel::MarkPresetModified()
+{
+    if (presetLatch)
+        return;
+    presetLatch = true;
+    SetKitAttribute (VXDPresetAttributes::GetTrackFxPresetModifiedKey (strip, slot), "True");
+    presets.setText (FxPresetRules::noPreset, juce::dontSendNotification);
+}
+
 void VXDFxPanel::ApplySelectedPreset()
 {
+    // The controls set below notify as a user's changes do: none of them marks the preset modified.
+    presetLatch = true;
+    const struct Unlatch
+    {
+        bool& latch;
+        ~Unlatch() { latch = false; }
+    } unlatch { presetLatch };
+
     const int index = presets.getSelectedItemIndex();
     const auto& list = VXDFxPresetStore::Get().Presets (spec.kind);
     if (index < 0 || index >= (int) list.size())
@@ -273,6 +305,8 @@ void VXDFxPanel::ApplySelectedPreset()
                 if (lever->GetId() == r.id)
                     lever->SetIndex ((int) FxPresetRules::Fit (r, 0.0f, 0.0f, lever->GetPositionCount()), true);
     }
+    SetKitAttribute (VXDPresetAttributes::GetTrackFxPresetNumKey (strip, slot), juce::String (presets.getItemId (index)));
+    SetKitAttribute (VXDPresetAttributes::GetTrackFxPresetModifiedKey (strip, slot), "False");
 }
 
 juce::String VXDFxPanel::SaveAs (const juce::String& name)
@@ -382,6 +416,7 @@ void VXDFxPanel::buttonClicked (juce::Button* button)
         {
             ClickedDelayToggle (button);
             gui->SetParameter (NJGuiInterface::set, SlotParameter (t.id), button->getToggleState() ? 1.0f : 0.0f, false, 0, 0);
+            MarkPresetModified();
         }
 }
 
@@ -393,6 +428,7 @@ void VXDFxPanel::parameterChanged (int id, float value)
 
 void VXDFxPanel::OnSwitchChanged (int, int parameterId, int position)
 {
+    MarkPresetModified();
     if (gui != nullptr && parameterId >= 0)
         gui->SetParameter (NJGuiInterface::set, parameterId, EffectSwitchLaw::ValueFor (spec.switchLaw, position), false, 0, 0);
 }

@@ -18,17 +18,21 @@ namespace NORVELL_VEXEL
 {
 class FXEditorListener;
 class NJGuiInterface;
+class NorvellPreset;
 
 /** The editor of one effect slot: its kind's panel, built from the effect
     panel table (knobs, faders, toggles and switches on the kind's picture),
     with the title button that changes the kind, the on/off box and the
     dry/wet fader. SetSlot binds every control to the slot's knobs: control
-    id k drives the slot's knob k. Message thread only. */
+    id k drives the slot's knob k. On the kit preset it records which preset
+    the slot took last and whether the user changed a control since.
+    Message thread only. */
 class VXDFxPanel : public juce::Component,
                    public juce::Button::Listener,
                    public NJParameterListener,
                    public VXDTwoOrThreeOrFourValueSwitchListener,
-                   private juce::ComboBox::Listener
+                   private juce::ComboBox::Listener,
+                   private juce::Slider::Listener
 {
 public:
     static constexpr int bypassKnob = 10;
@@ -39,7 +43,8 @@ public:
 
     /** The data folder whose "Fx" folder holds the preset files (the plug-in's unless set before SetSlot). */
     void SetPresetFolder (const juce::File& dataFolder) { presetFolder = dataFolder; }
-    void SetSlot (int strip, int slot);
+    /** `kit`: the kit preset the slot's preset attributes are written on (none: nothing is recorded). */
+    void SetSlot (int strip, int slot, NorvellPreset* kit = nullptr);
     int GetKind() const noexcept { return spec.kind; }
     int GetStrip() const noexcept { return strip; }
     int GetSlot() const noexcept { return slot; }
@@ -72,6 +77,9 @@ public:
     void ApplySelectedPreset();
     /** Saves the controls as a new preset; the message to show when the name is refused, else empty. */
     juce::String SaveAs (const juce::String& name);
+    /** A control changed by the user: the first change after a preset was
+        applied marks the slot's preset modified; later ones change nothing more. */
+    void MarkPresetModified();
     void DeleteUserPreset (const juce::String& name);
     juce::ComboBox& GetPresetCombo() noexcept { return presets; }
     /** The vocal filter's vowel pad; null on every other panel. */
@@ -92,6 +100,9 @@ private:
 
     int SlotParameter (int knob) const;
     void comboBoxChanged (juce::ComboBox*) override;
+    void sliderValueChanged (juce::Slider*) override {}
+    void sliderDragStarted (juce::Slider*) override { MarkPresetModified(); }
+    void SetKitAttribute (const juce::String& key, const juce::String& value);
     bool Matches (const VXDFxPreset& preset);
     void ShowSaveField (bool shown);
     void UpdateEnables();
@@ -102,6 +113,9 @@ private:
     const vexel_resources::FxPanelSpec& spec;
     juce::Image background;
     int strip = -1, slot = -1;
+    NorvellPreset* kit = nullptr;
+    /** Set while a preset is applied, and from the first user change after it until the next. */
+    bool presetLatch = false;
 
     VXInvisibleButton title;
     juce::ToggleButton onOff;

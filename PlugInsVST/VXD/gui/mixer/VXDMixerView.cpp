@@ -84,9 +84,9 @@ void VXDMixerView::LoadFxEditor (int strip)
     if (strip < 0 || strip >= stripCount)
         return;
     if (S::IsReturn (strip))
-        editWindow.SetSlots (S::firstReturnStrip, GetFxType (S::firstReturnStrip, 0), GetFxType (S::firstReturnStrip + 1, 0));
+        editWindow.SetSlots (S::firstReturnStrip, GetFxType (S::firstReturnStrip, 0), GetFxType (S::firstReturnStrip + 1, 0), kit);
     else
-        editWindow.SetSlots (strip, GetFxType (strip, 0), GetFxType (strip, 1));
+        editWindow.SetSlots (strip, GetFxType (strip, 0), GetFxType (strip, 1), kit);
 }
 
 juce::Rectangle<int> VXDMixerView::WindowBounds (bool open, int width, int height) noexcept

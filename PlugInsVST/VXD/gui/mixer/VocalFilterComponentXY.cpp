@@ -1,6 +1,7 @@
 #include "VocalFilterComponentXY.h"
 
 #include "VowelPadMapping.h"
+#include "VXDFxPanel.h"
 
 #include "VXD/gui/shell/NJGuiInterface.h"
 #include "VXD/modules/effects/EffectSlotTable.h"
@@ -59,6 +60,8 @@ void VocalFilterComponentXY::mouseDrag (const juce::MouseEvent& e)
     current = { M::PixelToValueX ((float) e.x), M::PixelToValueY ((float) e.y) };
     gui->SetParameter (NJGuiInterface::set, KnobParameter (M::currentXKnob), current.x, false, 0, 0);
     gui->SetParameter (NJGuiInterface::set, KnobParameter (M::currentYKnob), current.y, false, 0, 0);
+    if (auto* panel = findParentComponentOfClass<VXDFxPanel>())
+        panel->MarkPresetModified();
     repaint();
 }
 

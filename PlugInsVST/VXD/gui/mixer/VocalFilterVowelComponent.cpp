@@ -1,6 +1,7 @@
 #include "VocalFilterVowelComponent.h"
 
 #include "VowelPadMapping.h"
+#include "VXDFxPanel.h"
 
 #include "VXD/gui/shell/NJGuiInterface.h"
 #include "VXD/modules/effects/EffectSlotTable.h"
@@ -26,9 +27,7 @@ void VocalFilterVowelComponent::SetSlot (int newStrip, int newSlot)
     slot = newSlot;
     if (gui == nullptr)
         return;
-    const int x = (int) M::ValueToPixelX (gui->GetParameter (XParameter()));
-    const int y = (int) M::ValueToPixelY (gui->GetParameter (YParameter()));
-    setTopLeftPosition (x - M::markerSize / 2, y - M::markerSize / 2);
+    setTopLeftPosition (M::MarkerLeft (gui->GetParameter (XParameter())), M::MarkerTop (gui->GetParameter (YParameter())));
 }
 
 void VocalFilterVowelComponent::WritePosition()
@@ -39,6 +38,8 @@ void VocalFilterVowelComponent::WritePosition()
     const float y = M::PixelToValueY ((float) (getY() + M::markerSize / 2));
     gui->SetParameter (NJGuiInterface::set, XParameter(), x, true, 0, 0);
     gui->SetParameter (NJGuiInterface::set, YParameter(), y, true, 0, 0);
+    if (auto* panel = findParentComponentOfClass<VXDFxPanel>())
+        panel->MarkPresetModified();
 }
 
 void VocalFilterVowelComponent::mouseDown (const juce::MouseEvent& e) { dragger.startDraggingComponent (this, e); }

@@ -19,6 +19,10 @@ public:
     static float ValueToPixelY (float v) noexcept { return 120.0f * v - 11.0f; }
     static float PixelToValueX (float px) noexcept;
     static float PixelToValueY (float py) noexcept;
+    /** The top-left corner of a vowel marker placed at these values, kept
+        inside the pad: a value the pad cannot reach still shows its marker whole. */
+    static int MarkerLeft (float valueX) noexcept;
+    static int MarkerTop (float valueY) noexcept;
 
     /** True when a position report (its word 1) is for the pad bound to (strip, slot). */
     static bool ReportIsFor (uint32_t addressWord, int strip, int slot) noexcept;

@@ -1,3 +1,4 @@
+#include "tests/support/MouseEvents.h"
 #include "tests/support/RecordingGuiInterface.h"
 #include "tests/support/TestFolder.h"
 
@@ -7,6 +8,7 @@
 #include "VXD/gui/mixer/VXDFxPresetFile.h"
 #include "VXD/gui/mixer/VXDFxPresetStore.h"
 #include "VXD/modules/effects/EffectSlotTable.h"
+#include "VXD/storage/NorvellPreset.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +22,11 @@ using QuietListener = QuietFxEditorListener;
 class FxPresetTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<VXDFxPanel> Panel (int kind, int strip = 0, int slot = 0)
+    std::unique_ptr<VXDFxPanel> Panel (int kind, int strip = 0, int slot = 0, NorvellPreset* kit = nullptr)
     {
         auto panel = std::make_unique<VXDFxPanel> (&gui, &listener, kind);
         panel->SetPresetFolder (data);
-        panel->SetSlot (strip, slot);
+        panel->SetSlot (strip, slot, kit);
         return panel;
     }
     juce::String FileText (int kind) const { return VXDFxPresetFile::FileOf (data, kind).loadFileAsString(); }
@@ -172,4 +174,66 @@ TEST_F (FxPresetTest, ValuesFromAFileAreKeptToEachControl)
     ASSERT_EQ (read.size(), 2u);
     EXPECT_EQ (read[0].records, (std::vector<VXDFxPresetRecord> { { -1.0f, -1, -1 } }));
     EXPECT_TRUE (read[1].records.empty());
+}
+
+TEST_F (FxPresetTest, TheKitRecordsTheAppliedPresetAndWhetherTheUserChangedItSince)
+{
+    // Each way a user changes a control. Applying a preset sets the controls
+    // as a user would, and marks nothing; the first change after it marks the
+    // slot's preset modified, the later ones write nothing more.
+    using Change = std::function<void (VXDFxPanel&)>;
+    const struct
+    {
+        const char* what;
+        int kind;
+        Change change;
+    } changes[] = {
+        { "a knob's drag", 28, [] (VXDFxPanel& p) {
+             MouseEvents mouse (p.GetKnob (0));
+             p.GetKnob (0).mouseDown (mouse.Press (10.0f, 10.0f));
+             p.GetKnob (0).mouseUp (mouse.Release (10.0f, 10.0f));
+         } },
+        { "a toggle's click", 28, [] (VXDFxPanel& p) { p.GetToggle (0).setToggleState (! p.GetToggle (0).getToggleState(), juce::sendNotificationSync); } },
+        { "a switch's move", 97, [] (VXDFxPanel& p) { p.GetSwitch (0).SetIndex ((p.GetSwitch (0).GetIndex() + 1) % p.GetSwitch (0).GetPositionCount(), true); } },
+        { "a vowel's drag", 98, [] (VXDFxPanel& p) { p.GetVowelPad()->GetVowel (1).WritePosition(); } },
+        { "the dot's drag", 98, [] (VXDFxPanel& p) {
+             VocalFilterComponentXY& pad = *p.GetVowelPad();
+             MouseEvents mouse (pad);
+             pad.mouseDown (mouse.Press (30.0f, 30.0f));
+             pad.mouseDrag (mouse.Drag (50.0f, 40.0f));
+             pad.mouseUp (mouse.Release (50.0f, 40.0f));
+         } },
+    };
+    const juce::String presetNum = "Track_4_FX_1_PresetNum", presetModified = "Track_4_FX_1_PresetModified";
+    int saved = 0;
+    for (const auto& c : changes)
+    {
+        SCOPED_TRACE (c.what);
+        NorvellPreset kit { nullptr, "Project", juce::File() };
+        auto panel = Panel (c.kind, 4, 1, &kit);
+        if (VXDFxPresetStore::Get().Presets (c.kind).empty())
+            ASSERT_EQ (panel->SaveAs ("Own " + juce::String (++saved)), "");
+        juce::ComboBox& combo = panel->GetPresetCombo();
+        const int last = combo.getNumItems() - 1;
+        const auto apply = [&] {
+            combo.setText (FxPresetRules::noPreset, juce::dontSendNotification); // a choice, even of the shown preset
+            combo.setSelectedItemIndex (last, juce::sendNotificationSync);
+        };
+
+        apply();
+        EXPECT_EQ (kit.GetAttribute (presetNum), juce::String (last + 1)) << "the combo's item id";
+        EXPECT_EQ (kit.GetAttribute (presetModified), "False");
+        EXPECT_NE (combo.getText(), FxPresetRules::noPreset);
+
+        c.change (*panel);
+        EXPECT_EQ (kit.GetAttribute (presetModified), "True");
+        EXPECT_EQ (combo.getText(), FxPresetRules::noPreset);
+
+        kit.SetAttribute (presetModified, "seen", false);
+        c.change (*panel);
+        EXPECT_EQ (kit.GetAttribute (presetModified), "seen") << "only the first change after a preset is recorded";
+
+        apply();
+        EXPECT_EQ (kit.GetAttribute (presetModified), "False") << "a preset applied again starts over";
+    }
 }

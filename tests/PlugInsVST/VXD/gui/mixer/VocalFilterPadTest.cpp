@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 
 using namespace NORVELL_VEXEL;
@@ -71,6 +73,36 @@ TEST_F (VowelPadTest, VowelsSitWhereTheirParametersSayAndADragWritesThemBack)
     EXPECT_NEAR (gui.values[raw + 4], 0.7f, 1.0f / 121.0f);
     EXPECT_NEAR (gui.values[raw + 5], 0.3f, 1.0f / 121.0f);
     EXPECT_EQ (gui.writes[gui.writes.size() - 2].id, raw + 4) << "X first";
+}
+
+TEST_F (VowelPadTest, VowelsTheFieldCannotReachAreShownWholeInsideIt)
+{
+    // Values from a preset or a file may lie where the pad cannot place them:
+    // the marker stays inside, at the edge nearest its value.
+    const struct
+    {
+        float x, y;
+        int left, top;
+    } cases[] = {
+        { 0.0f, 0.0f, 0, 0 },                       // above the top edge
+        { 1.0f, 1.0f, 120, M::height - M::markerSize }, // below the bottom
+        { 5.0f, -3.0f, M::width - M::markerSize, 0 },
+        { -2.0f, 0.5f, 0, 42 },
+        { std::nanf (""), std::nanf (""), 0, 0 }, // no number: the corner
+    };
+    const int raw = GetFxSlotParamBase (2, 0, false);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string (c.x) + " " + std::to_string (c.y));
+        gui.values[raw + 6] = c.x; // O
+        gui.values[raw + 7] = c.y;
+        VocalFilterComponentXY pad (&gui);
+        pad.SetSlot (2, 0);
+        const auto bounds = pad.GetVowel (3).getBounds();
+        EXPECT_EQ (bounds.getX(), c.left);
+        EXPECT_EQ (bounds.getY(), c.top);
+        EXPECT_TRUE (pad.getLocalBounds().contains (bounds));
+    }
 }
 
 TEST_F (VowelPadTest, TheDotFollowsTheDragAndItsOwnEngineReportsOnly)
