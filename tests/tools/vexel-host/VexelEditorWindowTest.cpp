@@ -319,3 +319,19 @@ TEST_F (VexelEditorWindowTest, TheRenderProgressShowsABarAsLongAsItsShare)
     barExtent (done, doneFirst, doneLast);
     EXPECT_LT (doneFirst, halfFirst) << "the popup's shade is off the whole editor";
 }
+
+TEST_F (VexelEditorWindowTest, ASkinWrittenWhileTheEditorIsOpenRedrawsItsFramesInPlace)
+{
+    // The controller panel's frame and plates are the skin's pictures: written
+    // from the host, the open editor takes the new skin at once, and a skin
+    // written back shows its picture again. Measured left of the connect box,
+    // once the box (and its shade over the editor) is gone.
+    const auto run = Gui ({ "--seconds", "7" }, { "1s parameter 3029 2", "2.5s parameter 3029 0", "3.5s screenshot first.png",
+                                                  "3.7s parameter 3029 2", "4.7s screenshot second.png", "4.9s parameter 3029 0",
+                                                  "5.9s screenshot back.png" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const Area frames { 0, 40, 300, 640 };
+    const auto first = Picture ("first.png"), second = Picture ("second.png"), back = Picture ("back.png");
+    EXPECT_GT (Changed (first, second, frames), 20000) << "another skin, other pictures";
+    EXPECT_EQ (Changed (first, back, frames), 0) << "the first skin again";
+}

@@ -16,8 +16,16 @@ void VXDTransparentButton::LayOut()
     laidOutText = getButtonText();
     laidOut = true;
     glyphs.clear();
-    glyphs.addFittedText (WidgetFonts::Plain (fontHeight), laidOutText, 0.0f, 0.0f, (float) getWidth(), (float) getHeight(),
+    const float height = juce::jmin (fontHeight, (float) getHeight());
+    glyphs.addFittedText (WidgetFonts::Plain (height), laidOutText, 0.0f, 0.0f, (float) getWidth(), (float) getHeight(),
                           juce::Justification::centred, 1, minimumHorizontalScale);
+}
+
+juce::Rectangle<float> VXDTransparentButton::GetTextBounds()
+{
+    if (! laidOut || laidOutText != getButtonText())
+        LayOut();
+    return glyphs.getBoundingBox (0, -1, true);
 }
 
 void VXDTransparentButton::paintButton (juce::Graphics& g, bool isMouseOver, bool)

@@ -6,8 +6,10 @@ namespace NORVELL_VEXEL
 {
 /** A button that is only its text: no background, the text in the main
     font at 16 in the highlight colour while the mouse is over it, at half
-    its alpha otherwise; fires on mouse down. The text is laid out when it
-    changes, not at every paint. */
+    its alpha otherwise; fires on mouse down. The text is fitted into the
+    button on one line: a button lower than the font takes the font down to
+    its height, a text too wide is squeezed, then shortened. It is laid out
+    when it or the size changes, not at every paint. */
 class VXDTransparentButton : public juce::TextButton
 {
 public:
@@ -18,6 +20,8 @@ public:
 
     void paintButton (juce::Graphics&, bool isMouseOver, bool isButtonDown) override;
     void resized() override { laidOut = false; }
+    /** Where the text is drawn, in the button's coordinates. */
+    juce::Rectangle<float> GetTextBounds();
 
 private:
     void LayOut();

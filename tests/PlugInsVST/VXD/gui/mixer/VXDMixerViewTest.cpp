@@ -447,3 +447,17 @@ TEST_F (MixerViewTest, RandomClicksDragsAndMessagesLeaveItWhole)
     }
     SUCCEED();
 }
+
+TEST_F (MixerViewTest, TheEffectWindowsPanelsRecordTheirPresetsOnTheKitTheMixerShows)
+{
+    auto view = Make();
+    VXDPreset kit (nullptr, juce::File (FreshTestFolder().string()));
+    view->SetKitPreset (&kit);
+    view->OpenFxEditor (2, 0);
+    VXDFxPanel* delay = view->GetEditWindow().GetPanel (0);
+    ASSERT_NE (delay, nullptr);
+    ASSERT_GE (delay->GetPresetCombo().getNumItems(), 2) << "the delay's factory presets";
+    delay->GetPresetCombo().setSelectedItemIndex (1, juce::sendNotificationSync);
+    EXPECT_EQ (kit.GetAttribute ("Track_2_FX_0_PresetNum"), "2");
+    EXPECT_EQ (kit.GetAttribute ("Track_2_FX_0_PresetModified"), "False");
+}
