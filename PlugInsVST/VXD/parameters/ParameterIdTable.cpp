@@ -152,6 +152,7 @@ constexpr Row rows[] = {
     single (P::syncMode, R::syncMode, V::raw),
     indexed (P::controllerAssignSlot, 8, R::controllerAssignSlot, V::raw),
     single (P::controllerState, R::controllerState, V::raw),
+    single (P::jogWheelMode, R::jogWheelMode, V::raw),
     single (P::browserOpen, R::browserOpen, V::toggle, 2),
     single (P::exportProgress, R::exportProgress, V::continuous),
     single (P::tempoNudge, R::tempoNudge, V::ratio),
@@ -329,6 +330,7 @@ ParameterValueRange ParameterIdTable::GetValueRange (ParameterId id) noexcept
         case R::outputRouting:     return { 0.0f, (float) P::trackCount }; // 0 the main pair, auxiliary pairs 1 to 16
         case R::secondAssignSlot:  return { 0.0f, (float) (P::count - 1) }; // a parameter id
         case R::clockMode:         return { 0.0f, 2.0f };
+        case R::jogWheelMode:      return { 0.0f, 2.0f }; // also the browser window's page
         case R::layerTypedSetting:
         case R::zoneTypedSetting:  return { (float) std::numeric_limits<int8_t>::min(), (float) std::numeric_limits<int8_t>::max() };
         case R::insertEffectKind:

@@ -89,6 +89,7 @@ enum class ParameterRange : uint8_t
     tempoNudge,
     bpmSpeed,
     clockMode,                  // 0 internal, 1 follow MIDI clock, 2 send MIDI clock
+    jogWheelMode,               // 0 to 2, the browser window's page too
     instanceNumber,
     fullVelocity,
     tuneMode,

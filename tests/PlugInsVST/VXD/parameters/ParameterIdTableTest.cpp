@@ -134,6 +134,7 @@ TEST (ParameterIdTable, DescribeDecodesTheFirstAndLastIdOfEachRange)
         { 3379, R::insertEffectKnobAutomation, 0, 0, 0 },
         { 3762, R::insertEffectKnobAutomation, 15, 1, 11 },
         { 3789, R::controllerAssignSlot, -1, -1, 7 },
+        { 3801, R::jogWheelMode, -1, -1, -1 },
         { 3831, R::clockMode, -1, -1, -1 },
         { 3850, R::touchLatchMode, -1, -1, 5 },
         { 4464, R::trackVelocity, 0, -1, -1 },
@@ -200,10 +201,12 @@ TEST (ParameterIdTable, ValueForms)
 
 TEST (ParameterIdTable, ValueRangesHoldWhatTheEngineReads)
 {
-    // The clock mode is an integer the engine reads: 2 (send the clock) is one of its values.
+    // The clock mode is an integer the engine reads: 2 (send the clock) is one
+    // of its values; so is the jog wheel's mode, page 2 of the browser window.
     struct Case { ParameterId id; float lowest, highest; };
     const Case cases[] = {
         { ParameterIds::clockMode, 0.0f, 2.0f },
+        { ParameterIds::jogWheelMode, 0.0f, 2.0f },
         { ParameterIds::mainVolume, 0.0f, 1.0f },
         { ParameterIds::chokeGroup, 0.0f, 16.0f },
         { ParameterIds::bpmSpeed, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max() },
@@ -215,6 +218,7 @@ TEST (ParameterIdTable, ValueRangesHoldWhatTheEngineReads)
         EXPECT_EQ (range.highest, c.highest) << c.id;
     }
     EXPECT_EQ (ParameterIdTable::GetValueForm (ParameterIds::clockMode).kind, V::raw);
+    EXPECT_EQ (ParameterIdTable::GetValueForm (ParameterIds::jogWheelMode).kind, V::raw);
 }
 
 TEST (ParameterIdTable, ChoicesTempoAndSafeIndexConversion)
