@@ -79,8 +79,11 @@ int VXDExtendedCommands::HandleExtendedCommand (uint32_t word) noexcept
 
         case extendedLoadedNotice:
         {
-            uint32_t kind = 0;
-            if (kernel.TakeEventWord (kind) < 0)
+            // The editing side sends the kind in the short command's own byte;
+            // only the long form carries it in a word of its own. Reading a word
+            // after a short one would take the next command's, or fail the stream.
+            uint32_t kind = (uint32_t) a1;
+            if ((word & KernelOpcode::longFlag) != 0 && kernel.TakeEventWord (kind) < 0)
                 return -2;
             if (bindings.host != nullptr)
                 bindings.host->ShowLoadedNotice ((int) kind);

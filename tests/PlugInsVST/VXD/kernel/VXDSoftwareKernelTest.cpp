@@ -186,6 +186,8 @@ TEST_F (VXDSoftwareKernelTest, ExtendedCommandsReachTheProcessorServices)
     SendExtended (VXDExtendedCommands::extendedLight, 1, 41);  // off
     SendExtended (VXDExtendedCommands::extendedLight, 2, 42);  // not a light state
     SendExtended (VXDExtendedCommands::extendedLoadedNotice, 0, 0, { 5 });
+    // The editing side's short form: the kind in its own byte, and the next command still its own.
+    SendExtended (VXDExtendedCommands::extendedLoadedNotice, 3, 0);
     SendExtended (VXDExtendedCommands::extendedPadPressed, 3, 100);
     SendExtended (VXDExtendedCommands::extendedPadReleased, 3, 0);
     SendExtended (VXDExtendedCommands::extendedToggleBinding, 0, 0);
@@ -197,7 +199,7 @@ TEST_F (VXDSoftwareKernelTest, ExtendedCommandsReachTheProcessorServices)
     ASSERT_EQ (processor.lights.size(), 2u);
     EXPECT_EQ (processor.lights[0], std::make_pair (40, 1));
     EXPECT_EQ (processor.lights[1], std::make_pair (41, 0));
-    EXPECT_EQ (processor.notices, std::vector<int> { 5 });
+    EXPECT_EQ (processor.notices, (std::vector<int> { 5, 3 }));
     ASSERT_EQ (processor.controlEvents.size(), 2u);
     EXPECT_EQ (processor.controlEvents[0].id, VXDSoftwareKernel::padParameterBase + 3);
     EXPECT_EQ (processor.controlEvents[0].status, 144);
