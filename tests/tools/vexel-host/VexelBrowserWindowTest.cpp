@@ -21,6 +21,7 @@ using vexel_test::Quote;
 
 // The window opens over the editor's top left; its points are the editor's.
 constexpr const char* projectName = "180 12";    // the toolbar's project name opens page 0
+constexpr const char* instrumentsButton = "217 43"; // the third page button
 constexpr const char* diskButton = "304 43";     // the fourth page button
 constexpr const char* secondProject = "300 113"; // the project list's second row
 constexpr const char* firstFile = "100 200";     // the disk page's first file, under the favourites
@@ -178,4 +179,23 @@ TEST_F (VexelBrowserWindowTest, ASampleOpenedFromTheControllerIsPreviewedAndLoad
     const auto settings = Read ("data/Norvell/Vexel/sample_browser.prefs");
     EXPECT_NE (settings.find ("<last_window_position position=\"0 0 850 740"), std::string::npos) << "the saved size won: " << settings;
     EXPECT_NE (settings.find ("auto_play_state=\"1\""), std::string::npos) << settings;
+}
+
+TEST_F (VexelBrowserWindowTest, AnInstrumentAuditionedOnTheInstrumentPageIsHeardOnItsPadAndCancelBringsTheOldDrumBack)
+{
+    // Row 2 of the instrument page, a hat, auditioned into pad 1's track (the kick) 500 ms after
+    // its click; pad 1 is struck during the audition, after Cancel, and pad 2 last.
+    const auto run = Gui ({ "--seconds", "8", "--output-dir", "out" },
+                          { "0.5s pad 1 127", std::string ("1.5s click ") + projectName, std::string ("2.2s click ") + instrumentsButton,
+                            std::string ("3s click ") + secondProject, "4.2s pad 1 127", std::string ("5s click ") + cancelButton,
+                            "6s pad 1 127", "7s pad 2 127" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_FALSE (run.Line ("browser closed page=2 confirmed=0 index=1").empty()) << run.out;
+    const auto played = ReadWav ("out/slot1-main.wav");
+    EXPECT_GT (Unlike (played, 0.4, 4.1), 0.5) << "pad 1 plays the auditioned drum";
+    EXPECT_GT (Crossings (played, 4.2), 4.0 * Crossings (played, 0.5)) << "a hat, not the kick";
+    const double back = Unlike (played, 0.4, 5.9);
+    EXPECT_GE (back, 0.0) << "pad 1 is heard after Cancel";
+    EXPECT_LT (back, 0.2) << "pad 1 plays its own drum again";
+    EXPECT_GT (Rms (played, 7.0, 7.5), 1e-3) << "pad 2 still sounds";
 }
