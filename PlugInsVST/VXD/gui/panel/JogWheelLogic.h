@@ -17,6 +17,8 @@ public:
     static int StepOf (float value) noexcept;
     /** The wheel's slider value of a step. */
     static double ValueOfStep (int step) noexcept { return (double) step / (double) steps; }
+    /** The step a slider value shows. */
+    static int StepOfValue (double value) noexcept { return (int) (value * steps + 0.5); }
     /** The push is sent in jog modes 0 to 3 (parameter 3801). */
     static bool PushesInMode (float jogMode) noexcept;
 
