@@ -5,12 +5,20 @@
 
 namespace NORVELL_VEXEL
 {
+namespace
+{
+int ClampStep (int n) noexcept { return n < 0 ? 0 : (n >= JogWheelLogic::steps ? JogWheelLogic::steps - 1 : n); }
+} // namespace
+
 int JogWheelLogic::StepOf (float value) noexcept
 {
     if (! std::isfinite (value))
         return 0;
-    const long n = (long) value;
-    return (int) (((n % steps) + steps) % steps);
+    // Through doubles: a huge value must not overflow an integer.
+    double n = std::fmod (std::trunc ((double) value), (double) steps);
+    if (n < 0.0)
+        n += steps;
+    return ClampStep ((int) n);
 }
 
 bool JogWheelLogic::PushesInMode (float jogMode) noexcept
