@@ -98,6 +98,7 @@ void VXDInstrumentButton::mouseDown (const juce::MouseEvent& event)
             GetGui()->ShowMidiNoteLearnBubble (P::pad + padIndex, this);
         return;
     }
+    lastPressY = event.position.y;
     if (owner != nullptr)
         owner->PadPressed (padIndex % PadBindings::padCount, false);
 }

@@ -31,6 +31,8 @@ public:
     void Flash (bool invert);
     void StopFlash() { stopTimer(); }
     int GetPadIndex() const noexcept { return padIndex; }
+    /** Where the last press was, for its velocity. */
+    float GetLastPressY() const noexcept { return lastPressY; }
     bool IsEraseMode() const noexcept { return eraseMode; }
     /** The menu's choice, as a right-click's menu returns it (tests call it). */
     void MenuChosen (int item);
@@ -56,6 +58,7 @@ private:
     VXDInstrumentButtonOwner* owner;
     int padIndex;
     bool savedState = false;
+    float lastPressY = 0.0f;
     bool eraseMode = false;
     ViewRegistrations registrations;
     juce::Component::SafePointer<VXDInstrumentButton> self { this };

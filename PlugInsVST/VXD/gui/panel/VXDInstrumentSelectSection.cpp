@@ -228,8 +228,7 @@ void VXDInstrumentSelectSection::PadPressed (int p, bool fromParameter)
         return;
     }
     auto& pad = *pads[(size_t) p];
-    float y = (float) pad.getMouseXYRelative().y;
-    int velocity = B::Velocity (pad.getHeight(), y);
+    int velocity = B::Velocity (pad.getHeight(), pad.GetLastPressY());
     if (gui->GetParameter (P::customVelocityOn) != 0.0f)
         velocity = (int) (juce::jlimit (0.0f, 1.0f, gui->GetParameter (P::customVelocity)) * 127.0f);
     if (gui->GetParameter (P::fullVelocity) != 0.0f)
