@@ -32,7 +32,7 @@ public:
     }
     void HandleControlEvent (int id, int status, int, int data2, int32_t, int32_t, int source) override
     {
-        controlEvents.push_back ({ id, status, data2, source });
+        controlEvents.push_back ({ id, status, source, data2 });
     }
     float GetParameter (int id) override { return values.count (id) != 0 ? values[id] : 0.0f; }
     juce::String GetParameterName (int) override { return {}; }
@@ -54,7 +54,7 @@ public:
     VXDSoftwareKernel* kernel = nullptr;
     std::map<int, float> values;
     ParameterSetFlags lastFlags;
-    struct Control { int id, status, velocity, source; };
+    struct Control { int id, status, source, data2; };
     std::vector<Control> controlEvents;
     std::vector<std::pair<int, int>> lights, lanes;
     std::vector<std::string> texts;
@@ -203,12 +203,24 @@ TEST_F (VXDSoftwareKernelTest, ExtendedCommandsReachTheProcessorServices)
     ASSERT_EQ (processor.controlEvents.size(), 2u);
     EXPECT_EQ (processor.controlEvents[0].id, VXDSoftwareKernel::padParameterBase + 3);
     EXPECT_EQ (processor.controlEvents[0].status, 144);
-    EXPECT_EQ (processor.controlEvents[0].velocity, 100) << "a press with no velocity would be a release";
     EXPECT_EQ (processor.controlEvents[1].status, 128);
     EXPECT_EQ (processor.toggles, 1);
     EXPECT_EQ (processor.lanes, (std::vector<std::pair<int, int>> { { 2, 7 } }));
     EXPECT_EQ (processor.texts, std::vector<std::string> { "Hi!" });
     EXPECT_FALSE (kernel->IsStopped());
+}
+
+TEST_F (VXDSoftwareKernelTest, APadPressedFromTheEditorCarriesItsVelocityAndItsReleaseNone)
+{
+    Bind();
+    SendExtended (VXDExtendedCommands::extendedPadPressed, 62, 100);
+    SendExtended (VXDExtendedCommands::extendedPadReleased, 62, 0);
+    Run();
+    ASSERT_EQ (processor.controlEvents.size(), 2u);
+    EXPECT_EQ (processor.controlEvents[0].status, 144);
+    EXPECT_EQ (processor.controlEvents[0].data2, 100) << "a press without its velocity would be heard as a release";
+    EXPECT_EQ (processor.controlEvents[1].status, 128);
+    EXPECT_EQ (processor.controlEvents[1].data2, 0);
 }
 
 TEST_F (VXDSoftwareKernelTest, AParameterConfirmationAcknowledgesAnEqualValueAndEchoesAChangedOne)

@@ -1,0 +1,20 @@
+#include "PanelSectionLayout.h"
+
+namespace NORVELL_VEXEL
+{
+juce::Rectangle<int> PanelSectionLayout::Bounds (int model, Section section) noexcept
+{
+    const bool small = model == 1;
+    const int width = PanelSize (model).getWidth();
+    switch (section)
+    {
+        case instrumentSelect: return small ? juce::Rectangle<int> (0, 0, width, 800) : juce::Rectangle<int> (0, 267, width, 370);
+        case patternRecall: return small ? juce::Rectangle<int> (732, 102, 275, 230) : juce::Rectangle<int> (586, 102, 275, 230);
+        case screen: return small ? juce::Rectangle<int> (605, 30, 165, 65) : juce::Rectangle<int> (363, 194, 170, 41);
+        case jogWheel: return small ? juce::Rectangle<int> (631, 121, 0, 0) : juce::Rectangle<int> (687, 174, 0, 0);
+        case instrumentEdit: return small ? juce::Rectangle<int>() : juce::Rectangle<int> (275, 267, 375, 70);
+        default: return {};
+    }
+}
+
+} // namespace NORVELL_VEXEL

@@ -1,0 +1,153 @@
+// The on-screen pads against a real instance: a click on pad i is heard as
+// track i, from either bank, on both controller models' sections.
+
+#include "tests/PlugInsVST/VXD/gui/shell/EditorTestSupport.h"
+#include "tests/support/DrumVoiceRecipes.h"
+#include "tests/support/MouseEvents.h"
+
+#include "VXD/commands/TrackProgramTransfer.h"
+#include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/gui/panel/VXDInstrumentSelectSection.h"
+#include "VXD/kernel/KernelBase.h"
+#include "VXD/kernel/VXDSoftwareKernel.h"
+#include "VXD/parameters/ParameterId.h"
+
+#include <gtest/gtest.h>
+
+using namespace NORVELL_VEXEL;
+using namespace vexel_test;
+namespace P = ParameterIds;
+
+namespace
+{
+constexpr double rate = 44100.0;
+constexpr int block = 64;
+
+class PanelPadPlaybackTest : public EditorTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override
+    {
+        processor = OpenProcessor();
+        ASSERT_NE (processor, nullptr);
+        editor = OpenEditor (*processor);
+        ASSERT_NE (editor, nullptr);
+        processor->prepareToPlay (rate, block);
+        Pump (50);
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        processor.reset();
+    }
+    void Render()
+    {
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+    }
+    bool Load (TrackProgramBuilder program)
+    {
+        VXDUIEventManager& events = *processor->GetUIEventManager();
+        if (! PumpUntil ([&] { Render(); return ! events.IsSendPending(); }, 10000))
+            return false;
+        const int slot = program.GetTrack() - 1;
+        VXDSoftwareKernel& kernel = *processor->GetKernel();
+        TrackProgramTransfer transfer (kernel.GetProxy(), std::move (program), (float) rate);
+        if (! transfer.Begin())
+            return false;
+        for (int b = 0; b < 2000; ++b)
+        {
+            Render();
+            if (kernel.GetTrackState (slot) == KernelBase::trackProgramReady)
+                transfer.OnTracksReady (1u << slot);
+            if (transfer.IsSent() && kernel.GetTrackState (slot) == KernelBase::trackPlayable)
+                return true;
+        }
+        return false;
+    }
+    /** The loudest sample of the main pair over the next quarter second. */
+    float PeakAfter()
+    {
+        float peak = 0.0f;
+        for (int b = 0; b < (int) (rate / 4 / block); ++b)
+        {
+            Pump (0);
+            Render();
+            peak = std::max ({ peak, buffer.getMagnitude (0, 0, block), buffer.getMagnitude (1, 0, block) });
+        }
+        return peak;
+    }
+    /** Lets a sounding pad die away. */
+    void Quiet()
+    {
+        for (int b = 0; b < (int) (rate / block); ++b)
+            Render();
+    }
+    std::unique_ptr<VXDInstrumentSelectSection> MakeSection()
+    {
+        NJGuiInterface* gui = editor.get();
+        std::unique_ptr<VXDInstrumentSelectSection> section;
+        if (GetParam() == 0)
+            section = std::make_unique<VXDVexelInstrumentSelectSection> (gui, nullptr, 0);
+        else
+            section = std::make_unique<VXDVexelMiniInstrumentSelectSection> (gui, nullptr, 0);
+        section->setSize (GetParam() == 0 ? 890 : 888, GetParam() == 0 ? 370 : 559);
+        return section;
+    }
+    /** A click as a user's: the pad is held for a few blocks before it is let go. */
+    float Click (VXDInstrumentButton& pad)
+    {
+        MouseEvents mouse (pad);
+        pad.mouseDown (mouse.Press (20.0f, 10.0f));
+        float peak = 0.0f;
+        for (int b = 0; b < 40; ++b)
+        {
+            Render();
+            peak = std::max ({ peak, buffer.getMagnitude (0, 0, block), buffer.getMagnitude (1, 0, block) });
+        }
+        pad.mouseUp (mouse.Release (20.0f, 10.0f));
+        return std::max (peak, PeakAfter());
+    }
+
+    std::unique_ptr<VXDAudioProcessor> processor;
+    std::unique_ptr<VXDEditorComponent> editor;
+    juce::AudioBuffer<float> buffer { 34, block };
+};
+} // namespace
+
+TEST_P (PanelPadPlaybackTest, ClickingAPadIsHeardAsItsOwnTrack)
+{
+    // The start project voices every track; all but the one a case listens
+    // for are muted, so only a pad that plays that track is heard.
+    ASSERT_TRUE (Load (DrumVoiceRecipes::Kick (2)));
+    ASSERT_TRUE (Load (DrumVoiceRecipes::Kick (11)));
+    auto section = MakeSection();
+    const auto soloTrack = [&] (int heard) {
+        for (int t = 0; t < 16; ++t)
+            editor->SetParameter (NJGuiInterface::set, P::trackMute + t, t == heard ? 0.0f : 1.0f, true, 0, 0);
+        Quiet();
+    };
+    const float bank = processor->GetParameter (P::currentBank), pattern = processor->GetParameter (P::currentPattern);
+
+    soloTrack (1);
+    ASSERT_LT (PeakAfter(), 1e-4f) << "silence before any pad";
+    EXPECT_GT (Click (section->GetPad (1)), 0.01f) << "pad 2 plays track 2";
+    Quiet();
+    EXPECT_LT (Click (section->GetPad (0)), 1e-4f) << "pad 1 plays track 1, which is muted";
+    Quiet();
+    EXPECT_LT (Click (section->GetPad (2)), 1e-4f) << "pad 3 plays track 3, which is muted";
+
+    // The bank 9-16, switched on the section as a user does.
+    section->GetPadBankSwitch().triggerClick();
+    ASSERT_TRUE (PumpUntil ([&] { Render(); return ! section->ShowsFirstBank() && processor->GetParameter (P::shownInstrumentHalf) != 0.0f; }));
+    soloTrack (10);
+    EXPECT_GT (Click (section->GetPad (2)), 0.01f) << "the third pad of the second bank plays track 11";
+    Quiet();
+    EXPECT_LT (Click (section->GetPad (1)), 1e-4f) << "the second plays track 10, which is muted";
+    EXPECT_EQ (processor->GetParameter (P::currentBank), bank) << "the pads of the second bank leave the selections alone";
+    EXPECT_EQ (processor->GetParameter (P::currentPattern), pattern);
+}
+
+INSTANTIATE_TEST_SUITE_P (BothModels, PanelPadPlaybackTest, ::testing::Values (0, 1));
+

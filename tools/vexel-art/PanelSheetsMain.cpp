@@ -1,0 +1,131 @@
+// vexel-panel-sheets: the controller panel's sections drawn by themselves on
+// the controller picture of each model, in the states a review needs (lights
+// from the engine, pad modes, the help overlay, erase mode, screen texts, the
+// jog wheel turned), one PNG per state in screens/ and a review sheet per
+// model beside the art's own pictures.
+//
+//   vexel-panel-sheets --fonts <DejaVu folder> --sheets <folder> --screens <folder>
+
+#include "CaptionFonts.h"
+#include "ContactSheet.h"
+#include "EmbeddedBlob.h"
+#include "PictureEncoder.h"
+
+#include "VXD/gui/shell/ImageRegistry.h"
+#include "VXD/gui/shell/VXDLookAndFeel.h"
+#include "VXD/parameters/ParameterId.h"
+#include "resources/PictureCatalogue.h"
+#include "tests/support/PanelSectionsBench.h"
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace
+{
+using namespace vexel_tools;
+namespace P = NORVELL_VEXEL::ParameterIds;
+using Bench = vexel_test::PanelSectionsBench;
+using Layout = NORVELL_VEXEL::PanelSectionLayout;
+
+struct State
+{
+    const char* name;
+    std::function<void (Bench&)> set;
+};
+
+const std::vector<State>& States()
+{
+    static const std::vector<State> states = {
+        { "rest", [] (Bench&) {} },
+        { "lights", [] (Bench& b) {
+             for (const int id : { 53, 55, 60, 39, 16 + 4, 33, 45 })
+                 b.gui.Light (id, true);
+             b.gui.ScreenText ("Analog Heat\nPattern B5");
+         } },
+        { "select-drum-10", [] (Bench& b) {
+             b.gui.Echo (P::shift, 1.0f);
+             b.gui.Echo (P::selectedDrum, 10.0f / 15.0f);
+             b.gui.Echo (P::jogWheel, 7.0f);
+         } },
+        { "mute-mode", [] (Bench& b) {
+             b.gui.values[P::trackMute + 1] = 1.0f;
+             b.gui.values[P::trackMute + 6] = 1.0f;
+             b.gui.Echo (P::shift, 2.0f);
+         } },
+        { "erase-mode", [] (Bench& b) { b.gui.Echo (P::erase, 1.0f); } },
+        { "help-overlay", [] (Bench& b) { b.gui.Echo (P::panelHelp, 1.0f); } },
+    };
+    return states;
+}
+
+bool Write (const juce::File& file, const juce::Image& image)
+{
+    const juce::MemoryBlock png = PictureEncoder::Encode (image, vexel_resources::PictureFormat::pngOpaque);
+    return EmbeddedBlob::WriteIfChanged (file, png.getData(), png.getSize(), "vexel-panel-sheets");
+}
+
+int Run (const juce::File& fonts, const juce::File& sheets, const juce::File& screens)
+{
+    if (! CaptionFonts::Load (fonts))
+        return 1;
+    NORVELL_VEXEL::VXDLookAndFeel* lookAndFeel = NORVELL_VEXEL::VXDLookAndFeel::CreateInstance();
+    juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel);
+    bool ok = true;
+    for (const int model : { 0, 1 })
+    {
+        ContactSheet sheet (juce::String ("Controller panel sections, model ") + juce::String (model)
+                            + (model == 0 ? " (full-size)" : " (small)") + ", skin 0");
+        {
+            Bench bench (model);
+            sheet.Add ("the art's controller picture (id 1)", bench.picture);
+        }
+        for (const State& state : States())
+        {
+            Bench bench (model);
+            state.set (bench);
+            const juce::Image shot = bench.Shoot();
+            const juce::String name = "panel-model" + juce::String (model) + "-" + state.name;
+            ok = Write (screens.getChildFile (name + ".png"), shot) && ok;
+            sheet.Add (name, shot);
+            for (const auto& [label, section] : { std::pair<const char*, Layout::Section> { "pattern recall", Layout::patternRecall },
+                                                  { "screen", Layout::screen } })
+                if (std::strcmp (state.name, "lights") == 0)
+                    sheet.Add (juce::String (label) + ", lit", bench.Shoot (Layout::Bounds (model, section)));
+        }
+        ok = Write (sheets.getChildFile ("panel-sections-model" + juce::String (model) + ".png"), sheet.Render()) && ok;
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    NORVELL_VEXEL::VXDLookAndFeel::DeleteInstance();
+    NORVELL_VEXEL::ImageRegistry::ReleaseInstance();
+    return ok ? 0 : 1;
+}
+
+juce::File FromArgument (const char* text)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (text));
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::File fonts, sheets, screens;
+    for (int i = 1; i + 1 < argc; i += 2)
+    {
+        if (std::strcmp (argv[i], "--fonts") == 0)
+            fonts = FromArgument (argv[i + 1]);
+        else if (std::strcmp (argv[i], "--sheets") == 0)
+            sheets = FromArgument (argv[i + 1]);
+        else if (std::strcmp (argv[i], "--screens") == 0)
+            screens = FromArgument (argv[i + 1]);
+    }
+    if (fonts == juce::File() || sheets == juce::File() || screens == juce::File())
+    {
+        std::fprintf (stderr, "usage: vexel-panel-sheets --fonts <folder> --sheets <folder> --screens <folder>\n");
+        return 2;
+    }
+    juce::ScopedJuceInitialiser_GUI toolkit;
+    sheets.createDirectory();
+    screens.createDirectory();
+    return Run (fonts, sheets, screens);
+}
