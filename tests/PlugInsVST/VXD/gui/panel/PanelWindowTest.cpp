@@ -1,0 +1,189 @@
+// The panel's sections on each model's controller picture in a real window
+// under the test display, driven through the X server as a user's hand
+// would: a pad click plays its track, a light the engine turns on is seen
+// in the window's screenshot, and a drag on the jog wheel turns its picture.
+
+#include "VXD/commands/NJGuiMessageType.h"
+#include "VXD/gui/panel/PanelLightTable.h"
+#include "VXD/parameters/ParameterId.h"
+#include "platform/uidriver/PngFile.h"
+#include "platform/uidriver/UiDriver.h"
+#include "platform/uidriver/XWindowFocus.h"
+
+#include "tests/support/PanelSectionsBench.h"
+#include "tests/support/TestDisplay.h"
+#include "tests/support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+// Last: Xlib's macros would meet the headers above.
+#include <X11/Xlib.h>
+
+using namespace NORVELL_VEXEL;
+namespace P = ParameterIds;
+using vexel_test::PanelSectionsBench;
+
+namespace
+{
+class PanelWindowTest : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        if (! vexel_test::PrepareTestDisplay())
+            GTEST_SKIP() << "no display";
+        std::string error;
+        display = platform::UiDisplay::Open (error);
+        if (display == nullptr)
+            GTEST_SKIP() << error;
+        driver = std::make_unique<platform::UiDriver> (*display);
+        bench = std::make_unique<PanelSectionsBench> (GetParam());
+        // A window of the test's own holds the bench, as a host's window holds an editor.
+        Display* x = display->Get();
+        const int screen = DefaultScreen (x);
+        host = XCreateSimpleWindow (x, RootWindow (x, screen), 10, 10, (unsigned) bench->getWidth(), (unsigned) bench->getHeight(), 0, 0,
+                                    BlackPixel (x, screen));
+        XMapWindow (x, host);
+        XSync (x, False);
+        bench->setVisible (true);
+        bench->addToDesktop (0, (void*) (uintptr_t) host);
+        // The server maps the window a little later; wait for it.
+        for (int waited = 0; waited < 3000 && ! platform::XWindowFocus::IsShown (display->Get(), Window()); waited += 20)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (platform::XWindowFocus::IsShown (display->Get(), Window())) << "showing " << bench->isShowing() << " peer " << (bench->getPeer() != nullptr) << " window " << Window() << " display " << display->GetName();
+        Settle();
+    }
+
+    platform::XWindowId Window() const { return (platform::XWindowId) host; }
+    void TearDown() override
+    {
+        bench.reset();
+        if (display != nullptr && host != 0)
+            XDestroyWindow (display->Get(), host);
+        driver.reset();
+        display.reset();
+    }
+
+    static void Settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (60); }
+
+    bool Do (std::vector<std::string> words)
+    {
+        platform::UiCommand command;
+        std::string error;
+        if (! platform::UiCommand::Parse (words, command, error))
+        {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        const bool done = driver->Perform (command, Window(), [] { Settle(); }, error);
+        EXPECT_TRUE (done) << error;
+        return done;
+    }
+
+    /** The window as the X server shows it. */
+    platform::RgbImage Screenshot (const std::string& name)
+    {
+        const auto file = vexel_test::TestFolder() / (name + ".png");
+        platform::RgbImage image;
+        std::string error;
+        if (Do ({ "screenshot", file.string() }))
+            EXPECT_TRUE (platform::PngFile::Read (file.string(), image, error)) << error;
+        return image;
+    }
+
+    juce::Point<int> PadCentre (int column) const
+    {
+        auto& pad = bench->select->GetPad (column);
+        return bench->getLocalPoint (&pad, pad.getLocalBounds().getCentre());
+    }
+
+    /** Whether a pad glows: most of its face is orange (an unlit one is grey). */
+    bool IsLit (const platform::RgbImage& image, int column) const
+    {
+        auto& pad = bench->select->GetPad (column);
+        const auto area = bench->getLocalArea (&pad, pad.getLocalBounds().reduced (8));
+        int orange = 0, all = 0;
+        for (int y = area.getY(); y < area.getBottom(); y += 3)
+            for (int x = area.getX(); x < area.getRight(); x += 3)
+            {
+                const auto p = image.At (x, y);
+                ++all;
+                orange += (int) p.red > (int) p.blue + 60 ? 1 : 0;
+            }
+        return all > 0 && orange * 2 > all;
+    }
+
+    static std::vector<std::string> Words (const char* verb, juce::Point<int> at)
+    {
+        return { verb, std::to_string (at.x), std::to_string (at.y) };
+    }
+
+    juce::ScopedJuceInitialiser_GUI toolkit;
+    std::unique_ptr<platform::UiDisplay> display;
+    std::unique_ptr<platform::UiDriver> driver;
+    std::unique_ptr<PanelSectionsBench> bench;
+    unsigned long host = 0;
+};
+} // namespace
+
+TEST_P (PanelWindowTest, AClickOnEachPadPlaysItsTrack)
+{
+    for (const int column : { 0, 3, 7 })
+    {
+        bench->gui.messages.clear();
+        ASSERT_TRUE (Do (Words ("click", PadCentre (column))));
+        std::vector<int> played;
+        for (const auto& [type, ints] : bench->gui.messages)
+            if (type == NJGuiMessageType::playPad && ! ints.empty())
+                played.push_back (ints[0]);
+        EXPECT_EQ (played, std::vector<int> { column }) << column;
+    }
+}
+
+TEST_P (PanelWindowTest, ALightTheEngineTurnsOnIsSeenOnItsPad)
+{
+    const auto before = Screenshot ("before");
+    for (const int column : { 2, 5 })
+        EXPECT_FALSE (IsLit (before, column)) << column;
+    bench->gui.Light (PanelLightTable::firstPad + 2, true);
+    Settle();
+    const auto after = Screenshot ("light-55");
+    EXPECT_TRUE (IsLit (after, 2));
+    EXPECT_FALSE (IsLit (after, 5));
+    bench->gui.Light (PanelLightTable::firstPad + 2, false);
+    Settle();
+    EXPECT_FALSE (IsLit (Screenshot ("light-55-off"), 2));
+    EXPECT_TRUE (bench->gui.writes.empty()) << "a mirrored light writes nothing";
+}
+
+TEST_P (PanelWindowTest, DraggingTheJogWheelTurnsItsPictureAndPushesAndReleasesItsButton)
+{
+    auto& wheel = *bench->wheel;
+    const auto centre = bench->getLocalPoint (&wheel, wheel.getLocalBounds().getCentre());
+    bench->gui.values[P::jogWheelMode] = 2.0f;
+    bench->gui.Echo (P::jogWheel, 12.0f);
+    const int before = wheel.GetShownStep();
+    ASSERT_EQ (before, 12);
+    const auto shotBefore = Screenshot ("wheel-before");
+    ASSERT_TRUE (Do ({ "drag", std::to_string (centre.x), std::to_string (centre.y), std::to_string (centre.x),
+                       std::to_string (centre.y + 45) }));
+    EXPECT_EQ (wheel.GetShownStep(), before - 3) << "one step down each time the drag passes ten pixels";
+    const auto shotAfter = Screenshot ("wheel-after");
+    int changed = 0;
+    const auto area = bench->getLocalArea (&wheel, wheel.getLocalBounds());
+    for (int y = area.getY(); y < area.getBottom(); y += 2)
+        for (int x = area.getX(); x < area.getRight(); x += 2)
+            if (shotBefore.Contains (x, y) && shotAfter.Contains (x, y) && ! (shotBefore.At (x, y) == shotAfter.At (x, y)))
+                ++changed;
+    EXPECT_GT (changed, 20) << "the wheel's picture turned";
+    std::vector<float> pushes;
+    for (const auto& [id, value] : bench->gui.writes)
+    {
+        EXPECT_NE (id, P::jogWheel) << "the drag turns the picture only";
+        if (id == P::jogWheelPush)
+            pushes.push_back (value);
+    }
+    EXPECT_EQ (pushes, (std::vector<float> { 1.0f, 0.0f })) << "pushed, and released after the drag";
+}
+
+INSTANTIATE_TEST_SUITE_P (BothModels, PanelWindowTest, ::testing::Values (0, 1));
