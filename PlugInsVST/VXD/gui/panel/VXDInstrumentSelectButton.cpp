@@ -40,9 +40,22 @@ void VXDInstrumentSelectButton::mouseDown (const juce::MouseEvent& event)
 void VXDInstrumentSelectButton::paintButton (juce::Graphics& g, bool over, bool)
 {
     const bool on = getToggleState();
-    g.setFont (WidgetFonts::Plain (on ? 14.0f : 11.0f));
+    LayOut (on);
     g.setColour (on ? juce::Colour (255, 153, 0) : (over ? juce::Colour (191, 223, 255) : juce::Colour (122, 172, 222)));
-    g.drawText (getButtonText(), getLocalBounds(), juce::Justification::centredRight, true);
+    glyphs.draw (g);
+}
+
+void VXDInstrumentSelectButton::LayOut (bool on)
+{
+    // Laid out again only when the caption, the size or the state's font changed: painting allocates nothing.
+    if (laidOutText == getButtonText() && laidOutBounds == getLocalBounds() && laidOutOn == on && laidOutText.isNotEmpty())
+        return;
+    laidOutText = getButtonText();
+    laidOutBounds = getLocalBounds();
+    laidOutOn = on;
+    glyphs.clear();
+    glyphs.addCurtailedLineOfText (WidgetFonts::Plain (on ? 14.0f : 11.0f), laidOutText, 0.0f, 0.0f, (float) getWidth(), true);
+    glyphs.justifyGlyphs (0, glyphs.getNumGlyphs(), 0.0f, 0.0f, (float) getWidth(), (float) getHeight(), juce::Justification::centredRight);
 }
 
 } // namespace NORVELL_VEXEL

@@ -25,9 +25,14 @@ public:
 
 private:
     void parameterChanged (int id, float value) override;
+    void LayOut (bool on);
 
     NJGuiInterface* gui;
     int index;
+    juce::GlyphArrangement glyphs;
+    juce::String laidOutText;
+    juce::Rectangle<int> laidOutBounds;
+    bool laidOutOn = false;
     ViewRegistrations registrations;
 };
 

@@ -66,9 +66,19 @@ void VXDParameterNameButton::paintButton (juce::Graphics& g, bool, bool down)
     juce::Colour colour (122, 172, 222);
     GetSectionLabelColour (gui != nullptr ? gui->GetSkin() : 0, selected, withOverlay, colour);
     g.setColour (colour);
-    g.setFont (WidgetFonts::Plain (11.0f));
-    g.drawFittedText (getButtonText(), juce::Rectangle<int> (14, 1, getWidth() - 28, getHeight() - 6), juce::Justification::centred, 1,
-                      0.7f);
+    LayOut();
+    glyphs.draw (g);
+}
+
+void VXDParameterNameButton::LayOut()
+{
+    if (laidOutText == getButtonText() && laidOutBounds == getLocalBounds())
+        return;
+    laidOutText = getButtonText();
+    laidOutBounds = getLocalBounds();
+    glyphs.clear();
+    glyphs.addFittedText (WidgetFonts::Plain (11.0f), laidOutText, 14.0f, 1.0f, (float) getWidth() - 28.0f, (float) getHeight() - 6.0f,
+                          juce::Justification::centred, 1, 0.7f);
 }
 
 } // namespace NORVELL_VEXEL

@@ -31,12 +31,17 @@ public:
 private:
     void parameterChanged (int id, float value) override;
     void LoadPlates();
+    /** Lays the text out again when it or the size changed, so painting allocates nothing. */
+    void LayOut();
 
     NJGuiInterface* gui;
     int knob;
     bool selected;
     bool menuOpen = false;
     juce::Image plate, overlay;
+    juce::GlyphArrangement glyphs;
+    juce::String laidOutText;
+    juce::Rectangle<int> laidOutBounds;
     ViewRegistrations registrations;
 };
 

@@ -9,7 +9,9 @@
 #include "VXD/gui/panel/VXDPatternRecallSection.h"
 #include "VXD/parameters/ParameterId.h"
 
+#include "VXD/gui/panel/VXDInstrumentSelectSection.h"
 #include "tests/support/MouseEvents.h"
+#include "tests/support/PaintAllocations.h"
 #include "tests/support/RecordingGuiInterface.h"
 
 #include <gtest/gtest.h>
@@ -392,4 +394,29 @@ TEST_F (PanelSectionTest, TheJogWheelFollowsTheEngineAndPushesAndReleasesItsButt
     EXPECT_EQ (gui.writes[1].id, P::jogWheelPush);
     EXPECT_EQ (gui.writes[2].value, 0.0f);
     EXPECT_EQ (gui.values[P::shift], 0.0f);
+}
+
+TEST_F (PanelSectionTest, PaintingTheSectionsOwnPartsAllocatesNothing)
+{
+    VXDVexelInstrumentSelectSection section (&gui, nullptr, 0);
+    section.setSize (890, 370);
+    MouseEvents mouse (section);
+    section.mouseMove (mouse.Hover (250.0f, 120.0f));
+    auto& column = section.GetKnobGroup().GetColumn (0);
+    column.GetNameButton (0).setButtonText ("Resonance");
+    gui.Echo (P::selectedDrum, 2.0f / 15.0f);
+    struct Painted
+    {
+        const char* name;
+        juce::Component* component;
+    } painted[] = { { "hover line", &section },
+                    { "name button", &column.GetNameButton (0) },
+                    { "instrument button", &section.GetInstrumentButton (2) },
+                    { "instrument button, off", &section.GetInstrumentButton (3) } };
+    for (const auto& p : painted)
+    {
+        int draws = 0;
+        EXPECT_EQ (vexel_test::AllocationsOfPaint (*p.component, draws), 0u) << p.name;
+        EXPECT_GT (draws, 0) << p.name << " draws something";
+    }
 }
