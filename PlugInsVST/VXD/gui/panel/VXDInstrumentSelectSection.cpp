@@ -11,6 +11,7 @@
 #include "VXD/gui/widgets/WidgetFonts.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/NorvellPreset.h"
+#include "VXD/storage/NorvellPresetFilterManager.h"
 #include "VXD/storage/VXDProjectAttributes.h"
 #include "controller/NorvellMidiManager.h"
 
@@ -57,8 +58,10 @@ SwitchButtonPictures VXDInstrumentSelectSection::LightPictures() const
     return PanelPictures::Button (GetGuiInterface(), { 79, PanelPictures::none, 78, 78 });
 }
 
-VXDInstrumentSelectSection::VXDInstrumentSelectSection (NJGuiInterface* gui, VXDTimer* timer, int instanceNumber, int controllerModel)
-    : UIEventSender (gui), VXDSection ("Instrument"), model (controllerModel), blinkTimer (timer), instance (instanceNumber)
+VXDInstrumentSelectSection::VXDInstrumentSelectSection (NJGuiInterface* gui, VXDTimer* timer, int instanceNumber, int controllerModel,
+                                                        NorvellPresetFilterManager* manager)
+    : UIEventSender (gui), VXDSection ("Instrument"), model (controllerModel), filterManager (manager), blinkTimer (timer),
+      instance (instanceNumber)
 {
     knobGroup = CreateKnobParameterComp (gui);
     if (knobGroup != nullptr)
@@ -134,12 +137,18 @@ bool VXDInstrumentSelectSection::AnyOn (int firstId) const
     return false;
 }
 
+NorvellPreset* VXDInstrumentSelectSection::TakeKitPreset()
+{
+    return filterManager != nullptr ? filterManager->GetCurrentPreset() : GetKitPreset();
+}
+
 void VXDInstrumentSelectSection::Refresh()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     NJGuiInterface* gui = GetGuiInterface();
     if (gui == nullptr)
         return;
+    NorvellPreset* kit = TakeKitPreset();
     firstBank = gui->GetParameter (P::shownInstrumentHalf) == 0.0f;
     const int drum = B::DrumOf (gui->GetParameter (P::selectedDrum));
     padMode = (int) gui->GetParameter (P::shift);
@@ -162,7 +171,7 @@ void VXDInstrumentSelectSection::Refresh()
     }
     if (knobGroup != nullptr)
     {
-        knobGroup->SetKitPreset (GetKitPreset());
+        knobGroup->SetKitPreset (kit);
         knobGroup->Refresh();
     }
     UpdateLabels();
@@ -172,7 +181,7 @@ void VXDInstrumentSelectSection::Refresh()
 void VXDInstrumentSelectSection::UpdateLabels()
 {
     NJGuiInterface* gui = GetGuiInterface();
-    const auto* project = ProjectOf (GetKitPreset());
+    const auto* project = ProjectOf (TakeKitPreset());
     if (gui == nullptr || project == nullptr)
         return;
     const int drum = B::DrumOf (gui->GetParameter (P::selectedDrum));
@@ -392,8 +401,9 @@ void VXDInstrumentSelectSection::resized()
     }
 }
 
-VXDVexelMiniInstrumentSelectSection::VXDVexelMiniInstrumentSelectSection (NJGuiInterface* gui, VXDTimer* timer, int instanceNumber)
-    : VXDInstrumentSelectSection (gui, timer, instanceNumber, 1)
+VXDVexelMiniInstrumentSelectSection::VXDVexelMiniInstrumentSelectSection (NJGuiInterface* gui, VXDTimer* timer, int instanceNumber,
+                                                                          NorvellPresetFilterManager* manager)
+    : VXDInstrumentSelectSection (gui, timer, instanceNumber, 1, manager)
 {
     const auto clear = L::ClearCaption (1, false), clearSolo = L::ClearCaption (1, true);
     GetMuteMode().SetShortcutLabel ("Clear", this, P::panelHelp, clear.x, clear.y);
@@ -401,13 +411,14 @@ VXDVexelMiniInstrumentSelectSection::VXDVexelMiniInstrumentSelectSection (NJGuiI
     GetKnobGroup().toFront (false);
 }
 
-std::unique_ptr<VXDInstrumentSelectSection> CreateInstrumentSelectSection (NJGuiInterface* gui, VXDTimer* blinkTimer, int instance)
+std::unique_ptr<VXDInstrumentSelectSection> CreateInstrumentSelectSection (NJGuiInterface* gui, VXDTimer* blinkTimer, int instance,
+                                                                           NorvellPresetFilterManager* filterManager)
 {
     const int model = gui != nullptr ? gui->GetControllerModel() : 0;
     if (model == 0)
-        return std::make_unique<VXDVexelInstrumentSelectSection> (gui, blinkTimer, instance);
+        return std::make_unique<VXDVexelInstrumentSelectSection> (gui, blinkTimer, instance, filterManager);
     if (model == 1)
-        return std::make_unique<VXDVexelMiniInstrumentSelectSection> (gui, blinkTimer, instance);
+        return std::make_unique<VXDVexelMiniInstrumentSelectSection> (gui, blinkTimer, instance, filterManager);
     return nullptr;
 }
 

@@ -15,6 +15,7 @@
 
 namespace NORVELL_VEXEL
 {
+class NorvellPresetFilterManager;
 class VXDTimer;
 
 /** The row of eight pads with their names and selection lights, the pad-bank
@@ -36,7 +37,9 @@ public:
     static constexpr int padCount = 8;
     static constexpr int firstPadNote = 60;
 
-    VXDInstrumentSelectSection (NJGuiInterface* gui, VXDTimer* blinkTimer, int instance, int model);
+    /** `filterManager` (filter manager 1, may be null) holds the current project, the kit the labels name. */
+    VXDInstrumentSelectSection (NJGuiInterface* gui, VXDTimer* blinkTimer, int instance, int model,
+                                NorvellPresetFilterManager* filterManager = nullptr);
     ~VXDInstrumentSelectSection() override;
 
     void Refresh() override;
@@ -70,12 +73,15 @@ protected:
 
 private:
     void UpdateLabels();
+    /** The current project of the filter manager, else the kit preset set last. */
+    NorvellPreset* TakeKitPreset();
     void FlashColumn (int column);
     void ReloadPictures();
     SwitchButtonPictures LightPictures() const;
     bool AnyOn (int firstId) const;
 
     int model;
+    NorvellPresetFilterManager* filterManager;
     VXDTimer* blinkTimer;
     int instance;
     std::unique_ptr<VXDKnobParameterComp> knobGroup;
@@ -97,7 +103,8 @@ class VXDVexelInstrumentSelectSection : public VXDInstrumentSelectSection
 public:
     static constexpr int editItem = 1, insert1Base = 1000, insert2Base = 2000;
 
-    VXDVexelInstrumentSelectSection (NJGuiInterface* gui, VXDTimer* blinkTimer, int instance);
+    VXDVexelInstrumentSelectSection (NJGuiInterface* gui, VXDTimer* blinkTimer, int instance,
+                                     NorvellPresetFilterManager* filterManager = nullptr);
     ~VXDVexelInstrumentSelectSection() override;
 
     VXDInstrumentSelectButton& GetInstrumentButton (int i) noexcept { return *instrumentButtons[(size_t) i]; }
@@ -127,10 +134,12 @@ private:
 class VXDVexelMiniInstrumentSelectSection : public VXDInstrumentSelectSection
 {
 public:
-    VXDVexelMiniInstrumentSelectSection (NJGuiInterface* gui, VXDTimer* blinkTimer, int instance);
+    VXDVexelMiniInstrumentSelectSection (NJGuiInterface* gui, VXDTimer* blinkTimer, int instance,
+                                         NorvellPresetFilterManager* filterManager = nullptr);
 };
 
 /** The section of the editor's controller model (null for another model). */
-std::unique_ptr<VXDInstrumentSelectSection> CreateInstrumentSelectSection (NJGuiInterface* gui, VXDTimer* blinkTimer, int instance);
+std::unique_ptr<VXDInstrumentSelectSection> CreateInstrumentSelectSection (NJGuiInterface* gui, VXDTimer* blinkTimer, int instance,
+                                                                           NorvellPresetFilterManager* filterManager = nullptr);
 
 } // namespace NORVELL_VEXEL

@@ -19,8 +19,9 @@ constexpr int emptyEffectKind = 22;
 constexpr int insert1Enable = 345, insert2Enable = 537;
 } // namespace
 
-VXDVexelInstrumentSelectSection::VXDVexelInstrumentSelectSection (NJGuiInterface* gui, VXDTimer* timer, int instanceNumber)
-    : VXDInstrumentSelectSection (gui, timer, instanceNumber, 0)
+VXDVexelInstrumentSelectSection::VXDVexelInstrumentSelectSection (NJGuiInterface* gui, VXDTimer* timer, int instanceNumber,
+                                                                  NorvellPresetFilterManager* manager)
+    : VXDInstrumentSelectSection (gui, timer, instanceNumber, 0, manager)
 {
     for (int i = 0; i < padCount; ++i)
     {

@@ -11,6 +11,8 @@
 #include "VXD/kernel/KernelBase.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/storage/VXDPresetFilterManager.h"
+#include "VXD/storage/VXDProjectAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +149,31 @@ TEST_P (PanelPadPlaybackTest, ClickingAPadIsHeardAsItsOwnTrack)
     EXPECT_LT (Click (section->GetPad (1)), 1e-4f) << "the second plays track 10, which is muted";
     EXPECT_EQ (processor->GetParameter (P::currentBank), bank) << "the pads of the second bank leave the selections alone";
     EXPECT_EQ (processor->GetParameter (P::currentPattern), pattern);
+}
+
+TEST_P (PanelPadPlaybackTest, TheLabelsNameTheCurrentProjectsDrums)
+{
+    VXDPresetFilterManager* project = processor->GetFilterManager (1);
+    ASSERT_NE (project, nullptr);
+    const auto* attributes = dynamic_cast<const VXDProjectAttributes*> (project->GetCurrentPreset());
+    ASSERT_NE (attributes, nullptr) << "the start project";
+    NJGuiInterface* gui = editor.get();
+    auto section = CreateInstrumentSelectSection (gui, nullptr, 0, project);
+    ASSERT_NE (section, nullptr);
+    gui->SetParameter (NJGuiInterface::set, P::selectedDrum, 2.0f / 15.0f, true, 0, 0);
+    section->Refresh();
+    for (int i = 0; i < 8; ++i)
+    {
+        const juce::String drum = attributes->GetTrackAttribute (i, "Drum");
+        EXPECT_TRUE (drum.isNotEmpty()) << i;
+        EXPECT_EQ (section->GetNameLabel (i).getText(), drum) << i;
+        EXPECT_EQ (section->GetNameLabel (i).findColour (juce::Label::textColourId) == juce::Colour (255, 153, 0), i == 2) << i;
+        EXPECT_FALSE (section->GetSecondLabel (i).isVisible());
+    }
+    gui->SetParameter (NJGuiInterface::set, P::panelHelp, 1.0f, true, 0, 0);
+    ASSERT_TRUE (PumpUntil ([&] { Render(); return section->GetSecondLabel (0).isVisible(); }));
+    EXPECT_EQ (section->GetNameLabel (0).getText(), "1-" + attributes->GetTrackAttribute (0, "Drum_name"));
+    EXPECT_EQ (section->GetSecondLabel (7).getText(), "16-" + attributes->GetTrackAttribute (15, "Drum_name"));
 }
 
 INSTANTIATE_TEST_SUITE_P (BothModels, PanelPadPlaybackTest, ::testing::Values (0, 1));
