@@ -11,10 +11,13 @@
 #include "platform/uidriver/XWindowFocus.h"
 
 #include "tests/support/PanelSectionsBench.h"
+#include "tests/support/PrivateXServer.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 // Last: Xlib's macros would meet the headers above.
 #include <X11/Xlib.h>
@@ -25,6 +28,20 @@ using vexel_test::PanelSectionsBench;
 
 namespace
 {
+/** The pointer and the keyboard are the X server's: tests run side by side
+    each drive an X server of their own, started once for the process
+    before the toolkit opens its display. */
+class OwnXServer
+{
+public:
+    OwnXServer()
+    {
+        static vexel_test::PrivateXServer server;
+        if (server.IsRunning())
+            setenv ("DISPLAY", server.GetName().c_str(), 1);
+    }
+};
+
 class PanelWindowTest : public ::testing::TestWithParam<int>
 {
 protected:
@@ -118,6 +135,7 @@ protected:
         return { verb, std::to_string (at.x), std::to_string (at.y) };
     }
 
+    OwnXServer server;
     juce::ScopedJuceInitialiser_GUI toolkit;
     std::unique_ptr<platform::UiDisplay> display;
     std::unique_ptr<platform::UiDriver> driver;
