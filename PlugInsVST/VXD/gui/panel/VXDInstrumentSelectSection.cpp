@@ -33,10 +33,29 @@ SwitchButtonPictures SwitchPictures (NJGuiInterface* gui, int normal, int over, 
     return PanelPictures::Button (gui, { normal, over, pressed, on, onPressed });
 }
 
+/** The pad-bank switch: a Shift-click is cancelled before the switch writes
+    its parameter, so the bank does not change. */
+class PadBankSwitch : public NJSwitchButton
+{
+public:
+    using NJSwitchButton::NJSwitchButton;
+
+    void buttonClicked (juce::Button* button) override
+    {
+        if (juce::ModifierKeys::currentModifiers.isShiftDown())
+        {
+            setToggleState (! getToggleState(), juce::dontSendNotification);
+            return;
+        }
+        NJSwitchButton::buttonClicked (button);
+    }
+};
+
+template <typename Switch = NJSwitchButton>
 std::unique_ptr<NJSwitchButton> MakeSwitch (NJGuiInterface* gui, int parameter, const SwitchButtonPictures& pictures,
                                             juce::Button::Listener* listener)
 {
-    auto button = std::make_unique<NJSwitchButton> (gui, parameter, pictures);
+    auto button = std::make_unique<Switch> (gui, parameter, pictures);
     button->setClickingTogglesState (true);
     button->addListener (listener);
     return button;
@@ -87,7 +106,7 @@ VXDInstrumentSelectSection::VXDInstrumentSelectSection (NJGuiInterface* gui, VXD
     }
     lights[0]->setToggleState (true, juce::dontSendNotification);
 
-    padBank = MakeSwitch (gui, P::shownInstrumentHalf, SwitchPictures (gui, 188, 187, 189, 185, 186), this);
+    padBank = MakeSwitch<PadBankSwitch> (gui, P::shownInstrumentHalf, SwitchPictures (gui, 188, 187, 189, 185, 186), this);
     muteMode = MakeSwitch (gui, NJSwitchButton::noParameter, SwitchPictures (gui, 228, 227, 229, 225, 226), this);
     soloMode = MakeSwitch (gui, NJSwitchButton::noParameter, SwitchPictures (gui, 273, 272, 274, 270, 271), this);
     selectMode = MakeSwitch (gui, NJSwitchButton::noParameter, SwitchPictures (gui, 258, 257, 259, 255, 256), this);
@@ -253,12 +272,9 @@ void VXDInstrumentSelectSection::buttonClicked (juce::Button* button)
     const auto writeMode = [gui] (bool on, int mode) { gui->SetParameter (NJGuiInterface::set, P::shift, on ? (float) mode : 0.0f, true, 0, 0); };
     if (button == padBank.get())
     {
+        // A Shift-click was cancelled by the switch itself.
         if (juce::ModifierKeys::currentModifiers.isShiftDown())
-        {
-            // The switch's own write is undone by putting back the state before the click.
-            padBank->setToggleState (! padBank->getToggleState(), juce::dontSendNotification);
             return;
-        }
         firstBank = ! firstBank;
         repaint();
         return;

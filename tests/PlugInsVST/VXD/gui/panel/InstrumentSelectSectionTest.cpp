@@ -369,3 +369,29 @@ TEST (VexelInstrumentSelectSectionTest, InstrumentButtonsSelectAndTheirMenuSetsE
     section.mouseMove (mouse.Hover (200.0f, 120.0f));
     EXPECT_EQ (section.GetHoverColumn(), -1);
 }
+
+TEST (InstrumentSelectSectionShiftTest, AShiftClickOnThePadBankSwitchChangesNothing)
+{
+    juce::ScopedJuceInitialiser_GUI toolkit;
+    vexel_test::RecordingGuiInterface gui;
+    for (const int model : { 0, 1 })
+    {
+        gui.values[P::controllerModel] = (float) model;
+        gui.values[P::shownInstrumentHalf] = 0.0f;
+        auto section = CreateInstrumentSelectSection (&gui, nullptr, 0);
+        gui.writes.clear();
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+        section->GetPadBankSwitch().triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+        EXPECT_TRUE (gui.writes.empty()) << model;
+        EXPECT_FALSE (section->GetPadBankSwitch().getToggleState()) << model;
+        EXPECT_TRUE (section->ShowsFirstBank()) << model;
+        section->GetPadBankSwitch().triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_EQ (gui.writes.size(), 1u) << "a plain click switches the bank";
+        EXPECT_EQ (gui.writes[0].id, P::shownInstrumentHalf);
+        EXPECT_EQ (gui.writes[0].value, 1.0f);
+        EXPECT_FALSE (section->ShowsFirstBank());
+    }
+}
