@@ -3,6 +3,8 @@
 // would: a pad click plays its track, a light the engine turns on is seen
 // in the window's screenshot, and a drag on the jog wheel turns its picture.
 
+#include "tests/PlugInsVST/VXD/gui/shell/EditorTestSupport.h"
+
 #include "VXD/commands/NJGuiMessageType.h"
 #include "VXD/gui/panel/PanelLightTable.h"
 #include "VXD/parameters/ParameterId.h"
@@ -205,3 +207,119 @@ TEST_P (PanelWindowTest, DraggingTheJogWheelTurnsItsPictureAndPushesAndReleasesI
 }
 
 INSTANTIATE_TEST_SUITE_P (BothModels, PanelWindowTest, ::testing::Values (0, 1));
+
+namespace
+{
+/** The instrument select section on a real instance, in a window of its
+    own driven through the X server: what a click on a pad makes the engine
+    render. */
+class PanelPadWindowTest : public vexel_test::EditorTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    static constexpr double rate = 44100.0;
+    static constexpr int block = 64;
+
+    void SetUp() override
+    {
+        if (! vexel_test::PrepareTestDisplay())
+            GTEST_SKIP() << "no display";
+        std::string error;
+        display = platform::UiDisplay::Open (error);
+        if (display == nullptr)
+            GTEST_SKIP() << error;
+        driver = std::make_unique<platform::UiDriver> (*display);
+        processor = OpenProcessor();
+        ASSERT_NE (processor, nullptr);
+        editor = OpenEditor (*processor);
+        ASSERT_NE (editor, nullptr);
+        processor->prepareToPlay (rate, block);
+        Pump (50);
+        NJGuiInterface* gui = editor.get();
+        if (GetParam() == 0)
+            section = std::make_unique<VXDVexelInstrumentSelectSection> (gui, nullptr, 0);
+        else
+            section = std::make_unique<VXDVexelMiniInstrumentSelectSection> (gui, nullptr, 0);
+        section->setSize (GetParam() == 0 ? 890 : 888, GetParam() == 0 ? 370 : 559);
+        Display* x = display->Get();
+        host = XCreateSimpleWindow (x, RootWindow (x, DefaultScreen (x)), 10, 10, (unsigned) section->getWidth(),
+                                    (unsigned) section->getHeight(), 0, 0, BlackPixel (x, DefaultScreen (x)));
+        XMapWindow (x, host);
+        XSync (x, False);
+        section->setVisible (true);
+        section->addToDesktop (0, (void*) (uintptr_t) host);
+        for (int waited = 0; waited < 3000 && ! platform::XWindowFocus::IsShown (display->Get(), host); waited += 20)
+            Pump (20);
+        ASSERT_TRUE (platform::XWindowFocus::IsShown (display->Get(), host));
+    }
+    void TearDown() override
+    {
+        section.reset();
+        editor.reset();
+        processor.reset();
+        if (display != nullptr && host != 0)
+            XDestroyWindow (display->Get(), host);
+        driver.reset();
+        display.reset();
+    }
+    void Render()
+    {
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+        peak = std::max ({ peak, buffer.getMagnitude (0, 0, block), buffer.getMagnitude (1, 0, block) });
+    }
+    /** The engine renders while the window takes in what the server sent it. */
+    void Settle()
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            Pump (1);
+            Render();
+        }
+    }
+    void Quiet()
+    {
+        for (int b = 0; b < (int) (rate / block); ++b)
+            Render();
+        peak = 0.0f;
+    }
+    /** The loudest sample from a click on a pad to a quarter second after it. */
+    float ClickPeak (int column)
+    {
+        Quiet();
+        auto& pad = section->GetPad (column);
+        const auto at = section->getLocalPoint (&pad, juce::Point<int> (pad.getWidth() / 2, 20));
+        platform::UiCommand command;
+        std::string error;
+        EXPECT_TRUE (platform::UiCommand::Parse ({ "click", std::to_string (at.x), std::to_string (at.y) }, command, error)) << error;
+        EXPECT_TRUE (driver->Perform (command, host, [this] { Settle(); }, error)) << error;
+        for (int b = 0; b < (int) (rate / 4 / block); ++b)
+            Render();
+        return peak;
+    }
+
+    OwnXServer server;
+    std::unique_ptr<platform::UiDisplay> display;
+    std::unique_ptr<platform::UiDriver> driver;
+    std::unique_ptr<VXDAudioProcessor> processor;
+    std::unique_ptr<VXDEditorComponent> editor;
+    std::unique_ptr<VXDInstrumentSelectSection> section;
+    unsigned long host = 0;
+    juce::AudioBuffer<float> buffer { 34, block };
+    float peak = 0.0f;
+};
+} // namespace
+
+TEST_P (PanelPadWindowTest, AClickOnPadIIsHeardAsTrackI)
+{
+    // The start project voices every track: all but the one listened for are muted.
+    for (const int heard : { 1, 6 })
+    {
+        for (int t = 0; t < 16; ++t)
+            editor->SetParameter (NJGuiInterface::set, P::trackMute + t, t == heard ? 0.0f : 1.0f, true, 0, 0);
+        EXPECT_GT (ClickPeak (heard), 0.01f) << "pad " << heard + 1 << " plays track " << heard + 1;
+        EXPECT_LT (ClickPeak ((heard + 3) % 8), 1e-4f) << "another pad plays its own, muted track";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (BothModels, PanelPadWindowTest, ::testing::Values (0, 1));
