@@ -322,4 +322,38 @@ TEST_P (PanelPadWindowTest, AClickOnPadIIsHeardAsTrackI)
     }
 }
 
+TEST_P (PanelPadWindowTest, ALightTheEngineTurnsOnGlowsOnItsPadInTheScreenshot)
+{
+    const auto file = vexel_test::TestFolder() / "engine-light.png";
+    const auto shoot = [&] {
+        platform::UiCommand command;
+        std::string error;
+        EXPECT_TRUE (platform::UiCommand::Parse ({ "screenshot", file.string() }, command, error)) << error;
+        EXPECT_TRUE (driver->Perform (command, host, [this] { Settle(); }, error)) << error;
+        platform::RgbImage image;
+        EXPECT_TRUE (platform::PngFile::Read (file.string(), image, error)) << error;
+        return image;
+    };
+    const auto orangeShare = [&] (const platform::RgbImage& image, int column) {
+        auto& pad = section->GetPad (column);
+        const auto area = section->getLocalArea (&pad, pad.getLocalBounds().reduced (8));
+        int orange = 0, all = 0;
+        for (int y = area.getY(); y < area.getBottom(); y += 3)
+            for (int x = area.getX(); x < area.getRight(); x += 3, ++all)
+                orange += (int) image.At (x, y).red > (int) image.At (x, y).blue + 60 ? 1 : 0;
+        return all > 0 ? (float) orange / (float) all : 0.0f;
+    };
+    Settle();
+    EXPECT_LT (orangeShare (shoot(), 4), 0.5f);
+    // The engine's light of pad 5 (light 57), mirrored to the editor as the controller's.
+    processor->SetControllerLed (57, 1, true, false);
+    ASSERT_TRUE (PumpUntil ([&] { Render(); return section->GetPad (4).getToggleState(); }, 3000)) << "the light reached the section";
+    const auto lit = shoot();
+    EXPECT_GT (orangeShare (lit, 4), 0.5f);
+    EXPECT_LT (orangeShare (lit, 3), 0.5f);
+    processor->SetControllerLed (57, 0, true, false);
+    ASSERT_TRUE (PumpUntil ([&] { Render(); return ! section->GetPad (4).getToggleState(); }, 3000));
+    EXPECT_LT (orangeShare (shoot(), 4), 0.5f);
+}
+
 INSTANTIATE_TEST_SUITE_P (BothModels, PanelPadWindowTest, ::testing::Values (0, 1));
