@@ -7,6 +7,7 @@
 #include "VXD/gui/panel/VXDKnobParameterComp.h"
 #include "VXD/gui/panel/VXDLcdScreenComponent.h"
 #include "VXD/gui/panel/VXDPatternRecallSection.h"
+#include "VXD/modules/effects/EffectKnobTable.h"
 #include "VXD/parameters/ParameterId.h"
 
 #include "VXD/gui/panel/VXDInstrumentSelectSection.h"
@@ -418,5 +419,48 @@ TEST_F (PanelSectionTest, PaintingTheSectionsOwnPartsAllocatesNothing)
         int draws = 0;
         EXPECT_EQ (vexel_test::AllocationsOfPaint (*p.component, draws), 0u) << p.name;
         EXPECT_GT (draws, 0) << p.name << " draws something";
+    }
+}
+
+TEST_F (PanelSectionTest, AnInsertWithAnEffectOffersItsAutomatableKnobsInTheMenu)
+{
+    // Every effect kind a slot offers: its submenu holds the dry/wet item and
+    // exactly the kind's automatable knobs, named by the editor interface.
+    VXDVexelKnobParameterComp group (&gui);
+    auto& column = group.GetColumn (2);
+    for (const int kind : { 10, 23, 24, 28, 30, 32, 34, 40, 63, 88, 92, 99 })
+    {
+        gui.values[P::insertEffect1Kind + 2] = (float) (kind - 22);
+        gui.values[P::insertEffect2Kind + 2] = 0.0f; // the empty effect
+        gui.values[786 + 2] = 336.0f; // knob 1 holds insert 1's second knob (a base id of track 0)
+        for (int k = 0; k < 12; ++k)
+            gui.names[335 + 24 + k] = "FX knob " + juce::String (k);
+        const auto menu = column.BuildMenu (1);
+        int effectItems = 0;
+        bool hasFx1 = false, hasFx2 = false, secondTicked = false;
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        {
+            const auto& item = it.getItem();
+            hasFx1 = hasFx1 || item.text == "FX 1";
+            hasFx2 = hasFx2 || item.text == "FX 2";
+            if (item.itemID >= 101 && item.itemID <= 112)
+            {
+                ++effectItems;
+                if (item.itemID == 102)
+                    secondTicked = item.isTicked;
+                if (item.itemID < 112)
+                    EXPECT_EQ (item.text, "FX knob " + juce::String (item.itemID - 101)) << kind;
+            }
+        }
+        int automatable = 0;
+        for (int k = 0; k < GetEffectKnobCount (kind, true); ++k)
+            automatable += IsEffectKnobAutomatable (kind, k) ? 1 : 0;
+        EXPECT_EQ (hasFx1, GetEffectKnobCount (kind, true) > 0) << kind;
+        EXPECT_FALSE (hasFx2) << "insert 2 is empty";
+        if (hasFx1)
+        {
+            EXPECT_EQ (effectItems, automatable + 1) << kind;
+            EXPECT_EQ (secondTicked, IsEffectKnobAutomatable (kind, 1)) << kind;
+        }
     }
 }
