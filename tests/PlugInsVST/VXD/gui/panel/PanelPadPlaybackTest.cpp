@@ -8,6 +8,9 @@
 #include "VXD/commands/TrackProgramTransfer.h"
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/gui/panel/VXDInstrumentSelectSection.h"
+#include "VXD/gui/panel/VXDLcdScreenComponent.h"
+#include "VXD/storage/NorvellPreset.h"
+#include "VXD/storage/NorvellPresetManagerListener.h"
 #include "VXD/kernel/KernelBase.h"
 #include "VXD/kernel/VXDSoftwareKernel.h"
 #include "VXD/parameters/ParameterId.h"
@@ -174,6 +177,27 @@ TEST_P (PanelPadPlaybackTest, TheLabelsNameTheCurrentProjectsDrums)
     ASSERT_TRUE (PumpUntil ([&] { Render(); return section->GetSecondLabel (0).isVisible(); }));
     EXPECT_EQ (section->GetNameLabel (0).getText(), "1-" + attributes->GetTrackAttribute (0, "Drum_name"));
     EXPECT_EQ (section->GetSecondLabel (7).getText(), "16-" + attributes->GetTrackAttribute (15, "Drum_name"));
+}
+
+TEST_P (PanelPadPlaybackTest, TheScreenShowsTheProjectsNameWhenItIsRenamedOrSaved)
+{
+    VXDPresetFilterManager* project = processor->GetFilterManager (1);
+    ASSERT_NE (project, nullptr);
+    NorvellPreset* current = project->GetCurrentPreset();
+    ASSERT_NE (current, nullptr);
+    auto screen = CreateLcdScreen (editor.get(), project);
+    ASSERT_NE (screen, nullptr);
+    screen->GetLine (0).SetText ("something else");
+    for (const int event : { NorvellPresetManagerListener::nameChanged, NorvellPresetManagerListener::saved })
+    {
+        screen->GetLine (0).SetText ("something else");
+        project->HandlePresetManagerEvent (event, 0, 0, current);
+        ASSERT_TRUE (PumpUntil ([&] { return screen->GetLine (0).getText() == current->GetName(); })) << event;
+    }
+    screen->GetLine (0).SetText ("kept");
+    project->HandlePresetManagerEvent (NorvellPresetManagerListener::modified, 0, 0, current);
+    Pump (50);
+    EXPECT_EQ (screen->GetLine (0).getText(), "kept") << "other events leave the screen";
 }
 
 INSTANTIATE_TEST_SUITE_P (BothModels, PanelPadPlaybackTest, ::testing::Values (0, 1));
