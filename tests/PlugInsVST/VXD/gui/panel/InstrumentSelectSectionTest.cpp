@@ -1,6 +1,7 @@
 #include "VXD/commands/NJGuiMessageType.h"
 #include "VXD/commands/NJKernelMessage.h"
 #include "VXD/gui/panel/VXDInstrumentSelectSection.h"
+#include "VXD/gui/panel/VXDLibraryDrumSource.h"
 #include "VXD/parameters/ParameterId.h"
 
 #include "tests/support/MouseEvents.h"
@@ -394,4 +395,73 @@ TEST (InstrumentSelectSectionShiftTest, AShiftClickOnThePadBankSwitchChangesNoth
         EXPECT_EQ (gui.writes[0].value, 1.0f);
         EXPECT_FALSE (section->ShowsFirstBank());
     }
+}
+
+namespace
+{
+/** A drum icon of the library page, as a drag source. */
+class LibraryIcon : public juce::Component, public VXDLibraryDrumSource
+{
+public:
+    LibraryIcon (int item, int drum) : item (item), drum (drum) {}
+    int GetLibraryItem() const override { return item; }
+    int GetDrumIndex() const override { return drum; }
+    int item, drum;
+};
+} // namespace
+
+TEST (InstrumentButtonDropTest, LibraryDrumsAndSoundFilesDroppedOnAPadLoadIntoItsTrack)
+{
+    juce::ScopedJuceInitialiser_GUI toolkit;
+    vexel_test::RecordingGuiInterface gui;
+    VXDVexelInstrumentSelectSection section (&gui, nullptr, 0);
+    auto& pad = section.GetPad (5);
+    LibraryIcon icon (4, 9), unselected (-1, 2);
+    juce::Component stranger;
+    using Details = juce::DragAndDropTarget::SourceDetails;
+    EXPECT_TRUE (pad.isInterestedInDragSource (Details ("VXD_DRUMS", &icon, {})));
+    EXPECT_FALSE (pad.isInterestedInDragSource (Details ("VXD_KIT", &icon, {})));
+
+    pad.itemDropped (Details ("VXD_DRUMS", &stranger, {}));
+    pad.itemDropped (Details ("VXD_DRUMS", &unselected, {}));
+    pad.itemDropped (Details ("PatternButton", &icon, {}));
+    EXPECT_TRUE (gui.messages.empty()) << "not a library drum, no selected row, another kind";
+    pad.itemDropped (Details ("VXD_DRUMS", &icon, {}));
+    ASSERT_EQ (gui.messages.size(), 1u);
+    EXPECT_EQ (gui.messages[0].type, NJGuiMessageType::loadInstrument);
+    EXPECT_EQ (gui.messages[0].ints, (std::vector<int> { 4, 5, 9 }));
+    EXPECT_FALSE (gui.messages[0].synchronous);
+
+    pad.itemDragEnter (Details ("VXD_DRUMS", &icon, {}));
+    EXPECT_TRUE (pad.getToggleState()) << "lit while a drum hovers it";
+    pad.itemDragExit (Details ("VXD_DRUMS", &icon, {}));
+    EXPECT_FALSE (pad.getToggleState());
+
+    // A file dragged over lights the pad only when its drum is a sample drum (generator 3).
+    pad.fileDragEnter ({ "/nowhere/a.wav" }, 1, 1);
+    EXPECT_FALSE (pad.getToggleState());
+    gui.values[P::generatorCode + 5] = 3.0f;
+    pad.fileDragEnter ({ "/nowhere/a.wav" }, 1, 1);
+    EXPECT_TRUE (pad.getToggleState());
+    pad.fileDragExit ({ "/nowhere/a.wav" });
+    EXPECT_FALSE (pad.getToggleState());
+    for (const char* name : { "/nowhere/a.aiff", "/nowhere/a.AIF", "/nowhere/a.wav" })
+        EXPECT_TRUE (VXDSoundFileDragAndDropTarget::IsSoundFileName (name)) << name;
+    for (const char* name : { "/nowhere/a.mp3", "/nowhere/a", "/nowhere/wav" })
+        EXPECT_FALSE (VXDSoundFileDragAndDropTarget::IsSoundFileName (name)) << name;
+}
+
+TEST (InstrumentSelectButtonTest, TheCaptionFollowsTheBankShown)
+{
+    juce::ScopedJuceInitialiser_GUI toolkit;
+    vexel_test::RecordingGuiInterface gui;
+    VXDInstrumentSelectButton button (&gui, 3);
+    EXPECT_EQ (button.getButtonText(), "4");
+    gui.Echo (P::shownInstrumentHalf, 1.0f);
+    EXPECT_EQ (button.getButtonText(), "12");
+    EXPECT_EQ (button.GetIndex(), 11);
+    gui.Echo (P::shownInstrumentHalf, 1.0f);
+    EXPECT_EQ (button.GetIndex(), 11) << "shown once, not added twice";
+    gui.Echo (P::shownInstrumentHalf, 0.0f);
+    EXPECT_EQ (button.getButtonText(), "4");
 }
