@@ -1,5 +1,8 @@
 #include "InstrumentEditBindings.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace NORVELL_VEXEL
 {
 namespace
@@ -23,6 +26,12 @@ std::optional<InstrumentEditBindings::Binding> InstrumentEditBindings::For (Enco
     if (drum < 0 || drum >= trackCount || encoder < 0 || encoder >= encoderCount)
         return std::nullopt;
     return Binding { rows[encoder].parameter + drum, rows[encoder].motion + drum };
+}
+
+int InstrumentEditBindings::DrumOf (float selectedDrumValue) noexcept
+{
+    const double drum = std::clamp ((double) selectedDrumValue * 15.0 + 0.5, -1.0e6, 1.0e6);
+    return std::isfinite (drum) ? (int) (uint8_t) (int) drum : 0;
 }
 
 int InstrumentEditBindings::MirrorOf (Encoder encoder) noexcept { return rows[encoder].mirror; }

@@ -38,7 +38,7 @@ public:
     static juce::Point<int> TopLeft (Encoder encoder) noexcept;
     static double Skew (Encoder encoder) noexcept { return (encoder == aux1 || encoder == aux2) ? 0.3 : 1.0; }
     /** The drum of 3116, as the unsigned byte the engine keeps. */
-    static int DrumOf (float selectedDrumValue) noexcept { return (int) (uint8_t) (int) (selectedDrumValue * 15.0f + 0.5f); }
+    static int DrumOf (float selectedDrumValue) noexcept;
 
     InstrumentEditBindings() = delete;
 };

@@ -1,9 +1,17 @@
 #include "PadBindings.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace NORVELL_VEXEL
 {
+int PadBindings::DrumOf (float selectedDrumValue) noexcept
+{
+    // Held within an int's range first: a value from outside may be anything.
+    const double drum = std::clamp ((double) selectedDrumValue * 15.0 + 0.5, -1.0e6, 1.0e6);
+    return std::isfinite (drum) ? (int) drum : 0;
+}
+
 int PadBindings::ColumnOf (int track, bool firstBank) noexcept
 {
     const int column = track - (firstBank ? 0 : padCount);

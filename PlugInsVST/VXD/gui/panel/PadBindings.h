@@ -31,7 +31,7 @@ public:
         pixels give 127, the last 15 give 0. */
     static int Velocity (int height, float y) noexcept;
     /** The selected drum of parameter 3116. */
-    static int DrumOf (float selectedDrumValue) noexcept { return (int) (selectedDrumValue * 15.0f + 0.5f); }
+    static int DrumOf (float selectedDrumValue) noexcept;
     /** The value of 3116 that selects drum d. */
     static float SelectedDrumValue (int drum) noexcept { return (float) drum * (1.0f / 15.0f); }
 

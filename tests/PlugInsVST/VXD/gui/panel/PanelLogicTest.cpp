@@ -131,6 +131,10 @@ TEST (PadBindingsTest, PadsAreBoundToTheirOwnPressParameterWhicheverBankTheyShow
     EXPECT_EQ (PadBindings::ColumnOf (3, false), -1);
     EXPECT_EQ (PadBindings::DrumOf (10.0f / 15.0f), 10);
     EXPECT_EQ (PadBindings::DrumOf (PadBindings::SelectedDrumValue (15)), 15);
+    EXPECT_EQ (PadBindings::DrumOf (std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ (PadBindings::DrumOf (1e30f), 1000000) << "held within range, never an overflowed cast";
+    EXPECT_EQ (InstrumentEditBindings::DrumOf (1e30f), (int) (uint8_t) 1000000);
+    EXPECT_FALSE (InstrumentEditBindings::For (InstrumentEditBindings::volume, InstrumentEditBindings::DrumOf (1e30f)).has_value());
 }
 
 TEST (PadBindingsTest, VelocityComesFromTheClickHeightWithinTheLimits)
