@@ -37,7 +37,7 @@ void Storm (vexel_test::RecordingGuiInterface& gui, juce::Component& section, ui
     const auto pick = [&random] (int n) { return (int) (random() % (uint32_t) n); };
     for (int step = 0; step < 3000; ++step)
     {
-        switch (pick (5))
+        switch (pick (6))
         {
             case 0:
             case 1:
@@ -68,6 +68,18 @@ void Storm (vexel_test::RecordingGuiInterface& gui, juce::Component& section, ui
             {
                 const uint32_t word = 0x253u | (uint32_t) pick (256) << 16 | (uint32_t) pick (2) << 24;
                 gui.messenger.DispatchKernelMessage (2, std::make_unique<NJKernelMessage> (&word, 1u));
+                break;
+            }
+            case 4:
+            {
+                // GUI messages the sections hear, with too few, too many and odd integers.
+                static constexpr int types[] = { NJGuiMessageType::selectPattern, NJGuiMessageType::patternRecall, NJGuiMessageType::playPad,
+                                                 NJGuiMessageType::midiImportResult, NJGuiMessageType::rexImportResult };
+                const uint32_t count = (uint32_t) pick (5);
+                auto message = std::make_unique<NJGuiMessage> (count, 0u);
+                for (uint32_t i = 0; i < count; ++i)
+                    message->SetInt (i, pick (40) - 10);
+                gui.messenger.DispatchGuiMessage (types[pick ((int) std::size (types))], std::move (message));
                 break;
             }
             default:
