@@ -449,7 +449,9 @@ TEST_F (PanelSectionTest, AnInsertWithAnEffectOffersItsAutomatableKnobsInTheMenu
                 if (item.itemID == 102)
                     secondTicked = item.isTicked;
                 if (item.itemID < 112)
+                {
                     EXPECT_EQ (item.text, "FX knob " + juce::String (item.itemID - 101)) << kind;
+                }
             }
         }
         int automatable = 0;

@@ -106,7 +106,9 @@ protected:
         platform::RgbImage image;
         std::string error;
         if (Do ({ "screenshot", file.string() }))
+        {
             EXPECT_TRUE (platform::PngFile::Read (file.string(), image, error)) << error;
+        }
         return image;
     }
 
