@@ -4,9 +4,8 @@
 // (heard in the output) and the chosen project or sample loaded into the
 // instance (heard on the pad it plays), and its position and state kept.
 
-#include "RtasHostFixture.h"
+#include "EditorWindowFixture.h"
 
-#include "tests/support/PrivateXServer.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -17,7 +16,6 @@
 namespace
 {
 using vexel_test::HostRun;
-using vexel_test::Quote;
 
 // The window opens over the editor's top left; its points are the editor's.
 constexpr const char* projectName = "180 12";    // the toolbar's project name opens page 0
@@ -27,24 +25,13 @@ constexpr const char* secondProject = "300 113"; // the project list's second ro
 constexpr const char* firstFile = "100 200";     // the disk page's first file, under the favourites
 constexpr const char* cancelButton = "745 693";
 
-class VexelBrowserWindowTest : public vexel_test::RtasHostFixture
+class VexelBrowserWindowTest : public vexel_test::EditorWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        RtasHostFixture::SetUp();
-        if (! server.IsRunning())
-            GTEST_SKIP() << server.GetError();
-    }
-
     HostRun Gui (std::vector<std::string> args, const std::vector<std::string>& at)
     {
-        vexel_test::AppendScript (args, at);
-        std::string command = "env " + std::string (vexel_test::quietLeakCheck) + " DISPLAY=" + server.GetName() + " "
-                            + vexel_test::PrivateDataEnvironment (folder) + " " + Quote (VEXEL_HOST_PATH) + " --gui --quiet-controls";
-        for (const auto& arg : args)
-            command += " " + Quote (arg);
-        return RunInFolder (command + " " + Quote (VEXEL_RTAS_PATH));
+        args.push_back ("--quiet-controls");
+        return GuiRun (std::move (args), at);
     }
 
     /** A 1 kHz tone of three seconds, its extension in capitals. */
@@ -112,7 +99,6 @@ protected:
         return difference / energy;
     }
 
-    vexel_test::PrivateXServer server;
 };
 } // namespace
 

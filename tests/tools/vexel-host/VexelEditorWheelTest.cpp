@@ -3,10 +3,9 @@
 // over the editor scrolls its screens, however far it can go, and never
 // brings the run down.
 
-#include "RtasHostFixture.h"
+#include "EditorWindowFixture.h"
 
 #include "platform/uidriver/PngFile.h"
-#include "tests/support/PrivateXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,6 @@ namespace
 using platform::PngFile;
 using platform::RgbImage;
 using vexel_test::HostRun;
-using vexel_test::Quote;
 
 /** The toolbar's TOP key (ToolbarLayout), which slides the sequencer's screen open above the controller. */
 constexpr int topKeyX = 391, toolbarY = 15;
@@ -24,34 +22,13 @@ constexpr int controllerX = 460, controllerY = 600, listX = 460, listY = 300, to
 /** The band of the window the screens' scrolling moves: the screen's page keys and the controller's top. */
 constexpr int bandTop = 460, bandBottom = 700, bandLeft = 40, bandRight = 880;
 
-class VexelEditorWheelTest : public vexel_test::RtasHostFixture
+class VexelEditorWheelTest : public vexel_test::EditorWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        RtasHostFixture::SetUp();
-        if (! server.IsRunning())
-            GTEST_SKIP() << server.GetError();
-    }
-
     /** vexel-host --gui on the plug-in for `seconds`, a script line per `at`. */
     HostRun Gui (double seconds, const std::vector<std::string>& at)
     {
-        std::vector<std::string> args { "--gui", "--seconds", std::to_string (seconds), "--quiet-controls" };
-        vexel_test::AppendScript (args, at);
-        std::string command = "env " + std::string (vexel_test::quietLeakCheck) + " DISPLAY=" + server.GetName() + " VEXEL_DIALOGS=dismiss " + vexel_test::PrivateDataEnvironment (folder)
-                            + " " + Quote (VEXEL_HOST_PATH);
-        for (const auto& arg : args)
-            command += " " + Quote (arg);
-        return RunInFolder (command + " " + Quote (VEXEL_RTAS_PATH));
-    }
-
-    RgbImage Picture (const std::string& name)
-    {
-        RgbImage image;
-        std::string error;
-        EXPECT_TRUE (PngFile::Read ((folder / name).string(), image, error)) << error;
-        return image;
+        return GuiRun ({ "--seconds", std::to_string (seconds), "--quiet-controls" }, at);
     }
 
     /** The share of the band's pixels that differ between two pictures. */
@@ -64,7 +41,6 @@ protected:
         return (double) changed / (double) all;
     }
 
-    vexel_test::PrivateXServer server;
 };
 } // namespace
 

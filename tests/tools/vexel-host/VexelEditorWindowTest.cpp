@@ -3,10 +3,9 @@
 // toolbar driven as a user drives it, measured from the screenshots and from
 // what the run played.
 
-#include "RtasHostFixture.h"
+#include "EditorWindowFixture.h"
 
 #include "platform/uidriver/PngFile.h"
-#include "tests/support/PrivateXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +15,6 @@ using platform::PngFile;
 using platform::RgbImage;
 using vexel_test::Field;
 using vexel_test::HostRun;
-using vexel_test::Quote;
 
 /** A rectangle of the editor (the toolbar's children, ToolbarLayout, lie at its top left). */
 struct Area
@@ -70,36 +68,16 @@ int Changed (const RgbImage& a, const RgbImage& b, Area area)
     return changed;
 }
 
-class VexelEditorWindowTest : public vexel_test::RtasHostFixture
+class VexelEditorWindowTest : public vexel_test::EditorWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        RtasHostFixture::SetUp();
-        if (! server.IsRunning())
-            GTEST_SKIP() << server.GetError();
-    }
-
     /** vexel-host --gui on the plug-in, a script line per `at`. */
     HostRun Gui (std::vector<std::string> args, const std::vector<std::string>& at)
     {
-        vexel_test::AppendScript (args, at);
-        std::string command = "env " + std::string (vexel_test::quietLeakCheck) + " DISPLAY=" + server.GetName() + " " + vexel_test::PrivateDataEnvironment (folder) + " "
-                            + Quote (VEXEL_HOST_PATH) + " --gui --quiet-controls";
-        for (const auto& arg : args)
-            command += " " + Quote (arg);
-        return RunInFolder (command + " " + Quote (VEXEL_RTAS_PATH));
+        args.push_back ("--quiet-controls");
+        return GuiRun (std::move (args), at);
     }
 
-    RgbImage Picture (const std::string& name)
-    {
-        RgbImage image;
-        std::string error;
-        EXPECT_TRUE (PngFile::Read ((folder / name).string(), image, error)) << error;
-        return image;
-    }
-
-    vexel_test::PrivateXServer server;
 };
 } // namespace
 

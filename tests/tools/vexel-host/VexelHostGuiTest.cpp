@@ -3,11 +3,10 @@
 // server of the test's own, driven by the script's UI commands through the X
 // server as a user's hand drives it, its pictures read back from the server.
 
-#include "RtasHostFixture.h"
+#include "EditorWindowFixture.h"
 
 #include "platform/rtas/PlugInHostInterface.h"
 #include "platform/uidriver/PngFile.h"
-#include "tests/support/PrivateXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -65,16 +64,9 @@ double ParameterOf (const std::string& controlValue)
     return ((double) std::stoll (controlValue) + 2147483648.0) / 4294967296.0;
 }
 
-class VexelHostGuiTest : public vexel_test::RtasHostFixture
+class VexelHostGuiTest : public vexel_test::EditorWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        RtasHostFixture::SetUp();
-        if (! server.IsRunning())
-            GTEST_SKIP() << server.GetError();
-    }
-
     std::string Command (const std::vector<std::string>& args, const std::string& plugIn = VEXEL_EDITOR_TEST_PLUGIN_PATH)
     {
         std::string command = "env DISPLAY=" + server.GetName() + " VEXEL_DATA_DIR=" + Quote ((folder / "data").string())
@@ -91,14 +83,6 @@ protected:
         return RunInFolder (Command (args));
     }
 
-    RgbImage Picture (const std::string& name)
-    {
-        RgbImage image;
-        std::string error;
-        EXPECT_TRUE (PngFile::Read ((folder / name).string(), image, error)) << error;
-        return image;
-    }
-
     /** The values of control `index` that the `controls` commands printed, in order. */
     static std::vector<double> ControlValues (const HostRun& run, int index)
     {
@@ -108,7 +92,6 @@ protected:
         return values;
     }
 
-    vexel_test::PrivateXServer server;
 };
 } // namespace
 
@@ -424,7 +407,9 @@ TEST_F (VexelHostGuiTest, TheRenderThreadAllocatesNothingAndTakesNoLockInARealTi
         EXPECT_EQ (Field (line, "releases"), "0");
         const auto locks = run.Line ("render-locks");
         if (Field (locks, "counts-locks") == "1")
+        {
             EXPECT_EQ (Field (locks, "locks"), "0");
+        }
     }
 }
 

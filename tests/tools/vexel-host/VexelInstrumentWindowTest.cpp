@@ -4,11 +4,10 @@
 // studio page and driven as a user drives it, measured from its screenshots
 // and from what the run played.
 
-#include "RtasHostFixture.h"
+#include "EditorWindowFixture.h"
 #include "RenderMeasures.h"
 
 #include "platform/uidriver/PngFile.h"
-#include "tests/support/PrivateXServer.h"
 #include "tests/support/SampleTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +18,6 @@ using platform::PngFile;
 using platform::RgbImage;
 using vexel_test::Field;
 using vexel_test::HostRun;
-using vexel_test::Quote;
 
 constexpr int rate = 44100;
 constexpr double toneHz = 523.25;
@@ -80,37 +78,17 @@ const std::string showUpperScreen = "0.5s click 480 15";
 constexpr int secondSelectX = 245, secondSelectY = 381;
 constexpr int cutoffX = 597, cutoffY = 314;
 
-class VexelInstrumentWindowTest : public vexel_test::RtasHostFixture
+class VexelInstrumentWindowTest : public vexel_test::EditorWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        RtasHostFixture::SetUp();
-        if (! server.IsRunning())
-            GTEST_SKIP() << server.GetError();
-    }
-
     /** vexel-host --gui on the plug-in with the upper screen shown, a script line per `at`. */
     HostRun Gui (std::vector<std::string> args, std::vector<std::string> at)
     {
         at.insert (at.begin(), showUpperScreen);
-        vexel_test::AppendScript (args, at);
-        std::string command = "env " + std::string (vexel_test::quietLeakCheck) + " DISPLAY=" + server.GetName() + " "
-                            + vexel_test::PrivateDataEnvironment (folder) + " " + Quote (VEXEL_HOST_PATH) + " --gui --quiet-controls";
-        for (const auto& arg : args)
-            command += " " + Quote (arg);
-        return RunInFolder (command + " " + Quote (VEXEL_RTAS_PATH));
+        args.push_back ("--quiet-controls");
+        return GuiRun (std::move (args), at);
     }
 
-    RgbImage Picture (const std::string& name)
-    {
-        RgbImage image;
-        std::string error;
-        EXPECT_TRUE (PngFile::Read ((folder / name).string(), image, error)) << error;
-        return image;
-    }
-
-    vexel_test::PrivateXServer server;
 };
 } // namespace
 

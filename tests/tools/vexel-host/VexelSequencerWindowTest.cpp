@@ -4,10 +4,9 @@
 // run's WAV and its screenshots.
 
 #include "RenderMeasures.h"
-#include "RtasHostFixture.h"
+#include "EditorWindowFixture.h"
 
 #include "platform/uidriver/PngFile.h"
-#include "tests/support/PrivateXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,6 @@ namespace
 using platform::PngFile;
 using platform::RgbImage;
 using vexel_test::HostRun;
-using vexel_test::Quote;
 
 /** The factory start project's sequencer page in the 920-pixel editor: the
     toolbar's TOP key shows it; step n (1-16) of track t (1-8 in view). */
@@ -36,34 +34,13 @@ constexpr int bar1X = 104, bar1Y = 311;
 /** A lit step key is amber; an unlit one is a dark slate. */
 bool IsLit (const RgbImage::Pixel& p) { return p.red > 180 && p.blue < 100; }
 
-class VexelSequencerWindowTest : public vexel_test::RtasHostFixture
+class VexelSequencerWindowTest : public vexel_test::EditorWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        RtasHostFixture::SetUp();
-        if (! server.IsRunning())
-            GTEST_SKIP() << server.GetError();
-    }
-
     /** vexel-host --gui on the plug-in, a script line per `at`, the main pair written to out/. */
     HostRun Gui (double seconds, const std::vector<std::string>& at)
     {
-        std::vector<std::string> args = { "--seconds", std::to_string (seconds), "--output-dir", "out", "--levels" };
-        vexel_test::AppendScript (args, at);
-        std::string command = "env DISPLAY=" + server.GetName() + " " + vexel_test::PrivateDataEnvironment (folder)
-                            + " VEXEL_DIALOGS=dismiss " + Quote (VEXEL_HOST_PATH) + " --gui";
-        for (const auto& arg : args)
-            command += " " + Quote (arg);
-        return RunInFolder (command + " " + Quote (VEXEL_RTAS_PATH));
-    }
-
-    RgbImage Picture (const std::string& name)
-    {
-        RgbImage image;
-        std::string error;
-        EXPECT_TRUE (PngFile::Read ((folder / name).string(), image, error)) << error;
-        return image;
+        return GuiRun ({ "--seconds", std::to_string (seconds), "--output-dir", "out", "--levels" }, at);
     }
 
     /** Clicks at `x y` pairs from `start`, `gap` seconds apart; returns the time after the last. */
@@ -168,7 +145,6 @@ protected:
         return { Rms (audio, 5.1, 6.9), Rms (audio, 7.1, 8.9) };
     }
 
-    vexel_test::PrivateXServer server;
 };
 } // namespace
 

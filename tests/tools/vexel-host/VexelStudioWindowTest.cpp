@@ -3,10 +3,9 @@
 // layout keys lay the drum strips out, and a strip's select key selects its
 // drum for the edit view, measured from screenshots.
 
-#include "RtasHostFixture.h"
+#include "EditorWindowFixture.h"
 
 #include "platform/uidriver/PngFile.h"
-#include "tests/support/PrivateXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,6 @@ namespace
 using platform::PngFile;
 using platform::RgbImage;
 using vexel_test::HostRun;
-using vexel_test::Quote;
 
 /** The toolbar's third screen key, which slides the content to the upper screen. */
 const std::string showUpperScreen = "0.5s click 480 15";
@@ -48,37 +46,17 @@ bool IsDark (RgbImage::Pixel p) { return p.red + p.green + p.blue < 30; }
 /** A lamp or a key that is on: warm and bright. */
 bool IsLit (RgbImage::Pixel p) { return p.red > 200 && p.red > p.blue + 40; }
 
-class VexelStudioWindowTest : public vexel_test::RtasHostFixture
+class VexelStudioWindowTest : public vexel_test::EditorWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        RtasHostFixture::SetUp();
-        if (! server.IsRunning())
-            GTEST_SKIP() << server.GetError();
-    }
-
     /** vexel-host --gui on the plug-in with the upper screen shown, a script line per `at`. */
     HostRun Gui (std::vector<std::string> args, std::vector<std::string> at)
     {
         at.insert (at.begin(), showUpperScreen);
-        vexel_test::AppendScript (args, at);
-        std::string command = "env " + std::string (vexel_test::quietLeakCheck) + " DISPLAY=" + server.GetName() + " "
-                            + vexel_test::PrivateDataEnvironment (folder) + " " + Quote (VEXEL_HOST_PATH) + " --gui --quiet-controls";
-        for (const auto& arg : args)
-            command += " " + Quote (arg);
-        return RunInFolder (command + " " + Quote (VEXEL_RTAS_PATH));
+        args.push_back ("--quiet-controls");
+        return GuiRun (std::move (args), at);
     }
 
-    RgbImage Picture (const std::string& name)
-    {
-        RgbImage image;
-        std::string error;
-        EXPECT_TRUE (PngFile::Read ((folder / name).string(), image, error)) << error;
-        return image;
-    }
-
-    vexel_test::PrivateXServer server;
 };
 } // namespace
 
@@ -122,10 +100,14 @@ TEST_F (VexelStudioWindowTest, ThePageKeysSwitchBetweenTheStudioTheMixerAndTheLi
         EXPECT_EQ (IsPlate (picture.At (plateX, plateY)), s.key == 0) << "the first drum strip";
         const auto middle = picture.At (450, 450);
         if (s.key == 1)
+        {
             EXPECT_GT (middle.red + middle.green + middle.blue, 450) << "a mixer strip's grey";
+        }
         if (s.key == 2)
+        {
             for (const auto& [x, y] : { std::pair { 450, 450 }, std::pair { plateX, plateY }, std::pair { 800, 300 } })
                 EXPECT_TRUE (IsDark (picture.At (x, y))) << x << "," << y << ": the library's frame only";
+        }
         // The studio's layout keys show on the studio page only.
         EXPECT_EQ (! IsDark (picture.At (layoutKeyX[2], keyY)), s.key == 0);
     }

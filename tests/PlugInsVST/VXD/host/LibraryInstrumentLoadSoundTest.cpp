@@ -131,7 +131,9 @@ public:
             SCOPED_TRACE (testing::Message() << "pad of track " << t + 1);
             EXPECT_GT (20.0 * std::log10 (std::max (Rms (after[(size_t) t]), 1e-12)), -50.0) << "silent";
             if (t != loaded)
+            {
                 EXPECT_LT (Unlike (before[(size_t) t], after[(size_t) t]), 0.5);
+            }
         }
         if (loaded < 0)
             return;

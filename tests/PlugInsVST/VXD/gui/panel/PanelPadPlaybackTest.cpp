@@ -1,7 +1,7 @@
 // The on-screen pads against a real instance: a click on pad i is heard as
 // track i, from either bank, on both controller models' sections.
 
-#include "tests/PlugInsVST/VXD/gui/shell/EditorTestSupport.h"
+#include "tests/PlugInsVST/VXD/gui/shell/EditorPlaybackTest.h"
 #include "tests/support/DrumVoiceRecipes.h"
 #include "tests/support/MouseEvents.h"
 
@@ -25,52 +25,9 @@ namespace P = ParameterIds;
 
 namespace
 {
-constexpr double rate = 44100.0;
-constexpr int block = 64;
-
-class PanelPadPlaybackTest : public EditorTest, public ::testing::WithParamInterface<int>
+class PanelPadPlaybackTest : public EditorPlaybackTest, public ::testing::WithParamInterface<int>
 {
 protected:
-    void SetUp() override
-    {
-        processor = OpenProcessor();
-        ASSERT_NE (processor, nullptr);
-        editor = OpenEditor (*processor);
-        ASSERT_NE (editor, nullptr);
-        processor->prepareToPlay (rate, block);
-        Pump (50);
-    }
-    void TearDown() override
-    {
-        editor.reset();
-        processor.reset();
-    }
-    void Render()
-    {
-        buffer.clear();
-        juce::MidiBuffer midi;
-        processor->processBlock (buffer, midi);
-    }
-    bool Load (TrackProgramBuilder program)
-    {
-        VXDUIEventManager& events = *processor->GetUIEventManager();
-        if (! PumpUntil ([&] { Render(); return ! events.IsSendPending(); }, 10000))
-            return false;
-        const int slot = program.GetTrack() - 1;
-        VXDSoftwareKernel& kernel = *processor->GetKernel();
-        TrackProgramTransfer transfer (kernel.GetProxy(), std::move (program), (float) rate);
-        if (! transfer.Begin())
-            return false;
-        for (int b = 0; b < 2000; ++b)
-        {
-            Render();
-            if (kernel.GetTrackState (slot) == KernelBase::trackProgramReady)
-                transfer.OnTracksReady (1u << slot);
-            if (transfer.IsSent() && kernel.GetTrackState (slot) == KernelBase::trackPlayable)
-                return true;
-        }
-        return false;
-    }
     /** The loudest sample of the main pair over the next quarter second. */
     float PeakAfter()
     {
@@ -79,7 +36,7 @@ protected:
         {
             Pump (0);
             Render();
-            peak = std::max ({ peak, buffer.getMagnitude (0, 0, block), buffer.getMagnitude (1, 0, block) });
+            peak = std::max (peak, BlockPeak());
         }
         return peak;
     }
@@ -109,15 +66,11 @@ protected:
         for (int b = 0; b < 40; ++b)
         {
             Render();
-            peak = std::max ({ peak, buffer.getMagnitude (0, 0, block), buffer.getMagnitude (1, 0, block) });
+            peak = std::max (peak, BlockPeak());
         }
         pad.mouseUp (mouse.Release (20.0f, 10.0f));
         return std::max (peak, PeakAfter());
     }
-
-    std::unique_ptr<VXDAudioProcessor> processor;
-    std::unique_ptr<VXDEditorComponent> editor;
-    juce::AudioBuffer<float> buffer { 34, block };
 };
 } // namespace
 

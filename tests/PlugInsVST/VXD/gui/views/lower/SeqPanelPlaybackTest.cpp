@@ -1,4 +1,4 @@
-#include "tests/PlugInsVST/VXD/gui/shell/EditorTestSupport.h"
+#include "tests/PlugInsVST/VXD/gui/shell/EditorPlaybackTest.h"
 #include "tests/support/MouseEvents.h"
 
 #include "tests/support/DrumVoiceRecipes.h"
@@ -31,54 +31,16 @@ namespace P = ParameterIds;
 
 namespace
 {
-constexpr double rate = 44100.0;
-constexpr int block = 64;
-
-class SeqPanelPlaybackTest : public EditorTest
+class SeqPanelPlaybackTest : public EditorPlaybackTest
 {
 protected:
     void SetUp() override
     {
-        processor = OpenProcessor();
-        ASSERT_NE (processor, nullptr);
-        editor = OpenEditor (*processor);
-        ASSERT_NE (editor, nullptr);
-        processor->prepareToPlay (rate, block);
-        Pump (50);
+        EditorPlaybackTest::SetUp();
+        if (HasFatalFailure())
+            return;
         panel = dynamic_cast<VXDSeqPanel*> (&editor->GetContent()->GetSeqPanel());
         ASSERT_NE (panel, nullptr);
-    }
-    void TearDown() override
-    {
-        editor.reset();
-        processor.reset();
-    }
-    void Render()
-    {
-        buffer.clear();
-        juce::MidiBuffer midi;
-        processor->processBlock (buffer, midi);
-    }
-    bool Load (TrackProgramBuilder program)
-    {
-        // The project's own start-up send first, as the host's blocks carry it.
-        VXDUIEventManager& events = *processor->GetUIEventManager();
-        if (! PumpUntil ([&] { Render(); return ! events.IsSendPending(); }, 10000))
-            return false;
-        const int slot = program.GetTrack() - 1;
-        VXDSoftwareKernel& kernel = *processor->GetKernel();
-        TrackProgramTransfer transfer (kernel.GetProxy(), std::move (program), (float) rate);
-        if (! transfer.Begin())
-            return false;
-        for (int b = 0; b < 2000; ++b)
-        {
-            Render();
-            if (kernel.GetTrackState (slot) == KernelBase::trackProgramReady)
-                transfer.OnTracksReady (1u << slot);
-            if (transfer.IsSent() && kernel.GetTrackState (slot) == KernelBase::trackPlayable)
-                return true;
-        }
-        return false;
     }
 
     /** The blocks (of `block` frames) where a sound starts over `steps` steps played from a stop. */
@@ -131,10 +93,7 @@ protected:
         return std::sqrt (sum / (2.0 * blocks * block));
     }
 
-    std::unique_ptr<VXDAudioProcessor> processor;
-    std::unique_ptr<VXDEditorComponent> editor;
     VXDSeqPanel* panel = nullptr;
-    juce::AudioBuffer<float> buffer { 34, block };
 };
 } // namespace
 
@@ -155,8 +114,12 @@ TEST_F (SeqPanelPlaybackTest, AClickOnTheSelectedDrumsRowTogglesItsStepInTheEngi
     ASSERT_TRUE (PumpUntil ([&] { Render(); return reader.GetStepVelocity (bank, pattern, 5, (uint8_t) drum) != 0; }, 5000))
         << "the engine never toggled the step";
     for (int s = 0; s < 16; ++s)
+    {
         if (s != 5)
+        {
             EXPECT_EQ (reader.GetStepVelocity (bank, pattern, (uint8_t) s, (uint8_t) drum), 0) << s;
+        }
+    }
 }
 
 // Steps clicked in the view are the steps the engine plays: four clicks on a

@@ -2,7 +2,7 @@
 // picture) goes as the pad message through the engine, with its velocity:
 // the drum is heard.
 
-#include "tests/PlugInsVST/VXD/gui/shell/EditorTestSupport.h"
+#include "tests/PlugInsVST/VXD/gui/shell/EditorPlaybackTest.h"
 
 #include "VXD/commands/NJGuiMessageType.h"
 #include "VXD/commands/VXDUIEventManager.h"
@@ -15,35 +15,17 @@ using namespace vexel_test;
 
 namespace
 {
-constexpr double rate = 44100.0;
-constexpr int block = 64;
-
-class PadMessagePlaybackTest : public EditorTest
+class PadMessagePlaybackTest : public EditorPlaybackTest
 {
 protected:
     void SetUp() override
     {
-        processor = OpenProcessor();
-        ASSERT_NE (processor, nullptr);
-        editor = OpenEditor (*processor);
-        ASSERT_NE (editor, nullptr);
-        processor->prepareToPlay (rate, block);
-        // The start project's own send first, as the host's blocks carry it.
-        VXDUIEventManager& events = *processor->GetUIEventManager();
-        ASSERT_TRUE (PumpUntil ([&] { Render(); return ! events.IsSendPending(); }, 10000));
+        EditorPlaybackTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE (AwaitStartSend());
         for (int b = 0; b < 200; ++b)
             Render();
-    }
-    void TearDown() override
-    {
-        editor.reset();
-        processor.reset();
-    }
-    void Render()
-    {
-        buffer.clear();
-        juce::MidiBuffer midi;
-        processor->processBlock (buffer, midi);
     }
     /** The loudest sample of the main pair over the next `blocks` blocks. */
     float Peak (int blocks)
@@ -53,14 +35,10 @@ protected:
         {
             Render();
             Pump (0);
-            peak = std::max ({ peak, buffer.getMagnitude (0, 0, block), buffer.getMagnitude (1, 0, block) });
+            peak = std::max (peak, BlockPeak());
         }
         return peak;
     }
-
-    std::unique_ptr<VXDAudioProcessor> processor;
-    std::unique_ptr<VXDEditorComponent> editor;
-    juce::AudioBuffer<float> buffer { 34, block };
 };
 } // namespace
 
