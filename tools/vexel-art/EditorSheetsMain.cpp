@@ -13,6 +13,7 @@
 #include "EmbeddedBlob.h"
 #include "GraphEditorSheet.h"
 #include "PictureEncoder.h"
+#include "SheetToolFolders.h"
 
 #include "platform/temp/OwnedTemporaryFolder.h"
 #include "VXD/commands/VXDSampleInstrumentEditor.h"
@@ -425,30 +426,14 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
     VXDProcessWideObjects::SetObserver (nullptr);
     return written && browserWritten ? 0 : 1;
 }
-
-juce::File FromArgument (const char* text)
-{
-    return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (text));
-}
 } // namespace
 
 int main (int argc, char** argv)
 {
-    juce::File fonts, sheets, screens;
-    for (int i = 1; i + 1 < argc; i += 2)
-    {
-        if (std::strcmp (argv[i], "--fonts") == 0)
-            fonts = FromArgument (argv[i + 1]);
-        else if (std::strcmp (argv[i], "--sheets") == 0)
-            sheets = FromArgument (argv[i + 1]);
-        else if (std::strcmp (argv[i], "--screens") == 0)
-            screens = FromArgument (argv[i + 1]);
-    }
-    if (fonts == juce::File() || sheets == juce::File() || screens == juce::File())
-    {
-        std::fprintf (stderr, "usage: vexel-editor-sheets --fonts <folder> --sheets <folder> --screens <folder>\n");
+    SheetToolFolders folders;
+    if (! ReadSheetToolFolders (argc, argv, "vexel-editor-sheets", true, folders))
         return 2;
-    }
+    const juce::File &fonts = folders.fonts, &sheets = folders.sheets, &screens = folders.screens;
     // A private data and settings folder: the pictures never read or write the user's.
     platform::OwnedTemporaryFolder home ("vexel-editor-sheets");
     if (! home.IsValid())

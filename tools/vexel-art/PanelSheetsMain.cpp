@@ -10,6 +10,7 @@
 #include "ContactSheet.h"
 #include "EmbeddedBlob.h"
 #include "PictureEncoder.h"
+#include "SheetToolFolders.h"
 
 #include "VXD/gui/shell/ImageRegistry.h"
 #include "VXD/gui/shell/VXDLookAndFeel.h"
@@ -104,30 +105,14 @@ int Run (const juce::File& fonts, const juce::File& sheets, const juce::File& sc
     NORVELL_VEXEL::ImageRegistry::ReleaseInstance();
     return ok ? 0 : 1;
 }
-
-juce::File FromArgument (const char* text)
-{
-    return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (text));
-}
 } // namespace
 
 int main (int argc, char** argv)
 {
-    juce::File fonts, sheets, screens;
-    for (int i = 1; i + 1 < argc; i += 2)
-    {
-        if (std::strcmp (argv[i], "--fonts") == 0)
-            fonts = FromArgument (argv[i + 1]);
-        else if (std::strcmp (argv[i], "--sheets") == 0)
-            sheets = FromArgument (argv[i + 1]);
-        else if (std::strcmp (argv[i], "--screens") == 0)
-            screens = FromArgument (argv[i + 1]);
-    }
-    if (fonts == juce::File() || sheets == juce::File() || screens == juce::File())
-    {
-        std::fprintf (stderr, "usage: vexel-panel-sheets --fonts <folder> --sheets <folder> --screens <folder>\n");
+    SheetToolFolders folders;
+    if (! ReadSheetToolFolders (argc, argv, "vexel-panel-sheets", true, folders))
         return 2;
-    }
+    const juce::File &fonts = folders.fonts, &sheets = folders.sheets, &screens = folders.screens;
     juce::ScopedJuceInitialiser_GUI toolkit;
     sheets.createDirectory();
     screens.createDirectory();

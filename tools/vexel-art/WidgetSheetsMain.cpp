@@ -8,6 +8,7 @@
 #include "ContactSheet.h"
 #include "EmbeddedBlob.h"
 #include "PictureEncoder.h"
+#include "SheetToolFolders.h"
 #include "WidgetGallery.h"
 
 #include "VXD/gui/shell/ImageRegistry.h"
@@ -57,28 +58,14 @@ int Run (const juce::File& fonts, const juce::File& sheets)
     NORVELL_VEXEL::ImageRegistry::ReleaseInstance();
     return ok ? 0 : 1;
 }
-
-juce::File FromArgument (const char* text)
-{
-    return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (text));
-}
 } // namespace
 
 int main (int argc, char** argv)
 {
-    juce::File fonts, sheets;
-    for (int i = 1; i + 1 < argc; i += 2)
-    {
-        if (std::strcmp (argv[i], "--fonts") == 0)
-            fonts = FromArgument (argv[i + 1]);
-        else if (std::strcmp (argv[i], "--sheets") == 0)
-            sheets = FromArgument (argv[i + 1]);
-    }
-    if (fonts == juce::File() || sheets == juce::File())
-    {
-        std::fprintf (stderr, "usage: vexel-widget-sheets --fonts <folder> --sheets <folder>\n");
+    SheetToolFolders folders;
+    if (! ReadSheetToolFolders (argc, argv, "vexel-widget-sheets", false, folders))
         return 2;
-    }
+    const juce::File &fonts = folders.fonts, &sheets = folders.sheets;
     juce::ScopedJuceInitialiser_GUI toolkit;
     return Run (fonts, sheets);
 }
