@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 using platform::RgbImage;
@@ -30,11 +33,12 @@ bool IsLitMeter (RgbImage::Pixel p) { return p.green > 120 && p.green > p.blue +
 class VexelMixerWindowTest : public vexel_test::EditorWindowFixture
 {
 protected:
-    HostRun Gui (std::vector<std::string> args, std::vector<std::string> at)
+    HostRun Gui (std::vector<std::string> args, const std::vector<std::string>& at)
     {
-        at.insert (at.begin(), { showUpperScreen, showMixer });
-        args.push_back ("--quiet-controls");
-        return GuiRun (std::move (args), at);
+        std::vector<std::string> script { showUpperScreen, showMixer };
+        for (const auto& line : at)
+            script.push_back (line);
+        return GuiRun (std::move (args), script);
     }
 
     /** The lit pixels of the first four tracks' meters. */
@@ -54,7 +58,7 @@ TEST_F (VexelMixerWindowTest, TheMetersFollowThePlayingProjectAndTheKickFaderDra
 {
     // "Analog Heat" plays from 2.5 s; at 5 s the kick's fader (track 1) is
     // dragged to the foot of its slot: the low band, the kick's, falls.
-    const auto run = Gui ({ "--seconds", "9", "--output-dir", "out" },
+    const auto run = Gui ({ "--seconds", "9", "--output-dir", "out", "--quiet-controls" },
                           { "2.3s screenshot stopped.png", "2.5s play", "4s screenshot playing.png",
                             "5s drag " + std::to_string (faderX) + " " + std::to_string (faderCapY) + " " + std::to_string (faderX) + " "
                                 + std::to_string (faderFootY) });
@@ -73,4 +77,67 @@ TEST_F (VexelMixerWindowTest, TheMetersFollowThePlayingProjectAndTheKickFaderDra
     const double before = lowBand (2.6, 4.9), after = lowBand (6.0, 8.5);
     EXPECT_GT (before, 0.0);
     EXPECT_LT (after, 0.25 * before) << "the low band falls by more than 6 dB without the kick: " << before << " -> " << after;
+}
+
+namespace
+{
+/** The times of the echoes of one hit at `hit`: peaks of the 10 ms envelope
+    that rise half again over the window before and stand above -50 dBFS,
+    after the hit's own first 50 ms. */
+std::vector<double> EchoTimes (const juce::AudioBuffer<float>& played, double hit, double until)
+{
+    constexpr int hop = 441;
+    std::vector<float> envelope;
+    for (int k = (int) (hit * rate); k + hop <= std::min (played.getNumSamples(), (int) (until * rate)); k += hop)
+        envelope.push_back (played.getMagnitude (0, k, hop));
+    std::vector<double> times;
+    for (size_t j = 5; j + 1 < envelope.size(); ++j)
+        if (envelope[j] > 1.5f * envelope[j - 1] && envelope[j] >= envelope[j + 1] && envelope[j] > 0.003f)
+            times.push_back (hit + (double) j * hop / rate);
+    return times;
+}
+
+/** The median gap between successive echoes. */
+double EchoSpacing (const std::vector<double>& times)
+{
+    std::vector<double> gaps;
+    for (size_t i = 1; i < times.size(); ++i)
+        gaps.push_back (times[i] - times[i - 1]);
+    if (gaps.empty())
+        return 0.0;
+    std::sort (gaps.begin(), gaps.end());
+    return gaps[gaps.size() / 2];
+}
+} // namespace
+
+TEST_F (VexelMixerWindowTest, TheDelaysTimeKnobTurnedInItsEffectWindowSpacesItsEchoesFurther)
+{
+    // Return 2's Delay button opens the effect window over the strips; the
+    // kick's second send turned up feeds the delay; a hit, then the delay's
+    // TIME L (linked to the right) turned up and another hit.
+    constexpr int delayButtonX = 754, delayButtonY = 428;          // return 2's effect button
+    constexpr int sendX = mixerX + firstStripX + 16, sendY = 344;  // strip 1's second send knob
+    constexpr int timeX = 540, timeY = 549;                         // the delay panel's TIME L
+    const auto run = Gui ({ "--seconds", "9.5", "--output-dir", "out", "--quiet-controls" },
+                          { "2.5s click " + std::to_string (delayButtonX) + " " + std::to_string (delayButtonY),
+                            "3s drag " + std::to_string (sendX) + " " + std::to_string (sendY) + " " + std::to_string (sendX) + " "
+                                + std::to_string (sendY - 100),
+                            "3.5s pad 1 127", "5.9s screenshot window.png",
+                            "6s drag " + std::to_string (timeX) + " " + std::to_string (timeY) + " " + std::to_string (timeX) + " "
+                                + std::to_string (timeY - 60),
+                            "6.5s pad 1 127" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+
+    // The window has slid in over the strips' lower half: the mixer's strips show no fader there.
+    const auto window = Picture ("window.png");
+    EXPECT_FALSE (IsLitMeter (window.At (mixerX + firstStripX + 4, mixerY + meterTop + 60)));
+
+    const auto played = ReadWav ("out/slot1-main.wav");
+    ASSERT_GT (played.getNumSamples(), (int) (9.3 * rate));
+    const auto first = EchoTimes (played, 3.4, 6.1), second = EchoTimes (played, 6.4, 9.4);
+    ASSERT_GE (first.size(), 3u) << "the send feeds the delay: echoes follow the first hit";
+    ASSERT_GE (second.size(), 2u) << "and the second";
+    const double before = EchoSpacing (first), after = EchoSpacing (second);
+    EXPECT_GT (before, 0.02);
+    EXPECT_GT (after, 2.0 * before) << "the echoes " << before << " s apart before the knob, " << after << " s after";
 }
