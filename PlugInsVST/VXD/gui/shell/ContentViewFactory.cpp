@@ -4,6 +4,7 @@
 #include "VXDTopPanel.h"
 
 #include "VXD/gui/mixer/MixerPage.h"
+#include "VXD/gui/panel/VXDMainPanel.h"
 #include "VXD/gui/views/lower/VXDSeqPanel.h"
 #include "VXD/storage/VXDPresetManager.h"
 
@@ -28,6 +29,9 @@ public:
     }
     std::unique_ptr<ControllerPanelView> CreateControllerMainPanel (const ContentServices& services) override
     {
+        if (std::unique_ptr<ControllerPanelView> panel = NORVELL_VEXEL::CreateControllerMainPanel (services))
+            return panel;
+        // A model the panel does not know still gets the frame, so the editor opens whole.
         return std::make_unique<EmptyControllerPanel> (services.gui);
     }
 };

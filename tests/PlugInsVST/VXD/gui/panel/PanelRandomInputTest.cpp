@@ -5,7 +5,9 @@
 #include "VXD/gui/panel/VXDInstrumentSelectSection.h"
 #include "VXD/gui/panel/VXDInstrumentSelector.h"
 #include "VXD/gui/panel/VXDLcdScreenComponent.h"
+#include "VXD/gui/panel/VXDMainPanel.h"
 #include "VXD/gui/panel/VXDPatternRecallSection.h"
+#include "VXD/gui/shell/ContentServices.h"
 #include "VXD/parameters/ParameterId.h"
 
 #include "tests/support/MouseEvents.h"
@@ -74,7 +76,8 @@ void Storm (vexel_test::RecordingGuiInterface& gui, juce::Component& section, ui
             {
                 // GUI messages the sections hear, with too few, too many and odd integers.
                 static constexpr int types[] = { NJGuiMessageType::selectPattern, NJGuiMessageType::patternRecall, NJGuiMessageType::playPad,
-                                                 NJGuiMessageType::midiImportResult, NJGuiMessageType::rexImportResult };
+                                                 NJGuiMessageType::midiImportResult, NJGuiMessageType::rexImportResult,
+                                                 NJGuiMessageType::aboutPanel };
                 const uint32_t count = (uint32_t) pick (5);
                 auto message = std::make_unique<NJGuiMessage> (count, 0u);
                 for (uint32_t i = 0; i < count; ++i)
@@ -133,6 +136,13 @@ std::vector<Case> Cases()
                                return CreateLcdScreen (&gui, nullptr);
                            },
                            { 170, 41 } });
+        cases.push_back ({ "the whole panel", model,
+                           [] (vexel_test::RecordingGuiInterface& gui) -> std::unique_ptr<juce::Component> {
+                               ContentServices services;
+                               services.gui = &gui;
+                               return CreateControllerMainPanel (services);
+                           },
+                           ControllerPanelView::SizeFor (model) });
     }
     cases.push_back ({ "instrument edit", 0,
                        [] (vexel_test::RecordingGuiInterface& gui) -> std::unique_ptr<juce::Component> {
@@ -182,4 +192,4 @@ TEST (PanelRandomInputTest, TheJogWheelAndEraseKeysTakeRandomGestures)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Sections, PanelRandomInputTest, ::testing::Range (0, 7));
+INSTANTIATE_TEST_SUITE_P (Sections, PanelRandomInputTest, ::testing::Range (0, 9));

@@ -7,7 +7,7 @@
 #include "tests/support/PaintAllocations.h"
 
 #include "VXD/commands/VXDUIEventManager.h"
-#include "VXD/gui/shell/EmptyControllerPanel.h"
+#include "VXD/gui/panel/VXDMainPanel.h"
 #include "VXD/parameters/ParameterId.h"
 
 using namespace NORVELL_VEXEL;
@@ -26,7 +26,7 @@ TEST_F (EditorTest, TheToolbarTheScreensAndThePanelPaintWithoutAllocating)
     toolbar.GetMonitor (true).Flash();
     toolbar.GetCpuLevel().Refresh();
     VXDContentComponent& content = *editor->GetContent();
-    auto* panel = dynamic_cast<EmptyControllerPanel*> (content.GetControllerPanel());
+    auto* panel = dynamic_cast<VXDMainPanel*> (content.GetControllerPanel());
     ASSERT_NE (panel, nullptr);
     panel->GetAboutPanel().setVisible (true);
     editor->GetConnectPopup()->Show (ConnectPopupState::connecting);

@@ -7,7 +7,7 @@
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/formats/NorvellFindFolder.h"
 #include "VXD/gui/shell/EditorSizeRules.h"
-#include "VXD/gui/shell/EmptyControllerPanel.h"
+#include "VXD/gui/panel/VXDVexelMainPanel.h"
 #include "VXD/gui/shell/FirmwareCheck.h"
 #include "VXD/gui/shell/InstrumentWindowFactory.h"
 #include "VXD/gui/shell/SoundDesignerModeFile.h"
@@ -258,9 +258,9 @@ TEST_F (EditorComponentTest, TheOtherHiddenWordsToggleTheSkinAndTheLightLook)
     EXPECT_FLOAT_EQ (Get (P::skin), 0.0f);
     editor->TimerTick (VXDEditorComponent::typedWordTimer);
     Type ("tobelquim");
-    auto* panel = dynamic_cast<EmptyControllerPanel*> (editor->GetContent()->GetControllerPanel());
+    auto* panel = dynamic_cast<VXDVexelMainPanel*> (editor->GetContent()->GetControllerPanel());
     ASSERT_NE (panel, nullptr);
-    EXPECT_TRUE (panel->IsLightLook());
+    EXPECT_TRUE (panel->IsBackdrop()) << "the full-size panel draws its silhouette";
     EXPECT_TRUE (editor->GetContent()->GetUpperScreen().HasBackdrop());
     EXPECT_TRUE (editor->GetContent()->GetLowerScreen().HasBackdrop());
     // Other keys are left to the window.
