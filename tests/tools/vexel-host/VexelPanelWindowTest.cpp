@@ -1,0 +1,100 @@
+// The controller panel in the plug-in's editor end to end: vexel-host --gui on
+// an X server of the test's own, the pads clicked through the server as a
+// user clicks them, what the run played read back.
+
+#include "EditorWindowFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using vexel_test::HostRun;
+
+constexpr int rate = 44100;
+constexpr int trackMute = 7; // the first track's mute; tracks 2-16 follow
+constexpr int controllerModel = 4480;
+
+/** The centre of pad `column` in the editor's window (the panel right under
+    the toolbar, as the editor opens), per model. */
+struct PadRow
+{
+    int model, firstX, pitch, y;
+    int X (int column) const { return firstX + pitch * column; }
+};
+constexpr PadRow padRows[] = { { 0, 112, 96, 595 }, { 1, 107, 98, 500 } };
+
+class VexelPanelWindowTest : public vexel_test::EditorWindowFixture
+{
+protected:
+    /** The main pair's loudest sample over the `length` seconds from `from`. */
+    static float PeakOver (const juce::AudioBuffer<float>& played, double from, double length)
+    {
+        const int start = (int) (from * rate), count = std::min ((int) (length * rate), played.getNumSamples() - start);
+        if (count <= 0)
+            return 0.0f;
+        return std::max (played.getMagnitude (0, start, count), played.getMagnitude (1, start, count));
+    }
+    /** Script lines that leave only track `heard` unmuted. */
+    static std::vector<std::string> OnlyTrack (double time, int heard)
+    {
+        std::vector<std::string> at;
+        for (int t = 0; t < 8; ++t)
+            at.push_back (std::to_string (time) + "s parameter " + std::to_string (trackMute + t) + (t == heard ? " 0" : " 1"));
+        return at;
+    }
+};
+} // namespace
+
+TEST_F (VexelPanelWindowTest, AClickOnPadIPlaysTrackIOnBothModels)
+{
+    // With all but track i muted, a click on pad i is heard and a click on
+    // another pad is not; then the other way round, so each pad is heard as
+    // its own track and not as any other.
+    struct Pair
+    {
+        int a, b;
+    };
+    for (const PadRow& row : padRows)
+        for (const Pair pair : { Pair { 0, 3 }, Pair { 6, 1 } })
+        {
+            SCOPED_TRACE ("model " + std::to_string (row.model) + ", pads " + std::to_string (pair.a) + " and " + std::to_string (pair.b));
+            std::vector<std::string> at;
+            double opened = 0.0;
+            if (row.model == 1)
+            {
+                // The model is read as the editor opens: written, then the view opened anew.
+                at = { "0 parameter " + std::to_string (controllerModel) + " 1", "0.3s close-view", "0.6s open-view" };
+                opened = 0.6;
+            }
+            // A press held while the mouse moves a few pixels, as a hand's click lasts some
+            // blocks: a press let go within one block is cut by its own release before it sounds.
+            const auto click = [&row] (double time, int column) {
+                const std::string x = std::to_string (row.X (column));
+                std::string line = std::to_string (time) + "s drag " + x + " " + std::to_string (row.y - 4) + " " + x + " "
+                                 + std::to_string (row.y + 4) + " via";
+                for (int step = -3; step < 4; ++step)
+                    line += " " + x + " " + std::to_string (row.y + step);
+                return line;
+            };
+            // The muted pad first each time, so no tail of the heard one rings into its measure.
+            for (const auto& line : OnlyTrack (opened + 0.1, pair.a))
+                at.push_back (line);
+            const double muteB = opened + 1.2, hearA = opened + 2.0;
+            at.push_back (click (muteB, pair.b));
+            at.push_back (click (hearA, pair.a));
+            for (const auto& line : OnlyTrack (opened + 3.4, pair.b))
+                at.push_back (line);
+            const double muteA = opened + 4.0, hearB = opened + 4.8;
+            at.push_back (click (muteA, pair.a));
+            at.push_back (click (hearB, pair.b));
+            const auto run = GuiRun ({ "--seconds", std::to_string (opened + 5.8), "--block-size", "64", "--output-dir", "out", "--quiet-controls" }, at);
+            ASSERT_EQ (run.exitCode, 0) << run.err;
+            const auto played = ReadWav ("out/slot1-main.wav");
+            ASSERT_GT (played.getNumSamples(), (int) ((opened + 5.6) * rate));
+            EXPECT_LT (PeakOver (played, opened + 0.5, 0.6), 1e-4f) << "silence before any click";
+            EXPECT_LT (PeakOver (played, muteB, 0.7), 1e-4f) << "pad " << pair.b << " plays its own, muted track";
+            EXPECT_GT (PeakOver (played, hearA, 0.7), 0.01f) << "pad " << pair.a << " plays its unmuted track";
+            EXPECT_LT (PeakOver (played, muteA + 0.1, 0.6), 1e-4f) << "pad " << pair.a << " is now muted";
+            EXPECT_GT (PeakOver (played, hearB, 0.7), 0.01f) << "pad " << pair.b << " plays its track once unmuted";
+        }
+}
