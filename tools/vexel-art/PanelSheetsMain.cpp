@@ -12,6 +12,8 @@
 #include "PictureEncoder.h"
 #include "SheetToolFolders.h"
 
+#include "VXD/gui/panel/VXDMainPanel.h"
+#include "VXD/gui/shell/ContentServices.h"
 #include "VXD/gui/shell/ImageRegistry.h"
 #include "VXD/gui/shell/VXDLookAndFeel.h"
 #include "VXD/parameters/ParameterId.h"
@@ -97,6 +99,24 @@ int Run (const juce::File& fonts, const juce::File& sheets, const juce::File& sc
                                                   { "screen", Layout::screen } })
                 if (std::strcmp (state.name, "lights") == 0)
                     sheet.Add (juce::String (label) + ", lit", bench.Shoot (Layout::Bounds (model, section)));
+        }
+        // The whole panel as the editor makes it, with the help overlay off and on.
+        for (const bool help : { false, true })
+        {
+            Bench bench (model);
+            bench.gui.values[P::panelHelp] = help ? 1.0f : 0.0f;
+            NORVELL_VEXEL::ContentServices services;
+            services.gui = &bench.gui;
+            const auto panel = NORVELL_VEXEL::CreateControllerMainPanel (services);
+            if (panel == nullptr)
+                continue;
+            for (const int id : { 53, 55, 60, 39, 16 + 4, 33, 45 })
+                bench.gui.Light (id, true);
+            bench.gui.ScreenText ("Analog Heat\nPattern B5");
+            const juce::Image shot = panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f);
+            const juce::String name = "panel-model" + juce::String (model) + (help ? "-frame-help" : "-frame");
+            ok = Write (screens.getChildFile (name + ".png"), shot) && ok;
+            sheet.Add (name, shot);
         }
         ok = Write (sheets.getChildFile ("panel-sections-model" + juce::String (model) + ".png"), sheet.Render()) && ok;
     }
