@@ -3,6 +3,7 @@
 #include "PanelFrameLayout.h"
 #include "PanelPictures.h"
 #include "PanelSectionLayout.h"
+#include "SwingMenu.h"
 #include "VXDInstrumentSelectSection.h"
 #include "VXDInstrumentSelector.h"
 #include "VXDLcdScreenComponent.h"
@@ -74,6 +75,7 @@ VXDMainPanel::~VXDMainPanel()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     registrations.Clear();
+    shuffle.removeMouseListener (this);
     aboutButton.removeListener (this);
     infoButton.removeListener (this);
 }
@@ -100,6 +102,33 @@ void VXDMainPanel::SetKitPreset (NorvellPreset* preset)
         mainVolume.SetNormalisedValue (gui->GetParameter (P::mainVolume));
         shuffle.SetNormalisedValue (gui->GetParameter (P::shuffleAmount));
     }
+    // Registering twice has no effect.
+    shuffle.addMouseListener (this, true);
+}
+
+void VXDMainPanel::mouseDown (const juce::MouseEvent& event)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (gui == nullptr || ! event.mods.isRightButtonDown())
+        return;
+    const juce::MouseEvent onEncoder = event.getEventRelativeTo (&shuffle);
+    if (! shuffle.hitTest (onEncoder.x, onEncoder.y))
+        return;
+    juce::PopupMenu menu = SwingMenu::Build (gui->GetParameter (P::swingRange), gui->GetParameter (P::velocityEmphasis));
+    // The panel may be gone when the menu returns (a model change rebuilds it).
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&shuffle),
+                        [safe = juce::Component::SafePointer<VXDMainPanel> (this)] (int item) {
+                            if (safe != nullptr)
+                                safe->SwingMenuChosen (item);
+                        });
+}
+
+void VXDMainPanel::SwingMenuChosen (int item)
+{
+    if (gui == nullptr)
+        return;
+    if (const auto write = SwingMenu::WriteFor (item, gui->GetParameter (P::velocityEmphasis)))
+        gui->SetParameter (NJGuiInterface::set, write->first, write->second, true, 0, 0);
 }
 
 void VXDMainPanel::PaintPicture (juce::Graphics& g, bool silhouette)

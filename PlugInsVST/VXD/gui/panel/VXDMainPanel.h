@@ -43,6 +43,10 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void buttonClicked (juce::Button*) override;
+    /** The shuffle encoder's right button shows the swing menu. */
+    void mouseDown (const juce::MouseEvent&) override;
+    /** What the swing menu's choice writes (the menu's callback, and tests). */
+    void SwingMenuChosen (int item);
     void guiMessageReceived (int type, NJGuiMessage* message) override;
     void parameterChanged (int id, float value) override;
 

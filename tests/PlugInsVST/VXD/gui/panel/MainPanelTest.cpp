@@ -5,6 +5,7 @@
 #include "VXD/commands/NJGuiMessageType.h"
 #include "VXD/gui/panel/PanelFrameLayout.h"
 #include "VXD/gui/panel/PanelSectionLayout.h"
+#include "VXD/gui/panel/SwingMenu.h"
 #include "VXD/gui/panel/VXDInstrumentEditSection.h"
 #include "VXD/gui/panel/VXDInstrumentSelectSection.h"
 #include "VXD/gui/panel/VXDInstrumentSelector.h"
@@ -19,6 +20,9 @@
 #include "tests/support/PanelSectionsBench.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
 
 using namespace NORVELL_VEXEL;
 namespace P = ParameterIds;
@@ -215,4 +219,75 @@ TEST (MainPanelBackdropTest, TheFullSizePanelTurnsToALightSilhouetteAndBack)
     panel.ToggleLightLook();
     EXPECT_FALSE (panel.IsBackdrop());
     EXPECT_EQ (paintAlone().getPixelAt (at.x + x, at.y + y), before.getPixelAt (at.x + x, at.y + y));
+}
+
+namespace
+{
+/** The items of a menu (and its submenus), by id: text and tick. */
+void Items (const juce::PopupMenu& menu, std::map<int, std::pair<juce::String, bool>>& out, std::vector<juce::String>& subMenus)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.subMenu != nullptr)
+        {
+            subMenus.push_back (item.text);
+            Items (*item.subMenu, out, subMenus);
+        }
+        else
+        {
+            out[item.itemID] = { item.text, item.isTicked };
+        }
+    }
+}
+} // namespace
+
+TEST (SwingMenuTest, TheMenuTicksTheStoredRangeAndEmphasisAndEachItemWritesItsValue)
+{
+    const struct
+    {
+        float range, emphasis;
+        int tickedRange;
+        bool emphasisTicked;
+    } menus[] = { { 0.0f, 0.0f, 1, false }, { 2.0f, 1.0f, 3, true }, { 1.7f, 0.4f, 2, false }, { 5.0f, 1.0f, 0, true } };
+    for (const auto& m : menus)
+    {
+        std::map<int, std::pair<juce::String, bool>> items;
+        std::vector<juce::String> subMenus;
+        Items (SwingMenu::Build (m.range, m.emphasis), items, subMenus);
+        EXPECT_EQ (subMenus, std::vector<juce::String> { "Swing range" });
+        ASSERT_EQ (items.size(), 4u);
+        const char* texts[] = { " 1/8", " 1/16", " 1/32" };
+        for (int item = 1; item <= 3; ++item)
+        {
+            EXPECT_EQ (items[item].first, texts[item - 1]);
+            EXPECT_EQ (items[item].second, item == m.tickedRange) << m.range << " item " << item;
+        }
+        EXPECT_EQ (items[4].first, "Velocity Emphasis");
+        EXPECT_EQ (items[4].second, m.emphasisTicked) << m.emphasis;
+    }
+
+    const struct
+    {
+        int item;
+        float emphasis;
+        std::optional<std::pair<int, float>> write;
+    } choices[] = { { 1, 0.0f, std::pair { P::swingRange, 0.0f } },        { 3, 0.0f, std::pair { P::swingRange, 2.0f } },
+                    { 4, 0.0f, std::pair { P::velocityEmphasis, 1.0f } }, { 4, 1.0f, std::pair { P::velocityEmphasis, 0.0f } },
+                    { 0, 0.0f, std::nullopt },                             { 5, 1.0f, std::nullopt } };
+    for (const auto& c : choices)
+        EXPECT_EQ (SwingMenu::WriteFor (c.item, c.emphasis), c.write) << c.item;
+}
+
+TEST_P (MainPanelTest, TheSwingMenusChoiceIsWrittenThroughTheEditor)
+{
+    auto panel = Make (Model());
+    ASSERT_NE (panel, nullptr);
+    gui.values[P::swingRange] = 2.0f;
+    gui.values[P::velocityEmphasis] = 1.0f;
+    panel->SwingMenuChosen (1);
+    panel->SwingMenuChosen (4);
+    panel->SwingMenuChosen (0);
+    const std::vector<std::pair<int, float>> want = { { P::swingRange, 0.0f }, { P::velocityEmphasis, 0.0f } };
+    EXPECT_EQ (gui.writes, want);
 }
