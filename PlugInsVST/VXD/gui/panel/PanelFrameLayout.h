@@ -22,6 +22,13 @@ public:
     }
     static juce::Point<int> ShuffleEncoder (int model) noexcept { return model == 1 ? juce::Point<int> (345, 37) : juce::Point<int> (721, 42); }
     static juce::Point<int> MainVolumeEncoder (int model) noexcept { return model == 1 ? juce::Point<int> (543, 37) : juce::Point<int> (776, 42); }
+    /** A jog-wheel mode button's top-left (0 project, 1 kit, 2 instrument); the small ones lie on one another. */
+    static juce::Point<int> WheelModeButton (int model, int mode) noexcept
+    {
+        if (model == 1)
+            return { 610, 195 };
+        return mode == 2 ? juce::Point<int> (671, 150) : juce::Point<int> (686, 172);
+    }
     /** The help overlay swaps the controller picture for its captioned one. */
     static int PictureId (bool helpShown) noexcept { return helpShown ? 2 : 1; }
 

@@ -56,6 +56,22 @@ VXDMainPanel::VXDMainPanel (const ContentServices& services, int panelModel)
     if (wheel != nullptr)
         Place (*this, *wheel, Layout::Bounds (model, Layout::jogWheel));
 
+    using Modes = WheelModeButtonRules;
+    const std::pair<int, const char*> modes[] = { { Modes::instrument, "Instr" }, { Modes::kit, "Kit" }, { Modes::project, "Prj" } };
+    for (const auto& [mode, caption] : modes)
+    {
+        // Only the small controller chooses the project with its wheel.
+        if (mode == Modes::project && model != 1)
+            continue;
+        auto button = std::make_unique<VXDWheelModeSelectionButton> (gui, mode, caption, model == 1);
+        button->setTopLeftPosition (PanelFrameLayout::WheelModeButton (model, mode));
+        button->addListener (this);
+        addAndMakeVisible (*button);
+        wheelModes.push_back (std::move (button));
+    }
+    // "Instr" is on whatever the parameter holds; the parameter moves it later.
+    wheelModes.front()->setToggleState (true, juce::dontSendNotification);
+
     aboutButton.addListener (this);
     addAndMakeVisible (aboutButton);
     addAndMakeVisible (shuffle);
@@ -76,14 +92,26 @@ VXDMainPanel::~VXDMainPanel()
     JUCE_ASSERT_MESSAGE_THREAD
     registrations.Clear();
     shuffle.removeMouseListener (this);
+    for (auto& button : wheelModes)
+        button->removeListener (this);
     aboutButton.removeListener (this);
     infoButton.removeListener (this);
 }
 
 bool VXDMainPanel::IsHelpShown() const { return gui != nullptr && gui->GetParameter (P::panelHelp) != 0.0f; }
 
+VXDWheelModeSelectionButton* VXDMainPanel::GetWheelModeButton (int mode) const noexcept
+{
+    for (const auto& button : wheelModes)
+        if (button->GetMode() == mode)
+            return button.get();
+    return nullptr;
+}
+
 void VXDMainPanel::LoadPictures()
 {
+    for (auto& button : wheelModes)
+        button->LoadPictures();
     picture = PanelPictures::Get (gui, PanelFrameLayout::PictureId (IsHelpShown()));
     const juce::Image badge = PanelPictures::Get (gui, (int) RegistryImageId::aboutButton);
     aboutButton.setImages (false, true, true, badge, 1.0f, {}, badge, 0.5f, {}, {}, 0.7f, {});
@@ -174,6 +202,8 @@ void VXDMainPanel::buttonClicked (juce::Button* button)
     }
     else if (button == &infoButton && gui != nullptr)
         gui->SetParameter (NJGuiInterface::set, P::panelHelp, IsHelpShown() ? 0.0f : 1.0f, true, 0, 0);
+    else if (auto* wheelMode = dynamic_cast<VXDWheelModeSelectionButton*> (button); wheelMode != nullptr && gui != nullptr)
+        gui->SetParameter (NJGuiInterface::set, P::jogWheelMode, (float) wheelMode->GetMode(), true, 0, 0);
 }
 
 void VXDMainPanel::guiMessageReceived (int type, NJGuiMessage*)
@@ -192,6 +222,15 @@ void VXDMainPanel::parameterChanged (int id, float value)
     }
     else if (id == P::skin)
         LoadPictures();
+    else if (id == P::jogWheelMode)
+    {
+        const int lit = WheelModeButtonRules::ModeLit (value, model == 1);
+        if (lit < 0 && model != 1)
+            return;
+        for (auto& button : wheelModes)
+            button->setToggleState (button->GetMode() == lit, juce::dontSendNotification);
+        return;
+    }
     else
         return;
     resized();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VXDInfoButton.h"
+#include "VXDWheelModeSelectionButton.h"
 
 #include "VXD/commands/NJGuiMessageListener.h"
 #include "VXD/commands/NJParameterListener.h"
@@ -11,6 +12,7 @@
 #include "VXD/gui/widgets/VXDEncoder.h"
 
 #include <memory>
+#include <vector>
 
 namespace NORVELL_VEXEL
 {
@@ -61,6 +63,8 @@ public:
     VXDAboutPanel& GetAboutPanel() noexcept { return about; }
     VXDEncoder& GetShuffleEncoder() noexcept { return shuffle; }
     VXDEncoder& GetMainVolumeEncoder() noexcept { return mainVolume; }
+    /** The jog-wheel mode button of `mode`; null where the model has none. */
+    VXDWheelModeSelectionButton* GetWheelModeButton (int mode) const noexcept;
 
 protected:
     /** Draws the controller picture: the whole picture, or its silhouette. */
@@ -77,6 +81,7 @@ private:
     std::unique_ptr<VXDPatternRecallSection> recall;
     std::unique_ptr<VXDLcdScreenComponent> screen;
     std::unique_ptr<VXDInstrumentSelector> wheel;
+    std::vector<std::unique_ptr<VXDWheelModeSelectionButton>> wheelModes;
     juce::ImageButton aboutButton { "About" };
     VXDEncoder shuffle;
     VXDInfoButton infoButton;

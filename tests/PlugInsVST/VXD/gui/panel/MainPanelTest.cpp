@@ -6,6 +6,7 @@
 #include "VXD/gui/panel/PanelFrameLayout.h"
 #include "VXD/gui/panel/PanelSectionLayout.h"
 #include "VXD/gui/panel/SwingMenu.h"
+#include "VXD/gui/panel/WheelModeButtonRules.h"
 #include "VXD/gui/panel/VXDInstrumentEditSection.h"
 #include "VXD/gui/panel/VXDInstrumentSelectSection.h"
 #include "VXD/gui/panel/VXDInstrumentSelector.h"
@@ -290,4 +291,65 @@ TEST_P (MainPanelTest, TheSwingMenusChoiceIsWrittenThroughTheEditor)
     panel->SwingMenuChosen (0);
     const std::vector<std::pair<int, float>> want = { { P::swingRange, 0.0f }, { P::velocityEmphasis, 0.0f } };
     EXPECT_EQ (gui.writes, want);
+}
+
+TEST (WheelModeButtonRulesTest, PicturesRingAndShownPictureFollowTheModelAndState)
+{
+    using R = WheelModeButtonRules;
+    EXPECT_EQ (R::PicturesFor (R::project).a, 292);
+    EXPECT_EQ (R::PicturesFor (R::kit).b, 290);
+    EXPECT_EQ (R::PicturesFor (R::instrument).c, 288);
+    // A 122-wide button: its ring runs from 51 to 61 pixels out of its middle.
+    const struct
+    {
+        int x, y;
+        bool hit;
+    } ring[] = { { 61, 61, false }, { 61, 5, true }, { 61, 0, true }, { 61, 12, false }, { 3, 61, true }, { 118, 61, true }, { 0, 0, false } };
+    for (const auto& p : ring)
+        EXPECT_EQ (R::InFullSizeRing (p.x, p.y, 122), p.hit) << p.x << "," << p.y;
+    EXPECT_TRUE (R::OpaqueEnough (127, false));
+    EXPECT_FALSE (R::OpaqueEnough (127, true));
+    using S = R::Shown;
+    EXPECT_EQ (R::ShownPicture (false, true, false, false), S::b);
+    EXPECT_EQ (R::ShownPicture (false, false, true, false), S::a);
+    EXPECT_EQ (R::ShownPicture (false, false, false, true), S::none);
+    EXPECT_EQ (R::ShownPicture (true, true, false, true), S::c);
+    EXPECT_EQ (R::ShownPicture (true, true, false, false), S::b);
+    EXPECT_EQ (R::ShownPicture (true, false, false, false), S::a);
+}
+
+TEST_P (MainPanelTest, TheWheelModeButtonsWriteTheModeAndFollowIt)
+{
+    auto panel = Make (Model());
+    ASSERT_NE (panel, nullptr);
+    using R = WheelModeButtonRules;
+    auto* instrument = panel->GetWheelModeButton (R::instrument);
+    auto* kit = panel->GetWheelModeButton (R::kit);
+    auto* project = panel->GetWheelModeButton (R::project);
+    ASSERT_TRUE (instrument != nullptr && kit != nullptr);
+    EXPECT_EQ (project != nullptr, Model() == 1) << "only the small controller picks projects with its wheel";
+    EXPECT_TRUE (instrument->getToggleState());
+    EXPECT_EQ (kit->getPosition(), PanelFrameLayout::WheelModeButton (Model(), R::kit));
+
+    kit->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_FALSE (gui.writes.empty());
+    EXPECT_EQ (gui.writes.back(), std::make_pair (P::jogWheelMode, 1.0f));
+    EXPECT_TRUE (kit->getToggleState());
+    EXPECT_FALSE (instrument->getToggleState());
+
+    gui.Echo (P::jogWheelMode, 2.0f);
+    EXPECT_TRUE (instrument->getToggleState());
+    EXPECT_FALSE (kit->getToggleState());
+    gui.Echo (P::jogWheelMode, 0.0f);
+    if (Model() == 0)
+    {
+        EXPECT_TRUE (instrument->getToggleState()) << "the full-size panel has no project mode and keeps its light";
+    }
+    else
+    {
+        EXPECT_TRUE (project->getToggleState());
+        gui.Echo (P::jogWheelMode, 3.0f);
+        EXPECT_FALSE (project->getToggleState() || kit->getToggleState() || instrument->getToggleState()) << "all off";
+    }
 }
