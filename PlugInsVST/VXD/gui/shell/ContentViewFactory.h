@@ -13,9 +13,9 @@ namespace NORVELL_VEXEL
 /** Makes the views the content component holds: the two screens' pages and
     the controller panel for the editor's model. The upper screen is the top
     panel (studio, mixer and library pages), the lower screen the sequencer
-    panel; until the library page and the panel are built, frames (an empty
-    TopPanelPage, EmptyControllerPanel) stand in for them, so the editor
-    opens whole. A test may set a factory of its own. Message thread only. */
+    panel, the controller panel the model's VXDMainPanel; until the library
+    page is built an empty TopPanelPage stands in for it, and for a model the
+    panel does not know EmptyControllerPanel, so the editor opens whole. A test may set a factory of its own. Message thread only. */
 class ContentViewFactory
 {
 public:

@@ -373,11 +373,19 @@ TEST_F (SeqPanelTest, EditMotionOpensTheKnobsLaneAndASelectedDrumScrollsIntoView
     juce::Viewport& viewport = panel->GetSequencerView().GetViewport();
     editor->SetParameter (NJGuiInterface::set, P::selectedDrum, 11.0f / 15.0f, true, 0, 0);
     Pump (20);
-    const VXDSequencerTrack& twelve = tracks.GetRow (11);
-    EXPECT_EQ (viewport.getViewPositionY(), std::min (twelve.getBottom() - viewport.getViewHeight(), tracks.getHeight() - viewport.getViewHeight()));
+    // The controller panel's pads follow the selection to its bank, which
+    // shows that half of the rows: either way the selected row is in view.
+    const auto inView = [&] (int row) {
+        const VXDSequencerTrack& track = tracks.GetRow (row);
+        const int top = viewport.getViewPositionY();
+        return track.getY() >= top && track.getBottom() <= top + viewport.getViewHeight();
+    };
+    EXPECT_TRUE (inView (11)) << viewport.getViewPositionY();
+    EXPECT_GT (viewport.getViewPositionY(), 0) << "the rows of the second half are shown";
     editor->SetParameter (NJGuiInterface::set, P::selectedDrum, 2.0f / 15.0f, true, 0, 0);
     Pump (20);
-    EXPECT_EQ (viewport.getViewPositionY(), tracks.GetRow (2).getY());
+    EXPECT_TRUE (inView (2)) << viewport.getViewPositionY();
+    EXPECT_LE (viewport.getViewPositionY(), tracks.GetRow (2).getY());
     EXPECT_EQ (tracks.CountExpandedRows(), 0) << "choosing another drum closed the open row";
 }
 
