@@ -3,22 +3,23 @@
 
 #include "FuzzSeeds.h"
 #include "VXD/kernel/VXDMetronome.h"
+#include "platform/temp/OwnedTemporaryFolder.h"
 #include "resources/EmbeddedClicks.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <unistd.h>
 
 using namespace NORVELL_VEXEL;
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    // The click is read from a file, as the plug-in reads it.
-    static const juce::File file = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                       .getChildFile ("vexel-click-fuzz-" + juce::String ((int) ::getpid()) + ".aif");
-    if (! file.replaceWithData (data, size))
+    // The click is read from a file, as the plug-in reads it: one in a folder
+    // of this process's own, removed with it.
+    static const platform::OwnedTemporaryFolder folder ("vexel-click-fuzz");
+    static const juce::File file = juce::File (juce::String (folder.GetPath().string())).getChildFile ("click.aif");
+    if (! folder.IsValid() || ! file.replaceWithData (data, size))
         return 0;
     VXDMetronome metronome;
     const bool read = metronome.LoadClick (VXDMetronome::highClick, file);
