@@ -237,6 +237,34 @@ TEST (DrumKernelSequencer, AClickFileOfASampleSizeOrChannelCountNoClickHasIsRefu
     folder.deleteRecursively();
 }
 
+TEST (DrumKernelSequencer, AClickFileWithACategoryChunkIsRefusedBeforeTheReaderSeesIt)
+{
+    // The toolkit's reader of a category chunk reads past its buffer when the
+    // chunk's length runs past the file (a fuzzed click did): a click has no
+    // use for categories, so a file that carries one stays silent.
+    const juce::File folder = ClickFolder();
+    const juce::File file = folder.getChildFile ("click.aif");
+    const juce::MemoryBlock plain = AiffWithHeader (1, 3969, 16, 8000);
+    for (const uint32_t categoryLength : { 8u, 0x53534e44u })
+    {
+        SCOPED_TRACE (categoryLength);
+        // The category chunk goes after the COMM chunk (12 + 8 + 18 bytes in).
+        juce::MemoryOutputStream out;
+        out.write (plain.getData(), 38);
+        out.write ("cate", 4);
+        out.writeIntBigEndian ((int) categoryLength);
+        out.write (static_cast<const char*> (plain.getData()) + 38, plain.getSize() - 38);
+        ASSERT_TRUE (file.replaceWithData (out.getData(), out.getDataSize()));
+        VXDMetronome metronome;
+        EXPECT_FALSE (metronome.LoadClick (VXDMetronome::highClick, file));
+        EXPECT_EQ (metronome.GetFrameCount (VXDMetronome::highClick), 0);
+    }
+    ASSERT_TRUE (file.replaceWithData (plain.getData(), plain.getSize()));
+    VXDMetronome metronome;
+    EXPECT_TRUE (metronome.LoadClick (VXDMetronome::highClick, file)) << "the same click without one";
+    folder.deleteRecursively();
+}
+
 TEST (DrumKernelSequencer, AFreshDataFolderGetsTheBuiltInClicks)
 {
     // A data folder that can be written gets both files; one that cannot (its place is a
