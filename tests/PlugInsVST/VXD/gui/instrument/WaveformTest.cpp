@@ -3,6 +3,7 @@
 #include "VXD/gui/instrument/WaveformLevels.h"
 
 #include "tests/support/MouseEvents.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -203,13 +204,16 @@ TEST_F (WaveformComponentTest, PaintsItsBarsAndTakesOnlyOneSoundFile)
     EXPECT_GT (shown.getPixelAt (width / 2, 100).getAlpha(), 100);
     EXPECT_EQ (empty.getPixelAt (width / 2, 100).getAlpha(), 0);
 
-    EXPECT_TRUE (waveform.isInterestedInFileDrag ({ "/tmp/kick.wav" }));
-    EXPECT_TRUE (waveform.isInterestedInFileDrag ({ "/tmp/kick.aiff" }));
-    EXPECT_FALSE (waveform.isInterestedInFileDrag ({ "/tmp/kick.mp3" }));
-    EXPECT_FALSE (waveform.isInterestedInFileDrag ({ "/tmp/a.wav", "/tmp/b.wav" }));
+    // Names only: the component judges a dragged file by its name.
+    const juce::String folder (vexel_test::TestFolder().string());
+    const auto at = [&folder] (const char* name) { return folder + "/" + name; };
+    EXPECT_TRUE (waveform.isInterestedInFileDrag ({ at ("kick.wav") }));
+    EXPECT_TRUE (waveform.isInterestedInFileDrag ({ at ("kick.aiff") }));
+    EXPECT_FALSE (waveform.isInterestedInFileDrag ({ at ("kick.mp3") }));
+    EXPECT_FALSE (waveform.isInterestedInFileDrag ({ at ("a.wav"), at ("b.wav") }));
     waveform.AddListener (&listener);
-    waveform.filesDropped ({ "/tmp/kick.mp3" }, 1, 1);
-    waveform.filesDropped ({ "/tmp/kick.wav" }, 1, 1);
-    EXPECT_EQ (listener.dropped, juce::StringArray ("/tmp/kick.wav"));
+    waveform.filesDropped ({ at ("kick.mp3") }, 1, 1);
+    waveform.filesDropped ({ at ("kick.wav") }, 1, 1);
+    EXPECT_EQ (listener.dropped, juce::StringArray (at ("kick.wav")));
     waveform.RemoveListener (&listener);
 }
