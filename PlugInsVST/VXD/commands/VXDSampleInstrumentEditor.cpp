@@ -1,5 +1,7 @@
 #include "VXDSampleInstrumentEditor.h"
 
+#include "VXD/streaming/SoundFileReaders.h"
+
 #include "VXD/modules/handlers/ParameterWord.h"
 #include "VXDUIEventManager.h"
 
@@ -21,7 +23,6 @@
 #include "VXD/streaming/SampleRange.h"
 #include "VXD/streaming/StreamFacade.h"
 #include "platform/dialogs/DialogService.h"
-#include "platform/folders/RegularFileInputStream.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -122,14 +123,7 @@ int64_t Whole (double value, double lowest, double highest) noexcept
 /** The sample's length in milliseconds, or a negative value when the file cannot be read. */
 double MeasureMs (const juce::File& file)
 {
-    juce::AudioFormatManager formats;
-    formats.registerFormat (new juce::WavAudioFormat(), true);
-    formats.registerFormat (new juce::AiffAudioFormat(), false);
-    // Only a regular file is opened: a pipe in its place would hold the message thread.
-    auto stream = std::make_unique<platform::RegularFileInputStream> (file);
-    if (! stream->openedOk())
-        return -1.0;
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (std::move (stream)));
+    const std::unique_ptr<juce::AudioFormatReader> reader = SoundFileReaders::Open (file);
     if (reader == nullptr || reader->sampleRate <= 0.0)
         return -1.0;
     return (double) reader->lengthInSamples / reader->sampleRate * 1000.0;

@@ -1,5 +1,7 @@
 #include "VXDMetronome.h"
 
+#include "VXD/streaming/SoundFileReaders.h"
+
 #include "platform/folders/AtomicFileWriter.h"
 #include "platform/folders/RegularFileInputStream.h"
 #include "resources/EmbeddedClicks.h"
@@ -49,28 +51,6 @@ bool VXDMetronome::LoadClick (int click, const juce::File& file)
     return ReadClick (click, std::move (stream));
 }
 
-bool VXDMetronome::HasCategoryChunk (juce::InputStream& stream)
-{
-    // The chunks as the toolkit's reader walks them: after the 12-byte form
-    // header, a name, a big-endian length and the data padded to even.
-    constexpr int64_t formHeaderBytes = 12, chunkHeaderBytes = 8;
-    const int64_t total = stream.getTotalLength();
-    const int category = (int) juce::ByteOrder::littleEndianInt ("cate");
-    for (int64_t at = formHeaderBytes; total < 0 || at + chunkHeaderBytes <= total;)
-    {
-        if (! stream.setPosition (at))
-            return false;
-        const int name = stream.readInt();
-        const auto length = (uint32_t) stream.readIntBigEndian();
-        if (stream.isExhausted() && total < 0)
-            return false;
-        if (name == category)
-            return true;
-        at += chunkHeaderBytes + (int64_t) length + (length & 1u);
-    }
-    return false;
-}
-
 bool VXDMetronome::ReadClick (int click, std::unique_ptr<juce::InputStream> stream)
 {
     if (click < 0 || click >= clickCount)
@@ -82,10 +62,8 @@ bool VXDMetronome::ReadClick (int click, std::unique_ptr<juce::InputStream> stre
     if (stream == nullptr)
         return false;
 
-    // The toolkit's reader of an AIFF file's category chunk reads past its
-    // buffer when the chunk is damaged; a click has no use for categories, so
-    // a file that carries one is refused before the reader sees it.
-    if (HasCategoryChunk (*stream) || ! stream->setPosition (0))
+    // A category chunk is refused before the toolkit's reader sees it (it runs past its buffer on a damaged one).
+    if (SoundFileReaders::HasAiffCategoryChunk (*stream) || ! stream->setPosition (0))
         return false;
 
     juce::AiffAudioFormat format;

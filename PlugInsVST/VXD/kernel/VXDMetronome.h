@@ -53,8 +53,6 @@ public:
 private:
     bool LoadOrInstall (int click, const juce::File& file);
     bool ReadClick (int click, std::unique_ptr<juce::InputStream> stream);
-    /** Whether an AIFF file's chunks include a category chunk ("cate"). */
-    static bool HasCategoryChunk (juce::InputStream& stream);
 
     std::vector<float> samples[clickCount];
     int position = 0;

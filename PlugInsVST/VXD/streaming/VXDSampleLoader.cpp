@@ -1,6 +1,7 @@
 #include "VXDSampleLoader.h"
 
 #include "ChannelResampler.h"
+#include "SoundFileReaders.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -301,20 +302,12 @@ void VXDSampleLoader::Load (const SampleLoadRequest& request)
         return;
 
     const juce::File file = stream->getFile();
-    juce::WavAudioFormat wav;
-    juce::AiffAudioFormat aiff;
-    if (! file.existsAsFile() || ! (wav.canHandleFile (file) || aiff.canHandleFile (file)))
+    if (! file.existsAsFile() || ! SoundFileReaders::IsSoundFileName (file.getFullPathName()))
         return;
 
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.get(), false));
-    if (reader == nullptr)
-    {
-        stream->setPosition (0);
-        reader.reset (aiff.createReaderFor (stream.get(), false));
-    }
+    std::unique_ptr<juce::AudioFormatReader> reader = SoundFileReaders::Open (std::unique_ptr<juce::InputStream> (std::move (stream)));
     if (reader == nullptr)
         return;
-    stream.release(); // the reader owns it now
 
     const double rate = engineRate.GetEngineSampleRate();
     const double fileRate = reader->sampleRate;

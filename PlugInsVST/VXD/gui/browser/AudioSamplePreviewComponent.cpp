@@ -1,5 +1,7 @@
 #include "AudioSamplePreviewComponent.h"
 
+#include "VXD/streaming/SoundFileReaders.h"
+
 #include "BrowserColours.h"
 #include "BrowserParameterIds.h"
 #include "SampleInfoText.h"
@@ -31,8 +33,6 @@ AudioSamplePreviewComponent::AudioSamplePreviewComponent (SamplePreviewHost& pre
       source (std::make_unique<VXDAudioSource> ([&previewHost] (uint32_t handle) { previewHost.SendPreviewObject (handle); })),
       gainKnob (ImageRegistry::GetImage (ImageKey::Of ((int) RegistryImageId::encoderStrip, 0, 0)), vexel_resources::knobFrameCount)
 {
-    formats.registerFormat (new juce::WavAudioFormat(), true);
-    formats.registerFormat (new juce::AiffAudioFormat(), false);
     source->addChangeListener (this);
 
     addAndMakeVisible (playButton);
@@ -235,7 +235,7 @@ void AudioSamplePreviewComponent::OpenCurrentFile()
     for (auto& label : valueLabels)
         label->setText ({}, juce::dontSendNotification);
 
-    std::unique_ptr<juce::AudioFormatReader> reader (currentFile.existsAsFile() ? formats.createReaderFor (currentFile) : nullptr);
+    std::unique_ptr<juce::AudioFormatReader> reader = SoundFileReaders::Open (currentFile);
     if (reader == nullptr)
     {
         setVisible (false);

@@ -76,7 +76,6 @@ private:
     void TransportChanged();
 
     SamplePreviewHost& host;
-    juce::AudioFormatManager formats;
     juce::File currentFile;
     bool autoPlay = false;
     bool shownPlaying = false;

@@ -1,5 +1,7 @@
 #include "VXDInstrumentPart.h"
 
+#include "VXD/streaming/SoundFileReaders.h"
+
 #include "InstrumentLook.h"
 #include "InstrumentParameterIds.h"
 #include "LayerModeChoice.h"
@@ -30,18 +32,7 @@ SwitchButtonPictures DigitPictures (int layer)
                                        { S::onNormal, load (2) }, { S::onHover, load (2) }, { S::onPressed, load (2) } });
 }
 
-bool CanRead (const juce::File& file)
-{
-    if (! file.existsAsFile())
-        return false;
-    juce::WavAudioFormat wav;
-    juce::AiffAudioFormat aiff;
-    for (juce::AudioFormat* format : { static_cast<juce::AudioFormat*> (&wav), static_cast<juce::AudioFormat*> (&aiff) })
-        if (auto stream = file.createInputStream())
-            if (std::unique_ptr<juce::AudioFormatReader> reader { format->createReaderFor (stream.release(), true) })
-                return true;
-    return false;
-}
+bool CanRead (const juce::File& file) { return SoundFileReaders::Open (file) != nullptr; }
 } // namespace
 
 VXDInstrumentPart::VXDInstrumentPart (NJGuiInterface* gui, VXDPreset* preset, LayerSampleSource* samples,

@@ -1,5 +1,7 @@
 #include "VXDLayerPart.h"
 
+#include "VXD/streaming/SoundFileReaders.h"
+
 #include "InstrumentKnobs.h"
 #include "InstrumentLook.h"
 #include "InstrumentParameterIds.h"
@@ -40,21 +42,9 @@ SwitchButtonPictures Pictures (LoosePicture normal, LoosePicture hover, LoosePic
 
 std::unique_ptr<juce::AudioFormatReader> OpenReader (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    if (! SoundFileReaders::IsSoundFileName (file.getFullPathName()))
         return nullptr;
-    juce::WavAudioFormat wav;
-    juce::AiffAudioFormat aiff;
-    for (juce::AudioFormat* format : { static_cast<juce::AudioFormat*> (&wav), static_cast<juce::AudioFormat*> (&aiff) })
-    {
-        if (! format->canHandleFile (file))
-            continue;
-        auto stream = file.createInputStream();
-        if (stream == nullptr)
-            return nullptr;
-        if (auto* reader = format->createReaderFor (stream.release(), true))
-            return std::unique_ptr<juce::AudioFormatReader> (reader);
-    }
-    return nullptr;
+    return SoundFileReaders::Open (file);
 }
 } // namespace
 

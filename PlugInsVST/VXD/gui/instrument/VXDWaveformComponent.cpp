@@ -1,5 +1,7 @@
 #include "VXDWaveformComponent.h"
 
+#include "VXD/streaming/SoundFileReaders.h"
+
 #include "InstrumentLook.h"
 
 #include <algorithm>
@@ -34,14 +36,6 @@ VXDWaveformComponent::~VXDWaveformComponent()
 {
     if (pending != nullptr)
         pending->cancelled = true;
-}
-
-bool VXDWaveformComponent::IsSoundFileName (const juce::String& path)
-{
-    const juce::File file (juce::File::isAbsolutePath (path) ? path : juce::File::getCurrentWorkingDirectory().getChildFile (path).getFullPathName());
-    juce::WavAudioFormat wav;
-    juce::AiffAudioFormat aiff;
-    return wav.canHandleFile (file) || aiff.canHandleFile (file);
 }
 
 void VXDWaveformComponent::SetReader (std::unique_ptr<juce::AudioFormatReader> newReader)
@@ -257,7 +251,7 @@ void VXDWaveformComponent::mouseUp (const juce::MouseEvent&)
 
 bool VXDWaveformComponent::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    return files.size() == 1 && IsSoundFileName (files[0]);
+    return files.size() == 1 && SoundFileReaders::IsSoundFileName (files[0]);
 }
 
 void VXDWaveformComponent::filesDropped (const juce::StringArray& files, int, int)

@@ -39,7 +39,6 @@ public:
     int GetDraggedHandle() const noexcept { return dragged; }
 
     /** WAV or AIFF by the file's name. */
-    static bool IsSoundFileName (const juce::String& path);
 
     void paint (juce::Graphics&) override;
     void resized() override;

@@ -3,6 +3,7 @@
 #include "VXD/gui/panel/VXDInstrumentSelectSection.h"
 #include "VXD/gui/panel/VXDLibraryDrumSource.h"
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/streaming/SoundFileReaders.h"
 
 #include "tests/support/MouseEvents.h"
 #include "tests/support/RecordingGuiInterface.h"
@@ -446,9 +447,9 @@ TEST (InstrumentButtonDropTest, LibraryDrumsAndSoundFilesDroppedOnAPadLoadIntoIt
     pad.fileDragExit ({ "/nowhere/a.wav" });
     EXPECT_FALSE (pad.getToggleState());
     for (const char* name : { "/nowhere/a.aiff", "/nowhere/a.AIF", "/nowhere/a.wav" })
-        EXPECT_TRUE (VXDSoundFileDragAndDropTarget::IsSoundFileName (name)) << name;
+        EXPECT_TRUE (SoundFileReaders::IsSoundFileName (name)) << name;
     for (const char* name : { "/nowhere/a.mp3", "/nowhere/a", "/nowhere/wav" })
-        EXPECT_FALSE (VXDSoundFileDragAndDropTarget::IsSoundFileName (name)) << name;
+        EXPECT_FALSE (SoundFileReaders::IsSoundFileName (name)) << name;
 }
 
 TEST (InstrumentSelectButtonTest, TheCaptionFollowsTheBankShown)
