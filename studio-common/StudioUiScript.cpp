@@ -1,5 +1,7 @@
 #include "StudioUiScript.h"
 
+#include <cstdio>
+
 #include <chrono>
 #include <future>
 #include <thread>
@@ -26,6 +28,35 @@ struct StudioUiScript::TimerTurns final : juce::Timer
     static constexpr int tickMs = 10;
     std::atomic<int> count { 0 };
 };
+
+bool StudioUiScript::StartFromArguments (const juce::StringArray& arguments, Program program, const char* programName,
+                                         std::unique_ptr<StudioUiScript>& script)
+{
+    juce::String error;
+    script = FromArguments (arguments, std::move (program), error);
+    if (error.isNotEmpty())
+    {
+        std::fprintf (stderr, "%s: %s\n", programName, error.toRawUTF8());
+        return false;
+    }
+    if (script != nullptr)
+        script->Start();
+    return true;
+}
+
+StudioUiScript::Answer StudioUiScript::CommonCommand (const std::vector<std::string>& words, const StudioUiScript* script, bool connected,
+                                                      const std::function<void (int exitStatus)>& quitWith)
+{
+    if (words == std::vector<std::string> { "quit" })
+    {
+        // A script that went wrong says so in the exit status.
+        quitWith (script != nullptr && script->GetFailures() > 0 ? 1 : 0);
+        return Answer::done;
+    }
+    if (words == std::vector<std::string> { "wait-connected" })
+        return connected ? Answer::done : Answer::notYet;
+    return Answer::unknown;
+}
 
 std::unique_ptr<StudioUiScript> StudioUiScript::FromArguments (const juce::StringArray& arguments, Program program, juce::String& error)
 {

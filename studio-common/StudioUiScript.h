@@ -29,6 +29,16 @@ public:
     /** The script the arguments give; none (and no error) when they give
         none; none with the reason when a line cannot be read. */
     static std::unique_ptr<StudioUiScript> FromArguments (const juce::StringArray& arguments, Program program, juce::String& error);
+    /** The script the arguments give, started (none when they give none);
+        false, with the reason printed after `programName`, when a line cannot
+        be read. */
+    static bool StartFromArguments (const juce::StringArray& arguments, Program program, const char* programName,
+                                    std::unique_ptr<StudioUiScript>& script);
+    /** The commands every program's script has: "quit", which ends the
+        program through `quitWith` with an exit status that says whether a
+        line failed, and "wait-connected"; unknown for any other. */
+    static Answer CommonCommand (const std::vector<std::string>& words, const StudioUiScript* script, bool connected,
+                                 const std::function<void (int exitStatus)>& quitWith);
 
     /** Made and stopped on the message thread, before the window goes. */
     ~StudioUiScript();

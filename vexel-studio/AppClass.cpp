@@ -6,7 +6,6 @@
 #include "controller/VXDMidiInputs.h"
 #include "platform/folders/SystemFolders.h"
 
-#include <cstdio>
 
 namespace NORVELL_STUDIO
 {
@@ -74,31 +73,16 @@ bool AppClass::StartScript()
     StudioUiScript::Program program;
     program.window = [this]() -> juce::Component* { return window.get(); };
     program.command = [this] (const std::vector<std::string>& words) { return RunProgramCommand (words); };
-    juce::String error;
-    script = StudioUiScript::FromArguments (getCommandLineParameterArray(), std::move (program), error);
-    if (error.isNotEmpty())
-    {
-        std::fprintf (stderr, "vexel-studio: %s\n", error.toRawUTF8());
-        return false;
-    }
-    if (script != nullptr)
-        script->Start();
-    return true;
+    return StudioUiScript::StartFromArguments (getCommandLineParameterArray(), std::move (program), "vexel-studio", script);
 }
 
 StudioUiScript::Answer AppClass::RunProgramCommand (const std::vector<std::string>& words)
 {
-    using Answer = StudioUiScript::Answer;
-    if (words == std::vector<std::string> { "quit" })
-    {
-        // A script that went wrong says so in the exit status.
-        setApplicationReturnValue (script != nullptr && script->GetFailures() > 0 ? 1 : 0);
-        quit();
-        return Answer::done;
-    }
-    if (words == std::vector<std::string> { "wait-connected" })
-        return window != nullptr && window->GetView().IsConnected() ? Answer::done : Answer::notYet;
-    return launch.command != nullptr ? launch.command (words) : Answer::unknown;
+    const auto answer = StudioUiScript::CommonCommand (words, script.get(), window != nullptr && window->GetView().IsConnected(),
+                                                       [this] (int status) { setApplicationReturnValue (status); quit(); });
+    if (answer != StudioUiScript::Answer::unknown)
+        return answer;
+    return launch.command != nullptr ? launch.command (words) : StudioUiScript::Answer::unknown;
 }
 
 } // namespace NORVELL_STUDIO

@@ -1,6 +1,5 @@
 #include "AppClass.h"
 
-#include <cstdio>
 
 namespace NORVELL_MINI
 {
@@ -40,30 +39,17 @@ bool AppClass::StartScript()
     NORVELL_STUDIO::StudioUiScript::Program program;
     program.window = [this]() -> juce::Component* { return window.get(); };
     program.command = [this] (const std::vector<std::string>& words) { return RunProgramCommand (words); };
-    juce::String error;
-    script = NORVELL_STUDIO::StudioUiScript::FromArguments (getCommandLineParameterArray(), std::move (program), error);
-    if (error.isNotEmpty())
-    {
-        std::fprintf (stderr, "vexelmini-studio: %s\n", error.toRawUTF8());
-        return false;
-    }
-    if (script != nullptr)
-        script->Start();
-    return true;
+    return NORVELL_STUDIO::StudioUiScript::StartFromArguments (getCommandLineParameterArray(), std::move (program), "vexelmini-studio", script);
 }
 
 NORVELL_STUDIO::StudioUiScript::Answer AppClass::RunProgramCommand (const std::vector<std::string>& words)
 {
-    using Answer = NORVELL_STUDIO::StudioUiScript::Answer;
-    if (words == std::vector<std::string> { "quit" })
-    {
-        setApplicationReturnValue (script != nullptr && script->GetFailures() > 0 ? 1 : 0);
-        quit();
-        return Answer::done;
-    }
-    if (words == std::vector<std::string> { "wait-connected" })
-        return window != nullptr && window->GetContent().IsConnected() ? Answer::done : Answer::notYet;
-    return launch.command != nullptr ? launch.command (words) : Answer::unknown;
+    using Script = NORVELL_STUDIO::StudioUiScript;
+    const auto answer = Script::CommonCommand (words, script.get(), window != nullptr && window->GetContent().IsConnected(),
+                                               [this] (int status) { setApplicationReturnValue (status); quit(); });
+    if (answer != Script::Answer::unknown)
+        return answer;
+    return launch.command != nullptr ? launch.command (words) : Script::Answer::unknown;
 }
 
 } // namespace NORVELL_MINI

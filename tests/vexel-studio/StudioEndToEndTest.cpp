@@ -3,55 +3,19 @@
 // own UI script, against the simulated full-size controller on the loopback
 // bus (the test launcher).
 
-#include "tests/support/PrivateXServer.h"
-#include "tests/support/TestFolder.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
+#include "tests/support/ScriptedProgramTest.h"
 
 namespace
 {
 // The window's coordinates: the menu bar is 24 pixels high.
 constexpr int viewTop = 24;
 
-struct ProgramRun
-{
-    int exitCode = -1;
-    juce::String output;
-};
+using vexel_test::ProgramRun;
 
-class StudioEndToEndTest : public ::testing::Test
+class StudioEndToEndTest : public vexel_test::ScriptedProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        if (! server.IsRunning())
-            GTEST_SKIP() << server.GetError();
-        // The programs this test starts inherit it.
-        setenv ("DISPLAY", server.GetName().c_str(), 1);
-        folder = juce::File (vexel_test::FreshTestFolder().string());
-    }
-
-    /** Runs the launcher on the script's lines, each "TIME COMMAND"; relative paths are the test folder's. */
-    ProgramRun RunScript (const juce::StringArray& lines)
-    {
-        const juce::File script = folder.getChildFile ("script.txt");
-        juce::StringArray absolute;
-        for (const auto& line : lines)
-            absolute.add (line.replace ("@", folder.getFullPathName() + "/"));
-        script.replaceWithText (absolute.joinIntoString ("\n"));
-        juce::ChildProcess process;
-        ProgramRun run;
-        if (! process.start (juce::StringArray { VEXEL_STUDIO_LAUNCHER_PATH, "--script", script.getFullPathName() }))
-            return run;
-        run.output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (60000);
-        run.exitCode = (int) process.getExitCode();
-        return run;
-    }
+    ProgramRun RunScript (const juce::StringArray& lines) { return ScriptedProgramTest::RunScript (VEXEL_STUDIO_LAUNCHER_PATH, lines); }
 
     juce::Image Shot (const juce::String& name) { return juce::ImageFileFormat::loadFrom (folder.getChildFile (name)); }
 
@@ -66,9 +30,6 @@ protected:
         }
         return red;
     }
-
-    vexel_test::PrivateXServer server;
-    juce::File folder;
 };
 } // namespace
 

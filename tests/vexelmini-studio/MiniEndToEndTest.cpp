@@ -2,55 +2,22 @@
 // through the server by its own UI script, against the simulated small
 // controller on the loopback bus (the test launcher).
 
-#include "tests/support/PrivateXServer.h"
-#include "tests/support/TestFolder.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
+#include "tests/support/ScriptedProgramTest.h"
 
 namespace
 {
-struct ProgramRun
-{
-    int exitCode = -1;
-    juce::String output;
-};
+using vexel_test::ProgramRun;
 
-class MiniEndToEndTest : public ::testing::Test
+class MiniEndToEndTest : public vexel_test::ScriptedProgramTest
 {
 protected:
     void SetUp() override
     {
-        if (! server.IsRunning())
-            GTEST_SKIP() << server.GetError();
-        setenv ("DISPLAY", server.GetName().c_str(), 1);
+        ScriptedProgramTest::SetUp();
         setenv ("VEXEL_DIALOGS", "dismiss", 1);
-        folder = juce::File (vexel_test::FreshTestFolder().string());
     }
 
-    /** Runs the launcher on the script's lines, each "TIME COMMAND"; "@" is the test folder. */
-    ProgramRun RunScript (const juce::StringArray& lines)
-    {
-        const juce::File script = folder.getChildFile ("script.txt");
-        juce::StringArray absolute;
-        for (const auto& line : lines)
-            absolute.add (line.replace ("@", folder.getFullPathName() + "/"));
-        script.replaceWithText (absolute.joinIntoString ("\n"));
-        juce::ChildProcess process;
-        ProgramRun run;
-        if (! process.start (juce::StringArray { VEXEL_MINI_LAUNCHER_PATH, "--script", script.getFullPathName() }))
-            return run;
-        run.output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (60000);
-        run.exitCode = (int) process.getExitCode();
-        return run;
-    }
-
-    vexel_test::PrivateXServer server;
-    juce::File folder;
+    ProgramRun RunScript (const juce::StringArray& lines) { return ScriptedProgramTest::RunScript (VEXEL_MINI_LAUNCHER_PATH, lines); }
 };
 } // namespace
 
