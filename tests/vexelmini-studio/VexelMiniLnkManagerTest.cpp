@@ -161,7 +161,9 @@ TEST_F (LinkTest, SetRepliesFillTheModelAndRaiseTheirEvents)
         EXPECT_EQ (log.events, c.events) << c.parameter;
         log.events.clear();
         if (VexelMiniSettings::IsItemParameter (c.parameter))
+        {
             EXPECT_EQ (rig.link.GetItemValue (c.parameter, c.index), c.value);
+        }
     }
     EXPECT_EQ (rig.link.GetGlobal (4), 2);
     EXPECT_EQ (rig.link.GetItemValue (VexelMiniSettings::num, 3), 3) << "parameters outside 1 to 6 and 65 change nothing";

@@ -126,7 +126,9 @@ TEST_F (FilterColumnTest, ResetAndClearSwitchEveryVisibleTagOffAndReportAnEmptyS
         EXPECT_EQ (column.GetNumItems(), reload ? 5 : 4) << "a reload reads the values again";
         for (int row = 0; row < column.getNumRows(); ++row)
             if (auto* button = column.GetRowButton (row))
+            {
                 EXPECT_FALSE (button->getToggleState()) << "row " << row << " reload " << reload;
+            }
         source.offered["Style"].removeString ("Dub Techno");
     }
 

@@ -79,7 +79,9 @@ TEST (FilterCurvePlot, EachTypeHasItsShapeAndUnknownTypesNone)
         ASSERT_GT (plot.GetPointCount(), 1);
         const auto first = plot.GetPoint (0), last = plot.GetPoint (plot.GetPointCount() - 1);
         if (FilterCurvePlot::IsLowPass (c.type))
+        {
             EXPECT_LT (first.y, last.y);
+        }
         if (FilterCurvePlot::IsHighPass (c.type))
         {
             EXPECT_GT (first.y, last.y);

@@ -212,7 +212,9 @@ TEST_F (FxPresetTest, TheKitRecordsTheAppliedPresetAndWhetherTheUserChangedItSin
         NorvellPreset kit { nullptr, "Project", juce::File() };
         auto panel = Panel (c.kind, 4, 1, &kit);
         if (VXDFxPresetStore::Get().Presets (c.kind).empty())
+        {
             ASSERT_EQ (panel->SaveAs ("Own " + juce::String (++saved)), "");
+        }
         juce::ComboBox& combo = panel->GetPresetCombo();
         const int last = combo.getNumItems() - 1;
         const auto apply = [&] {

@@ -23,7 +23,9 @@ TEST (PatternExportName, ABankPatternOrTrackOutOfRangeNamesNoFile)
         EXPECT_EQ (PatternExportName::ForTrack ("Kit", c.bank, c.pattern, c.track), "")
             << c.bank << " " << c.pattern << " " << c.track;
         if (c.track == 0)
+        {
             EXPECT_EQ (PatternExportName::ForPattern ("Kit", c.bank, c.pattern), "") << c.bank << " " << c.pattern;
+        }
     }
     EXPECT_EQ (PatternExportName::BankLetter (4), "");
     EXPECT_EQ (PatternExportName::BankLetter (0), "A");
