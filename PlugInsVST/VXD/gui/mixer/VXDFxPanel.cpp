@@ -193,8 +193,11 @@ void VXDFxPanel::SetSlot (int newStrip, int newSlot, NorvellPreset* kitPreset)
         return;
     if (! presetsAcquired)
     {
+        // The instance's folder finder, never a new one: made here it would outlive the
+        // instances and hand the next one the folders of this moment.
         if (presetFolder == juce::File())
-            presetFolder = NorvellFindFolder::GetInstance()->GetDataFolder();
+            if (auto* finder = NorvellFindFolder::GetExistingInstance())
+                presetFolder = finder->GetDataFolder();
         VXDFxPresetStore::Get().Acquire (spec.kind, presetFolder);
         presetsAcquired = true;
     }

@@ -7,6 +7,9 @@ namespace NORVELL_VEXEL
 {
 juce::File VXDFxPresetFile::FileOf (const juce::File& dataFolder, int kind)
 {
+    // No data folder (a panel made without a plug-in instance): no preset file at all.
+    if (dataFolder == juce::File())
+        return {};
     return dataFolder.getChildFile (folderName).getChildFile ("presets.fx" + juce::String (kind));
 }
 
@@ -55,6 +58,8 @@ juce::String VXDFxPresetFile::ToXml (const std::vector<VXDFxPreset>& presets)
 
 bool VXDFxPresetFile::Write (const juce::File& file, const std::vector<VXDFxPreset>& presets)
 {
+    if (file == juce::File())
+        return false;
     return platform::AtomicFileWriter::Replace (file, ToXml (presets));
 }
 

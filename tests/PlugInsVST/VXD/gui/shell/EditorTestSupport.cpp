@@ -2,6 +2,7 @@
 
 #include "VXD/gui/shell/VXDEditorObjects.h"
 #include "VXD/gui/shell/VXDPluginEditorFactory.h"
+#include "VXD/formats/NorvellFindFolder.h"
 #include "VXD/host/VXDEditorFactory.h"
 #include "VXD/host/VXDProcessWideObjects.h"
 #include "VXD/streaming/StreamServer.h"
@@ -28,6 +29,9 @@ EditorTest::EditorTest()
     StreamingService::StreamServerConfig server;
     server.blockCount = 8;
     VXDProcessWideObjects::SetStreamServerConfig (server);
+    // A view tested without an instance earlier in this process may have made the folder
+    // finder for the folders of its moment; this test's instance must find its own.
+    NorvellFindFolder::DeleteInstance();
     VXDProcessWideObjects::SetObserver ([] (VXDProcessWideObjects::Step, const char*) {});
     // As the plug-in library hands them over.
     VXDProcessWideObjects::SetEditorObjects (&VXDEditorObjects::Get());
