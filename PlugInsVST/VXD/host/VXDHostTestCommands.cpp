@@ -147,11 +147,16 @@ int VXDHostTestCommands::LoadLayerSample (const int32_t* words, int count)
     if (! file.existsAsFile())
         return 0;
     // As the instrument editor loads a dropped file: undoable, the track made
-    // a sample instrument first when it is not one.
+    // a sample instrument first when it is not one, its generator written
+    // (the views read it, and a next load must not reset the drum again) and
+    // told to an open editor before the load.
     VXDSampleLoadAction::Request request;
     request.track = words[1];
     request.layer = words[2];
-    request.resetType = (int) eventManager->GetParameter (P::generatorCode + words[1]) != VXDSampleInstrumentEditor::sampleGenerator;
+    request.resetType = eventManager->MakeSampleType (words[1]);
+    if (request.resetType)
+        eventManager->GetGuiMessageRelay().NotifyParameterChange (P::generatorCode + words[1],
+                                                                  (float) VXDSampleInstrumentEditor::sampleGenerator);
     request.loadSample = true;
     request.file = file;
     processor.PerformUndoableAction (std::make_unique<VXDSampleLoadAction> (*eventManager, request));
