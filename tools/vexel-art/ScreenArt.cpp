@@ -188,6 +188,11 @@ juce::Image ScreenArt::Frame (int width, int height, int id, const SkinPalette& 
 
 juce::Image ScreenArt::EditBackground (int width, int height, const SkinPalette& palette, uint32_t seed)
 {
+    // Drawn over the whole edit view of a sample drum, and its foot under the
+    // knobs of the other generators: the sections sit where the view's parts
+    // do (level at the left and filter at the right over the drum, the six
+    // layers below, the assignable knobs at the foot), so no caption lies under
+    // a layer's waveform or a knob. Places are the view's own, in its 365 x 371.
     juce::Image image (juce::Image::ARGB, width, height, true);
     juce::Graphics g (image);
     juce::Random random ((juce::int64) seed);
@@ -195,19 +200,24 @@ juce::Image ScreenArt::EditBackground (int width, int height, const SkinPalette&
     PanelPainter::Shadow (g, bounds.reduced (2.0f), 8.0f, 1.5f, 1.5f, 0.5f);
     PanelPainter::FillPlate (g, RoundedRect (bounds, 8.0f), PanelPainter::Shade (palette.recess, 0.05f), palette, random, 1.2f);
 
-    const R header = bounds.reduced (6.0f).withHeight (20.0f);
-    PanelPainter::Recess (g, header, 4.0f, palette.glass, palette.bevelLight, 2.0f);
-    PanelPainter::Caption (g, "INSTRUMENT", header.reduced (8.0f, 0.0f), CaptionFonts::Legend (10.0f), palette.glassText,
-                           juce::Justification::centredLeft);
-
-    static constexpr const char* parts[3] = { "SOURCE", "FILTER", "AMP" };
-    const float top = header.getBottom() + 10.0f;
-    const float partHeight = (bounds.getBottom() - 8.0f - top) / 3.0f;
-    for (int i = 0; i < 3; ++i)
+    const float sx = (float) width / 365.0f, sy = (float) height / 371.0f;
+    const auto place = [sx, sy] (float x, float y, float w, float h) { return R (x * sx, y * sy, w * sx, h * sy); };
+    struct Section
     {
-        const R part (bounds.getX() + 8.0f, top + partHeight * (float) i + 4.0f, bounds.getWidth() - 16.0f, partHeight - 10.0f);
-        PanelPainter::SectionOutline (g, part, parts[i], palette, 9.0f);
-    }
+        float x, y, w, h;
+        const char* title;
+    };
+    static constexpr Section sections[] = {
+        { 3.0f, 14.0f, 68.0f, 134.0f, "LEVEL" },     // the volume and pan part
+        { 294.0f, 14.0f, 68.0f, 134.0f, "FILTER" },  // the filter part
+        { 4.0f, 160.0f, 357.0f, 134.0f, "LAYERS" },  // the layer parts, their buttons in its top line
+        { 4.0f, 306.0f, 357.0f, 60.0f, "CONTROLS" }, // the assignable knobs
+    };
+    for (const Section& section : sections)
+        PanelPainter::SectionOutline (g, place (section.x, section.y, section.w, section.h), section.title, palette, 9.0f);
+    // The drum's stage, behind its picture.
+    g.setColour (palette.ledOn.withAlpha (0.08f));
+    g.fillEllipse (place (120.0f, 20.0f, 125.0f, 125.0f));
     return image;
 }
 
