@@ -12,6 +12,7 @@
 #include "ContactSheet.h"
 #include "EmbeddedBlob.h"
 #include "GraphEditorSheet.h"
+#include "SampleTreeSheet.h"
 #include "PictureEncoder.h"
 #include "SheetToolFolders.h"
 
@@ -420,11 +421,13 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
     platform::OwnedTemporaryFolder browserWork ("vexel-browser-sheet");
     const bool browserWritten = browserWork.IsValid()
                                 && WriteBrowserSheet (processor, juce::File (browserWork.GetPath().string()), screensFolder, sheetsFolder);
+    // Last, since it makes drums of the project sample drums.
+    const bool treeWritten = WriteSampleTreeSheet (processor, sheetsFolder, screensFolder);
     // The last instance to close takes the process-wide objects with it.
     while (! instances.empty())
         instances.pop_back();
     VXDProcessWideObjects::SetObserver (nullptr);
-    return written && browserWritten ? 0 : 1;
+    return written && browserWritten && treeWritten ? 0 : 1;
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "ContactSheet.h"
 #include "EmbeddedBlob.h"
+#include "MenuPicture.h"
 #include "PictureEncoder.h"
 #include "VXD/gui/graph/GraphDocumentComponent.h"
 #include "VXD/gui/graph/ModulePanelTable.h"
@@ -58,6 +59,11 @@ bool WriteGraphEditorSheet (VXDAudioProcessor& processor, const juce::File& shee
         const juce::Image shot = document.createComponentSnapshot (document.getLocalBounds(), true, 1.0f);
         ok = WritePicture (screensFolder.getChildFile ("graph-editor-drum1.png"), shot) && ok;
         sheet.Add ("the Preset Editor on drum 1 of the start project", shot);
+
+        // The canvas's own menu, as a right click on its free space opens it.
+        const juce::Image menu = MenuPicture::Draw (document.GetCanvas().BuildModuleMenu(), document.getLookAndFeel());
+        ok = WritePicture (screensFolder.getChildFile ("graph-canvas-menu.png"), menu) && ok;
+        sheet.Add ("the canvas's menu: Add module", menu);
 
         // Each module kind's window content, on the first module of its kind in that program.
         for (const auto& spec : ModulePanelTable::All())
