@@ -1,5 +1,7 @@
 #include "DismissingDialogService.h"
 
+#include "MenuAnswers.h"
+
 #include <cstdio>
 
 namespace platform
@@ -17,9 +19,13 @@ std::optional<juce::File> DismissingDialogService::ChooseFile (const FileChooser
     return std::nullopt;
 }
 
-int DismissingDialogService::ShowPopupMenu (juce::PopupMenu&, const juce::PopupMenu::Options&)
+int DismissingDialogService::ShowPopupMenu (juce::PopupMenu& menu, const juce::PopupMenu::Options&)
 {
-    return 0;
+    juce::String text;
+    const int chosen = MenuAnswers::FromEnvironment().Answer (menu, text);
+    if (text.isNotEmpty())
+        std::fprintf (stderr, "Vexel: menu answered \"%s\": %s\n", text.toRawUTF8(), chosen != 0 ? "chosen" : "no such item, dismissed");
+    return chosen;
 }
 
 } // namespace platform

@@ -60,7 +60,18 @@ bool WindowCapture::Capture (Display* display, Window window, RgbImage& image, s
         return false;
     }
 
-    XImage* pixels = XGetImage (display, window, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height, AllPlanes, ZPixmap);
+    // Read from the screen at the window's place, not from the window: the
+    // server leaves undefined (black) what another top-level window of the
+    // program (a menu, a window of its own) covers of it, which a user sees.
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    if (XTranslateCoordinates (display, window, attributes.root, 0, 0, &rootX, &rootY, &child) == 0 || ! trap.Check())
+    {
+        error = "the window is not on the screen";
+        return false;
+    }
+    XImage* pixels = XGetImage (display, attributes.root, rootX, rootY, (unsigned) attributes.width, (unsigned) attributes.height,
+                                AllPlanes, ZPixmap);
     if (pixels == nullptr || ! trap.Check())
     {
         if (pixels != nullptr)

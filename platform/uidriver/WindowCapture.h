@@ -9,7 +9,8 @@
 namespace platform
 {
 /** A window's pixels as the X server shows them (its children and anything
-    on top of it included), read back with XGetImage. */
+    on top of it included: the program's menus and other windows), read back
+    with XGetImage from the screen at the window's place. */
 class WindowCapture
 {
 public:

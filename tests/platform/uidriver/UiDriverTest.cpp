@@ -313,6 +313,33 @@ TEST_F (UiDriverTest, AScreenshotHoldsTheWindowAsTheServerShowsIt)
         EXPECT_EQ (shot.At (p.x, p.y), p.colour) << p.x << " " << p.y;
 }
 
+TEST_F (UiDriverTest, AScreenshotHoldsWhatAnotherWindowOfTheProgramShowsOverIt)
+{
+    // A window of its own (a menu, an editor of the program) over the lower
+    // right of the main one: the picture holds what the user sees there.
+    client->Fill (0, 0, windowWidth, windowHeight, 0x204060);
+    const int screen = DefaultScreen (client->display);
+    const Window over = XCreateSimpleWindow (client->display, RootWindow (client->display, screen), windowX + 200, windowY + 120, 150, 150,
+                                             0, 0, 0xffc000);
+    XSetWindowAttributes noManager {};
+    noManager.override_redirect = True;
+    XChangeWindowAttributes (client->display, over, CWOverrideRedirect, &noManager);
+    XMapRaised (client->display, over);
+    XSync (client->display, False);
+    client->TakeEvents();
+    const auto path = (vexel_test::FreshTestFolder() / "covered.png").string();
+    Perform ("screenshot " + path);
+
+    RgbImage shot;
+    std::string error;
+    ASSERT_TRUE (PngFile::Read (path, shot, error)) << error;
+    EXPECT_EQ (shot.At (10, 10), (RgbImage::Pixel { 0x20, 0x40, 0x60 })) << "the window's own";
+    EXPECT_EQ (shot.At (250, 150), (RgbImage::Pixel { 0xff, 0xc0, 0 })) << "the window over it";
+    EXPECT_EQ (shot.At (199, 150), (RgbImage::Pixel { 0x20, 0x40, 0x60 }));
+    XDestroyWindow (client->display, over);
+    XSync (client->display, False);
+}
+
 TEST_F (UiDriverTest, WhatCannotBeDoneIsRefusedWithItsReason)
 {
     std::string error;

@@ -4,6 +4,8 @@
 
 #include "VXD/commands/NJGuiMessageType.h"
 #include "VXD/gui/shell/NJGuiInterface.h"
+#include "VXD/gui/views/studio/DrumDesignerMenu.h"
+#include "VXD/gui/views/studio/DrumIconLoader.h"
 #include "VXD/storage/VXDPresetAttributes.h"
 
 namespace NORVELL_VEXEL
@@ -79,12 +81,20 @@ bool InstrumentDrumPicture::hitTest (int x, int y)
 
 void InstrumentDrumPicture::mouseDown (const juce::MouseEvent& event)
 {
+    menuClick = DrumDesignerMenu::HandleClick (event, *this, gui, preset, drumIndex, DrumIconLoader::IconsFolder());
+    if (menuClick)
+        return;
     pressY = event.y;
     juce::Button::mouseDown (event);
 }
 
 void InstrumentDrumPicture::mouseUp (const juce::MouseEvent& event)
 {
+    if (menuClick)
+    {
+        menuClick = false;
+        return;
+    }
     juce::Button::mouseUp (event);
     auto message = std::make_unique<NJGuiMessage> (1, 0);
     message->SetInt (0, drumIndex);

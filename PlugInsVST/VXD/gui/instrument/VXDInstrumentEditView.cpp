@@ -39,6 +39,7 @@ VXDInstrumentEditView::VXDInstrumentEditView (NJGuiInterface* gui, int instanceN
 {
     addAndMakeVisible (instrumentPart);
     addAndMakeVisible (filter);
+    drum.SetPreset (kitPreset);
     drum.addListener (this);
     addAndMakeVisible (drum);
     addAndMakeVisible (volumePan);
@@ -82,6 +83,7 @@ void VXDInstrumentEditView::SetKitPreset (NorvellPreset* preset)
 {
     kitPreset = dynamic_cast<VXDPreset*> (preset);
     instrumentPart.SetKitPreset (kitPreset);
+    drum.SetPreset (kitPreset);
     resized();
 }
 

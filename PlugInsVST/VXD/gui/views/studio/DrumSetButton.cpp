@@ -1,14 +1,12 @@
 #include "DrumSetButton.h"
 
+#include "DrumDesignerMenu.h"
 #include "DrumIconLoader.h"
 #include "StudioGuiMessages.h"
 
-#include "platform/dialogs/DialogService.h"
-
 #include "VXD/commands/NJGuiMessageType.h"
+
 #include "VXD/gui/shell/NJGuiInterface.h"
-#include "VXD/parameters/ParameterId.h"
-#include "VXD/storage/VXDPreset.h"
 
 namespace NORVELL_VEXEL
 {
@@ -36,48 +34,12 @@ void DrumSetButton::SetIcon (int index, float normalOpacity)
     repaint();
 }
 
-void DrumSetButton::PerformMenuItem (int item)
-{
-    auto* drums = dynamic_cast<VXDPreset*> (preset);
-    switch (item)
-    {
-        case editPatch: SendStudioGuiMessage (gui, NJGuiMessageType::openModuleGraph, { GetDrum() }, false); break;
-        case setIcon:
-        {
-            platform::FileChooserRequest request;
-            request.title = chooseIconTitle;
-            request.initialLocation = Folder();
-            const std::optional<juce::File> chosen = platform::DialogService::Get().ChooseFile (request);
-            // Only a picture inside the icons folder can be stored as a path relative to it.
-            const juce::String stored = chosen ? DrumIconPath::AttributeFor (Folder(), *chosen) : juce::String();
-            if (drums != nullptr && stored.isNotEmpty())
-                drums->SetTrackAttribute (GetDrum(), DrumIconLoader::drumIconKey, stored, false);
-            break;
-        }
-        case unsetIcon:
-            if (drums != nullptr)
-                drums->RemoveTrackAttribute (GetDrum(), DrumIconLoader::drumIconKey,
-                                             drums->GetTrackAttribute (GetDrum(), DrumIconLoader::drumIconKey), true);
-            break;
-        case editSampleInstrument:
-            SendStudioGuiMessage (gui, NJGuiMessageType::openSampleInstrumentEditor, { GetDrum() }, false);
-            break;
-        default: break;
-    }
-}
+void DrumSetButton::PerformMenuItem (int item) { DrumDesignerMenu::Perform (item, gui, preset, GetDrum(), Folder()); }
 
 void DrumSetButton::mouseDown (const juce::MouseEvent& event)
 {
-    if (event.mods.isPopupMenu() && gui != nullptr && gui->GetParameter (ParameterIds::soundDesignerMode) != 0.0f)
-    {
-        juce::PopupMenu menu;
-        menu.addItem (editPatch, "Edit Patch");
-        menu.addItem (setIcon, "Set Icon");
-        menu.addItem (unsetIcon, "Unset Icon");
-        menu.addItem (editSampleInstrument, "Edit Sample Instrument");
-        PerformMenuItem (platform::DialogService::Get().ShowPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (this)));
+    if (DrumDesignerMenu::HandleClick (event, *this, gui, preset, GetDrum(), Folder()))
         return;
-    }
     juce::ImageButton::mouseDown (event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrumDesignerMenu.h"
 #include "DrumNoteListening.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,12 +21,12 @@ public:
     static constexpr int lockedIcon = -1;
     enum MenuItem
     {
-        editPatch = 1,
-        setIcon = 2,
-        unsetIcon = 3,
-        editSampleInstrument = 4
+        editPatch = DrumDesignerMenu::editPatch,
+        setIcon = DrumDesignerMenu::setIcon,
+        unsetIcon = DrumDesignerMenu::unsetIcon,
+        editSampleInstrument = DrumDesignerMenu::editSampleInstrument
     };
-    static constexpr const char* chooseIconTitle = "PleaseChoose icon file";
+    static constexpr const char* chooseIconTitle = DrumDesignerMenu::chooseIconTitle;
 
     DrumSetButton (NJGuiInterface* gui, int drum, const juce::String& name, NorvellPreset* preset, bool rescaleImages,
                    float hitTestThreshold, bool noteListening);

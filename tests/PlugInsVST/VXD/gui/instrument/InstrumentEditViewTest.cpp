@@ -4,6 +4,7 @@
 #include "VXD/commands/NJGuiMessageWithFile.h"
 #include "VXD/gui/instrument/InstrumentParameterIds.h"
 #include "VXD/gui/instrument/VXDInstrumentEditView.h"
+#include "VXD/gui/views/studio/DrumDesignerMenu.h"
 #include "VXD/storage/VXDPreset.h"
 
 #include "tests/support/MouseEvents.h"
@@ -326,4 +327,36 @@ TEST_F (InstrumentEditViewTest, RandomClicksDragsAndMessagesLeaveItWhole)
     }
     EXPECT_GE (view->GetCurrentInstrument(), 0);
     EXPECT_LT (view->GetCurrentInstrument(), 16);
+}
+
+TEST_F (InstrumentEditViewTest, InSoundDesignerModeTheDrumsMenuOpensItsPatchAndPlaysNothing)
+{
+    // A right click on the drum: in sound-designer mode its menu, whose "Edit
+    // Patch" opens the module-graph editor on the shown drum (GUI message 13)
+    // and "Edit Sample Instrument" the tree editor; without the mode the click
+    // plays the drum as any press does.
+    Select (6);
+    auto& drum = view->GetDrumPicture();
+    vexel_test::MouseEvents mouse (drum);
+    const auto rightClick = [&] {
+        drum.mouseDown (mouse.Press (55.0f, 50.0f, vexel_test::MouseEvents::right));
+        drum.mouseUp (mouse.Release (55.0f, 50.0f, vexel_test::MouseEvents::right));
+    };
+    gui.Echo (Ids::soundDesignerMode, 1.0f);
+    dialogs.menuAnswers = { DrumDesignerMenu::editPatch, DrumDesignerMenu::editSampleInstrument, 0 };
+    rightClick();
+    rightClick();
+    rightClick(); // dismissed
+    const auto graph = gui.MessagesOf (T::openModuleGraph), tree = gui.MessagesOf (T::openSampleInstrumentEditor);
+    ASSERT_EQ (graph.size(), 1u);
+    EXPECT_EQ (graph[0]->ints, std::vector<int> { 6 });
+    ASSERT_EQ (tree.size(), 1u);
+    EXPECT_EQ (tree[0]->ints, std::vector<int> { 6 });
+    EXPECT_TRUE (gui.MessagesOf (T::playPad).empty()) << "a menu click plays nothing";
+    EXPECT_TRUE (gui.MessagesOf (T::releasePad).empty());
+
+    gui.Echo (Ids::soundDesignerMode, 0.0f);
+    rightClick();
+    EXPECT_EQ (gui.MessagesOf (T::playPad).size(), 1u) << "without the mode a right click plays the drum";
+    EXPECT_EQ (gui.MessagesOf (T::openModuleGraph).size(), 1u);
 }
