@@ -13,6 +13,9 @@ juce::Rectangle<int> PanelSectionLayout::Bounds (int model, Section section) noe
         case screen: return small ? juce::Rectangle<int> (605, 30, 165, 65) : juce::Rectangle<int> (363, 194, 170, 41);
         case jogWheel: return small ? juce::Rectangle<int> (631, 121, 0, 0) : juce::Rectangle<int> (687, 174, 0, 0);
         case instrumentEdit: return small ? juce::Rectangle<int>() : juce::Rectangle<int> (275, 267, 375, 70);
+        case sequencer: return small ? juce::Rectangle<int> (0, 259, width - 80, 147) : juce::Rectangle<int> (360, 80, 260, 66);
+        case stepStrip: return small ? juce::Rectangle<int> (56, 341, 900, 70) : juce::Rectangle<int> (80, 28, 650, 70);
+        case smallStepModes: return small ? juce::Rectangle<int> (63, 271, 200, 75) : juce::Rectangle<int>();
         default: return {};
     }
 }

@@ -19,6 +19,9 @@ public:
         screen,
         jogWheel,
         instrumentEdit,
+        sequencer,
+        stepStrip,
+        smallStepModes,
         sectionCount
     };
 
@@ -29,7 +32,10 @@ public:
     static juce::Point<int> PictureAt() noexcept { return { 11, 8 }; }
     static juce::Rectangle<int> Bounds (int model, Section section) noexcept;
     /** The small panel has no instrument edit section. */
-    static bool Has (int model, Section section) noexcept { return ! (model == 1 && section == instrumentEdit); }
+    static bool Has (int model, Section section) noexcept
+    {
+        return ! (model == 1 && section == instrumentEdit) && ! (model != 1 && section == smallStepModes);
+    }
 
     PanelSectionLayout() = delete;
 };

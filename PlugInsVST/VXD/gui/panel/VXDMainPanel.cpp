@@ -8,6 +8,7 @@
 #include "VXDInstrumentSelector.h"
 #include "VXDLcdScreenComponent.h"
 #include "VXDPatternRecallSection.h"
+#include "VXDSeqSectionStepComp.h"
 #include "VXDVexelMainPanel.h"
 #include "VXDVexelMiniMainPanel.h"
 
@@ -55,6 +56,9 @@ VXDMainPanel::VXDMainPanel (const ContentServices& services, int panelModel)
         Place (*this, *screen, Layout::Bounds (model, Layout::screen));
     if (wheel != nullptr)
         Place (*this, *wheel, Layout::Bounds (model, Layout::jogWheel));
+    steps = CreateSeqSectionStepComp (gui, nullptr, 0, services.blinkTimer, 0, services.patternReader, services.eventManager);
+    if (steps != nullptr)
+        Place (*this, *steps, Layout::Bounds (model, Layout::stepStrip));
 
     using Modes = WheelModeButtonRules;
     const std::pair<int, const char*> modes[] = { { Modes::instrument, "Instr" }, { Modes::kit, "Kit" }, { Modes::project, "Prj" } };

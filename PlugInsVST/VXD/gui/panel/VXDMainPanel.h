@@ -21,6 +21,7 @@ class VXDInstrumentSelectSection;
 class VXDInstrumentSelector;
 class VXDLcdScreenComponent;
 class VXDPatternRecallSection;
+class VXDSeqSectionStepComp;
 
 /** The picture of the hardware controller that works like the unit: the
     controller's photograph with the panel sections on it, the two encoders,
@@ -58,6 +59,7 @@ public:
     VXDPatternRecallSection* GetPatternRecallSection() const noexcept { return recall.get(); }
     VXDLcdScreenComponent* GetScreen() const noexcept { return screen.get(); }
     VXDInstrumentSelector* GetJogWheel() const noexcept { return wheel.get(); }
+    VXDSeqSectionStepComp* GetStepStrip() const noexcept { return steps.get(); }
     juce::ImageButton& GetAboutButton() noexcept { return aboutButton; }
     VXDInfoButton& GetInfoButton() noexcept { return infoButton; }
     VXDAboutPanel& GetAboutPanel() noexcept { return about; }
@@ -73,6 +75,7 @@ protected:
     NJGuiInterface* gui;
     const int model;
     std::unique_ptr<VXDInstrumentSelectSection> select;
+    std::unique_ptr<VXDSeqSectionStepComp> steps;
 
 private:
     void LoadPictures();
