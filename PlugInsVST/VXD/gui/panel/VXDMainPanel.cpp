@@ -9,6 +9,7 @@
 #include "VXDLcdScreenComponent.h"
 #include "VXDPatternRecallSection.h"
 #include "VXDSeqSectionStepComp.h"
+#include "VXDSequencerSection.h"
 #include "VXDVexelMainPanel.h"
 #include "VXDVexelMiniMainPanel.h"
 
@@ -56,7 +57,13 @@ VXDMainPanel::VXDMainPanel (const ContentServices& services, int panelModel)
         Place (*this, *screen, Layout::Bounds (model, Layout::screen));
     if (wheel != nullptr)
         Place (*this, *wheel, Layout::Bounds (model, Layout::jogWheel));
-    steps = CreateSeqSectionStepComp (gui, nullptr, 0, services.blinkTimer, 0, services.patternReader, services.eventManager);
+    sequencer = CreateSequencerSection (gui, services.blinkTimer, 0, services.patternReader);
+    steps = CreateSeqSectionStepComp (gui, sequencer.get(), 0, services.blinkTimer, 0, services.patternReader, services.eventManager);
+    if (sequencer != nullptr)
+    {
+        sequencer->SetStepStrip (steps.get());
+        Place (*this, *sequencer, Layout::Bounds (model, Layout::sequencer));
+    }
     if (steps != nullptr)
         Place (*this, *steps, Layout::Bounds (model, Layout::stepStrip));
 
@@ -125,6 +132,8 @@ void VXDMainPanel::SetKitPreset (NorvellPreset* preset)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     kitPreset = preset;
+    if (sequencer != nullptr)
+        sequencer->SetKitPreset (preset);
     if (select != nullptr)
         select->SetKitPreset (preset);
     if (recall != nullptr)

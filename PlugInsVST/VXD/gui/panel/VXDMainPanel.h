@@ -22,6 +22,7 @@ class VXDInstrumentSelector;
 class VXDLcdScreenComponent;
 class VXDPatternRecallSection;
 class VXDSeqSectionStepComp;
+class VXDSequencerSection;
 
 /** The picture of the hardware controller that works like the unit: the
     controller's photograph with the panel sections on it, the two encoders,
@@ -60,6 +61,7 @@ public:
     VXDLcdScreenComponent* GetScreen() const noexcept { return screen.get(); }
     VXDInstrumentSelector* GetJogWheel() const noexcept { return wheel.get(); }
     VXDSeqSectionStepComp* GetStepStrip() const noexcept { return steps.get(); }
+    VXDSequencerSection* GetSequencerSection() const noexcept { return sequencer.get(); }
     juce::ImageButton& GetAboutButton() noexcept { return aboutButton; }
     VXDInfoButton& GetInfoButton() noexcept { return infoButton; }
     VXDAboutPanel& GetAboutPanel() noexcept { return about; }
@@ -75,6 +77,7 @@ protected:
     NJGuiInterface* gui;
     const int model;
     std::unique_ptr<VXDInstrumentSelectSection> select;
+    std::unique_ptr<VXDSequencerSection> sequencer;
     std::unique_ptr<VXDSeqSectionStepComp> steps;
 
 private:
