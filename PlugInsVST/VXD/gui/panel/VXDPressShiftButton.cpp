@@ -3,6 +3,8 @@
 #include "VXD/gui/shell/NJGuiInterface.h"
 #include "VXD/parameters/ParameterId.h"
 
+#include "platform/dialogs/DialogService.h"
+
 namespace NORVELL_VEXEL
 {
 namespace P = ParameterIds;
@@ -43,11 +45,10 @@ void VXDPressShiftButton::mouseUp (const juce::MouseEvent& event)
     juce::PopupMenu menu;
     menu.addItem (followItem, "Follow current step", true, gui->GetParameter (P::followMode) != 0.0f);
     // The key may be gone when the menu returns (a model change rebuilds the panel).
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
-                        [safe = juce::Component::SafePointer<VXDPressShiftButton> (this)] (int item) {
-                            if (safe != nullptr)
-                                safe->FollowChosen (item);
-                        });
+    juce::Component::SafePointer<VXDPressShiftButton> safe (this);
+    const int item = platform::DialogService::Get().ShowPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (this));
+    if (safe != nullptr)
+        FollowChosen (item);
 }
 
 void VXDPressShiftButton::FollowChosen (int item)

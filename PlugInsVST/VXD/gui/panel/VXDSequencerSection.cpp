@@ -16,6 +16,8 @@
 #include "VXD/gui/views/common/ViewMessages.h"
 #include "VXD/parameters/ParameterId.h"
 
+#include "platform/dialogs/DialogService.h"
+
 namespace NORVELL_VEXEL
 {
 namespace
@@ -142,11 +144,10 @@ void VXDSequencerSection::mouseDown (const juce::MouseEvent& event)
     menu.addItem (shiftByStepItem, "Shift by one step", true, byStep);
     menu.addItem (shiftByLoopSizeItem, "Shift by one loop size", true, ! byStep);
     // The section may be gone when the menu returns (a model change rebuilds the panel).
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&loopPosition),
-                        [safe = juce::Component::SafePointer<VXDSequencerSection> (this)] (int item) {
-                            if (safe != nullptr)
-                                safe->LoopMoveChosen (item);
-                        });
+    juce::Component::SafePointer<VXDSequencerSection> safe (this);
+    const int item = platform::DialogService::Get().ShowPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (&loopPosition));
+    if (safe != nullptr)
+        LoopMoveChosen (item);
 }
 
 void VXDSequencerSection::LoopMoveChosen (int item)
