@@ -178,8 +178,8 @@ void DrawFullSize (const Canvas& c, float w, float h)
 {
     Body (c, w, h, 22.0f);
 
-    // Step row along the top, four groups of four.
-    const R steps (66.0f, 16.0f, 640.0f, 56.0f);
+    // Step row along the top, four groups of four: the strip's keys lie 14 pixels into it.
+    const R steps (66.0f, 30.0f, 640.0f, 50.0f);
     PanelPainter::Recess (c.g, steps, 5.0f, c.palette.recess, c.palette.bevelLight);
     for (int group = 1; group < 4; ++group)
     {
@@ -187,7 +187,7 @@ void DrawFullSize (const Canvas& c, float w, float h)
         c.g.setColour (c.palette.caption.withAlpha (0.35f));
         c.g.drawVerticalLine ((int) x, steps.getY() + 6.0f, steps.getBottom() - 6.0f);
     }
-    Legend (c, "STEPS", R (26.0f, 58.0f, 38.0f, 10.0f), 8.0f);
+    Legend (c, "STEPS", R (26.0f, 66.0f, 38.0f, 10.0f), 8.0f);
     HelpText (c, "Click a step to enter it, like the unit's step keys", R (250.0f, 2.0f, 260.0f, 13.0f));
 
     // Info key well, the two encoders top right.
@@ -198,7 +198,7 @@ void DrawFullSize (const Canvas& c, float w, float h)
     Legend (c, "VOLUME", R (761.0f, 83.0f, 55.0f, 10.0f));
 
     Section (c, R (30.0f, 80.0f, 310.0f, 66.0f), "TRANSPORT");
-    Section (c, R (344.0f, 78.0f, 238.0f, 80.0f), "SEQUENCER");
+    Section (c, R (344.0f, 80.0f, 238.0f, 78.0f), "SEQUENCER");
     HelpText (c, "Tap the tempo, start, stop and record", R (60.0f, 128.0f, 200.0f, 13.0f));
 
     Section (c, R (40.0f, 154.0f, 290.0f, 100.0f), "LIVE PAD");
@@ -266,7 +266,7 @@ void DrawMini (const Canvas& c, float w, float h)
 
     Section (c, R (28.0f, 122.0f, 200.0f, 84.0f), "PADS");
     Section (c, R (28.0f, 250.0f, 730.0f, 146.0f), "SEQUENCER");
-    PanelPainter::Recess (c.g, R (42.0f, 330.0f, 798.0f, 66.0f), 5.0f, c.palette.recess, c.palette.bevelLight);
+    PanelPainter::Recess (c.g, R (42.0f, 339.0f, 798.0f, 66.0f), 5.0f, c.palette.recess, c.palette.bevelLight);
     HelpText (c, "Step keys select steps, banks or patterns after the mode keys", R (300.0f, 262.0f, 290.0f, 13.0f));
 
     // Knob column of the selected drum, right side.

@@ -32,7 +32,7 @@ juce::Image PanelPreview::Render (int skin, const Lookup& lookup, const juce::Im
 
     // step row: every fourth step lit, the play position on step 6
     for (int i = 0; i < 16; ++i)
-        Put (g, lookup (i == 5 ? 18 : (i % 4 == 0 ? 20 : 21), skin), 69 + 8 + 39 * i, 20);
+        Put (g, lookup (i == 5 ? 18 : (i % 4 == 0 ? 20 : 21), skin), 69 + 8 + 39 * i, 20 + 14);
     // encoders: swing, volume, tempo, the loop knobs and the six sound encoders
     const juce::Image encoder = lookup (26, skin);
     const int frames = vexel_resources::knobFrameCount;

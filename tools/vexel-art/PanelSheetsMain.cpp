@@ -12,6 +12,7 @@
 #include "PictureEncoder.h"
 #include "SheetToolFolders.h"
 
+#include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/gui/panel/VXDMainPanel.h"
 #include "VXD/gui/shell/ContentServices.h"
 #include "VXD/gui/shell/ImageRegistry.h"
@@ -115,6 +116,33 @@ int Run (const juce::File& fonts, const juce::File& sheets, const juce::File& sc
             bench.gui.ScreenText ("Analog Heat\nPattern B5");
             const juce::Image shot = panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f);
             const juce::String name = "panel-model" + juce::String (model) + (help ? "-frame-help" : "-frame");
+            ok = Write (screens.getChildFile (name + ".png"), shot) && ok;
+            sheet.Add (name, shot);
+        }
+        // The step strip and the sequencer block lit: step, page and erase lights, accent and loop on,
+        // the second page shown; on the small model also its keys as bank keys.
+        for (const int keyMode : { 0, 1 })
+        {
+            if (keyMode == 1 && model != 1)
+                continue;
+            Bench bench (model);
+            // A first pattern of 16 steps, so every step key can be pressed.
+            auto reader = std::make_unique<NORVELL_VEXEL::VXDPatternRecallInfoReader>();
+            reader->SetPatternLength (0, 0, 16);
+            NORVELL_VEXEL::ContentServices services;
+            services.gui = &bench.gui;
+            services.patternReader = reader.get();
+            const auto panel = NORVELL_VEXEL::CreateControllerMainPanel (services);
+            if (panel == nullptr)
+                continue;
+            for (const int id : { P::accentMode, P::loopMode })
+                bench.gui.Echo (id, 1.0f);
+            if (keyMode == 1)
+                bench.gui.Echo (P::stepKeyMode, 1.0f);
+            for (const int id : { 0, 4, 8, 12, 6, 36, 48 })
+                bench.gui.Light (id, true);
+            const juce::Image shot = panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f);
+            const juce::String name = "panel-model" + juce::String (model) + (keyMode == 1 ? "-frame-bank-keys" : "-frame-sequencer");
             ok = Write (screens.getChildFile (name + ".png"), shot) && ok;
             sheet.Add (name, shot);
         }

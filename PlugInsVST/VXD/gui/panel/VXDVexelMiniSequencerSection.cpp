@@ -15,6 +15,9 @@ VXDVexelMiniSequencerSection::VXDVexelMiniSequencerSection (NJGuiInterface* gui,
                                                             VXDPatternRecallInfoReader* reader)
     : VXDSequencerSection (gui, blinkTimer, instance, reader), copy (gui)
 {
+    // Captions first: a key places its caption when it is moved into place.
+    GetPageBackKey().SetShortcutLabel ("Pattern", this, P::panelHelp, Placement::centred, Placement::above);
+    GetPageForwardKey().SetShortcutLabel ("Length", this, P::panelHelp, Placement::centred, Placement::above);
     Place (1);
     for (int i = 0; i < Layout::lampCount; ++i)
     {
@@ -29,8 +32,6 @@ VXDVexelMiniSequencerSection::VXDVexelMiniSequencerSection (NJGuiInterface* gui,
     lamps[0]->setToggleState (true, juce::dontSendNotification);
     copy.setTopLeftPosition (Layout::At (1, Layout::copy));
     addAndMakeVisible (copy);
-    GetPageBackKey().SetShortcutLabel ("Pattern", this, P::panelHelp, Placement::centred, Placement::above);
-    GetPageForwardKey().SetShortcutLabel ("Length", this, P::panelHelp, Placement::centred, Placement::above);
     pageRegistration.Parameter (gui, P::shownStepPage, this);
 }
 

@@ -14,12 +14,13 @@ VXDVexelSequencerSection::VXDVexelSequencerSection (NJGuiInterface* gui, VXDTime
                                                     VXDPatternRecallInfoReader* reader)
     : VXDSequencerSection (gui, blinkTimer, instance, reader)
 {
-    Place (0);
+    // Captions first: a key places its caption when it is moved into place.
     if (GetEraseButton() != nullptr)
         GetEraseButton()->SetShortcutLabel ("Copy", this, P::panelHelp, Placement::centred, Placement::above);
     // Boxes as wide as a caption, centred over each key.
     GetPageBackKey().SetShortcutLabel ("Pattern", this, P::panelHelp, -80, 1);
     GetPageForwardKey().SetShortcutLabel ("Length", this, P::panelHelp, -40, 1);
+    Place (0);
 }
 
 } // namespace NORVELL_VEXEL

@@ -237,3 +237,27 @@ TEST (SequencerSectionPanelTest, ThePanelTellsTheSectionItsStripAndPlacesBoth)
         EXPECT_EQ (panel->GetSequencerSection()->getBounds(), PanelSectionLayout::Bounds (model, PanelSectionLayout::sequencer));
     }
 }
+
+TEST (SequencerSectionCaptionTest, ThePageKeysCaptionsAreCentredOverTheirKeysOnBothModels)
+{
+    juce::ScopedJuceInitialiser_GUI toolkit;
+    for (const int model : { 0, 1 })
+    {
+    vexel_test::PanelBenchGui gui;
+    gui.values[P::panelHelp] = 1.0f;
+    gui.values[P::controllerModel] = (float) model;
+    auto section = CreateSequencerSection (&gui, nullptr, 0, nullptr);
+    section->setBounds (0, 0, 808, 147);
+    for (auto* key : { (NJSwitchButton*) &section->GetPageBackKey(), (NJSwitchButton*) &section->GetPageForwardKey() })
+    {
+        ShortcutLabel* caption = key->GetShortcutLabel();
+        ASSERT_NE (caption, nullptr);
+        EXPECT_TRUE (caption->isVisible());
+        EXPECT_EQ (caption->getParentComponent(), section.get());
+        EXPECT_NEAR (caption->getBounds().getCentreX(), key->getBounds().getCentreX(), 2) << caption->getText();
+        EXPECT_EQ (caption->getY(), model == 0 ? 1 : key->getY() - 12);
+    }
+    EXPECT_EQ (section->GetPageBackKey().GetShortcutLabel()->getText(), "Pattern");
+    EXPECT_EQ (section->GetPageForwardKey().GetShortcutLabel()->getText(), "Length");
+    }
+}
