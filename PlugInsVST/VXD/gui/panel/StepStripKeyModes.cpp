@@ -100,13 +100,6 @@ int StepStripKeyModes::TrackOf (float selectedDrum) noexcept
     return track >= 0 && track < 16 ? track : -1;
 }
 
-std::optional<int> StepStripKeyModes::ChainPosition (float songPosition) noexcept
-{
-    if (! std::isfinite (songPosition) || songPosition < 0.0f || songPosition >= (float) chainPositions)
-        return std::nullopt;
-    return (int) songPosition;
-}
-
 std::array<StepStripKeyModes::SongKey, 16> StepStripKeyModes::SongKeys (int page, int chainLength, int playStep) noexcept
 {
     std::array<SongKey, 16> keys {};

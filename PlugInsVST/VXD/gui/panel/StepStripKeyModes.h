@@ -19,8 +19,6 @@ class StepStripKeyModes
 public:
     static constexpr int stepMode = 0, bankMode = 1, patternMode = 2;
     static constexpr int bankCount = 4;
-    /** Song chain positions the song action can write. */
-    static constexpr int chainPositions = 64;
 
     /** The parameters a small-model decision reads. */
     struct State
@@ -67,8 +65,6 @@ public:
 
     /** The followed track for a selected-drum value (3116), or -1 when it names none. */
     static int TrackOf (float selectedDrum) noexcept;
-    /** The chain position a song-mode key writes at, from 3145; none outside the chain. */
-    static std::optional<int> ChainPosition (float songPosition) noexcept;
 
     /** What key i shows in song mode: enabled while a bar of the chain lies under it, the
         marker on the play position's key while it is on the shown page. */

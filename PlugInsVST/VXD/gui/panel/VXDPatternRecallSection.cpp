@@ -2,6 +2,7 @@
 
 #include "PanelLightTable.h"
 #include "PanelPictures.h"
+#include "SongChainPosition.h"
 
 #include "VXD/commands/NJGuiMessageType.h"
 #include "VXD/commands/VXDSongAction.h"
@@ -174,9 +175,10 @@ void VXDVexelPatternRecallSection::SelectPattern (int pattern, int bank)
     {
         if (bank < 0)
             bank = (int) gui->GetParameter (P::currentBank);
-        const int position = (int) (uint8_t) (int) gui->GetParameter (P::songPosition);
-        if (eventManager != nullptr && GetReader() != nullptr)
-            eventManager->PerformUndoableAction (std::make_unique<VXDSongAction> (*GetReader(), *eventManager, position, pattern + 16 * bank));
+        // A position outside the chain is written nowhere, never wrapped onto another bar.
+        const auto position = SongChainPosition::From (gui->GetParameter (P::songPosition));
+        if (position && eventManager != nullptr && GetReader() != nullptr)
+            eventManager->PerformUndoableAction (std::make_unique<VXDSongAction> (*GetReader(), *eventManager, *position, pattern + 16 * bank));
         return;
     }
     ViewMessages::Send (gui, NJGuiMessageType::selectPattern, { pattern, bank }, false);

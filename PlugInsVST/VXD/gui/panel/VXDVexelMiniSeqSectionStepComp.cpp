@@ -1,6 +1,7 @@
 #include "VXDVexelMiniSeqSectionStepComp.h"
 
 #include "PanelLightTable.h"
+#include "SongChainPosition.h"
 #include "StepStripGeometry.h"
 #include "StepStripKeyModes.h"
 
@@ -71,7 +72,7 @@ void VXDVexelMiniSeqSectionStepComp::SelectPattern (int pattern, int bank)
     if (bank < 0)
         bank = (int) gui->GetParameter (P::currentBank);
     // A position the chain cannot hold is written nowhere, never wrapped onto another bar.
-    const auto position = Modes::ChainPosition (gui->GetParameter (P::songPosition));
+    const auto position = SongChainPosition::From (gui->GetParameter (P::songPosition));
     if (! position || reader == nullptr || eventManager == nullptr)
         return;
     eventManager->PerformUndoableAction (std::make_unique<VXDSongAction> (*reader, *eventManager, *position, pattern + bank * 16));

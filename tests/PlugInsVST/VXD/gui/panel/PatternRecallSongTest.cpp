@@ -6,6 +6,7 @@
 
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/gui/panel/VXDPatternRecallSection.h"
+#include "VXD/gui/panel/VXDVexelMiniSeqSectionStepComp.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
 
@@ -71,4 +72,36 @@ TEST_F (PatternRecallSongTest, ARecordingStoppedSongTakesTheClickedPatternAtItsP
     Pump (50);
     EXPECT_EQ (reader.GetSongChainEntry (3), before);
     EXPECT_EQ (processor->GetParameter (P::nextBankSelection), 2.0f) << "the editor carried out the selection";
+}
+
+TEST_F (PatternRecallSongTest, TheSmallStripsPatternKeysWriteTheChainAndAPositionPastItWritesNothing)
+{
+    VXDPatternRecallInfoReader& reader = processor->GetChunkManager()->GetPatternReader();
+    VXDVexelMiniSeqSectionStepComp strip (editor.get(), nullptr, 0, nullptr, 0, &reader, processor->GetUIEventManager());
+    VXDVexelPatternRecallSection section (editor.get(), nullptr, 0, &reader, processor->GetUIEventManager());
+    if (reader.GetSongChainLength() < 8)
+        reader.SetSongChainLength (8);
+    const uint8_t before = reader.GetSongChainEntry (3);
+    Set (P::songMode, 1.0f);
+    Set (P::record, 1.0f);
+    Set (P::play, 0.0f);
+    Set (P::songPosition, 3.0f);
+    Pump (20);
+    strip.SelectPattern (5, 2);
+    ASSERT_TRUE (PumpUntil ([&] { return reader.GetSongChainEntry (3) == 5 + 16 * 2; })) << "the strip's pattern key at the song position";
+    ASSERT_TRUE (processor->GetUndoManager().undo());
+    ASSERT_TRUE (PumpUntil ([&] { return reader.GetSongChainEntry (3) == before; }));
+
+    // 3145 names no bar of the chain: neither the strip nor the recall section wraps it onto one
+    // (259 was written at bar 3 before).
+    Set (P::songPosition, 259.0f);
+    Pump (20);
+    if (processor->GetParameter (P::songPosition) < 64.0f)
+        GTEST_SKIP() << "the parameter keeps the song position inside the chain";
+    processor->GetUndoManager().clearUndoHistory();
+    strip.SelectPattern (7, 1);
+    section.SelectPattern (9, 1);
+    Pump (50);
+    EXPECT_EQ (reader.GetSongChainEntry (3), before);
+    EXPECT_FALSE (processor->GetUndoManager().canUndo()) << "nothing was written";
 }

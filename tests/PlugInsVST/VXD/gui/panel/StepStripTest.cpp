@@ -5,6 +5,7 @@
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/gui/panel/StepKeyCaptions.h"
 #include "VXD/gui/panel/StepStripGeometry.h"
+#include "VXD/gui/panel/SongChainPosition.h"
 #include "VXD/gui/panel/StepStripKeyModes.h"
 #include "VXD/gui/panel/VXDHWSeqStepButton.h"
 #include "VXD/gui/panel/VXDMainPanel.h"
@@ -192,11 +193,11 @@ TEST (StepStripKeyModesTest, TrackSongBarsAndChainPositions)
     for (const auto& key : Modes::SongKeys (0, 20, 18))
         EXPECT_FALSE (key.marker) << "the play position is on another page";
 
-    EXPECT_EQ (Modes::ChainPosition (0.0f), 0);
-    EXPECT_EQ (Modes::ChainPosition (63.9f), 63);
+    EXPECT_EQ (SongChainPosition::From (0.0f), 0);
+    EXPECT_EQ (SongChainPosition::From (63.9f), 63);
     // Positions the chain cannot hold are written nowhere (before, 300 wrapped onto bar 44).
     for (const float bad : { 64.0f, 255.0f, 300.0f, -1.0f, std::numeric_limits<float>::quiet_NaN() })
-        EXPECT_FALSE (Modes::ChainPosition (bad)) << bad;
+        EXPECT_FALSE (SongChainPosition::From (bad)) << bad;
 }
 
 TEST (StepKeyCaptionsTest, CaptionsOfTheKeysAndTheSharedTuneAndMetroKeys)
