@@ -31,7 +31,17 @@ constexpr StepRow stepRows[] = { { 0, 80 + 8 + 19, 39, 32 + 28 + 14 + 23 }, { 1,
 struct StepToggle
 {
     int step, track, next;
+    bool accent;
 };
+
+constexpr uint32_t accentToggle = 3;
+
+/** The centre of the sequencer block's accent switch in the window, per model. */
+struct AccentKey
+{
+    int model, x, y;
+};
+constexpr AccentKey accentKeys[] = { { 0, 360 + 19, 32 + 80 + 42 + 14 }, { 1, 524 + 24, 32 + 259 + 37 + 17 } };
 
 /** The engine's step toggles of the run, in order ("event" lines of 10067). */
 std::vector<StepToggle> StepToggles (const HostRun& run)
@@ -47,7 +57,7 @@ std::vector<StepToggle> StepToggles (const HostRun& run)
         for (std::string word; std::getline (list, word, ',');)
             words.push_back ((uint32_t) std::stoul (word));
         if (words.size() >= 4 && words[0] == stepToggleEvent)
-            found.push_back ({ (int) (words[2] >> 16 & 0xff), (int) (words[2] >> 24), (int) (words[3] & 0xff) });
+            found.push_back ({ (int) (words[2] >> 16 & 0xff), (int) (words[2] >> 24), (int) (words[3] & 0xff), words[1] == accentToggle });
     }
     return found;
 }
@@ -161,5 +171,30 @@ TEST_F (VexelPanelStepStripWindowTest, StepsClickedOnTheStripSoundOnTheirStepsWh
             }
         }
         EXPECT_GT (heard, 0) << "at least one click set a step";
+    }
+}
+
+TEST_F (VexelPanelStepStripWindowTest, TheAccentSwitchOfTheSequencerBlockMakesTheStepKeysSetAccents)
+{
+    // A step key before and after the accent switch is clicked: the engine sets
+    // a trig first, then an accent, as the controller's accent key makes it do.
+    for (const AccentKey& key : accentKeys)
+    {
+        SCOPED_TRACE ("model " + std::to_string (key.model));
+        const StepRow& row = stepRows[key.model];
+        std::vector<std::string> at;
+        const double opened = OpenOn (key.model, at);
+        const std::string step5 = std::to_string (row.X (5)) + " " + std::to_string (row.y);
+        at.push_back (std::to_string (opened) + "s click " + step5);
+        at.push_back (std::to_string (opened + 0.4) + "s click " + std::to_string (key.x) + " " + std::to_string (key.y));
+        at.push_back (std::to_string (opened + 0.8) + "s click " + step5);
+        const auto run = GuiRun ({ "--seconds", std::to_string (opened + 1.5), "--quiet-controls", "--events" }, at);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        const auto toggles = StepToggles (run);
+        ASSERT_EQ (toggles.size(), 2u);
+        EXPECT_FALSE (toggles[0].accent);
+        EXPECT_TRUE (toggles[1].accent) << "the switch turned accent mode on";
+        EXPECT_EQ (toggles[0].step, 5);
+        EXPECT_EQ (toggles[1].step, 5);
     }
 }
