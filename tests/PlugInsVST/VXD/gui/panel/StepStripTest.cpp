@@ -12,6 +12,7 @@
 #include "VXD/gui/panel/VXDSeqSectionStepComp.h"
 #include "VXD/gui/panel/VXDVexelMiniMainPanel.h"
 #include "VXD/gui/panel/VXDVexelMiniSeqSectionStepComp.h"
+#include "VXD/gui/panel/VXDVexelMiniSeqStepButton.h"
 #include "VXD/gui/panel/VXDVexelMiniSequencerStepButtons.h"
 #include "VXD/gui/shell/ContentServices.h"
 #include "VXD/parameters/ParameterId.h"
@@ -432,4 +433,24 @@ TEST_F (SmallStripTest, TheSmallPanelHasTheModeKeysAndSpreadsTheKeys)
     ASSERT_NE (small->GetStepModeKeys(), nullptr);
     EXPECT_EQ (small->GetStepModeKeys()->getBounds(), PanelSectionLayout::Bounds (1, PanelSectionLayout::smallStepModes));
     EXPECT_EQ (small->GetStepStrip()->GetKey (15).getX(), 8 + 15 * 49);
+}
+
+TEST_F (SmallStripTest, APatternKeyDroppedOnAnotherAsksForACopyOfThatPattern)
+{
+    auto& source = static_cast<VXDVexelMiniSeqStepButton&> (strip->GetKey (2));
+    auto& target = static_cast<VXDVexelMiniSeqStepButton&> (strip->GetKey (9));
+    const juce::DragAndDropTarget::SourceDetails fromKey2 ("StepButton", &source, {});
+    EXPECT_TRUE (target.isInterestedInDragSource (fromKey2));
+    EXPECT_FALSE (source.isInterestedInDragSource (fromKey2)) << "not onto itself";
+    EXPECT_FALSE (target.isInterestedInDragSource ({ "PatternButton", &source, {} }));
+    juce::Label stranger;
+    EXPECT_FALSE (target.isInterestedInDragSource ({ "StepButton", &stranger, {} }));
+
+    target.itemDragEnter (fromKey2);
+    EXPECT_TRUE (target.IsLit());
+    target.itemDropped (fromKey2);
+    ASSERT_EQ (gui.messages.size(), 1u);
+    EXPECT_EQ (gui.messages[0].first, NJGuiMessageType::copyMoveSwap);
+    EXPECT_EQ (gui.messages[0].second, (std::vector<int> { 2, 6, 2, 9 })) << "copy, step keys, from key 3 to key 10";
+    EXPECT_TRUE (target.IsLit()) << "lit for half a second after the drop";
 }
