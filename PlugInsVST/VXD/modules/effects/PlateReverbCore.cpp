@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 
+#include <emmintrin.h>
+
 namespace NORVELL_VEXEL
 {
 namespace
@@ -314,60 +316,126 @@ void PlateReverbCore::RunFront (const float* left, const float* right, const flo
 
 namespace
 {
-/** One comb's line and recursions in registers for a block. */
-struct CombRun
+/** Wrap for four indices at once; a lane the one step leaves outside the line
+    (never, for the reads the combs make) takes the scalar form. */
+inline __m128i WrapLanes (__m128i index, int32_t length) noexcept
 {
-    float* samples;
-    int32_t length;
-    int32_t write;
-    float interpolation;
-    float damped;
-    float gain;
-
-    /** Line::ReadInterpolated at q, then the damping and the write of the comb's input. */
-    [[gnu::always_inline]] float Sample (float q, float e, float feedback, float input) noexcept
+    const __m128i lengths = _mm_set1_epi32 (length);
+    const __m128i last = _mm_set1_epi32 (length - 1);
+    index = _mm_add_epi32 (index, _mm_and_si128 (lengths, _mm_cmplt_epi32 (index, _mm_setzero_si128())));
+    index = _mm_sub_epi32 (index, _mm_and_si128 (lengths, _mm_cmpgt_epi32 (index, last)));
+    const __m128i outside = _mm_or_si128 (_mm_cmplt_epi32 (index, _mm_setzero_si128()), _mm_cmpgt_epi32 (index, last));
+    if (_mm_movemask_epi8 (outside) != 0) [[unlikely]]
     {
-        // q lies in [0, 1], so the position is at least 1: its whole part is its floor.
-        const float position = (float) (length - 2) * q + 1.0f;
-        const int wholeSamples = (int) position;
-        const float whole = (float) wholeSamples;
-        const int i0 = Wrap (write - wholeSamples, length);
-        const int i1 = Wrap (i0 - 1, length);
-        const float c = 1.0f - (position - whole);
-        const float y = samples[i0] * c + samples[i1] - c * interpolation;
-        interpolation = y;
-        damped = (1.0f - e) * y + e * damped;
-        samples[write] = damped * feedback + input;
-        if (++write >= length)
-            write = 0;
-        return y;
+        alignas (16) int32_t lanes[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (lanes), index);
+        for (int32_t& lane : lanes)
+            lane = Wrap (lane, length);
+        index = _mm_load_si128 (reinterpret_cast<const __m128i*> (lanes));
     }
-};
+    return index;
+}
 } // namespace
 
-void PlateReverbCore::RunCombPair (int pair, float damp, const float (&positions)[2][maximumBlock], BlockValues& values) noexcept
+void PlateReverbCore::RunCombs (float damp, const float (&positions)[2][maximumBlock], BlockValues& values) noexcept
 {
-    // The pair's two combs in one loop, so that one's recursions fill the other's waits.
-    Comb* combs[2] = { &combsA[pair], &combsB[pair] };
-    CombRun runs[2];
-    for (int k = 0; k < 2; ++k)
-        runs[k] = { combs[k]->line.samples, combs[k]->line.length, combs[k]->line.write, combs[k]->interpolation, combs[k]->damped, combs[k]->gain };
-    const int a = 2 * pair, b = 2 * pair + 1;
+    // What a comb's recursion reads depends on no sample before it: the reads'
+    // indices, weights and dampings of every comb and sample first, four
+    // samples at a time (the same operations as one sample's, lane by lane);
+    // then the combs' recursions side by side, sample after sample, each
+    // comb's reads and writes in its order.
+    CombSchedule& schedule = values.schedule;
+    const int count = values.count;
+    const int vectorCount = count & ~3;
+    for (int c = 0; c < combCount; ++c)
+    {
+        Comb& comb = CombAt (c);
+        const float* position = positions[c % 2];
+        const float* modulation = values.modulations[c];
+        const float* damping = values.damping[c];
+        const float span = (float) (comb.line.length - 2);
+        const int32_t length = comb.line.length;
+        int32_t write = comb.line.write;
+        for (int s = 0; s < count; ++s)
+        {
+            schedule.writes[c][s] = write;
+            if (++write >= length)
+                write = 0;
+        }
+        comb.line.write = write;
+
+        const __m128 spans = _mm_set1_ps (span), gains = _mm_set1_ps (comb.gain), damps = _mm_set1_ps (damp);
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps (1.0f);
+        for (int s = 0; s < vectorCount; s += 4)
+        {
+            const __m128 wander = _mm_mul_ps (_mm_mul_ps (_mm_set1_ps (0.012f), _mm_loadu_ps (values.feedback + s)), _mm_loadu_ps (modulation + s));
+            // max (0, x) then min (1, x) take x when it is NaN, as the clamp does.
+            const __m128 q = _mm_min_ps (one, _mm_max_ps (zero, _mm_add_ps (_mm_loadu_ps (position + s), wander)));
+            const __m128 e = _mm_mul_ps (gains, _mm_add_ps (damps, _mm_mul_ps (_mm_set1_ps (0.05f), _mm_loadu_ps (damping + s))));
+            const __m128 where = _mm_add_ps (_mm_mul_ps (spans, q), one);
+            const __m128i whole = _mm_cvttps_epi32 (where);
+            _mm_store_ps (schedule.weights[c] + s, _mm_sub_ps (one, _mm_sub_ps (where, _mm_cvtepi32_ps (whole))));
+            _mm_store_ps (schedule.dampings[c] + s, e);
+            _mm_store_ps (schedule.keeps[c] + s, _mm_sub_ps (one, e));
+            const __m128i writes = _mm_load_si128 (reinterpret_cast<const __m128i*> (schedule.writes[c] + s));
+            const __m128i i0 = WrapLanes (_mm_sub_epi32 (writes, whole), length);
+            _mm_store_si128 (reinterpret_cast<__m128i*> (schedule.first[c] + s), i0);
+            _mm_store_si128 (reinterpret_cast<__m128i*> (schedule.second[c] + s), WrapLanes (_mm_sub_epi32 (i0, _mm_set1_epi32 (1)), length));
+        }
+        for (int s = vectorCount; s < count; ++s)
+        {
+            const float q = std::clamp (position[s] + 0.012f * values.feedback[s] * modulation[s], 0.0f, 1.0f);
+            const float e = comb.gain * (damp + 0.05f * damping[s]);
+            // q lies in [0, 1], so the position is at least 1: its whole part is its floor.
+            const float where = span * q + 1.0f;
+            const int32_t whole = (int32_t) where;
+            schedule.weights[c][s] = 1.0f - (where - (float) whole);
+            schedule.dampings[c][s] = e;
+            schedule.keeps[c][s] = 1.0f - e;
+            const int32_t i0 = Wrap (schedule.writes[c][s] - whole, length);
+            schedule.first[c][s] = i0;
+            schedule.second[c][s] = Wrap (i0 - 1, length);
+        }
+    }
+    RunCombRecursions<0> (values);
+    RunCombRecursions<combCount / 2> (values);
+}
+
+template <int firstComb>
+void PlateReverbCore::RunCombRecursions (BlockValues& values) noexcept
+{
+    // Half the combs at a time keeps their states in registers.
+    constexpr int group = combCount / 2;
+    const CombSchedule& schedule = values.schedule;
+    float* samples[group];
+    float interpolation[group], damped[group];
+    for (int k = 0; k < group; ++k)
+    {
+        Comb& comb = CombAt (firstComb + k);
+        samples[k] = comb.line.samples;
+        interpolation[k] = comb.interpolation;
+        damped[k] = comb.damped;
+    }
     for (int s = 0; s < values.count; ++s)
     {
-        const float fb = values.feedback[s];
-        const float qa = std::clamp (positions[0][s] + 0.012f * fb * values.modulations[a][s], 0.0f, 1.0f);
-        const float qb = std::clamp (positions[1][s] + 0.012f * fb * values.modulations[b][s], 0.0f, 1.0f);
-        const float ea = runs[0].gain * (damp + 0.05f * values.damping[a][s]);
-        const float eb = runs[1].gain * (damp + 0.05f * values.damping[b][s]);
-        values.combOutputs[a][s] = runs[0].Sample (qa, ea, values.combFeedback[s], values.highPassed[s]);
-        values.combOutputs[b][s] = runs[1].Sample (qb, eb, values.combFeedback[s], values.highPassed[s]);
+        const float feedback = values.combFeedback[s];
+        const float input = values.highPassed[s];
+        for (int k = 0; k < group; ++k)
+        {
+            const int c = firstComb + k;
+            const float weight = schedule.weights[c][s];
+            const float y = samples[k][schedule.first[c][s]] * weight + samples[k][schedule.second[c][s]] - weight * interpolation[k];
+            interpolation[k] = y;
+            damped[k] = schedule.keeps[c][s] * y + schedule.dampings[c][s] * damped[k];
+            samples[k][schedule.writes[c][s]] = damped[k] * feedback + input;
+            values.combOutputs[c][s] = y;
+        }
     }
-    for (int k = 0; k < 2; ++k)
+    for (int k = 0; k < group; ++k)
     {
-        combs[k]->line.write = runs[k].write;
-        combs[k]->interpolation = runs[k].interpolation;
-        combs[k]->damped = runs[k].damped;
+        Comb& comb = CombAt (firstComb + k);
+        comb.interpolation = interpolation[k];
+        comb.damped = damped[k];
     }
 }
 
@@ -410,8 +478,7 @@ void PlateReverbCore::Process (const float* left, const float* right, const floa
         positions[1][s] = 0.6f * values.combFeedback[s] + 0.398f;
     }
     RunModulators (values);
-    for (int pair = 0; pair < combPairs; ++pair)
-        RunCombPair (pair, dmp, positions, values);
+    RunCombs (dmp, positions, values);
 
     for (int side = 0; side < 2; ++side)
     {

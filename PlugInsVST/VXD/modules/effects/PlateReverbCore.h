@@ -94,6 +94,17 @@ private:
 
     static constexpr int combCount = 2 * combPairs;
 
+    /** Each comb's reads, writes and weights over a block, sample by sample. */
+    struct CombSchedule
+    {
+        alignas (16) float weights[combCount][maximumBlock];
+        alignas (16) float dampings[combCount][maximumBlock];
+        alignas (16) float keeps[combCount][maximumBlock];  // 1 - damping
+        alignas (16) int32_t first[combCount][maximumBlock];
+        alignas (16) int32_t second[combCount][maximumBlock];
+        alignas (16) int32_t writes[combCount][maximumBlock];
+    };
+
     /** What a block's stages share, sample by sample. */
     struct BlockValues
     {
@@ -107,6 +118,7 @@ private:
         float highPassed[maximumBlock];
         float combOutputs[combCount][maximumBlock];
         float chains[2][maximumBlock];
+        CombSchedule schedule;
     };
 
     float NextRandom() noexcept;
@@ -119,7 +131,9 @@ private:
     void RunFront (const float* left, const float* right, const float* roomSizes, const PlateReverbControls& controls,
                    BlockValues& block) noexcept;
     void RunModulators (BlockValues& block) noexcept;
-    void RunCombPair (int pair, float damp, const float (&positions)[2][maximumBlock], BlockValues& block) noexcept;
+    void RunCombs (float damp, const float (&positions)[2][maximumBlock], BlockValues& block) noexcept;
+    template <int firstComb>
+    void RunCombRecursions (BlockValues& block) noexcept;
     static void RunChain (Line (&stages)[allpassStages], float* samples, int count) noexcept;
 
     KernelGlobals* random = nullptr;
