@@ -94,26 +94,7 @@ int64_t PlateReverbCore::GetMemoryFloats (float rate) noexcept
     return Layout (rate).Total();
 }
 
-float PlateReverbCore::Line::ReadInterpolated (float q, float& previous) const noexcept
-{
-    const float position = (float) (length - 2) * q + 1.0f;
-    const float whole = std::floor (position);
-    const int i0 = Wrap (write - (int) whole, length);
-    const int i1 = Wrap (i0 - 1, length);
-    const float c = 1.0f - (position - whole);
-    const float y = samples[i0] * c + samples[i1] - c * previous;
-    previous = y;
-    return y;
-}
-
-void PlateReverbCore::Line::Push (float value) noexcept
-{
-    samples[write] = value;
-    if (++write >= length)
-        write = 0;
-}
-
-float PlateReverbCore::FilterStages::Run (float x, float value, float scale) noexcept
+void PlateReverbCore::FilterStages::SetCutoff (float value, float scale) noexcept
 {
     if (value != cutoff)
     {
@@ -122,14 +103,6 @@ float PlateReverbCore::FilterStages::Run (float x, float value, float scale) noe
         k = 3.6f * f - 1.6f * f * f - 1.0f;
         p = (k + 1.0f) * 0.5f;
     }
-    for (int s = 0; s < 2; ++s)
-    {
-        const float y = (x + input[s]) * p - k * output[s];
-        input[s] = x;
-        output[s] = y;
-        x = y;
-    }
-    return x;
 }
 
 float PlateReverbCore::NextRandom() noexcept
@@ -289,29 +262,105 @@ void PlateReverbCore::RunModulators (BlockValues& values) noexcept
 void PlateReverbCore::RunFront (const float* left, const float* right, const float* roomSizes, const PlateReverbControls& controls,
                                 BlockValues& values) noexcept
 {
+    // The lines' positions and the filters' states in locals for the block:
+    // the stores into the lines cannot then make the compiler reload them.
     const int delay = (int) std::floor ((float) (preDelay.length - 2) * controls.preDelay * controls.preDelay + 1.0f);
-    for (int s = 0; s < values.count; ++s)
+    float* const delayed = preDelay.samples;
+    const int32_t delayLength = preDelay.length;
+    int32_t delayWrite = preDelay.write;
+    float* const diffused = diffuser.samples;
+    const int32_t diffuserLength = diffuser.length;
+    const float diffuserSpan = (float) (diffuserLength - 2);
+    int32_t diffuserWrite = diffuser.write;
+    float previous = diffuserInterpolation;
+    // The cutoffs hold for the block: their coefficients are worked out once.
+    highCut.SetCutoff (controls.highCut, cutoffScale);
+    lowCut.SetCutoff (controls.lowCut * 0.95f + 0.05f, cutoffScale);
+    FilterStages high = highCut, low = lowCut;
+
+    // What no sample's recursion feeds, four samples at a time (lane by lane
+    // the operations of one sample), then the recursions sample by sample.
+    alignas (16) float pushes[maximumBlock], gains[maximumBlock], weights[maximumBlock];
+    alignas (16) int32_t wholes[maximumBlock];
+    const int count = values.count;
+    const int vectorCount = count & ~3;
+    const __m128 one = _mm_set1_ps (1.0f);
+    for (int s = 0; s < vectorCount; s += 4)
+    {
+        const __m128 open = _mm_sub_ps (one, _mm_loadu_ps (roomSizes + s));
+        const __m128 fb = _mm_sub_ps (one, _mm_mul_ps (_mm_mul_ps (open, open), open));
+        const __m128 r = _mm_loadu_ps (values.noise + s);
+        _mm_store_ps (pushes + s, _mm_add_ps (_mm_add_ps (_mm_loadu_ps (left + s), _mm_loadu_ps (right + s)), _mm_mul_ps (r, _mm_set1_ps (1e-9f))));
+        _mm_store_ps (gains + s, _mm_mul_ps (_mm_set1_ps (diffusion), _mm_add_ps (_mm_set1_ps (0.97f), _mm_mul_ps (_mm_set1_ps (0.03f), r))));
+        const __m128 position = _mm_add_ps (
+            _mm_mul_ps (_mm_set1_ps (diffuserSpan), _mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.99f), fb), _mm_set1_ps (0.01f))), one);
+        _mm_storeu_ps (values.feedback + s, fb);
+        _mm_storeu_ps (values.combFeedback + s, _mm_mul_ps (_mm_set1_ps (0.97f), fb));
+        // From 1 up the whole part is the truncation; elsewhere (never, from a
+        // room between 0 and 1) the floor, sample by sample.
+        const __m128 inRange = _mm_and_ps (_mm_cmpge_ps (position, one), _mm_cmplt_ps (position, _mm_set1_ps (2147483648.0f)));
+        if (_mm_movemask_ps (inRange) == 0xf) [[likely]]
+        {
+            const __m128i whole = _mm_cvttps_epi32 (position);
+            _mm_store_si128 (reinterpret_cast<__m128i*> (wholes + s), whole);
+            _mm_store_ps (weights + s, _mm_sub_ps (one, _mm_sub_ps (position, _mm_cvtepi32_ps (whole))));
+        }
+        else
+        {
+            alignas (16) float lanes[4];
+            _mm_store_ps (lanes, position);
+            for (int k = 0; k < 4; ++k)
+            {
+                const float whole = std::floor (lanes[k]);
+                wholes[s + k] = (int) whole;
+                weights[s + k] = 1.0f - (lanes[k] - whole);
+            }
+        }
+    }
+    for (int s = vectorCount; s < count; ++s)
     {
         const float room = roomSizes[s];
         const float fb = 1.0f - (1.0f - room) * (1.0f - room) * (1.0f - room);
-        const float x = left[s] + right[s];
         const float r = values.noise[s];
-
-        const float y0 = preDelay.samples[Wrap (preDelay.write - delay, preDelay.length)];
-        preDelay.Push (x + r * 1e-9f);
-
-        const float g = diffusion * (0.97f + 0.03f * r);
-        const float d = diffuser.ReadInterpolated (0.99f * fb + 0.01f, diffuserInterpolation);
-        const float w = y0 + g * d;
-        diffuser.Push (w);
-        const float y1 = d - g * w;
-
-        const float u = std::clamp ((0.2f * y1 + y0) * 0.2f, -1.0f, 1.0f);
-        const float h = std::clamp (highCut.Run (u, controls.highCut, cutoffScale), -1.0f, 1.0f);
-        values.highPassed[s] = h - lowCut.Run (h, controls.lowCut * 0.95f + 0.05f, cutoffScale);
+        pushes[s] = left[s] + right[s] + r * 1e-9f;
+        gains[s] = diffusion * (0.97f + 0.03f * r);
+        const float position = diffuserSpan * (0.99f * fb + 0.01f) + 1.0f;
+        const float whole = std::floor (position);
+        wholes[s] = (int) whole;
+        weights[s] = 1.0f - (position - whole);
         values.feedback[s] = fb;
         values.combFeedback[s] = 0.97f * fb;
     }
+
+    for (int s = 0; s < count; ++s)
+    {
+        const float y0 = delayed[Wrap (delayWrite - delay, delayLength)];
+        delayed[delayWrite] = pushes[s];
+        if (++delayWrite >= delayLength)
+            delayWrite = 0;
+
+        // The diffuser's allpass-interpolated read (see the comb).
+        const float g = gains[s];
+        const float c = weights[s];
+        const int i0 = Wrap (diffuserWrite - wholes[s], diffuserLength);
+        const int i1 = Wrap (i0 - 1, diffuserLength);
+        const float d = diffused[i0] * c + diffused[i1] - c * previous;
+        previous = d;
+        const float w = y0 + g * d;
+        diffused[diffuserWrite] = w;
+        if (++diffuserWrite >= diffuserLength)
+            diffuserWrite = 0;
+        const float y1 = d - g * w;
+
+        const float u = std::clamp ((0.2f * y1 + y0) * 0.2f, -1.0f, 1.0f);
+        const float h = std::clamp (high.Run (u), -1.0f, 1.0f);
+        values.highPassed[s] = h - low.Run (h);
+    }
+    preDelay.write = delayWrite;
+    diffuser.write = diffuserWrite;
+    diffuserInterpolation = previous;
+    highCut = high;
+    lowCut = low;
 }
 
 namespace

@@ -55,10 +55,6 @@ private:
         float* samples = nullptr;
         int32_t length = 0;
         int32_t write = 0;
-
-        /** The allpass-interpolated read at position q (see the comb). */
-        float ReadInterpolated (float q, float& previous) const noexcept;
-        void Push (float value) noexcept;
     };
 
     struct Modulator
@@ -89,7 +85,20 @@ private:
         float input[2] {};
         float output[2] {};
 
-        float Run (float x, float value, float scale) noexcept;
+        /** The coefficients for `value`, worked out when it changed. */
+        void SetCutoff (float value, float scale) noexcept;
+
+        float Run (float x) noexcept
+        {
+            for (int s = 0; s < 2; ++s)
+            {
+                const float y = (x + input[s]) * p - k * output[s];
+                input[s] = x;
+                output[s] = y;
+                x = y;
+            }
+            return x;
+        }
     };
 
     static constexpr int combCount = 2 * combPairs;
