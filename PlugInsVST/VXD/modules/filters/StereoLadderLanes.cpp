@@ -233,6 +233,21 @@ void RunResting (StereoLadderJob& job) noexcept
             *job.endResonance = resonance;
         return;
     }
+    if (job.bypassed && job.fade == 0.0f && std::isfinite (job.level))
+    {
+        // Bypassed and faded out, fed +0: the fade stays at +0, the wet part is
+        // a zero and the dry part +0, so every sample is +0, guarded or not.
+        std::fill (job.out, job.out + blockFrames, 0.0f);
+        float resonance = job.resonance;
+        if (resonance + move * (job.target - resonance) != resonance)
+            for (int i = 0; i < blockFrames; ++i)
+                resonance = resonance + move * (job.target - resonance);
+        if (job.endFade != nullptr)
+            *job.endFade = 0.0f;
+        if (job.endResonance != nullptr)
+            *job.endResonance = resonance;
+        return;
+    }
     LadderChannel resting;
     const float filtered = resting.Step (0.0f, 0.0f, job.taps);
     float fade = job.fade;

@@ -175,26 +175,30 @@ TEST (StereoLadderLanes, EachLaneGivesTheBitsOfItsChannelRunAloneWhateverSharesT
 TEST (StereoLadderLanes, ARestingChannelStaysAtRestAndGivesPositiveZeros)
 {
     const platform::ScopedFlushToZero flushToZero;
+    // Filtering in full, fading, and bypassed with the fade run out (+0 or -0).
     for (const bool guarded : { false, true })
-        for (const float fade : { 1.0f, 0.5f })
-        {
-            LaneCase c;
-            c.job.taps = LadderTapTable::GetRow (1);
-            c.job.previousW = 0.1f;
-            c.job.level = -0.75f;
-            c.job.fade = fade;
-            c.job.resonance = 1.0f;
-            c.job.target = 2.0f;
-            c.job.guarded = guarded;
-            c.job.resting = true;
-            c.Bind();
-            LaneCase reference = c;
-            reference.Bind();
-            std::fill (std::begin (c.out), std::end (c.out), 1.0f);
-            StereoLadderLanes::Run (&c.job, 1);
-            RunAlone (reference);
-            ExpectSame (c, reference);
-            for (const float v : c.out)
-                EXPECT_FALSE (std::signbit (v));
-        }
+        for (const bool bypassed : { false, true })
+            for (const float fade : { 1.0f, 0.5f, 0.0f, -0.0f })
+            {
+                SCOPED_TRACE (testing::Message() << "guarded " << guarded << " bypassed " << bypassed << " fade " << fade);
+                LaneCase c;
+                c.job.bypassed = bypassed;
+                c.job.taps = LadderTapTable::GetRow (1);
+                c.job.previousW = 0.1f;
+                c.job.level = -0.75f;
+                c.job.fade = fade;
+                c.job.resonance = 1.0f;
+                c.job.target = 2.0f;
+                c.job.guarded = guarded;
+                c.job.resting = true;
+                c.Bind();
+                LaneCase reference = c;
+                reference.Bind();
+                std::fill (std::begin (c.out), std::end (c.out), 1.0f);
+                StereoLadderLanes::Run (&c.job, 1);
+                RunAlone (reference);
+                ExpectSame (c, reference);
+                for (const float v : c.out)
+                    EXPECT_FALSE (std::signbit (v));
+            }
 }
