@@ -4,6 +4,9 @@
 #include "VXD/modules/effects/EffectSlot.h"
 #include "VXD/modules/global/GlobalKernelSettingsWords.h"
 #include "KernelCommands.h"
+#include "KernelEventWord.h"
+#include "KernelRecordWriter.h"
+#include "KernelTrackLifecycle.h"
 #include "VXD/modules/runtime/KernelGlobals.h"
 #include "VXD/formats/KernelMessage.h"
 #include "VXD/modules/runtime/ModuleCatalogue.h"
@@ -28,17 +31,6 @@ namespace NORVELL_VEXEL
 {
 namespace
 {
-// Internal events the kernel writes into its own stream.
-constexpr int eventVoicesStarted = 26;
-constexpr int eventNoteReleased = 27;
-constexpr int eventVoicesRetriggered = 51;
-constexpr int eventSoundingChanged = 66;
-constexpr int eventUnloadRequested = 74;
-constexpr int eventKillVoice = 76;
-constexpr int eventUnload = 77;
-constexpr int eventVoicesTakenOver = 78;
-constexpr int eventKillStolenVoice = 80;
-constexpr int eventAllReleased = 89;
 
 constexpr int noteOffStatus = 8;
 constexpr int noteOnStatus = 9;
@@ -50,39 +42,9 @@ constexpr int systemStatus = 15;
 constexpr int clockStart = 10;
 constexpr int clockStop = 12;
 
-constexpr int programHeaderKind = 45;
-constexpr int connectionsKind = 50;
-constexpr int sequenceKind = 68;
-constexpr int globalSettingsKind = 64;
-constexpr int firstSampleKind = 100;
-constexpr int lastSampleKind = 103;
 
-/** Byte of a record chunk's wire header that holds the record format version. */
-constexpr int recordVersionByte = 11;
-/** The instance word of command 86, a byte offset in the DSP block. */
-constexpr int moduleDspWordOffset = 28;
 
-/** Global instances 1153 to 1174 travel in one byte as their low byte (129 to 150). */
-constexpr int firstGlobalInstance = 1153;
-constexpr int lastGlobalInstance = 1174;
-constexpr int globalInstanceByteBase = CommandFraming::globalInstanceByteBase;
-
-constexpr uint32_t trackReadyEvent = KernelEvent::programReady;
-constexpr uint32_t playableTracksEvent = KernelEvent::playableTracks;
-
-constexpr int B1 (uint32_t word) noexcept { return (int) ((word >> 8) & 0xff); }
-constexpr int B2 (uint32_t word) noexcept { return (int) ((word >> 16) & 0xff); }
-constexpr int B3 (uint32_t word) noexcept { return (int) ((word >> 24) & 0xff); }
-
-/** Track slot of a track number 1 to 16 in b1, or -1. */
-constexpr int SlotOfTrack (int track) noexcept { return track >= 1 && track <= KernelBase::trackCount ? track - 1 : -1; }
-
-float FloatFromBits (uint32_t bits) noexcept
-{
-    float value;
-    std::memcpy (&value, &bits, sizeof (value));
-    return value;
-}
+using namespace KernelEventWord;
 
 float Normalised16 (uint32_t value) noexcept
 {
@@ -290,7 +252,7 @@ int KernelBase::Dispatch (uint32_t word) noexcept
             return ExecuteVoiceEvent (word, opcode);
 
         case KernelOpcode::trackHold:
-            ExecuteTrackHold (word);
+            trackLifecycle.ExecuteTrackHold (word);
             return 0;
 
         case KernelOpcode::moduleInstance:
@@ -300,7 +262,7 @@ int KernelBase::Dispatch (uint32_t word) noexcept
         }
 
         case KernelOpcode::trackRelease:
-            ExecuteTrackRelease (word);
+            trackLifecycle.ExecuteTrackRelease (word);
             return 0;
 
         case KernelOpcode::globalTableEntry: return ExecuteGlobalTableEntry (word);
@@ -322,18 +284,18 @@ int KernelBase::Dispatch (uint32_t word) noexcept
 
         case KernelOpcode::loadRecordChunk:
         case KernelOpcode::replaceRecordChunk:
-            return ExecuteRecordChunk (word);
+            return recordWriter.ExecuteRecordChunk (word);
 
-        case eventUnloadRequested: ExecuteUnload (word, true); return 0;
-        case eventUnload:          ExecuteUnload (word, false); return 0;
+        case eventUnloadRequested: trackLifecycle.ExecuteUnload (word, true); return 0;
+        case eventUnload:          trackLifecycle.ExecuteUnload (word, false); return 0;
         case eventKillVoice:       ExecuteKillVoice (word, true); return 0;
         case eventKillStolenVoice: ExecuteKillVoice (word, false); return 0;
 
         case KernelOpcode::voiceCost: return ExecuteVoiceCost (word);
-        case KernelOpcode::wordList:  return ExecuteWordList (word);
+        case KernelOpcode::wordList:  return recordWriter.ExecuteWordList (word);
         case KernelOpcode::noteHold:  ExecuteNoteHold (word); return 0;
-        case KernelOpcode::moduleDspWord: ExecuteModuleDspWord (word); return 0;
-        case KernelOpcode::typedValue: return ExecuteTypedValue (word);
+        case KernelOpcode::moduleDspWord: recordWriter.ExecuteModuleDspWord (word); return 0;
+        case KernelOpcode::typedValue: return recordWriter.ExecuteTypedValue (word);
 
         case 24: case 25: case 59: case 67: case 68: case 75:
         case KernelOpcode::noteOnWithCost: case 88: case eventAllReleased:
@@ -397,7 +359,7 @@ int KernelBase::ExecuteConnectionInsert (uint32_t word) noexcept
     }
     programs[slot]->InsertConnectionLive (index, values);
     if (kernelId == 1)
-        UpdateSendBuffers (slot, programs[slot]->GetRoutingBits());
+        trackLifecycle.UpdateSendBuffers (slot, programs[slot]->GetRoutingBits());
     return 0;
 }
 
@@ -409,7 +371,7 @@ int KernelBase::ExecuteConnectionRemove (uint32_t word) noexcept
         return 0;
     programs[slot]->RemoveConnectionLive (index);
     if (kernelId == 1)
-        UpdateSendBuffers (slot, programs[slot]->GetRoutingBits());
+        trackLifecycle.UpdateSendBuffers (slot, programs[slot]->GetRoutingBits());
     return 0;
 }
 
@@ -496,173 +458,6 @@ int KernelBase::ExecuteVoiceEvent (uint32_t word, int opcode) noexcept
 }
 
 //==============================================================================
-void KernelBase::MarkHeldProgram (int s) noexcept
-{
-    if (Program* program = programs[s])
-    {
-        uint32_t low = (uint32_t) s & Program::trackMask;
-        if (s < 4)
-            low |= 1u << (4 + s);
-        program->SetFlagWord ((program->GetFlagWord() & ~0xffu) | low);
-    }
-}
-
-void KernelBase::ExecuteTrackHold (uint32_t word) noexcept
-{
-    const int b1 = B1 (word);
-    const int track = b1 & 0x7f;
-    const int flag = (b1 >> 7) & 1;
-    const int argument = (int) (word >> 16);
-    if (track > trackCount)
-        return;
-
-    const int first = track == 0 ? 0 : track - 1;
-    const int last = track == 0 ? trackCount - 1 : track - 1;
-    for (int s = first; s <= last; ++s)
-    {
-        TrackSlot& slot = slots[s];
-        slot.enabled = 0;
-        slot.unloadRequested = 0;
-        slot.noteHold = 0;
-        slot.holdReleasePending = 0;
-        slot.heldNotes.Clear();
-        if (programs[s] != nullptr)
-            programs[s]->RequestFadeOut();
-        if (slot.state != trackPlayable && slot.state != trackIdle)
-        {
-            fatalError.Raise (EngineFatalCode::holdInWrongState);
-            return;
-        }
-        slot.state = trackHoldCountdown;
-        slot.countdown = holdCountdownBlocks;
-        slot.awaitingUnload = 1;
-        slot.releaseDeferred = 0;
-        MarkHeldProgram (s);
-    }
-    if (track == 0)
-        allTracksHeld = 1;
-    else
-        oneTrackHeld = 1;
-    TrackHoldNotice (track, flag, argument);
-}
-
-void KernelBase::ExecuteTrackRelease (uint32_t word) noexcept
-{
-    const int track = B1 (word) & 0x7f;
-    if (track == 0)
-    {
-        allTracksHeld = 0;
-        oneTrackHeld = 0;
-        WriteEvent ((uint32_t) eventAllReleased);
-        return;
-    }
-    const int s = SlotOfTrack (track);
-    if (s < 0)
-        return;
-    oneTrackHeld = 0;
-    TrackSlot& slot = slots[s];
-    if (slot.awaitingUnload != 0)
-    {
-        // The hold's unload has not run yet and would take the new program
-        // down again: the build waits until the slot is ready for it.
-        slot.releaseDeferred = 1;
-        return;
-    }
-    PerformRelease (s);
-}
-
-void KernelBase::PerformRelease (int s) noexcept
-{
-    TrackSlot& slot = slots[s];
-    std::fill (std::begin (slot.outputArea), std::end (slot.outputArea), 0.0f);
-    Program* program = programs[s];
-    if (program != nullptr && program->IsRunning())
-        return;  // built already: a release without a hold changes nothing
-    if (program == nullptr || program->SetUp() < 0)
-    {
-        globals->errorFlag = -1;
-        return;
-    }
-    if (kernelId == 1)
-        UpdateSendBuffers (s, program->GetRoutingBits());
-    if (fatalError.IsStopped())
-        return;
-    slot.loaded = 1;
-    slot.enabled = 1;
-    slot.unloadRequested = 0;
-}
-
-void KernelBase::StopTrackVoices (int s) noexcept
-{
-    if (voices == nullptr)
-        return;
-    for (int v = 0; v < voiceCount; ++v)
-        if (voices[v].GetTrack() == s || (voiceSlotList != nullptr && voiceSlotList->GetEntry (v)->track == s))
-            ExecuteKillVoice ((uint32_t) eventKillVoice | ((uint32_t) kernelId << 8) | ((uint32_t) v << 16), true);
-}
-
-void KernelBase::ExecuteUnload (uint32_t word, bool requested) noexcept
-{
-    const int s = SlotOfTrack (B1 (word));
-    if (s < 0)
-        return;
-    TrackSlot& slot = slots[s];
-    if (requested)
-        slot.unloadRequested = 1;
-    slot.awaitingUnload = 0;
-    // Voices must not outlive the graph they play.
-    StopTrackVoices (s);
-    if (programs[s] != nullptr)
-        programs[s]->Unload (1);
-    if (kernelId == 1)
-        UpdateSendBuffers (s, 0);
-    MarkHeldProgram (s);
-    slot.loaded = 0;
-}
-
-void KernelBase::UpdateSendBuffers (int s, int routingBits) noexcept
-{
-    TrackSlot& slot = slots[s];
-    PortBufferPool* pool = globals->portPool;
-    for (int bit = 0; bit < 2; ++bit)
-    {
-        const bool had = (slot.routingBits & (1 << bit)) != 0;
-        const bool wants = (routingBits & (1 << bit)) != 0;
-        PortBuffer** pair = &slot.sends[2 * bit];
-        if (! had && wants)
-        {
-            PortBuffer* left = pool != nullptr ? pool->Allocate (true) : nullptr;
-            PortBuffer* right = pool != nullptr ? pool->Allocate (true) : nullptr;
-            if (left == nullptr || right == nullptr)
-            {
-                if (pool != nullptr)
-                {
-                    pool->Release (left);
-                    pool->Release (right);
-                }
-                fatalError.Raise (EngineFatalCode::noBufferForSend);
-                return;
-            }
-            left->AddReference();
-            right->AddReference();
-            pair[0] = left;
-            pair[1] = right;
-            slot.routingBits = (uint8_t) (slot.routingBits | (1 << bit));
-        }
-        else if (had && ! wants)
-        {
-            for (int channel = 0; channel < 2; ++channel)
-            {
-                if (pool != nullptr)
-                    pool->Release (pair[channel]);
-                pair[channel] = SilentAudioBuffer();
-            }
-            slot.routingBits = (uint8_t) (slot.routingBits & ~(1 << bit));
-        }
-    }
-}
-
-//==============================================================================
 int KernelBase::ExecuteGlobalTableEntry (uint32_t word) noexcept
 {
     uint32_t value = 0;
@@ -737,14 +532,6 @@ void KernelBase::ExecuteNoteHold (uint32_t word) noexcept
 }
 
 //==============================================================================
-int KernelBase::InstanceFromByte (int track, int instanceByte) noexcept
-{
-    if (track != 0)
-        return instanceByte;
-    const int instance = instanceByte + globalInstanceByteBase;
-    return instance >= firstGlobalInstance && instance <= lastGlobalInstance ? instance : -1;
-}
-
 ModuleInstance* KernelBase::GetInstanceRecord (int track, int instance) noexcept
 {
     if (instance < 0 || instance >= ModuleCatalogue::instanceCount)
@@ -776,337 +563,10 @@ ModuleSlot* KernelBase::GetInstanceModule (int track, int instance) noexcept
     return s >= 0 && programs[s] != nullptr ? programs[s]->GetModule (instance) : nullptr;
 }
 
-void KernelBase::ExecuteModuleDspWord (uint32_t word) noexcept
-{
-    const int track = B1 (word);
-    ModuleInstance* record = GetInstanceRecord (track, InstanceFromByte (track, B2 (word)));
-    if (record == nullptr)
-        return;
-    if (uint8_t* bytes = record->GetDspBytes (moduleDspWordOffset, 4))
-    {
-        const uint32_t value = (uint32_t) B3 (word);
-        std::memcpy (bytes, &value, 4);
-    }
-}
-
-int KernelBase::ExecuteWordList (uint32_t word) noexcept
-{
-    const int count = B3 (word);
-    uint32_t words[1 + KernelCommandParser::payloadCapacity];
-    if (count + 1 > KernelCommandParser::payloadCapacity || TakeWords (words, count + 1) < 0)
-        return -2;
-
-    const int track = B1 (word);
-    const int instance = InstanceFromByte (track, B2 (word));
-    ModuleInstance* record = GetInstanceRecord (track, instance);
-    if (record == nullptr)
-        return 0;
-
-    const int kind = globals->catalogue->GetInstanceKind (instance);
-    const uint32_t* modeWord = record->GetRecordWord (ModuleInstance::wireHeaderWords);
-    const uint32_t modeBefore = modeWord != nullptr ? (*modeWord & 7u) : 0;
-
-    // The index word carries four indexes, one per byte: entries past the fourth have none.
-    const int entries = std::min (count, 4);
-    for (int k = 0; k < entries; ++k)
-    {
-        const int wordIndex = (int) ((words[0] >> (8 * k)) & 0xffu);
-        uint32_t* target = record->GetRecordWord (wordIndex);
-        if (target == nullptr)
-            continue;  // the header is the kernel's, and words past the block do not exist
-        *target = words[1 + k];
-
-        if (kind == globalSettingsKind)
-        {
-            if (wordIndex == GlobalKernelSettingsWords::tempo)
-            {
-                kernelTempo = FloatFromBits (*target);
-                globals->tempo = kernelTempo;
-            }
-            else if (wordIndex == GlobalKernelSettingsWords::sync)
-            {
-                if (*target != 0)
-                    kernelTempo = globals->tempo;
-                else
-                    globals->tempo = kernelTempo;
-            }
-        }
-    }
-
-    if (kind == programHeaderKind && modeWord != nullptr && (*modeWord & 7u) != modeBefore)
-        if (const int s = SlotOfTrack (track); s >= 0 && programs[s] != nullptr)
-            ResetTrack (s);
-    return 0;
-}
-
-int KernelBase::ExecuteTypedValue (uint32_t word) noexcept
-{
-    const int total = (int) (word >> 16);
-    const int wordCount = (total - 4 + 3) / 4;
-    uint32_t words[KernelCommandParser::payloadCapacity];
-    if (wordCount <= 0)
-        return 0;
-    if (wordCount > KernelCommandParser::payloadCapacity || TakeWords (words, wordCount) < 0)
-        return -2;
-
-    const int valueBytes = total - 8;
-    if (valueBytes <= 0)
-        return 0;
-    const int track = B1 (word);
-    const int instance = (int) (words[0] & 0xffffu);
-    const int parameter = (int) (words[0] >> 16);
-    const int kind = globals->catalogue->GetInstanceKind (instance);
-    ModuleParamDescriptor descriptor;
-    if (kind < 0 || ! globals->catalogue->GetParamDescriptor (kind, parameter, descriptor))
-        return 0;
-    if ((int) descriptor.size > valueBytes)
-        return 0;  // the command does not carry the whole field
-
-    ModuleInstance* record = GetInstanceRecord (track, instance);
-    uint8_t* target = record != nullptr ? record->GetDspBytes (descriptor.offset, descriptor.size) : nullptr;
-    if (target == nullptr)
-        return 0;
-    std::memcpy (target, &words[1], descriptor.size);
-    if (kind >= firstSampleKind && kind <= lastSampleKind)
-        ++globals->sampleDataChangeCounter;
-    return 0;
-}
-
-//==============================================================================
-int KernelBase::ExecuteRecordChunk (uint32_t word) noexcept
-{
-    const int opcode = (int) (word & KernelOpcode::numberMask);
-    uint32_t info = 0;
-    if (executing->Peek (info) < 0)
-        return -2;
-
-    // As many words as the parser framed: 2 x byte 5 bytes in all, header included.
-    const int lengthUnits = (int) ((info >> 8) & 0xffu);
-    const int total = std::max (2 * lengthUnits, 6);
-    const int wordCount = (total - 4 + 3) / 4;
-    uint32_t words[KernelCommandParser::payloadCapacity];
-    if (wordCount > KernelCommandParser::payloadCapacity || TakeWords (words, wordCount) < 0)
-        return -2;
-
-    RecordChunk chunk;
-    chunk.opcode = opcode;
-    chunk.track = B1 (word);
-    chunk.level = B2 (word);
-    chunk.kind = B3 (word);
-    chunk.number = (int) (info & 0xffu);
-    chunk.lastChunk = ((info >> 16) & 0xffu) != 0;
-    chunk.chunkIndex = (int) (info >> 24);
-    chunk.bytes = reinterpret_cast<const uint8_t*> (&words[1]);
-    chunk.byteCount = std::max (0, 2 * (lengthUnits - 4));
-    if (chunk.track > trackCount)
-        return 0;
-
-    chunk.instance = GetModuleInstanceIndex (*globals->catalogue, chunk.level, chunk.kind, chunk.number);
-    ModuleInstance* record = chunk.kind != sequenceKind ? GetInstanceRecord (chunk.track, chunk.instance) : nullptr;
-    chunk.record = record;
-
-    // Loading keeps the instance's connection counts (71) or leaves them cleared (72).
-    uint8_t savedIn = 0;
-    uint8_t savedOut = 0;
-    if (record != nullptr)
-    {
-        savedIn = record->connectionsIn;
-        savedOut = record->connectionsOut;
-        record->Init (chunk.track, chunk.instance, globals);
-        // The header stays the kernel's own, but for the record format version in its byte 11:
-        // the handlers that read the DSP block need it (an older record leaves some values out).
-        if (chunk.chunkIndex == 0 && chunk.byteCount > recordVersionByte)
-            record->clearedByte = chunk.bytes[recordVersionByte];
-    }
-
-    if (TakeRecordChunk (chunk))
-        return 0;
-
-    if (record != nullptr)
-    {
-        if (chunk.kind == EffectSlot::effectKind)
-        {
-            if (chunk.track == 0 || globals->effectFlag == 1)
-                LoadEffectChunk (chunk, *record);
-        }
-        else if (chunk.kind != connectionsKind || chunk.track == 0)
-        {
-            // A track's connection list is written by its program, which also attaches it.
-            CopyRecordChunk (*record, chunk.chunkIndex, chunk.bytes, chunk.byteCount);
-        }
-    }
-
-    if (chunk.kind == connectionsKind)
-        if (const int s = SlotOfTrack (chunk.track); s >= 0 && programs[s] != nullptr)
-            programs[s]->LoadConnectionChunk (chunk.bytes, chunk.byteCount, chunk.chunkIndex == 0, chunk.lastChunk);
-
-    if (record != nullptr)
-    {
-        AfterRecordWrite (chunk.kind, chunk.track, *record);
-        if (opcode == KernelOpcode::loadRecordChunk)
-        {
-            record->connectionsIn = savedIn;
-            record->connectionsOut = savedOut;
-        }
-    }
-    return 0;
-}
-
-void KernelBase::CopyRecordChunk (ModuleInstance& record, int chunkIndex, const uint8_t* bytes, int byteCount) noexcept
-{
-    // The chunk lies at byte 256 x index of the record's wire image, whose first
-    // 24 bytes are the header: those stay the kernel's own.
-    constexpr int chunkStride = 256;
-    const int64_t start = (int64_t) chunkIndex * chunkStride;
-    const int64_t end = start + byteCount;
-    const int64_t dspStart = std::max<int64_t> (start, ModuleInstance::wireHeaderBytes);
-    if (byteCount <= 0 || end <= dspStart)
-        return;
-    const size_t dspOffset = (size_t) (dspStart - ModuleInstance::wireHeaderBytes);
-    const size_t size = (size_t) (end - dspStart);
-    uint8_t* target = record.GetDspBytes (dspOffset, size);
-    if (target == nullptr)
-        return;  // a chunk past the end of the record's block is refused whole
-    std::memcpy (target, bytes + (dspStart - start), size);
-}
-
-void KernelBase::LoadEffectChunk (const RecordChunk& chunk, ModuleInstance& record) noexcept
-{
-    record.phase = 2;
-    ModuleSlot* effect = GetInstanceModule (chunk.track, chunk.instance);
-    if (chunk.opcode == KernelOpcode::loadRecordChunk && chunk.chunkIndex == 0 && effect != nullptr)
-        ModuleRelease (*effect);
-
-    CopyRecordChunk (record, chunk.chunkIndex, chunk.bytes, chunk.byteCount);
-
-    if (chunk.opcode != KernelOpcode::loadRecordChunk || ! chunk.lastChunk || effect == nullptr)
-        return;
-
-    // The buffers of an earlier load go back first, also when its chunk 0 never arrived.
-    ModuleRelease (*effect);
-    PortBuffer* left = SilentAudioBuffer();
-    PortBuffer* right = SilentAudioBuffer();
-    if (chunk.level == 1)
-    {
-        PortBufferPool* pool = globals->portPool;
-        left = pool != nullptr ? pool->Allocate (true) : nullptr;
-        right = pool != nullptr ? pool->Allocate (true) : nullptr;
-        if (left == nullptr || right == nullptr)
-        {
-            if (pool != nullptr)
-            {
-                pool->Release (left);
-                pool->Release (right);
-            }
-            fatalError.Raise (EngineFatalCode::noBufferForEffect);
-            return;
-        }
-    }
-    left->AddReference();
-    right->AddReference();
-    effect->Init (EffectSlot::effectKind, globals);
-    EffectSlot::BindOutputs (*effect, left, right);
-    ModuleInit (*effect, EffectSlot::effectKind, &record, 0, *globals);
-}
-
-void KernelBase::AfterRecordWrite (int kind, int track, ModuleInstance& record) noexcept
-{
-    if (kind == globalSettingsKind)
-    {
-        if (const uint32_t* tempoWord = record.GetRecordWord (GlobalKernelSettingsWords::tempo))
-        {
-            kernelTempo = FloatFromBits (*tempoWord);
-            globals->tempo = kernelTempo;
-        }
-    }
-    else if (kind >= firstSampleKind && kind <= lastSampleKind)
-    {
-        ++globals->sampleDataChangeCounter;
-    }
-}
-
 //==============================================================================
 KernelMessage* KernelBase::AdvanceTrackStates() noexcept
 {
-    uint32_t readyMask = 0;
-    uint32_t playableMask = 0;
-    for (int s = 0; s < trackCount; ++s)
-    {
-        TrackSlot& slot = slots[s];
-        switch (slot.state)
-        {
-            case trackHoldCountdown:
-                if (--slot.countdown <= 0)
-                {
-                    slot.state = trackWaitingForSilence;
-                    ReleaseTrackVoices (s);
-                }
-                break;
-
-            case trackWaitingForSilence:
-            case trackSilenceThenPlayable:
-                if (voiceSlotList == nullptr || voiceSlotList->GetTrackMask (s) == 0)
-                {
-                    // Without its unload the program would never report itself idle: try again next block.
-                    if (! WriteEvent ((uint32_t) eventUnload | ((uint32_t) (s + 1) << 8) | (1u << 16)))
-                        break;
-                    slot.state = slot.state == trackWaitingForSilence ? trackWaitingForProgram : trackPlayable;
-                }
-                break;
-
-            case trackWaitingForProgram:
-                // A release that ran right after the unload has built the new program already.
-                if (programs[s] != nullptr && (programs[s]->IsIdle() || slot.loaded != 0))
-                {
-                    slot.state = trackProgramReady;
-                    readyMask |= 1u << s;
-                }
-                break;
-
-            case trackProgramReady:
-                if (slot.releaseDeferred != 0)
-                {
-                    slot.releaseDeferred = 0;
-                    PerformRelease (s);
-                }
-                if (slot.loaded != 0 || slot.unloadRequested != 0)
-                    slot.state = trackAboutToPlay;
-                break;
-
-            case trackAboutToPlay:
-                slot.state = trackPlayable;
-                break;
-
-            case trackPlayable:
-                playableMask |= 1u << s;
-                break;
-
-            default:
-                break;
-        }
-    }
-
-    auto stage = [this] (uint32_t eventId) -> KernelMessage*
-    {
-        KernelMessage* message = AllocOutgoing (8);
-        if (message != nullptr)
-        {
-            message->words[0] = 8;
-            message->words[1] = eventId;
-        }
-        return message;
-    };
-
-    if (readyMask != 0)
-        return stage ((readyMask << 8) | trackReadyEvent);
-    if (playableMask != 0 && playableMask != lastPlayableMask)
-    {
-        KernelMessage* message = stage ((playableMask << 8) | playableTracksEvent);
-        if (message != nullptr)
-            lastPlayableMask = (uint16_t) playableMask;  // a report that found no room is tried again
-        return message;
-    }
-    return nullptr;
+    return trackLifecycle.AdvanceTrackStates();
 }
 
 bool KernelBase::NoteToTracks (int status, int channel, int note, int velocity) noexcept

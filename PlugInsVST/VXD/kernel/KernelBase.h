@@ -4,6 +4,8 @@
 #include "VXD/modules/runtime/EngineFatalError.h"
 #include "KernelCommandParser.h"
 #include "KernelEventStream.h"
+#include "KernelRecordWriter.h"
+#include "KernelTrackLifecycle.h"
 #include "VXD/modules/runtime/KernelMessenger.h"
 #include "NoteRing.h"
 #include "ResourceRecord.h"
@@ -231,6 +233,9 @@ protected:
     VoiceSlotList* voiceSlotList = nullptr;
 
 private:
+    friend class KernelRecordWriter;
+    friend class KernelTrackLifecycle;
+
     class ParserSink final : public KernelCommandParser::Sink
     {
     public:
@@ -255,31 +260,13 @@ private:
     int ExecuteConnectionRemove (uint32_t word) noexcept;
     void ExecuteControllers (uint32_t word) noexcept;
     int ExecuteVoiceEvent (uint32_t word, int opcode) noexcept;
-    void ExecuteTrackHold (uint32_t word) noexcept;
-    void ExecuteTrackRelease (uint32_t word) noexcept;
     int ExecuteGlobalTableEntry (uint32_t word) noexcept;
     int ExecuteGlobalFloat (uint32_t word) noexcept;
-    int ExecuteRecordChunk (uint32_t word) noexcept;
-    void ExecuteUnload (uint32_t word, bool requested) noexcept;
     void ExecuteKillVoice (uint32_t word, bool markRelease) noexcept;
     int ExecuteVoiceCost (uint32_t word) noexcept;
-    int ExecuteWordList (uint32_t word) noexcept;
     void ExecuteNoteHold (uint32_t word) noexcept;
-    void ExecuteModuleDspWord (uint32_t word) noexcept;
-    int ExecuteTypedValue (uint32_t word) noexcept;
     int ExecuteExtended (uint32_t word) noexcept;
 
-    void CopyRecordChunk (ModuleInstance& record, int chunkIndex, const uint8_t* bytes, int byteCount) noexcept;
-    void LoadEffectChunk (const RecordChunk& chunk, ModuleInstance& record) noexcept;
-    void AfterRecordWrite (int kind, int track, ModuleInstance& record) noexcept;
-    void UpdateSendBuffers (int trackSlot, int routingBits) noexcept;
-    /** Builds the slot's program and takes its send buffers (the release of one track). */
-    void PerformRelease (int trackSlot) noexcept;
-    /** Stops every voice that plays the slot's program, as event 76 would. */
-    void StopTrackVoices (int trackSlot) noexcept;
-    void MarkHeldProgram (int trackSlot) noexcept;
-    /** The instance named by the one-byte instance field of commands 84 and 86. */
-    static int InstanceFromByte (int track, int instanceByte) noexcept;
 
     const int kernelId;
     EngineFatalError fatalError;
@@ -289,6 +276,8 @@ private:
     KernelEventStream voiceEvents;
     KernelEventStream* executing = &eventStream;
     ParserSink parserSink { *this };
+    KernelRecordWriter recordWriter { *this };
+    KernelTrackLifecycle trackLifecycle { *this };
     KernelCommandParser audioParser { eventStream, parserSink };
     KernelCommandParser guiParser { eventStream, parserSink };
 
