@@ -215,7 +215,8 @@ KernelMessage* KernelTrackLifecycle::AdvanceTrackStates() noexcept
                     // Without its unload the program would never report itself idle: try again next block.
                     if (! kernel.WriteEvent ((uint32_t) eventUnload | ((uint32_t) (s + 1) << 8) | (1u << 16)))
                         break;
-                    slot.state = slot.state == KernelBase::trackWaitingForSilence ? KernelBase::trackWaitingForProgram : KernelBase::trackPlayable;
+                    slot.state = slot.state == KernelBase::trackWaitingForSilence ? KernelBase::trackWaitingForProgram
+                                                                                  : KernelBase::trackPlayable;
                 }
                 break;
 

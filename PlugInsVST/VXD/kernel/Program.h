@@ -3,6 +3,8 @@
 #include "VXD/modules/runtime/ModuleConnectionEntry.h"
 #include "NoteList.h"
 #include "ProgramImage.h"
+#include "ProgramLiveConnections.h"
+#include "ProgramNoteModes.h"
 #include "ResourceRecord.h"
 
 #include "VXD/modules/ModuleInstanceTable.h"
@@ -232,60 +234,16 @@ private:
     void SetHeaderByte (int byte, int value) noexcept;
 
     void UpdateController (int pair) noexcept;
-    void NotePolyphonic (int mode, int note, int velocity, bool on) noexcept;
-    void NoteSorted (int mode, int note, int velocity, bool on) noexcept;
-    void NoteLast (int note, int velocity, bool on) noexcept;
-    void NoteTrigger (int note, int velocity, bool on) noexcept;
-    void MonophonicNoteOff (int mode, int note) noexcept;
-    /** The note as the list's only entry, pending as a fresh start. */
-    void AppendFirstNote (int note, int velocity) noexcept;
-    /** A monophonic note on an empty list, or on a list whose one note is
-        releasing, started; false when the list holds sounding notes. */
-    bool StartMonophonicNote (int note, int velocity) noexcept;
-    void SetNoteOn (NoteList::Entry& entry, int note, int velocity) noexcept;
-    /** A re-used entry of modes 0 and 1 re-triggers its voices. */
-    void SetRetrigger (NoteList::Entry& entry) noexcept;
     void AttachConnectionList() noexcept;
     void SmoothInputs() noexcept;
 
-    /** What a connection inserted while voices play changes. */
-    struct LiveConnection
-    {
-        int index = 0;
-        int source = 0;
-        int port = 0;
-        int destination = 0;
-        int sourceKind = 0;
-        int sourceLevel = 0;
-        bool audio = false;
-        bool newSource = false;       // the source was not in the processing order
-        bool newDestination = false;
-        bool shared = false;          // another connection reads the same output
-        int oldVoices = 0;            // voice- and program-level modules before and after
-        int oldPrograms = 0;
-        int newVoices = 0;
-        PortBuffer* programBuffer = nullptr;
-    };
-    /** carryOn: the next step follows; skip: the connection reads nothing here
-        (for a voice: that voice); fail: a fatal error was raised. */
-    enum class LiveStep { carryOn, skip, fail };
-
-    // The steps of InsertConnectionLive.
-    /** Into the connection table, the instances' connection counts and the modules' view. */
-    bool InsertIntoTable (LiveConnection& live, const ConnectionEntry& entry) noexcept;
-    /** The program's module table follows the new order; the new connection's source slot opens. */
-    void OpenSourceSlot (const LiveConnection& live) noexcept;
-    /** A program-level source: its module and the one buffer the program and every voice read. */
-    LiveStep ConnectProgramSource (LiveConnection& live) noexcept;
-    /** One voice follows the new order and reads the source: a voice-level
-        source's module and buffer in the voice, or the program's buffer. */
-    LiveStep ConnectVoiceSource (const LiveConnection& live, Voice& voice) noexcept;
-    /** A VCA that the connection brings into the voice. */
-    bool AddVoiceVca (const LiveConnection& live, Voice& voice) noexcept;
+    friend class ProgramLiveConnections;
+    ProgramLiveConnections liveConnections { *this };
 
     uint32_t flagWord;
     uint8_t globalEffectsMode = 0;
     NoteList noteList;
+    ProgramNoteModes noteModes { noteList };
     int32_t currentVoiceWord = -1;
     uint8_t controllerCoarse[2] {};
     uint8_t controllerFine[2] {};
