@@ -185,6 +185,10 @@ void PluginSoftwareKernel::Process (const float* const*, int, int outputChannelC
     for (int s = 0; s < trackCount; ++s)
         if (Program* program = GetTrackProgram (s); program != nullptr && IsTrackPlayable (s))
         {
+            // An empty list with no key change has nothing to start, re-trigger, release or report.
+            const NoteList& notes = program->GetNoteList();
+            if (notes.GetCount() == 0 && notes.GetKeyTransition() == 0)
+                continue;
             const uint32_t mode = program->GetModeWord();
             ProcessNoteLists ((int) ((mode >> 16) & 7u), (int) (mode & 7u), s);
         }

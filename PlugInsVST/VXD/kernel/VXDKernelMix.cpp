@@ -280,7 +280,10 @@ void VXDKernelMix::GetBusBuffers (int bus, PortBuffer*& left, PortBuffer*& right
 void VXDKernelMix::WriteOutputs (int channelCount, float* const* outputs, int frameCount) noexcept
 {
     const int frames = std::clamp (frameCount, 0, (int) blockFrames);
-    ZeroChannels (channelCount, outputs, frames);
+    // The main pair is copied over whole below; the others start from zeros.
+    const int copiedChannels = std::clamp (channelCount, 0, 2);
+    if (outputs != nullptr)
+        ZeroChannels (channelCount - copiedChannels, outputs + copiedChannels, frames);
 
     PortBuffer* busLeft = nullptr;
     PortBuffer* busRight = nullptr;
@@ -297,9 +300,12 @@ void VXDKernelMix::WriteOutputs (int channelCount, float* const* outputs, int fr
     if (channelCount > 1 && outputs[1] != nullptr)
         std::memcpy (outputs[1], mainRight, (size_t) frames * sizeof (float));
 
-    // Each auxiliary pair that some track is routed to, once.
+    // Each auxiliary pair that some track is routed to, once. A bus no input
+    // was added to holds zeros: with finite gains its sum changes no sample.
+    const uint32_t written = Mixer20Module::GetWrittenBuses (globalInstances.GetMixer (VXDGlobalInstances::mainMixer));
+    const uint32_t audible = channelCount <= 2 ? 0u : (outputStage.AreFrameGainsFinite() ? written : ~0u);
     uint32_t routed = 0;
-    for (int t = 0; t < trackCount; ++t)
+    for (int t = 0; t < trackCount && audible != 0; ++t)
     {
         const int pair = ToInt (bindings.ReadParameter (P::outputRouting + t));
         if (pair >= 1 && pair <= auxiliaryPairCount)
@@ -307,7 +313,7 @@ void VXDKernelMix::WriteOutputs (int channelCount, float* const* outputs, int fr
     }
     for (int pair = 1; pair <= auxiliaryPairCount && routed != 0; ++pair)
     {
-        if ((routed & (1u << pair)) == 0 || 2 * pair + 1 >= channelCount)
+        if ((routed & (1u << pair)) == 0 || (audible & (1u << (pair - 1))) == 0 || 2 * pair + 1 >= channelCount)
             continue;
         float* left = outputs[2 * pair];
         float* right = outputs[2 * pair + 1];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "VXD/modules/runtime/EngineBlock.h"
 #include <cstdint>
 
@@ -27,6 +29,14 @@ public:
 
     /** The master gain of frame i of the last block (the auxiliary outputs use it). */
     float GetFrameGain (int frame) const noexcept { return frameGains[frame & (blockFrames - 1)]; }
+    /** Whether every frame's gain of the last block is finite (a zero times each is then a zero). */
+    bool AreFrameGainsFinite() const noexcept
+    {
+        for (const float g : frameGains)
+            if (! std::isfinite (g))
+                return false;
+        return true;
+    }
     /** Set when the level reached full scale in a block since the flag was last taken. */
     bool TakeClipFlag() noexcept;
     bool GetClipFlag() const noexcept { return clip; }

@@ -215,6 +215,11 @@ const float (*Mixer20Module::GetMeters (ModuleSlot& instance) noexcept)[2]
     return state.meters;
 }
 
+uint32_t Mixer20Module::GetWrittenBuses (const ModuleSlot& instance) noexcept
+{
+    return static_cast<const Mixer20State&> (instance).busesWritten;
+}
+
 PortBuffer* Mixer20Module::GetBus (ModuleSlot& instance, int bus, int side) noexcept
 {
     if (bus < 0 || bus >= Mixer20State::busCount || side < 0 || side > 1)

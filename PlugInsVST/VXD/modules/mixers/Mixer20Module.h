@@ -74,6 +74,10 @@ public:
     /** The 21 meter pairs; the next block clears them first. */
     static const float (*GetMeters (ModuleSlot& instance) noexcept)[2];
 
+    /** Bit n set for each bus an input was added to in the last block; the
+        others hold zeros. */
+    static uint32_t GetWrittenBuses (const ModuleSlot& instance) noexcept;
+
     /** Left (side 0) or right buffer of bus `bus` (0 to 19, output bus + 1); null for any other. */
     static PortBuffer* GetBus (ModuleSlot& instance, int bus, int side) noexcept;
 

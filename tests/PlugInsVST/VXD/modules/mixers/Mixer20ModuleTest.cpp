@@ -228,3 +228,31 @@ TEST (Mixer20Module, ALevelOrAMuteSetOverSilenceOrWithTheFirstSoundIsThereFromTh
         EXPECT_FLOAT_EQ (rig.Main(), c.expected);
     }
 }
+
+TEST (Mixer20Module, ItReportsTheBusesItWroteAndEveryOtherBusHoldsZeros)
+{
+    // The output stage leaves out the buses not written: each must hold zeros,
+    // also one that sounded the block before and fell silent.
+    MixerRig rig;
+    rig.Gain (1, 1.0f);
+    rig.Gain (6, 1.0f);
+    rig.Values().SetInt (Mixer20Words::Output (1), 3);   // bus 2
+    rig.Values().SetInt (Mixer20Words::Output (6), 9);   // bus 8
+    rig.Feed (1, 0.25f);
+    rig.Feed (6, -0.5f);
+    rig.Block();
+    EXPECT_EQ (Mixer20Module::GetWrittenBuses (*rig.mixer), (1u << 2) | (1u << 8));
+
+    rig.Feed (6, 0.0f);
+    rig.Block();
+    EXPECT_EQ (Mixer20Module::GetWrittenBuses (*rig.mixer), 1u << 2);
+    for (int b = 0; b < Mixer20State::busCount; ++b)
+    {
+        if ((Mixer20Module::GetWrittenBuses (*rig.mixer) & (1u << b)) != 0)
+            continue;
+        for (int side = 0; side < 2; ++side)
+            for (const float v : Mixer20Module::GetBus (*rig.mixer, b, side)->values)
+                ASSERT_EQ (v, 0.0f) << "bus " << b;
+    }
+    EXPECT_GT (rig.Bus (2), 0.0f);
+}
