@@ -60,9 +60,16 @@ void VXDKernelMix::ZeroChannels (int channelCount, float* const* outputs, int fr
 {
     if (outputs == nullptr || frameCount <= 0)
         return;
+    // A whole block is cleared by a few vector stores of a known size.
+    const bool wholeBlock = frameCount == (int) blockFrames;
     for (int c = 0; c < channelCount; ++c)
         if (outputs[c] != nullptr)
-            std::fill (outputs[c], outputs[c] + frameCount, 0.0f);
+        {
+            if (wholeBlock)
+                std::memset (outputs[c], 0, blockFrames * sizeof (float));
+            else
+                std::fill (outputs[c], outputs[c] + frameCount, 0.0f);
+        }
 }
 
 void VXDKernelMix::RenderFilterInputs() noexcept
