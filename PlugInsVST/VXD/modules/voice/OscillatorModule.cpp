@@ -13,6 +13,7 @@
 #include "VXD/modules/curves/PitchTables.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 
@@ -335,10 +336,18 @@ void RenderOutput (OscillatorState& s, OscillatorRing& ring, PortBuffer* port, i
     const ModelConstants& constants = models[model];
     // The gain glides sample by sample; each wave then runs its own plain loop.
     float gains[frames];
-    for (int j = 0; j < frames; ++j)
+    if (g + (amplitude - g) / 32.0f == g)
     {
-        g += (amplitude - g) / 32.0f;
-        gains[j] = g;
+        // Come to rest: every step of the glide gives g again.
+        std::fill (std::begin (gains), std::end (gains), g);
+    }
+    else
+    {
+        for (int j = 0; j < frames; ++j)
+        {
+            g += (amplitude - g) / 32.0f;
+            gains[j] = g;
+        }
     }
     switch (wave)
     {
