@@ -1,8 +1,6 @@
 #include "KernelBase.h"
 
 #include "VXD/modules/handlers/ParameterWord.h"
-#include "VXD/modules/effects/EffectSlot.h"
-#include "VXD/modules/global/GlobalKernelSettingsWords.h"
 #include "KernelCommands.h"
 #include "KernelEventWord.h"
 #include "KernelRecordWriter.h"
