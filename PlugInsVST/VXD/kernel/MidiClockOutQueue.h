@@ -24,7 +24,7 @@ public:
     MidiClockOutQueue();
 
     /** Producer side: false, queuing nothing, when the ring is full. */
-    bool Push (uint8_t realTimeByte) noexcept;
+    [[nodiscard]] bool Push (uint8_t realTimeByte) noexcept;
     /** Consumer side: false when nothing is queued. */
     bool Pop (uint8_t& realTimeByte) noexcept;
 

@@ -22,7 +22,7 @@ public:
 
     PortBuffer* Get (int port) const noexcept;
     /** False for a port outside the table. */
-    bool Set (int port, PortBuffer* buffer) noexcept;
+    [[nodiscard]] bool Set (int port, PortBuffer* buffer) noexcept;
 
 private:
     PortBuffer* ports[portCount] {};

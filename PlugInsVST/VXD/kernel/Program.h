@@ -128,12 +128,12 @@ public:
         the program runs the list is kept and attached at the next build. */
     virtual void LoadConnectionChunk (const uint8_t* bytes, int byteCount, bool first, bool last) noexcept;
     /** which: 0 amount, 1 second value, 2 mode bits of connection `index`. */
-    virtual bool SetConnectionValue (int which, int index, int value) noexcept;
+    [[nodiscard]] virtual bool SetConnectionValue (int which, int index, int value) noexcept;
     /** A connection in its stored form of eight 16-bit values, inserted at
         `index` while voices may play. False when refused. */
-    virtual bool InsertConnectionLive (int index, const uint16_t values[8]) noexcept;
-    bool InsertConnectionLive (int index, const ConnectionEntry& entry) noexcept;
-    virtual bool RemoveConnectionLive (int index) noexcept;
+    [[nodiscard]] virtual bool InsertConnectionLive (int index, const uint16_t values[8]) noexcept;
+    [[nodiscard]] bool InsertConnectionLive (int index, const ConnectionEntry& entry) noexcept;
+    [[nodiscard]] virtual bool RemoveConnectionLive (int index) noexcept;
     /** Replaces the amount of the connection with that normalised key; its index or -1. */
     int SetConnectionAmountByKey (uint32_t key, int amount) noexcept;
 

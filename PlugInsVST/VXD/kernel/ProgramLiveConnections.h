@@ -18,8 +18,8 @@ public:
     explicit ProgramLiveConnections (Program& owner) noexcept : program (owner) {}
 
     /** The connection at table position `index`; false when it was not taken. */
-    bool Insert (int index, const ConnectionEntry& entry) noexcept;
-    bool Remove (int index) noexcept;
+    [[nodiscard]] bool Insert (int index, const ConnectionEntry& entry) noexcept;
+    [[nodiscard]] bool Remove (int index) noexcept;
 
 private:
     /** What a connection inserted while voices play changes. */
