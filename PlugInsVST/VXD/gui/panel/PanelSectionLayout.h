@@ -22,6 +22,8 @@ public:
         sequencer,
         stepStrip,
         smallStepModes,
+        mainSection,
+        livePad,
         sectionCount
     };
 
@@ -31,6 +33,8 @@ public:
     }
     static juce::Point<int> PictureAt() noexcept { return { 11, 8 }; }
     static juce::Rectangle<int> Bounds (int model, Section section) noexcept;
+    /** The live pad section's height: 112 on the full-size panel, 139 on the small one. */
+    static int LivePadHeight (int model) noexcept;
     /** The small panel has no instrument edit section. */
     static bool Has (int model, Section section) noexcept
     {

@@ -7,6 +7,7 @@
 #include "VXDInstrumentSelectSection.h"
 #include "VXDInstrumentSelector.h"
 #include "VXDLcdScreenComponent.h"
+#include "VXDMainSection.h"
 #include "VXDPatternRecallSection.h"
 #include "VXDSeqSectionStepComp.h"
 #include "VXDSequencerSection.h"
@@ -48,6 +49,7 @@ VXDMainPanel::VXDMainPanel (const ContentServices& services, int panelModel)
     select = CreateInstrumentSelectSection (gui, services.blinkTimer, 0, services.currentProject);
     recall = CreatePatternRecallSection (gui, services.blinkTimer, 0, services.patternReader, services.eventManager);
     screen = CreateLcdScreen (gui, services.currentProject);
+    mainSection = CreateMainSection (gui, services.blinkTimer, 0);
     wheel = CreateInstrumentSelector (gui, services.wheelHandler);
     if (select != nullptr)
         Place (*this, *select, Layout::Bounds (model, Layout::instrumentSelect));
@@ -55,6 +57,8 @@ VXDMainPanel::VXDMainPanel (const ContentServices& services, int panelModel)
         Place (*this, *recall, Layout::Bounds (model, Layout::patternRecall));
     if (screen != nullptr)
         Place (*this, *screen, Layout::Bounds (model, Layout::screen));
+    if (mainSection != nullptr)
+        Place (*this, *mainSection, Layout::Bounds (model, Layout::mainSection));
     if (wheel != nullptr)
         Place (*this, *wheel, Layout::Bounds (model, Layout::jogWheel));
     sequencer = CreateSequencerSection (gui, services.blinkTimer, 0, services.patternReader);
@@ -138,6 +142,8 @@ void VXDMainPanel::SetKitPreset (NorvellPreset* preset)
         select->SetKitPreset (preset);
     if (recall != nullptr)
         recall->SetKitPreset (preset);
+    if (mainSection != nullptr)
+        mainSection->SetKitPreset (preset);
     if (gui != nullptr)
     {
         mainVolume.SetNormalisedValue (gui->GetParameter (P::mainVolume));

@@ -20,6 +20,7 @@ struct ContentServices;
 class VXDInstrumentSelectSection;
 class VXDInstrumentSelector;
 class VXDLcdScreenComponent;
+class VXDMainSection;
 class VXDPatternRecallSection;
 class VXDSeqSectionStepComp;
 class VXDSequencerSection;
@@ -62,6 +63,7 @@ public:
     VXDInstrumentSelector* GetJogWheel() const noexcept { return wheel.get(); }
     VXDSeqSectionStepComp* GetStepStrip() const noexcept { return steps.get(); }
     VXDSequencerSection* GetSequencerSection() const noexcept { return sequencer.get(); }
+    VXDMainSection* GetMainSection() const noexcept { return mainSection.get(); }
     juce::ImageButton& GetAboutButton() noexcept { return aboutButton; }
     VXDInfoButton& GetInfoButton() noexcept { return infoButton; }
     VXDAboutPanel& GetAboutPanel() noexcept { return about; }
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<VXDPatternRecallSection> recall;
     std::unique_ptr<VXDLcdScreenComponent> screen;
     std::unique_ptr<VXDInstrumentSelector> wheel;
+    std::unique_ptr<VXDMainSection> mainSection;
     std::vector<std::unique_ptr<VXDWheelModeSelectionButton>> wheelModes;
     juce::ImageButton aboutButton { "About" };
     VXDEncoder shuffle;

@@ -284,6 +284,7 @@ TEST_P (MainPanelTest, TheSwingMenusChoiceIsWrittenThroughTheEditor)
 {
     auto panel = Make (Model());
     ASSERT_NE (panel, nullptr);
+    gui.writes.clear(); // the main section's tempo, written as it is built
     gui.values[P::swingRange] = 2.0f;
     gui.values[P::velocityEmphasis] = 1.0f;
     panel->SwingMenuChosen (1);

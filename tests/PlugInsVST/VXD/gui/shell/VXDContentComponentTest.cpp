@@ -175,6 +175,8 @@ TEST_F (ContentTest, TheSmallControllersPanelKeepsTheHelpOverlayAndForcesSkinZer
     content->RebuildControllerPanel();
     EXPECT_EQ (content->GetControllerPanel()->getWidth(), 888);
     EXPECT_EQ (content->getHeight(), 559 + 498 - 10);
+    // The main section hands the engine the panel's tempo as it is built.
+    std::erase_if (gui.writes, [] (const auto& w) { return w.id == P::tempo; });
     ASSERT_EQ (gui.writes.size(), 2u);
     EXPECT_EQ (gui.writes[0].id, P::panelHelp);
     EXPECT_FLOAT_EQ (gui.writes[0].value, 1.0f);
