@@ -48,14 +48,33 @@ juce::String LivePadEffects::EffectName (int kind, int index, bool shortName, in
     }
 }
 
-LivePadEffects::SlicerEffect LivePadEffects::SlicerEffectOf (float value)
+int LivePadEffects::SlicerIndexOf (float value) noexcept
 {
     const int bit = (int) (value * 32.0f);
-    const int bits[] = { 0, 1, 2, 4, 8, 16, 32 };
+    constexpr int bits[] = { 0, 1, 2, 4, 8, 16, 32 };
     for (int i = 0; i < slicerEffects; ++i)
         if (bits[i] == bit)
-            return { i, slicerDisplayNames[i] };
-    return { 0, {} };
+            return i;
+    return -1;
+}
+
+LivePadEffects::SlicerEffect LivePadEffects::SlicerEffectOf (float value)
+{
+    const int index = SlicerIndexOf (value);
+    if (index < 0)
+        return { 0, {} };
+    return { index, slicerDisplayNames[index] };
+}
+
+bool LivePadEffects::HasName (int kind, int index, int rollerEffectCount) noexcept
+{
+    switch (kind)
+    {
+        case filter: return index >= 0 && index < filterTypes;
+        case slicer: return index >= 0 && index < slicerEffects;
+        case roller: return rollerEffectCount != 1 && index >= 0 && index < 4;
+        default: return false;
+    }
 }
 
 juce::String LivePadEffects::SlicerSizeText (int effect, int size)

@@ -33,6 +33,10 @@ public:
     };
     /** The slicer effect that 111 holds (one bit of 32); index 0 and no name for a value that is no bit. */
     static SlicerEffect SlicerEffectOf (float value);
+    /** The index alone, for painting (no text made). */
+    static int SlicerIndexOf (float value) noexcept;
+    /** Whether type `index` of `kind` has a name, without making the text. */
+    static bool HasName (int kind, int index, int rollerEffectCount) noexcept;
     /** The filter type that 5 holds (0..7, rounded). */
     static int FilterTypeOf (float value) noexcept { return (int) (value * 7.0f + 0.5f); }
     /** The roller effect that 3839 holds among `count` (rounded). */

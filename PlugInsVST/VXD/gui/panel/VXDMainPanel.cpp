@@ -7,6 +7,7 @@
 #include "VXDInstrumentSelectSection.h"
 #include "VXDInstrumentSelector.h"
 #include "VXDLcdScreenComponent.h"
+#include "VXDLivePadSection.h"
 #include "VXDMainSection.h"
 #include "VXDPatternRecallSection.h"
 #include "VXDSeqSectionStepComp.h"
@@ -19,6 +20,7 @@
 #include "VXD/gui/shell/ImageRegistry.h"
 #include "VXD/gui/shell/NJGuiInterface.h"
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/storage/VXDPresetChunkManager.h"
 #include "VXD/storage/VXDPresetFilterManager.h"
 
 namespace NORVELL_VEXEL
@@ -48,6 +50,7 @@ VXDMainPanel::VXDMainPanel (const ContentServices& services, int panelModel)
     // The painting order: the instrument select section lies under the others.
     select = CreateInstrumentSelectSection (gui, services.blinkTimer, 0, services.currentProject);
     recall = CreatePatternRecallSection (gui, services.blinkTimer, 0, services.patternReader, services.eventManager);
+    livePad = CreateLivePadSection (gui, services.chunkManager, services.blinkTimer, 0);
     screen = CreateLcdScreen (gui, services.currentProject);
     mainSection = CreateMainSection (gui, services.blinkTimer, 0);
     wheel = CreateInstrumentSelector (gui, services.wheelHandler);
@@ -55,6 +58,8 @@ VXDMainPanel::VXDMainPanel (const ContentServices& services, int panelModel)
         Place (*this, *select, Layout::Bounds (model, Layout::instrumentSelect));
     if (recall != nullptr)
         Place (*this, *recall, Layout::Bounds (model, Layout::patternRecall));
+    if (livePad != nullptr)
+        Place (*this, *livePad, Layout::Bounds (model, Layout::livePad));
     if (screen != nullptr)
         Place (*this, *screen, Layout::Bounds (model, Layout::screen));
     if (mainSection != nullptr)
@@ -144,6 +149,8 @@ void VXDMainPanel::SetKitPreset (NorvellPreset* preset)
         recall->SetKitPreset (preset);
     if (mainSection != nullptr)
         mainSection->SetKitPreset (preset);
+    if (livePad != nullptr)
+        livePad->SetKitPreset (preset);
     if (gui != nullptr)
     {
         mainVolume.SetNormalisedValue (gui->GetParameter (P::mainVolume));

@@ -20,6 +20,7 @@ struct ContentServices;
 class VXDInstrumentSelectSection;
 class VXDInstrumentSelector;
 class VXDLcdScreenComponent;
+class VXDLivePadSection;
 class VXDMainSection;
 class VXDPatternRecallSection;
 class VXDSeqSectionStepComp;
@@ -64,6 +65,7 @@ public:
     VXDSeqSectionStepComp* GetStepStrip() const noexcept { return steps.get(); }
     VXDSequencerSection* GetSequencerSection() const noexcept { return sequencer.get(); }
     VXDMainSection* GetMainSection() const noexcept { return mainSection.get(); }
+    VXDLivePadSection* GetLivePadSection() const noexcept { return livePad.get(); }
     juce::ImageButton& GetAboutButton() noexcept { return aboutButton; }
     VXDInfoButton& GetInfoButton() noexcept { return infoButton; }
     VXDAboutPanel& GetAboutPanel() noexcept { return about; }
@@ -90,6 +92,7 @@ private:
     std::unique_ptr<VXDLcdScreenComponent> screen;
     std::unique_ptr<VXDInstrumentSelector> wheel;
     std::unique_ptr<VXDMainSection> mainSection;
+    std::unique_ptr<VXDLivePadSection> livePad;
     std::vector<std::unique_ptr<VXDWheelModeSelectionButton>> wheelModes;
     juce::ImageButton aboutButton { "About" };
     VXDEncoder shuffle;
