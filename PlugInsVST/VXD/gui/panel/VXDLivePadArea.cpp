@@ -14,6 +14,15 @@ namespace
 namespace P = ParameterIds;
 using R = LivePadRules;
 using E = LivePadEffects;
+
+/** A one-pixel outline drawn as four fills: drawRect builds a rectangle list on the heap. */
+void Outline (juce::Graphics& g, int x, int y, int w, int h)
+{
+    g.fillRect (x, y, w, 1);
+    g.fillRect (x, y + h - 1, w, 1);
+    g.fillRect (x, y, 1, h);
+    g.fillRect (x + w - 1, y, 1, h);
+}
 } // namespace
 
 VXDLivePadArea::VXDLivePadArea (VXDLivePadSection& owner, NJGuiInterface* guiInterface) : section (owner), gui (guiInterface)
@@ -166,12 +175,12 @@ void VXDLivePadArea::DrawGrid (juce::Graphics& g, juce::Colour colour, int cells
     g.setColour (R::GridLineColour());
     for (int i = 1; i < k; ++i)
     {
-        const float x = (float) ((int) ((float) i / (float) k * (float) (w - 4)) + 2);
-        g.drawLine (x, 1.0f, x, (float) (h - 1));
+        const int x = (int) ((float) i / (float) k * (float) (w - 4)) + 2;
+        g.fillRect (x, 1, 1, h - 2);
     }
-    g.drawLine (1.0f, (float) ((h - 2) / 2), (float) (w - 1), (float) ((h - 2) / 2));
+    g.fillRect (1, (h - 2) / 2, w - 2, 1);
     g.setColour (R::FrameColour());
-    g.drawRect (1, 1, w - 2, h - 2, 1);
+    Outline (g, 1, 1, w - 2, h - 2);
     const juce::Rectangle<int> cell = R::GridCell (w, h, k, lastX, lastY);
     if (! cell.isEmpty())
     {
@@ -183,7 +192,7 @@ void VXDLivePadArea::DrawGrid (juce::Graphics& g, juce::Colour colour, int cells
 void VXDLivePadArea::DrawTypeGrid (juce::Graphics& g) const
 {
     g.setColour (R::FrameColour());
-    g.drawRect (1, 1, getWidth() - 2, getHeight() - 2, 1);
+    Outline (g, 1, 1, getWidth() - 2, getHeight() - 2);
     const int d = R::MarkedTypeCell (kind, section.GetTypeIndex(), section.IsPadHeldFromKey(), RollerCount());
     if (! E::HasName (kind, d, RollerCount()))
         return;
@@ -205,7 +214,7 @@ void VXDLivePadArea::paint (juce::Graphics& g)
     if (trail.isValid())
         g.drawImageAt (trail, 0, 0);
     g.setColour (R::FrameColour());
-    g.drawRect (1, 1, getWidth() - 2, getHeight() - 2, 1);
+    Outline (g, 1, 1, getWidth() - 2, getHeight() - 2);
 }
 
 } // namespace NORVELL_VEXEL
