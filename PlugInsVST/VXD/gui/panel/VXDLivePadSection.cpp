@@ -505,6 +505,10 @@ void VXDVexelMiniLivePadSection::SetModeLatch (float value, int mode)
 {
     if (mode < 0)
         mode = GetCurrentMode();
+    // The master effects latch as on the full-size panel: written and, for the
+    // mode shown, switched on, or a latched filter would never be heard.
+    if (mode < R::fullModes)
+        return VXDLivePadSection::SetModeLatch (value, mode);
     Write (P::selectedLiveEffect, (float) mode, true);
     // The drum's modes latch one at a time.
     for (int i = R::fullModes; i < GetModeCount(); ++i)

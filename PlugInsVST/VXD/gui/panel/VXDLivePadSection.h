@@ -113,7 +113,8 @@ public:
 };
 
 /** The small controller's live pad: three more modes on the selected drum's
-    filter, sends and pan/level, which latch one at a time. */
+    filter, sends and pan/level, which latch one at a time (selecting their
+    mode); the master effects latch as on the full-size panel. */
 class VXDVexelMiniLivePadSection : public VXDLivePadSection
 {
 public:

@@ -465,6 +465,16 @@ TEST (LivePadSmallModelTest, TheDrumModesWriteTheSelectedDrumsPairsAndLatchOneAt
     EXPECT_EQ (gui.values[P::touchLatchMode + 3], 0.0f);
     EXPECT_EQ (gui.values[P::touchLatchMode + 4], 0.0f);
     EXPECT_EQ (gui.values[P::touchLatchMode + 5], 1.0f);
+
+    // A latched filter is switched on, as on the full-size panel (it used to stay bypassed).
+    gui.values[P::selectedLiveEffect] = 0.0f;
+    section->Refresh();
+    gui.values[P::masterFilterBypass] = 1.0f;
+    gui.writes.clear();
+    section->SetModeLatch (1.0f, 0);
+    EXPECT_EQ (gui.values[P::touchLatchMode], 1.0f);
+    EXPECT_EQ (gui.values[P::masterFilterBypass], 0.0f);
+    EXPECT_EQ (gui.values[P::touchLatchMode + 5], 1.0f) << "the drum modes are left as they are";
 }
 
 TEST_P (LivePadTest, ThePanelPlacesTheSectionAndItPaintsWithoutAllocating)
