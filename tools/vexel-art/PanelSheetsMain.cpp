@@ -13,6 +13,7 @@
 #include "SheetToolFolders.h"
 
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
+#include "VXD/gui/panel/VXDLivePadSection.h"
 #include "VXD/gui/panel/VXDMainPanel.h"
 #include "VXD/gui/shell/ContentServices.h"
 #include "VXD/gui/shell/ImageRegistry.h"
@@ -21,6 +22,7 @@
 #include "resources/PictureCatalogue.h"
 #include "tests/support/PanelSectionsBench.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -69,6 +71,66 @@ bool Write (const juce::File& file, const juce::Image& image)
     return EmbeddedBlob::WriteIfChanged (file, png.getData(), png.getSize(), "vexel-panel-sheets");
 }
 
+/** The transport playing and armed, TAP and the filter key lit, a trail on the live pad. */
+void LightMainAndLivePad (Bench& bench, NORVELL_VEXEL::VXDMainPanel& panel)
+{
+    bench.gui.Echo (P::play, 1.0f);
+    bench.gui.Echo (P::record, 1.0f);
+    for (const int id : { 41, 49, 50 })
+        bench.gui.Light (id, true);
+    if (auto* live = panel.GetLivePadSection())
+        for (int i = 0; i <= 10; ++i)
+            live->GetPad().SetPosition (0.15f + 0.07f * (float) i, 0.8f - 0.05f * (float) i, false);
+}
+
+/** The main and live pad sections in the states of each kind of the pad, cut from the whole panel. */
+bool AddMainAndLivePadStates (int model, ContactSheet& sheet, const juce::File& screens)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void (Bench&, NORVELL_VEXEL::VXDLivePadSection&)> set;
+    } states[] = {
+        { "filter-trail", [] (Bench&, NORVELL_VEXEL::VXDLivePadSection& live) {
+             for (int i = 0; i <= 12; ++i)
+                 live.GetPad().SetPosition (0.1f + 0.07f * (float) i, 0.5f + 0.3f * std::sin ((float) i * 0.6f), false);
+         } },
+        { "slicer-cells", [] (Bench& b, NORVELL_VEXEL::VXDLivePadSection&) {
+             b.gui.Echo (P::selectedLiveEffect, 1.0f);
+             b.gui.Echo (P::slicerSize, 0.6f);
+         } },
+        { "roller-rates", [] (Bench& b, NORVELL_VEXEL::VXDLivePadSection&) {
+             b.gui.Echo (P::selectedLiveEffect, 2.0f);
+             b.gui.Echo (P::rollerFeel, 0.2f);
+             b.gui.Echo (P::rollerRate, 4.0f);
+         } },
+        { "filter-types-held", [] (Bench& b, NORVELL_VEXEL::VXDLivePadSection&) { b.gui.Echo (P::heldLiveEffect, 0.0f); } },
+        { "slicer-help", [] (Bench& b, NORVELL_VEXEL::VXDLivePadSection&) {
+             b.gui.Echo (P::selectedLiveEffect, 1.0f);
+             b.gui.Echo (P::panelHelp, 1.0f);
+         } },
+    };
+    bool ok = true;
+    for (const auto& state : states)
+    {
+        Bench bench (model);
+        NORVELL_VEXEL::ContentServices services;
+        services.gui = &bench.gui;
+        const auto panel = NORVELL_VEXEL::CreateControllerMainPanel (services);
+        if (panel == nullptr || panel->GetLivePadSection() == nullptr)
+            return false;
+        panel->SetKitPreset (nullptr);
+        LightMainAndLivePad (bench, *panel);
+        state.set (bench, *panel->GetLivePadSection());
+        const juce::Rectangle<int> area = Layout::Bounds (model, Layout::mainSection).getUnion (Layout::Bounds (model, Layout::livePad));
+        const juce::Image shot = panel->createComponentSnapshot (area, true, 1.0f);
+        const juce::String name = "panel-model" + juce::String (model) + "-live-" + state.name;
+        ok = Write (screens.getChildFile (name + ".png"), shot) && ok;
+        sheet.Add (name, shot);
+    }
+    return ok;
+}
+
 int Run (const juce::File& fonts, const juce::File& sheets, const juce::File& screens)
 {
     if (! CaptionFonts::Load (fonts))
@@ -114,6 +176,7 @@ int Run (const juce::File& fonts, const juce::File& sheets, const juce::File& sc
             for (const int id : { 53, 55, 60, 39, 16 + 4, 33, 45 })
                 bench.gui.Light (id, true);
             bench.gui.ScreenText ("Analog Heat\nPattern B5");
+            LightMainAndLivePad (bench, *panel);
             const juce::Image shot = panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f);
             const juce::String name = "panel-model" + juce::String (model) + (help ? "-frame-help" : "-frame");
             ok = Write (screens.getChildFile (name + ".png"), shot) && ok;
@@ -146,6 +209,7 @@ int Run (const juce::File& fonts, const juce::File& sheets, const juce::File& sc
             ok = Write (screens.getChildFile (name + ".png"), shot) && ok;
             sheet.Add (name, shot);
         }
+        ok = AddMainAndLivePadStates (model, sheet, screens) && ok;
         ok = Write (sheets.getChildFile ("panel-sections-model" + juce::String (model) + ".png"), sheet.Render()) && ok;
     }
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
