@@ -311,5 +311,7 @@ TEST_F (VexelEditorWindowTest, ASkinWrittenWhileTheEditorIsOpenRedrawsItsFramesI
     const Area frames { 0, 40, 300, 640 };
     const auto first = Picture ("first.png"), second = Picture ("second.png"), back = Picture ("back.png");
     EXPECT_GT (Changed (first, second, frames), 20000) << "another skin, other pictures";
-    EXPECT_EQ (Changed (first, back, frames), 0) << "the first skin again";
+    // The live pad's surface fades its idle dot in cycles of its own: left out.
+    const Area livePad { 96, 213, 129, 76 };
+    EXPECT_EQ (Changed (first, back, frames) - Changed (first, back, livePad), 0) << "the first skin again";
 }
