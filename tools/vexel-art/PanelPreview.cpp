@@ -53,10 +53,10 @@ juce::Image PanelPreview::Render (int skin, const Lookup& lookup, const juce::Im
     Put (g, lookup (190, skin), 349, 114); // accent, lit
     Put (g, lookup (198, skin), 389, 114);
     Put (g, lookup (223, skin), 488, 107);
-    // live pad keys
-    Put (g, lookup (205, skin), 225, 170);
-    Put (g, lookup (263, skin), 225, 200);
-    Put (g, lookup (248, skin), 225, 230);
+    // live pad keys: the section at (53, 161), its keys at (192, 12), (193, 43) and (191, 70)
+    Put (g, lookup (205, skin), 234, 165);
+    Put (g, lookup (263, skin), 235, 196);
+    Put (g, lookup (248, skin), 233, 223);
     // pattern section: recall, banks, the ring, the jog wheel and its mode rings
     Put (g, lookup (183, skin), 611, 101);
     const int bankX[4] = { 4, -2, -2, 4 }, bankY[4] = { 43, 77, 114, 143 };
