@@ -421,4 +421,18 @@ TEST_P (MainTransportTest, PaintingAllocatesNothingAndRandomInputLeavesTheSectio
         EXPECT_TRUE (w.value == 0.0f || w.value == 1.0f || w.value == 2.0f) << w.value;
 }
 
+TEST_P (MainTransportTest, InThePlugInsOwnTransportModeSpaceAndBackspacePlayAndStop)
+{
+    const juce::KeyPress space (juce::KeyPress::spaceKey), backspace (juce::KeyPress::backspaceKey);
+    {
+        auto section = Make (Model());
+        EXPECT_FALSE (section->GetTransportSection()->GetPlayPauseButton().isRegisteredForShortcut (space));
+    }
+    gui.values[P::syncMode] = 1.0f;
+    auto section = Make (Model());
+    EXPECT_TRUE (section->GetTransportSection()->GetPlayPauseButton().isRegisteredForShortcut (space));
+    EXPECT_TRUE (section->GetTransportSection()->GetStopButton().isRegisteredForShortcut (backspace));
+    EXPECT_FALSE (section->GetTransportSection()->GetStopButton().isRegisteredForShortcut (space));
+}
+
 INSTANTIATE_TEST_SUITE_P (BothModels, MainTransportTest, ::testing::Values (0, 1));
