@@ -6,17 +6,20 @@ find_package(JUCE 7.0.5 EXACT CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
 # Debian strips JUCE's bundled codecs; these are the system libraries it needs instead.
 pkg_check_modules(JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET
-  libpng libjpeg flac vorbis vorbisfile vorbisenc ogg zlib freetype2 fontconfig alsa x11)
+  libpng libjpeg flac vorbis vorbisfile vorbisenc ogg zlib freetype2 fontconfig alsa x11
+  # the library's cover flow draws through OpenGL 1.x with GLU
+  gl glu)
 
 # Only the modules our sources use: each is one large source compiled again in
-# every build tree (OpenGL and the audio utilities' widgets are used by none).
+# every build tree (the audio utilities' widgets are used by none; OpenGL draws
+# the library's cover flow).
 add_library(vexel_juce STATIC)
 target_link_libraries(vexel_juce
   PRIVATE
     juce::juce_core juce::juce_events juce::juce_data_structures
     juce::juce_graphics juce::juce_gui_basics juce::juce_gui_extra
     juce::juce_audio_basics juce::juce_audio_devices juce::juce_audio_formats
-    juce::juce_audio_processors
+    juce::juce_audio_processors juce::juce_opengl
   PUBLIC
     PkgConfig::JUCE_SYSTEM_LIBS Threads::Threads ${CMAKE_DL_LIBS})
 

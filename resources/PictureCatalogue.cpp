@@ -422,6 +422,13 @@ std::vector<LoosePictureSpec> BuildLoose()
     }
     set (P::studioTechnoPads, "studio-techno-pads", 740, 356);
     set (P::studioSkin4, "studio-skin4", 372, 380);
+    set (P::coverFlowBackground, "cover-flow-background", 737, 185, PictureFormat::pngOpaque);
+    set (P::coverFlowEditNormal, "cover-flow-edit-normal", 86, 28);
+    set (P::coverFlowEditOver, "cover-flow-edit-over", 86, 28);
+    set (P::coverFlowEditPressed, "cover-flow-edit-pressed", 86, 28);
+    set (P::coverFlowLoadNormal, "cover-flow-load-normal", 86, 28);
+    set (P::coverFlowLoadOver, "cover-flow-load-over", 86, 28);
+    set (P::coverFlowLoadPressed, "cover-flow-load-pressed", 86, 28);
     return specs;
 }
 } // namespace

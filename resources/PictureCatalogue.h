@@ -246,6 +246,16 @@ enum class LoosePicture : int
     studioTechnoPads = studioFoldFirst + 12,
     studioSkin4,
 
+    // the library's cover flow: the art under the covers, and the EDIT and
+    // LOAD keys of its information area (normal, mouse over, pressed)
+    coverFlowBackground,
+    coverFlowEditNormal,
+    coverFlowEditOver,
+    coverFlowEditPressed,
+    coverFlowLoadNormal,
+    coverFlowLoadOver,
+    coverFlowLoadPressed,
+
     count
 };
 

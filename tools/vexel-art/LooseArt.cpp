@@ -7,6 +7,7 @@
 #include "KnobPainter.h"
 #include "PanelPainter.h"
 #include "SkinPalette.h"
+#include "CoverFlowArt.h"
 #include "StudioPageArt.h"
 #include "ViewArt.h"
 
@@ -791,6 +792,8 @@ juce::Image LooseArt::Draw (LoosePicture picture)
 {
     if (StudioPageArt::IsStudioPicture (picture))
         return StudioPageArt::Draw (picture);
+    if (CoverFlowArt::IsCoverFlowPicture (picture))
+        return CoverFlowArt::Draw (picture);
     const auto& spec = vexel_resources::GetLoosePictureSpec (picture);
     if (spec.frames > 1)
         return KnobStrip (spec.width, spec.height / spec.frames, spec.frames, picture == LoosePicture::panKnobStrip);
