@@ -8,6 +8,7 @@
 //   vexel-editor-sheets --fonts <DejaVu folder> --sheets <folder> --screens <folder>
 
 #include "BrowserSheet.h"
+#include "CoverFlowSheet.h"
 #include "CaptionFonts.h"
 #include "ContactSheet.h"
 #include "EmbeddedBlob.h"
@@ -423,11 +424,13 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
                                 && WriteBrowserSheet (processor, juce::File (browserWork.GetPath().string()), screensFolder, sheetsFolder);
     // Last, since it makes drums of the project sample drums.
     const bool treeWritten = WriteSampleTreeSheet (processor, sheetsFolder, screensFolder);
+    const bool coverFlowWritten = WriteCoverFlowSheet (processor, screensFolder, sheetsFolder);
     // The last instance to close takes the process-wide objects with it.
     while (! instances.empty())
         instances.pop_back();
     VXDProcessWideObjects::SetObserver (nullptr);
     return written && browserWritten && treeWritten ? 0 : 1;
+    return written && browserWritten && coverFlowWritten ? 0 : 1;
 }
 } // namespace
 
