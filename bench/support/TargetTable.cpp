@@ -73,6 +73,7 @@ const std::vector<TargetTable::Row>& TargetTable::Rows()
             { "pattern store in a state: write", "BM_PatternStoreWriteVersion7", "", "ms", 0.0, "linear" },
             { "editor: open call to first painted frame", "EditorOpenToFirstPaint/iterations:5", "", "ms", 250.0, "<= 250" },
             { "editor open, transport stopped, CPU of one core", "EditorIdleCpu/iterations:1", "editorCpuPercent", "%", 2.0, "<= 2" },
+            { "library cover flow at rest, CPU of one core", "CoverFlowAtRestCpu/iterations:1", "coverFlowCpuPercent", "%", 2.0, "<= 2" },
             { "pattern store in a state: read", "BM_PatternStoreReadVersion7", "", "ms", 0.0, "linear" },
         };
         table.insert (table.end(), storage.begin(), storage.end());
