@@ -78,12 +78,14 @@ CoverFlowComponent::~CoverFlowComponent()
 
 void CoverFlowComponent::ClearCovers()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     context->ClearCovers();
     UpdateInfo();
 }
 
 void CoverFlowComponent::SelectCover (int index)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     context->SetCurrentIndex (index);
     projectLabel.setText (context->GetCoverName (index), juce::dontSendNotification);
     authorLabel.setText (context->GetCoverAuthor (index), juce::dontSendNotification);
@@ -92,6 +94,7 @@ void CoverFlowComponent::SelectCover (int index)
 
 void CoverFlowComponent::SetCurrentProjectIndex (int index)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     loadedProjectIndex = index;
     UpdateInfo();
 }
@@ -116,6 +119,7 @@ void CoverFlowComponent::UpdateInfo()
 
 void CoverFlowComponent::setVisible (bool shouldBeVisible)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     context->setVisible (shouldBeVisible);
     juce::Component::setVisible (shouldBeVisible);
     if (! shouldBeVisible)

@@ -5,6 +5,7 @@
 
 #include "VXD/gui/library/actions/AuthorImageChange.h"
 #include "VXD/gui/library/actions/DropFeedback.h"
+#include "VXD/gui/library/actions/LibraryDragStart.h"
 #include "VXD/gui/library/actions/LibraryMenus.h"
 #include "VXD/gui/library/actions/ProjectActionRules.h"
 #include "VXD/gui/library/actions/ProjectAttributeEdits.h"
@@ -238,4 +239,29 @@ TEST (AuthorImageChangeTest, ThePictureIsCopiedIntoTheProjectFolderUnderItsOwnNa
     EXPECT_EQ (AuthorImageChange::CopyIntoProject (root.getChildFile ("Pictures"), project), "") << "a folder";
     EXPECT_EQ (AuthorImageChange::CopyIntoProject (picture, root.getChildFile ("nowhere")), "");
     EXPECT_EQ (AuthorImageChange::CopyIntoProject (juce::File(), project), "");
+}
+
+TEST (LibraryDragStartTest, ADragBlinksWhereItCanDropOrDragsAnEditRowOut)
+{
+    using A = LibraryDragStart::Action;
+    struct Case
+    {
+        int kind;
+        A action;
+        int mode, row;
+    };
+    for (const Case c : { Case { 0, A::blink, DropFeedback::authorPicture, -1 }, Case { 1, A::blink, DropFeedback::bankRows, -1 },
+                          Case { 2, A::blink, DropFeedback::patternRows, -1 }, Case { 3, A::dragBankOut, 0, 2 },
+                          Case { 4, A::dragPatternOut, 0, 9 } })
+    {
+        const auto plan = LibraryDragStart::FromList (c.kind, 2, 9);
+        EXPECT_EQ (plan.action, c.action) << c.kind;
+        if (c.action == A::blink)
+            EXPECT_EQ (plan.mode, c.mode) << c.kind;
+        EXPECT_EQ (plan.row, c.row) << c.kind;
+        EXPECT_TRUE (plan.hideCoverFlow) << c.kind;
+    }
+    EXPECT_EQ (LibraryDragStart::FromList (7, 2, 9).action, A::nothing);
+    EXPECT_EQ (LibraryDragStart::FromIcon (true).mode, DropFeedback::drumIcons);
+    EXPECT_EQ (LibraryDragStart::FromIcon (false).mode, DropFeedback::kitIcon);
 }

@@ -270,3 +270,25 @@ TEST_F (CoverFlowWindowTest, RandomClicksSelectionsAndCoverChangesLeaveItConsist
     }
     PumpUntil ([] { return false; }, 100);
 }
+
+TEST_F (CoverFlowWindowTest, ThePanelMayGoWhileAClickIsBeingPicked)
+{
+    AddFourCovers();
+    ASSERT_TRUE (PumpUntil ([&] { return View().GetLiveTextureCount() == 4; }, 3000));
+    for (int round = 0; round < 5; ++round)
+    {
+        Press ({ 300, 90 });
+        vexel_test::MouseEvents mouse (View());
+        View().mouseDoubleClick (mouse.Press (300.0f, 90.0f));
+        panel.reset();
+        PumpUntil ([] { return false; }, 30);
+        EXPECT_TRUE (listener.chosen.empty()) << "a pick answered after the panel went reaches nobody";
+        panel = std::make_unique<CoverFlowComponent> (&listener);
+        panel->setSize (737, 189);
+        panel->addToDesktop (0);
+        panel->setVisible (true);
+        ASSERT_TRUE (PumpUntil ([&] { return View().IsContextReady(); }, 5000));
+        AddFourCovers();
+        ASSERT_TRUE (PumpUntil ([&] { return View().GetLiveTextureCount() == 4; }, 3000));
+    }
+}
