@@ -1,5 +1,7 @@
 #include "CoverFlowContext.h"
 
+#include "platform/win/ThreadPriority.h"
+
 #include <algorithm>
 
 namespace NORVELL_VEXEL
@@ -31,8 +33,15 @@ CoverFlowContext::~CoverFlowContext()
 
 void CoverFlowContext::StartAnimation (int priority)
 {
-    startThread (priority <= 3 ? juce::Thread::Priority::low
-                               : priority <= 6 ? juce::Thread::Priority::normal : juce::Thread::Priority::high);
+    using P = platform::ThreadPriority;
+    switch (platform::PriorityFromToolkitLevel (priority))
+    {
+        case P::background: startThread (juce::Thread::Priority::background); break;
+        case P::low: startThread (juce::Thread::Priority::low); break;
+        case P::normal: startThread (juce::Thread::Priority::normal); break;
+        case P::high: startThread (juce::Thread::Priority::high); break;
+        case P::highest: startThread (juce::Thread::Priority::highest); break;
+    }
 }
 
 void CoverFlowContext::SetListener (VXDCoverContextListener* newListener)

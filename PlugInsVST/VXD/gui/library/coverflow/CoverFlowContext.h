@@ -35,7 +35,7 @@ public:
     explicit CoverFlowContext (VXDCoverContextListener* listener);
     ~CoverFlowContext() override;
 
-    /** Starts the animation thread at the given priority (0..10). */
+    /** Starts the animation thread at a priority of the old toolkit's scale (0..10, 5 normal). */
     void StartAnimation (int priority);
     void SetListener (VXDCoverContextListener* newListener);
 
