@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace NORVELL_VEXEL;
 
 namespace
@@ -204,4 +206,48 @@ TEST (DragOutPlannerTest, APatternDraggedOutTwiceInAudioModeRendersOnceUntilItCh
     const auto midi = DragOutPlanner::Pattern (DragOutPlanner::Mode::midiFiles, 2, 9, true, false, renders, folder, "Kit");
     EXPECT_EQ (midi.action, DragOutPlanner::Action::exportMidi);
     EXPECT_EQ (midi.midiPatterns, (std::vector<std::pair<int, int>> { { 2, 9 } }));
+}
+
+TEST (AudioRenderTrackerTest, RandomRendersProgressAndDropsKeepTheMarkersAndTheListInStep)
+{
+    std::mt19937 random (112);
+    auto pick = [&] (int low, int high) { return std::uniform_int_distribution<int> (low, high) (random); };
+    AudioRenderTracker renders;
+    for (int step = 0; step < 5000; ++step)
+    {
+        switch (pick (0, 5))
+        {
+            case 0:
+                if (renders.CanStartMenuRender())
+                    renders.StartPatternRender (pick (0, 3), pick (0, 15), juce::File ("/export/p" + juce::String (step) + ".wav"), pick (0, 1) == 1);
+                break;
+            case 1: renders.StartBankRender (pick (0, 3), pick (0, 3), juce::File ("/export/b" + juce::String (step) + ".wav")); break;
+            case 2:
+            {
+                const float values[] = { 0.0f, 0.4f, 1.0f, -1.0f };
+                const bool wasRendering = renders.IsRendering();
+                const juce::String first = renders.GetRenderList()[0];
+                const auto progress = renders.OnProgress (values[pick (0, 3)]);
+                if (progress.finishedPatternKey != -1 || progress.finishedBank != -1)
+                {
+                    ASSERT_TRUE (wasRendering);
+                    ASSERT_EQ (progress.path, first) << "the first file of the list is the render's";
+                }
+                break;
+            }
+            case 3: renders.DragEnded(); break;
+            case 4:
+                if (pick (0, 30) == 0)
+                    renders.ForgetRenderedFiles();
+                break;
+            default: break;
+        }
+        ASSERT_EQ (renders.IsRendering(), ! renders.GetRenderList().isEmpty()) << step;
+        ASSERT_EQ (renders.CanStartMenuRender(), renders.GetRenderingPatternKey() == -1);
+        if (renders.GetRenderingPatternKey() != -1)
+        {
+            ASSERT_GE (renders.GetRenderingPatternKey(), 0);
+            ASSERT_LT (renders.GetRenderingPatternKey(), 64);
+        }
+    }
 }
