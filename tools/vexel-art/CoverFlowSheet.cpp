@@ -27,7 +27,11 @@ namespace
     reported, not left to end the process. */
 int ReportXError (Display*, XErrorEvent* event)
 {
-    std::fprintf (stderr, "vexel-editor-sheets: X error %d (request %d) ignored\n", (int) event->error_code, (int) event->request_code);
+    static bool reported = false;
+    if (! reported)
+        std::fprintf (stderr, "vexel-editor-sheets: X error %d (request %d) ignored, and any after it\n", (int) event->error_code,
+                      (int) event->request_code);
+    reported = true;
     return 0;
 }
 

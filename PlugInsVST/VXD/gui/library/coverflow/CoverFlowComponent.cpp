@@ -164,7 +164,8 @@ void CoverFlowComponent::timerCallback()
 
 void CoverFlowComponent::RepaintView()
 {
-    context->repaint();
+    // The view paints no components: its frames are the GL thread's.
+    context->RequestFrame();
 }
 
 void CoverFlowComponent::buttonClicked (juce::Button* button)

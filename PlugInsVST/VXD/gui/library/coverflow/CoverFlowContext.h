@@ -63,6 +63,8 @@ public:
     int GetLiveTextureCount() const noexcept { return liveTextures.load(); }
     /** The next frame as drawn, handed to `done` on the message thread. */
     void CaptureFrame (std::function<void (const juce::Image&)> done);
+    /** Asks the GL thread for one frame. */
+    void RequestFrame() { openGL.triggerRepaint(); }
     /** Runs one animation step at once (what the thread does each period). */
     void StepAnimation (double nowMs);
 
