@@ -6,6 +6,7 @@
 #include "RecordingCoverFlowListener.h"
 
 #include "VXD/gui/library/coverflow/CoverFlowComponent.h"
+#include "VXD/gui/shell/EmbeddedPictures.h"
 
 #include "tests/support/MouseEvents.h"
 #include "tests/support/TestDisplay.h"
@@ -296,5 +297,21 @@ TEST_F (CoverFlowWindowTest, ThePanelMayGoWhileAClickIsBeingPicked)
         ASSERT_TRUE (PumpUntil ([&] { return View().IsContextReady(); }, 5000));
         AddFourCovers();
         ASSERT_TRUE (PumpUntil ([&] { return View().GetLiveTextureCount() == 4; }, 3000));
+    }
+}
+
+TEST_F (CoverFlowWindowTest, TheBackgroundIsTheArtRightOfTheInformationAreaStretchedOverTheTexture)
+{
+    const juce::Image art = EmbeddedPictures::Load (vexel_resources::LoosePicture::coverFlowBackground);
+    ASSERT_TRUE (art.isValid());
+    ASSERT_EQ (art.getWidth(), 737);
+    const juce::Image& texture = panel->GetRenderedBackground();
+    ASSERT_TRUE (texture.isValid());
+    // Texture x maps onto art x = 130 + x * 607 / 1024; compare away from the art's sharp lines.
+    for (const auto [x, y] : { std::pair { 10, 40 }, std::pair { 500, 100 }, std::pair { 1000, 200 }, std::pair { 300, 250 } })
+    {
+        const juce::Colour drawn = texture.getPixelAt (x, y);
+        const juce::Colour source = art.getPixelAt (130 + x * 607 / 1024, y * 185 / 256);
+        EXPECT_TRUE (Near (drawn, source, 24)) << x << "," << y << ": " << drawn.toString() << " vs " << source.toString();
     }
 }
