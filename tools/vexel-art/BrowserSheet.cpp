@@ -56,13 +56,14 @@ bool WriteBrowserSheet (VXDAudioProcessor& processor, const juce::File& work, co
         return false;
     const juce::File sample = WriteSample (work);
     FilterManagerSource projects (*services.currentProject), instruments (*services.libraryContext);
-    UIEventBrowserHost host (*services.eventManager);
+    UIEventBrowserHost host (*services.eventManager, *services.currentProject);
     AudioSamplePreviewComponent preview (host, 0);
     VXDBrowserContentComponent::Services content;
     content.projects = &projects;
     content.instruments = &instruments;
     content.host = &host;
     content.preview = &preview;
+    content.instrumentPreview = &host;
     content.settingsFile = work.getChildFile ("sample_browser.prefs");
     struct Ignore : juce::Button::Listener
     {

@@ -160,8 +160,12 @@ bool VXDLoaderControl::LoadInstrumentFromLibrary (int item, int toTrack, VXDPres
 
 bool VXDLoaderControl::LoadInstrumentIntoCurrentSlot (int item)
 {
-    const int track = std::clamp ((int) std::lround (GetParameter (P::selectedDrum) * 15.0f), 0, P::trackCount - 1);
-    if (RefuseWhileBusy ("The instrument load"))
+    return LoadInstrumentIntoSlot (item, std::clamp ((int) std::lround (GetParameter (P::selectedDrum) * 15.0f), 0, P::trackCount - 1));
+}
+
+bool VXDLoaderControl::LoadInstrumentIntoSlot (int item, int track)
+{
+    if (track < 0 || track >= P::trackCount || RefuseWhileBusy ("The instrument load"))
         return false;
     browserItem = item;
     browserInstrument = track;

@@ -48,6 +48,9 @@ public:
     bool LoadInstrument (int presetIndex, int fromTrack, int toTrack);
     bool LoadInstrumentFromLibrary (int item, int toTrack, VXDPresetFilterManager* filterManager, bool preview);
     bool LoadInstrumentIntoCurrentSlot (int item);
+    /** The same into `track` (0 to 15), the slot the browser chose, whatever
+        parameter 3116 holds until the engine has reported it back. */
+    bool LoadInstrumentIntoSlot (int item, int track);
     bool CopyInstrument (int from, int to);
     bool SwapInstruments (int trackA, int trackB);
     bool MoveInstrument (int from, int to);

@@ -242,6 +242,7 @@ bool VXDUIEventManager::LoadInstrumentFromLibrary (int item, int toTrack, VXDPre
 }
 
 bool VXDUIEventManager::LoadInstrumentIntoCurrentSlot (int item) { return loaders.LoadInstrumentIntoCurrentSlot (item); }
+bool VXDUIEventManager::LoadInstrumentIntoSlot (int item, int track) { return loaders.LoadInstrumentIntoSlot (item, track); }
 bool VXDUIEventManager::MoveInstrument (int from, int to) { return loaders.MoveInstrument (from, to); }
 bool VXDUIEventManager::CopyInstrument (int from, int to) { return loaders.CopyInstrument (from, to); }
 bool VXDUIEventManager::SwapInstruments (int trackA, int trackB) { return loaders.SwapInstruments (trackA, trackB); }

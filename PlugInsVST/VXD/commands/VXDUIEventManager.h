@@ -278,6 +278,8 @@ public:
     /** The same into the selected track, the current project's preview copy
         made first so that the browsed-over instrument can be restored. */
     bool LoadInstrumentIntoCurrentSlot (int item);
+    /** The same into `track` (0 to 15) whatever parameter 3116 holds. */
+    bool LoadInstrumentIntoSlot (int item, int track);
     /** Any thread: the loaded track plays a short note at the preview velocity. */
     void PreviewLoadedInstrument (int track);
     /** Within the current project (tracks 0 to 15): track `from` over track

@@ -169,19 +169,34 @@ TEST_F (VexelBrowserWindowTest, ASampleOpenedFromTheControllerIsPreviewedAndLoad
 
 TEST_F (VexelBrowserWindowTest, AnInstrumentAuditionedOnTheInstrumentPageIsHeardOnItsPadAndCancelBringsTheOldDrumBack)
 {
-    // Row 2 of the instrument page, a hat, auditioned into pad 1's track (the kick) 500 ms after
-    // its click; pad 1 is struck during the audition, after Cancel, and pad 2 last.
-    const auto run = Gui ({ "--seconds", "8", "--output-dir", "out" },
-                          { "0.5s pad 1 127", std::string ("1.5s click ") + projectName, std::string ("2.2s click ") + instrumentsButton,
-                            std::string ("3s click ") + secondProject, "4.2s pad 1 127", std::string ("5s click ") + cancelButton,
-                            "6s pad 1 127", "7s pad 2 127" });
+    // Row 2 of the instrument page, of the kicks its drum column offers for pad 1's track, auditioned 500 ms after
+    // its click. The load takes its own time on a busy machine: pad 1 is struck every 0.7 s
+    // until Cancel, and the audition is looked for among those hits; then pad 1 after Cancel, pad 2 last.
+    std::vector<std::string> at = { "0.5s pad 1 127", std::string ("1.5s click ") + projectName,
+                                    std::string ("2.2s click ") + instrumentsButton, std::string ("3s click ") + secondProject };
+    std::vector<double> strikes;
+    for (double t = 3.7; t < 7.3; t += 0.7)
+    {
+        strikes.push_back (t);
+        at.push_back (juce::String (t, 1).toStdString() + "s pad 1 127");
+    }
+    at.insert (at.end(), { std::string ("8s click ") + cancelButton, "9s pad 1 127", "10s pad 2 127" });
+    const auto run = Gui ({ "--seconds", "10.7", "--output-dir", "out" }, at);
     ASSERT_EQ (run.exitCode, 0) << run.err;
     EXPECT_FALSE (run.Line ("browser closed page=2 confirmed=0 index=1").empty()) << run.out;
     const auto played = ReadWav ("out/slot1-main.wav");
-    EXPECT_GT (Unlike (played, 0.4, 4.1), 0.5) << "pad 1 plays the auditioned drum";
-    EXPECT_GT (Crossings (played, 4.2), 4.0 * Crossings (played, 0.5)) << "a hat, not the kick";
-    const double back = Unlike (played, 0.4, 5.9);
+    double heard = -1.0;
+    for (double t : strikes)
+        if (Unlike (played, 0.4, t - 0.1) > 0.5)
+        {
+            heard = t;
+            break;
+        }
+    ASSERT_GT (heard, 0.0) << "pad 1 plays the auditioned drum before Cancel";
+    // The drum column shows the slot's category, so the list offers kicks only: another kick, no hat.
+    EXPECT_LT (Crossings (played, heard), 4.0 * Crossings (played, 0.5)) << "a kick like the slot's own";
+    const double back = Unlike (played, 0.4, 8.9);
     EXPECT_GE (back, 0.0) << "pad 1 is heard after Cancel";
     EXPECT_LT (back, 0.2) << "pad 1 plays its own drum again";
-    EXPECT_GT (Rms (played, 7.0, 7.5), 1e-3) << "pad 2 still sounds";
+    EXPECT_GT (Rms (played, 10.0, 10.5), 1e-3) << "pad 2 still sounds";
 }

@@ -27,7 +27,8 @@ VXDBrowserContentComponent::VXDBrowserContentComponent (const juce::String& titl
     setName (title);
     addAndMakeVisible (selector);
     diskPage = std::make_unique<VXDSampleBrowserComponent> (*services.preview, *this);
-    instrumentPage = std::make_unique<VXDInstrumentBrowserComponent> (*services.instruments, *services.host, *this);
+    instrumentPage = std::make_unique<VXDInstrumentBrowserComponent> (*services.instruments, *services.host, *this,
+                                                                      *services.instrumentPreview);
     projectPage = std::make_unique<VXDProjectBrowserComponent> (*services.projects, *services.host, *this);
     for (juce::Component* p : { (juce::Component*) diskPage.get(), (juce::Component*) instrumentPage.get(), (juce::Component*) projectPage.get() })
         addChildComponent (p);
@@ -57,6 +58,12 @@ void VXDBrowserContentComponent::SelectPage (int page)
 
 void VXDBrowserContentComponent::PageSelected (int page)
 {
+    if (currentPage == Plan::instrumentPage && page != Plan::instrumentPage)
+    {
+        // A delayed audition never lands after its page has gone.
+        stopTimer (instrumentPreviewTimer);
+        instrumentPage->LeavePage();
+    }
     currentPage = page;
     if (page >= 0 && page <= Plan::diskPage)
     {
@@ -73,7 +80,7 @@ void VXDBrowserContentComponent::ItemChosen (int index)
     openButton.triggerClick();
 }
 
-void VXDBrowserContentComponent::RowSelected (int index, const juce::String&, bool byUser)
+void VXDBrowserContentComponent::RowSelected (int index, const juce::String& name, bool byUser)
 {
     selectedItem = index;
     BrowserFilterSource* source = nullptr;
@@ -83,6 +90,7 @@ void VXDBrowserContentComponent::RowSelected (int index, const juce::String&, bo
     }
     else if (currentPage == Plan::instrumentPage)
     {
+        instrumentPage->ShowInstrument (index, name);
         if (byUser)
             startTimer (instrumentPreviewTimer, instrumentPreviewMs);
         source = services.instruments;
@@ -105,6 +113,10 @@ void VXDBrowserContentComponent::PresetSelected (VXDPreset* preset, int page)
         if (auto* manager = VXDPresetManager::GetInstance())
             picture = manager->FindOwnAuthorImage (preset, false);
         projectPage->ShowPresetInfo (info, picture);
+    }
+    else if (currentPage == Plan::instrumentPage)
+    {
+        instrumentPage->ShowInstrumentInfo (*preset);
     }
 }
 
@@ -186,19 +198,20 @@ void VXDBrowserContentComponent::OnTimer (int timerId)
         if (timerId == selectLongPressTimer && (int) services.host->GetParameter (P::padMode) == P::filterPadMode)
             cancelButton.triggerClick();
     }
-    else if (timerId == instrumentPreviewTimer && services.auditionInstrument)
+    else if (timerId == instrumentPreviewTimer && currentPage == Plan::instrumentPage)
     {
-        services.auditionInstrument (selectedItem);
+        instrumentPage->AuditionSelected (selectedItem);
     }
 }
 
 void VXDBrowserContentComponent::RestorePageStates()
 {
+    // The drum column follows the current slot even without saved settings.
+    instrumentPage->RestoreState (settings);
     if (! settings.Exists())
         return;
     if (auto all = settings.GetXmlValue (BrowserSettingsFile::browserPropertiesKey))
         diskPage->RestorePageState (all->getChildByName (VXDSampleBrowserComponent::stateTag));
-    instrumentPage->RestorePageState (settings, VXDInstrumentBrowserComponent::stateTag);
     projectPage->RestorePageState (settings, VXDProjectBrowserComponent::stateTag);
 }
 

@@ -14,6 +14,7 @@ namespace NORVELL_VEXEL
 class AudioSamplePreviewComponent;
 class BrowserFilterSource;
 class BrowserPageHost;
+class InstrumentPreviewHost;
 class VXDInstrumentBrowserComponent;
 class VXDProjectBrowserComponent;
 class VXDSampleBrowserComponent;
@@ -43,8 +44,8 @@ public:
         BrowserFilterSource* instruments = nullptr;
         BrowserPageHost* host = nullptr;
         AudioSamplePreviewComponent* preview = nullptr;
-        /** The instrument page's audition of a row in the current slot. */
-        std::function<void (int)> auditionInstrument;
+        /** The instrument page's auditions and their restore. */
+        InstrumentPreviewHost* instrumentPreview = nullptr;
         juce::File settingsFile;
     };
 

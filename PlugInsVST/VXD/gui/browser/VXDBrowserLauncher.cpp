@@ -25,7 +25,7 @@ VXDBrowserLauncher::VXDBrowserLauncher (VXDUIEventManager& manager, VXDPresetFil
       instruments (instrumentManager),
       projectSource (projectManager),
       instrumentSource (instrumentManager),
-      host (manager),
+      host (manager, projectManager),
       editorPosition (std::move (position))
 {
 }
@@ -43,7 +43,7 @@ void VXDBrowserLauncher::RunBrowserWindow (int, int page)
     JUCE_ASSERT_MESSAGE_THREAD
     if (window != nullptr)
         return;
-    previewIndex = -1;
+    host.ForgetAudition();
     projects.DeletePreviewCopy();
     eventManager.SetParameter (P::browserOpen, 1.0f, false, true, false, false, false, false, false);
     eventManager.SetParameter (P::jogWheelMode, (float) page, false, true, false, false, false, false, false);
@@ -55,10 +55,7 @@ void VXDBrowserLauncher::RunBrowserWindow (int, int page)
     services.instruments = &instrumentSource;
     services.host = &host;
     services.preview = preview.get();
-    services.auditionInstrument = [this] (int index) {
-        previewIndex = index;
-        eventManager.LoadInstrumentIntoCurrentSlot (index);
-    };
+    services.instrumentPreview = &host;
     if (auto* folders = NorvellFindFolder::GetInstance())
         services.settingsFile = folders->GetSampleBrowserPrefsFile();
     window = std::make_unique<VXDBrowserWindow> (title, juce::Colours::white, services, page,
@@ -86,8 +83,9 @@ void VXDBrowserLauncher::Finished (bool confirmed)
     std::printf ("browser closed page=%d confirmed=%d index=%d file=\"%s\"\n", page, confirmed ? 1 : 0, index,
                  file.getFullPathName().toRawUTF8());
     std::fflush (stdout);
-    if (page == Plan::diskPage)
-        host.ReloadPendingSamples();
+    // Layers an in-patch preview changed get their own samples back, whichever page the window ended on.
+    host.ReloadPendingSamples();
+    const int previewIndex = host.GetAuditionedItem();
     switch (Plan::After (page, confirmed, index, previewIndex, file != juce::File()))
     {
         case Plan::Action::loadProject: eventManager.LoadPreset (1, index, &projects, false); break;

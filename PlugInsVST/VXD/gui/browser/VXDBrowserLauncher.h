@@ -50,7 +50,6 @@ private:
     std::function<std::optional<juce::Point<int>>()> editorPosition;
     std::unique_ptr<AudioSamplePreviewComponent> preview;
     std::unique_ptr<VXDBrowserWindow> window;
-    int previewIndex = -1;
 };
 
 } // namespace NORVELL_VEXEL

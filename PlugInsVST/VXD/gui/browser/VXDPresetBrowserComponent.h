@@ -41,7 +41,7 @@ public:
     /** The controller's pad mode (3124), jog turn (3790) and push (3791). */
     virtual void HandleControllerParameter (int id, float value);
 
-    std::unique_ptr<juce::XmlElement> BuildPageState (const juce::String& tag);
+    virtual std::unique_ptr<juce::XmlElement> BuildPageState (const juce::String& tag);
     void RestorePageState (const BrowserSettingsFile& settings, const juce::String& tag);
     std::unique_ptr<juce::XmlElement> BuildFilterState();
 

@@ -66,7 +66,7 @@ protected:
         services.instruments = &instruments;
         services.host = &host;
         services.preview = &preview;
-        services.auditionInstrument = [this] (int index) { auditioned.push_back (index); };
+        services.instrumentPreview = &auditions;
         services.settingsFile = juce::File (FreshTestFolder().string()).getChildFile ("sample_browser.prefs");
         content = std::make_unique<VXDBrowserContentComponent> ("Please Select A File", services, clicks, 0);
         content->setSize (800, 720);
@@ -79,7 +79,7 @@ protected:
     AudioSamplePreviewComponent preview { previewHost, 0 };
     VXDBrowserContentComponent::Services services;
     ClickLog clicks;
-    std::vector<int> auditioned;
+    RecordingInstrumentPreview auditions;
     std::unique_ptr<VXDBrowserContentComponent> content;
 };
 } // namespace
@@ -177,7 +177,7 @@ TEST_F (BrowserWindowTest, ARowChosenOnAListPageIsTheSelectedItemAndOpens)
     content->SelectPage (2);
     content->RowSelected (1, "Snare (Hand Drums)", true);
     content->OnTimer (VXDBrowserContentComponent::instrumentPreviewTimer);
-    EXPECT_EQ (auditioned, std::vector<int> { 1 });
+    EXPECT_EQ (auditions.log, std::vector<std::string> { "audition 1 in 0" });
 }
 
 TEST_F (BrowserWindowTest, APageNeverShownKeepsItsSavedStateAndRandomInputBreaksNothing)
