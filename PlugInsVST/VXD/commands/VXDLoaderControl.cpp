@@ -188,6 +188,17 @@ bool VXDLoaderControl::SavePreset (NorvellPreset* preset, bool copySamples, bool
     return true;
 }
 
+bool VXDLoaderControl::KeepPreviewCopy() { return parts.currentProject.CreatePreviewCopy(); }
+
+bool VXDLoaderControl::WaitAndRestoreTrack (int track)
+{
+    const int auditioned = browserInstrument;
+    browserInstrument = track;
+    const bool restored = WaitAndRestoreInstrument();
+    browserInstrument = auditioned;
+    return restored;
+}
+
 bool VXDLoaderControl::WaitAndRestoreInstrument()
 {
     auto* messages = juce::MessageManager::getInstanceWithoutCreating();

@@ -56,6 +56,11 @@ public:
     bool MoveInstrument (int from, int to);
     bool SavePreset (NorvellPreset* preset, bool copySamples, bool saveAsNew);
     bool WaitAndRestoreInstrument();
+    /** The current project as it is now kept as the preview copy (once per browser opening). */
+    bool KeepPreviewCopy();
+    /** Waits for a running load as WaitAndRestoreInstrument does, then loads
+        track `track` back from the preview copy; false without a copy. */
+    bool WaitAndRestoreTrack (int track);
     bool LoadBank (int presetIndex, VXDPresetFilterManager* filterManager, int sourceBank, int destinationBank);
     bool LoadPatterns (int presetIndex, VXDPresetFilterManager* filterManager, int sourceBank, int destinationBank, int sourcePattern,
                        int destinationPattern);

@@ -964,6 +964,11 @@ bool VXDSampleInstrumentEditor::LoadPreviewedSample (const juce::File& file)
         pending = own;
     }
     eventManager.ReleasePadNote (track, 1);
+    // An analog or modelled drum previewed over loses its program to a sample
+    // one: the project as it is now is kept, so the track can come back whole.
+    const bool otherType = eventManager.GetParameter (trackTypeBase + track) != (float) sampleGenerator;
+    if (otherType && ! pendingTracks[(size_t) track] && eventManager.KeepPreviewCopy())
+        pendingTracks[(size_t) track] = true;
     const bool resetType = eventManager.MakeSampleType (track);
     SetLayerSample (track, layer, sampleGenerator, file, resetType, true);
     FitEnvelopesToSampleLength (track);
@@ -974,10 +979,20 @@ void VXDSampleInstrumentEditor::ReloadPendingSamples()
 {
     for (int track = 0; track < trackCount; ++track)
     {
+        auto& layers = pendingSamplePaths[(size_t) track];
+        if (pendingTracks[(size_t) track])
+        {
+            // The whole track, its program and samples, as it was before the preview.
+            pendingTracks[(size_t) track] = false;
+            for (auto& pending : layers)
+                pending.reset();
+            if (eventManager.WaitAndRestoreTrack (track))
+                continue;
+        }
         bool any = false;
         for (int layer = 0; layer < layerCount; ++layer)
         {
-            auto& pending = pendingSamplePaths[(size_t) track][(size_t) layer];
+            auto& pending = layers[(size_t) layer];
             if (! pending.has_value())
                 continue;
             const juce::File file = *pending;

@@ -180,6 +180,8 @@ private:
     VXDUIEventManager& eventManager;
     /** Per track 0 to 15 and layer: the file a preview stands in for (none: no preview). */
     std::array<std::array<std::optional<juce::File>, layerCount>, trackCount> pendingSamplePaths;
+    /** Per track 0 to 15: a preview made it a sample instrument; the whole track comes back from the preview copy. */
+    std::array<bool, trackCount> pendingTracks {};
 };
 
 } // namespace NORVELL_VEXEL

@@ -247,6 +247,8 @@ bool VXDUIEventManager::MoveInstrument (int from, int to) { return loaders.MoveI
 bool VXDUIEventManager::CopyInstrument (int from, int to) { return loaders.CopyInstrument (from, to); }
 bool VXDUIEventManager::SwapInstruments (int trackA, int trackB) { return loaders.SwapInstruments (trackA, trackB); }
 bool VXDUIEventManager::WaitAndRestoreInstrument() { return loaders.WaitAndRestoreInstrument(); }
+bool VXDUIEventManager::KeepPreviewCopy() { return loaders.KeepPreviewCopy(); }
+bool VXDUIEventManager::WaitAndRestoreTrack (int track) { return loaders.WaitAndRestoreTrack (track); }
 
 bool VXDUIEventManager::LoadInstrument (int presetIndex, int fromTrack, int toTrack)
 {

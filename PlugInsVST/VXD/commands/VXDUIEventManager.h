@@ -298,6 +298,10 @@ public:
         preview copy, loads the browsed-over track back from it. False when
         nothing was restored. */
     bool WaitAndRestoreInstrument();
+    /** The sample preview's hold on the current project: kept as the preview
+        copy, and a track it changed loaded back from it. */
+    bool KeepPreviewCopy();
+    bool WaitAndRestoreTrack (int track);
     static constexpr int maxRestoreWaitSteps = VXDLoaderControl::maxRestoreWaitSteps;
     /** How many 100 ms steps the restore waits at most (tests shorten it). */
     void SetRestoreWaitSteps (int steps) noexcept { loaders.SetRestoreWaitSteps (steps); }

@@ -22,7 +22,7 @@ constexpr const char* projectName = "180 12";    // the toolbar's project name o
 constexpr const char* instrumentsButton = "217 43"; // the third page button
 constexpr const char* diskButton = "304 43";     // the fourth page button
 constexpr const char* secondProject = "300 113"; // the project list's second row
-constexpr const char* firstFile = "100 200";     // the disk page's first file, under the favourites
+constexpr const char* firstFile = "400 113";     // the disk page's first file, in the list beside the folder tree
 constexpr const char* cancelButton = "745 693";
 
 class VexelBrowserWindowTest : public vexel_test::EditorWindowFixture
@@ -49,15 +49,17 @@ protected:
         return samples;
     }
 
-    /** The browser's settings as a closed window left them: the disk page on `samples`, auto preview on,
+    /** The browser's settings as a closed window left them: the disk page on `samples`, auto preview on
+        (and in-patch preview when asked),
         the window 850 x 740 (its "Open" then lies at 690 713). */
-    void WriteSettings (const std::filesystem::path& samples)
+    void WriteSettings (const std::filesystem::path& samples, bool inPatch = false)
     {
         const auto prefs = folder / "data" / "Norvell" / "Vexel";
         std::filesystem::create_directories (prefs);
         Write ((prefs / "sample_browser.prefs").lexically_relative (folder).string(),
                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES><VALUE name=\"Browser Properties\"><all_browser_properties>"
-                   "<Sample_properties><PreviewSampleButtonState auto_play_state=\"1\" inPatch_state=\"0\" volume=\"1.0\"/>"
+                   "<Sample_properties><PreviewSampleButtonState auto_play_state=\"1\" inPatch_state=\""
+                   + std::string (inPatch ? "1" : "0") + "\" volume=\"1.0\"/>"
                    "<DerivedList directory=\""
                        + samples.string() + "\" last_selected_preset=\"\"/></Sample_properties></all_browser_properties></VALUE>"
                      "<VALUE name=\"Window position\"><last_window_position position=\"0 0 850 740\"/></VALUE></PROPERTIES>");
@@ -199,4 +201,22 @@ TEST_F (VexelBrowserWindowTest, AnInstrumentAuditionedOnTheInstrumentPageIsHeard
     EXPECT_GE (back, 0.0) << "pad 1 is heard after Cancel";
     EXPECT_LT (back, 0.2) << "pad 1 plays its own drum again";
     EXPECT_GT (Rms (played, 10.0, 10.5), 1e-3) << "pad 2 still sounds";
+}
+
+TEST_F (VexelBrowserWindowTest, AnInPatchPreviewPlaysTheFileOnItsPadUntilTheWindowClosesAndThenThePadsOwnSampleIsBack)
+{
+    WriteSettings (WriteTone(), true);
+    // The file selected goes into pad 1's layer for the time being: pad 1 plays the tone; after
+    // Cancel pad 1 plays its own drum again.
+    const auto run = Gui ({ "--seconds", "7.5", "--output-dir", "out" },
+                          { "0.5s pad 1 127", "1s parameter 3801 1", std::string ("2s click ") + diskButton,
+                            std::string ("3s click ") + firstFile, "4.5s pad 1 127", "5.5s click 785 713", "6.5s pad 1 127" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_FALSE (run.Line ("browser closed page=3 confirmed=0").empty()) << run.out;
+    const auto played = ReadWav ("out/slot1-main.wav");
+    EXPECT_GT (Rms (played, 4.6, 5.2), 0.05) << "pad 1 plays the previewed file";
+    EXPECT_NEAR (Crossings (played, 4.6), 2000.0, 150.0) << "the 1 kHz tone";
+    const double back = Unlike (played, 0.4, 6.4);
+    EXPECT_GE (back, 0.0) << "pad 1 is heard after Cancel";
+    EXPECT_LT (back, 0.2) << "pad 1 plays its own drum again";
 }

@@ -53,6 +53,8 @@ public:
     void OnTimer (int timerId);
 
     const juce::File& GetCurrentFile() const noexcept { return currentFile; }
+    /** The instance the panel previews through (the disk page's in-patch loads go there too). */
+    SamplePreviewHost& GetHost() noexcept { return host; }
     VXDAudioSource& GetSource() noexcept { return *source; }
     AudioSamplePreviewPlayButton& GetPlayButton() noexcept { return playButton; }
     juce::ToggleButton& GetAutoPreview() noexcept { return autoPreview; }

@@ -60,4 +60,12 @@ std::optional<std::pair<int, int>> BrowserJog::Locate (int p, const std::vector<
     return std::nullopt;
 }
 
+int BrowserJog::DiskListTarget (int position, int steps, int rowCount) noexcept
+{
+    const int positions = juce::jmax (0, rowCount) + 1;
+    const int p = position + steps;
+    const int wrapped = p == 0 ? 0 : Wrap (p, positions);
+    return wrapped == 0 ? -1 : wrapped - 1;
+}
+
 } // namespace NORVELL_VEXEL

@@ -20,6 +20,11 @@ public:
         none), wrapped into the list; nothing for an empty list. */
     static std::optional<int> ListTarget (int firstSelected, float steps, int rowCount);
 
+    /** The disk page's list with its ".." entry before the first row: from
+        `position` (0 "..", n the row n - 1) a turn by `steps` over `rowCount`
+        rows lands on a row, or on ".." (-1); the ends wrap into each other. */
+    static int DiskListTarget (int position, int steps, int rowCount) noexcept;
+
     /** The wrapped neighbour of `row` in the turning direction. */
     static int Neighbour (int row, int direction, int rowCount);
 

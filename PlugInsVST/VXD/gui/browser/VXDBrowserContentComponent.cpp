@@ -26,7 +26,7 @@ VXDBrowserContentComponent::VXDBrowserContentComponent (const juce::String& titl
     setInterceptsMouseClicks (false, true);
     setName (title);
     addAndMakeVisible (selector);
-    diskPage = std::make_unique<VXDSampleBrowserComponent> (*services.preview, *this);
+    diskPage = std::make_unique<VXDSampleBrowserComponent> (*services.preview, *this, *services.host);
     instrumentPage = std::make_unique<VXDInstrumentBrowserComponent> (*services.instruments, *services.host, *this,
                                                                       *services.instrumentPreview);
     projectPage = std::make_unique<VXDProjectBrowserComponent> (*services.projects, *services.host, *this);

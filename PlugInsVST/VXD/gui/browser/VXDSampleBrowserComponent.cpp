@@ -1,88 +1,191 @@
 #include "VXDSampleBrowserComponent.h"
 
 #include "AudioSamplePreviewComponent.h"
-#include "BrowserColours.h"
+#include "BrowserJog.h"
+#include "BrowserPageHost.h"
 #include "BrowserParameterIds.h"
-
-#include "platform/dialogs/DialogService.h"
+#include "FavoritesTreeItem.h"
+#include "SamplePreviewHost.h"
 
 namespace NORVELL_VEXEL
 {
 namespace P = BrowserParameterIds;
 
-VXDSampleBrowserComponent::VXDSampleBrowserComponent (AudioSamplePreviewComponent& samplePreview,
-                                                      juce::FileBrowserListener& browserListener)
-    : preview (samplePreview), listener (browserListener)
+VXDSampleBrowserComponent::VXDSampleBrowserComponent (AudioSamplePreviewComponent& samplePreview, juce::FileBrowserListener& listener,
+                                                      BrowserPageHost& pageHost)
+    : preview (samplePreview), contentListener (listener), host (pageHost)
 {
-    listThread.startThread (juce::Thread::Priority::low);
-    tree.addListener (this);
-    tree.setColour (juce::TreeView::backgroundColourId, juce::Colour (0xff0f1d2a));
-    tree.setColour (juce::FileTreeComponent::textColourId, juce::Colour (0xffbfdfff));
-    tree.setColour (juce::TreeView::linesColourId, juce::Colour (0xff7aacde));
-    tree.setItemHeight (20);
-    addAndMakeVisible (tree);
-    favouritesList.setColour (juce::ListBox::backgroundColourId, BrowserColours::background);
-    favouritesList.setRowHeight (20);
-    addAndMakeVisible (favouritesList);
+    tree = std::make_unique<VXDFileTreeComponent> (*this);
+    fileList = std::make_unique<VXDFileListComponent> (*this, juce::File::getSpecialLocation (juce::File::userDocumentsDirectory), *this);
+    addAndMakeVisible (*tree);
+    addAndMakeVisible (*fileList);
+    addAndMakeVisible (parentButton);
     addChildComponent (preview);
-    SetDirectory (juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+    parentButton.addListener (this);
+    parentButton.addMouseListener (this, false);
 }
 
 VXDSampleBrowserComponent::~VXDSampleBrowserComponent()
 {
-    tree.removeListener (this);
-    favouritesList.setModel (nullptr);
+    parentButton.removeMouseListener (this);
+    parentButton.removeListener (this);
     removeChildComponent (&preview);
-    listThread.stopThread (2000);
-}
-
-void VXDSampleBrowserComponent::SetDirectory (const juce::File& folder)
-{
-    directory = folder.isDirectory() ? folder : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    contents.setDirectory (directory, true, true);
-}
-
-juce::File VXDSampleBrowserComponent::GetSelectedFile() const
-{
-    const juce::File file = tree.getSelectedFile (0);
-    return file.existsAsFile() ? file : juce::File();
 }
 
 void VXDSampleBrowserComponent::SelectFile (const juce::File& file)
 {
-    // The listing is scanned on its own thread: wait for it (bounded) before selecting.
-    for (int i = 0; i < 200 && contents.isStillLoading(); ++i)
+    // The folder is read on its own thread: wait for it (bounded) before selecting.
+    for (int i = 0; i < 200 && fileList->IsStillLoading(); ++i)
         juce::Thread::sleep (5);
-    tree.refresh();
-    tree.setSelectedFile (file);
+    fileList->GetList().updateContent();
+    fileList->GetList().setSelectedFile (file);
 }
 
-void VXDSampleBrowserComponent::selectionChanged()
+void VXDSampleBrowserComponent::GoToParent()
 {
-    const juce::File file = GetSelectedFile();
-    if (file == juce::File() || ! SampleFileFilter::IsSampleFile (file))
+    fileList->GoUp();
+    repaint();
+}
+
+void VXDSampleBrowserComponent::HighlightParent (bool on)
+{
+    parentButton.highlighted = on;
+    parentButton.repaint();
+}
+
+void VXDSampleBrowserComponent::FileSelected (const juce::File& file, juce::FileBrowserListener* sender, bool anyRowSelected,
+                                              bool autoPlay)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (sender == tree.get())
     {
-        preview.setVisible (false);
+        fileList->SetDirectory (file);
+        preview.SetFile ({}, autoPlay);
         return;
     }
-    preview.setVisible (true);
-    preview.SetFile (file, ! restoring);
+    // ".WAV" is as much a sound file as ".wav".
+    const bool audio = file.existsAsFile() && SampleFileFilter::IsSampleFile (file);
+    preview.setVisible (audio);
+    if (audio)
+    {
+        preview.SetFile (file, autoPlay);
+        if (autoPlay && host.GetParameter (P::inPatchPreview) != 0.0f)
+            preview.GetHost().LoadPreviewedSample (file);
+    }
+    if (anyRowSelected)
+        HighlightParent (false);
+    const int row = fileList->GetList().getSelectedRow (0);
+    jogPosition = row >= 0 ? row + 1 : 0;
 }
 
-void VXDSampleBrowserComponent::fileDoubleClicked (const juce::File& file)
+void VXDSampleBrowserComponent::FileDoubleClicked (const juce::File& file, juce::FileBrowserListener* sender)
 {
-    if (file.existsAsFile())
-        listener.fileDoubleClicked (file);
+    if (sender == tree.get())
+    {
+        fileList->SetDirectory (file);
+        preview.SetFile ({}, false);
+        return;
+    }
+    if (file.isDirectory())
+        return;
+    contentListener.fileDoubleClicked (file);
+    parentButton.setToggleState (false, juce::dontSendNotification);
+    HighlightParent (false);
+}
+
+void VXDSampleBrowserComponent::AddToFavorites (const juce::File& file) { tree->GetFavorites().AddFavorite (file); }
+
+void VXDSampleBrowserComponent::buttonClicked (juce::Button* button)
+{
+    if (button != &parentButton)
+        return;
+    jogPosition = 0;
+    HighlightParent (true);
+    fileList->DeselectAll();
+}
+
+void VXDSampleBrowserComponent::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == &parentButton)
+        GoToParent();
+}
+
+void VXDSampleBrowserComponent::HandleControllerParameter (int id, float value)
+{
+    const bool selectMode = (int) host.GetParameter (P::padMode) == P::filterPadMode;
+    if (id == P::selectedDrum)
+    {
+        preview.SelectInstrument (juce::jlimit (0, 15, (int) (value * 15.0f + 0.5f)));
+    }
+    else if (id == P::jogWheel)
+    {
+        if (selectMode)
+        {
+            tree->GetView().HandleControllerParameter (id, value);
+            return;
+        }
+        const int row = BrowserJog::DiskListTarget (jogPosition, (int) value, fileList->GetNumRows());
+        if (row >= 0)
+        {
+            HighlightParent (false);
+            fileList->SelectRow (row);
+        }
+        else
+        {
+            fileList->DeselectAll();
+            jogPosition = 0;
+            HighlightParent (true);
+        }
+    }
+    else if (id == P::jogWheelPush)
+    {
+        if (selectMode)
+        {
+            tree->GetView().HandleControllerParameter (id, value);
+            return;
+        }
+        if (value == 1.0f)
+        {
+            pushPressed = true;
+            return;
+        }
+        if (value != 0.0f || ! pushPressed)
+            return;
+        pushPressed = false;
+        if (parentButton.highlighted)
+        {
+            GoToParent();
+            return;
+        }
+        fileList->OpenSelected();
+        tree->GetView().clearSelectedItems();
+        HighlightParent (true);
+        jogPosition = 0;
+    }
+}
+
+bool VXDSampleBrowserComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    const int n = fileList->GetNumRows();
+    if (key == juce::KeyPress::upKey && jogPosition >= 0)
+        HandleControllerParameter (P::jogWheel, -1.0f);
+    else if (key == juce::KeyPress::downKey && jogPosition < n + 1)
+        HandleControllerParameter (P::jogWheel, 1.0f);
+    else if (key == juce::KeyPress::returnKey)
+    {
+        HandleControllerParameter (P::jogWheelPush, 1.0f);
+        HandleControllerParameter (P::jogWheelPush, 0.0f);
+    }
+    // Never consumed: the list moves its own selection too.
+    return false;
 }
 
 std::unique_ptr<juce::XmlElement> VXDSampleBrowserComponent::BuildPageState() const
 {
     auto state = std::make_unique<juce::XmlElement> (stateTag);
-    state->createNewChildElement (treeStateTag)->addChildElement (favourites.Save().release());
+    state->addChildElement (tree->SaveState().release());
     state->addChildElement (preview.SaveState().release());
-    auto* list = state->createNewChildElement (listStateTag);
-    list->setAttribute ("directory", directory.getFullPathName());
-    list->setAttribute ("last_selected_preset", GetSelectedFile().getFullPathName());
+    state->addChildElement (fileList->SaveState().release());
     return state;
 }
 
@@ -90,111 +193,18 @@ void VXDSampleBrowserComponent::RestorePageState (const juce::XmlElement* state)
 {
     if (state == nullptr || ! state->hasTagName (stateTag))
         return;
-    if (const auto* treeState = state->getChildByName (treeStateTag))
-        if (const auto* saved = treeState->getChildByName (FavoriteFolders::tag))
-        {
-            favourites.Restore (*saved, [] (const juce::String& path) {
-                platform::MessageBoxRequest request;
-                request.title = "Error";
-                request.message = "Can not find file\n" + path;
-                request.buttons = { { "OK", 0 } };
-                platform::DialogService::Get().ShowMessageBox (request);
-            });
-            favouritesList.updateContent();
-        }
+    tree->RestoreState (state->getChildByName (VXDFileTreeComponent::stateTag));
     preview.RestoreState (state->getChildByName (AudioSamplePreviewComponent::stateTag));
-    if (const auto* list = state->getChildByName (listStateTag))
-    {
-        const juce::String folder = list->getStringAttribute ("directory");
-        if (folder.isNotEmpty() && juce::File::isAbsolutePath (folder))
-            SetDirectory (juce::File (folder));
-        const juce::String last = list->getStringAttribute ("last_selected_preset");
-        if (last.isNotEmpty() && juce::File::isAbsolutePath (last) && juce::File (last).existsAsFile())
-        {
-            // Reselected while restoring: it does not start playing by itself.
-            restoring = true;
-            SelectFile (juce::File (last));
-            restoring = false;
-        }
-    }
-}
-
-void VXDSampleBrowserComponent::HandleControllerParameter (int id, float value)
-{
-    if (id == P::jogWheel)
-    {
-        const int rows = tree.getNumRowsInTree();
-        if (rows <= 0)
-            return;
-        int row = -1;
-        if (auto* item = tree.getSelectedItem (0))
-            row = item->getRowNumberInTree();
-        row = juce::jlimit (0, rows - 1, row + (int) value);
-        if (auto* item = tree.getItemOnRow (row))
-        {
-            item->setSelected (true, true);
-            tree.scrollToKeepItemVisible (item);
-        }
-    }
-    else if (id == P::jogWheelPush && value == 0.0f)
-    {
-        if (auto* item = tree.getSelectedItem (0))
-        {
-            if (item->mightContainSubItems())
-                item->setOpen (! item->isOpen());
-            else if (const juce::File file = GetSelectedFile(); file != juce::File())
-                listener.fileDoubleClicked (file);
-        }
-    }
-}
-
-void VXDSampleBrowserComponent::FavoriteClicked (int row, bool rightButton)
-{
-    const auto& folders = favourites.GetFolders();
-    if (! rightButton)
-    {
-        if (juce::isPositiveAndBelow (row, folders.size()))
-            SetDirectory (folders[row]);
-        return;
-    }
-    juce::PopupMenu menu;
-    const bool onRow = juce::isPositiveAndBelow (row, folders.size());
-    menu.addItem (1, onRow ? "Remove From Favorites" : "add to Favorites");
-    if (platform::DialogService::Get().ShowPopupMenu (menu, juce::PopupMenu::Options()) != 1)
-        return;
-    if (onRow)
-        favourites.Remove (folders[row]);
-    else
-        favourites.Add (directory);
-    favouritesList.updateContent();
-    favouritesList.repaint();
-}
-
-void VXDSampleBrowserComponent::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
-{
-    if (selected)
-    {
-        g.setGradientFill (juce::ColourGradient (BrowserColours::highlightTop, (float) width / 2.0f, 0.0f, BrowserColours::highlightBottom,
-                                                 (float) width / 2.0f, (float) height, false));
-        g.fillRect (0, 0, width, height);
-    }
-    g.setColour (selected ? BrowserColours::selectedRowText : BrowserColours::rowText);
-    g.drawFittedText (favourites.GetFolders()[row].getFileName(), 6, 0, width - 8, height, juce::Justification::centredLeft, 1, 0.7f);
-}
-
-void VXDSampleBrowserComponent::paint (juce::Graphics& g)
-{
-    g.setColour (BrowserColours::caption);
-    g.drawText ("Favorites", 10, 0, 200, 18, juce::Justification::centredLeft, false);
+    fileList->RestoreState (state->getChildByName (VXDFileListComponent::stateTag));
 }
 
 void VXDSampleBrowserComponent::resized()
 {
-    const int w = getWidth(), h = getHeight();
-    const int treeWidth = w * 2 / 3 - 10;
-    favouritesList.setBounds (10, 18, treeWidth, favouritesHeight - 22);
-    tree.setBounds (10, favouritesHeight, treeWidth, h - 55 - favouritesHeight);
-    preview.setBounds (treeWidth + 30, 0, w - treeWidth - 40, juce::jmin (h - 55, 330));
+    const int w = getWidth(), h = getHeight(), b = (w - 40) / 4, c = (int) (b * 1.5);
+    tree->setBounds (10, 0, c, h - 55);
+    parentButton.setBounds (c + 20, 0, c, 22);
+    fileList->setBounds (c + 20, 22, c, h - 55 - 22);
+    preview.setBounds (2 * c + 40, 0, b, h - 22 - 34);
 }
 
 } // namespace NORVELL_VEXEL

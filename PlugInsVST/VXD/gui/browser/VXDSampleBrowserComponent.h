@@ -1,7 +1,9 @@
 #pragma once
 
-#include "FavoriteFolders.h"
-#include "SampleFileFilter.h"
+#include "VXDFileBrowserListener.h"
+#include "VXDFileListComponent.h"
+#include "VXDFileTreeComponent.h"
+#include "VXDListItemButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,62 +12,64 @@
 namespace NORVELL_VEXEL
 {
 class AudioSamplePreviewComponent;
+class BrowserPageHost;
 
-/** The browser's disk page: the audio files of a folder and the folders in
-    it, scanned on a thread of their own, beside the sample preview of the
-    selected file. A double click confirms the file. */
-class VXDSampleBrowserComponent : public juce::Component, private juce::FileBrowserListener, private juce::ListBoxModel
+/** The browser's disk page: the folder tree (favourites and disks) on the
+    left, the folders and audio files of one folder with ".." above them in
+    the middle, and the sample preview of the selected file on the right.
+    Mouse, keys and the controller's jog wheel walk it; a double click, or a
+    jog push on a file, confirms the window. Message thread. */
+class VXDSampleBrowserComponent : public juce::Component,
+                                  public VXDFileBrowserListener,
+                                  public juce::KeyListener,
+                                  public juce::Button::Listener
 {
 public:
     static constexpr const char* stateTag = "Sample_properties";
-    static constexpr const char* listStateTag = "DerivedList";
-    static constexpr const char* treeStateTag = "Tree_properties";
-    static constexpr int favouritesHeight = 110;
 
-    VXDSampleBrowserComponent (AudioSamplePreviewComponent& preview, juce::FileBrowserListener& listener);
+    /** `preview` is not owned; `listener` hears a file double-clicked; `host` gives 3116, 3124 and 3866. */
+    VXDSampleBrowserComponent (AudioSamplePreviewComponent& preview, juce::FileBrowserListener& listener, BrowserPageHost& host);
     ~VXDSampleBrowserComponent() override;
 
-    /** The listed folder (a missing one lists the home folder). */
-    void SetDirectory (const juce::File& folder);
-    const juce::File& GetDirectory() const noexcept { return directory; }
-    juce::File GetSelectedFile() const;
-    /** Selects a listed file as the user would (auto preview included). */
+    void SetDirectory (const juce::File& folder) { fileList->SetDirectory (folder); }
+    const juce::File& GetDirectory() const noexcept { return fileList->GetDirectory(); }
+    juce::File GetSelectedFile() const { return fileList->GetSelectedFile(); }
+    /** Selects a listed file as the user would, once its folder has been read (bounded wait). */
     void SelectFile (const juce::File& file);
+    void GoToParent();
 
     std::unique_ptr<juce::XmlElement> BuildPageState() const;
     void RestorePageState (const juce::XmlElement* sampleProperties);
 
-    /** Jog: turns move the selection, a push's release opens a folder or confirms a file. */
+    /** 3116 (instrument), 3790 (jog turn) and 3791 (jog push). */
     void HandleControllerParameter (int id, float value);
 
-    juce::FileTreeComponent& GetTree() noexcept { return tree; }
-    FavoriteFolders& GetFavorites() noexcept { return favourites; }
-    juce::ListBox& GetFavoritesList() noexcept { return favouritesList; }
-    /** A favourites row clicked: its folder is listed; the right button offers to add the listed folder or remove the row's. */
-    void FavoriteClicked (int row, bool rightButton);
+    VXDFileTreeComponent& GetTree() noexcept { return *tree; }
+    VXDFileListComponent& GetFileList() noexcept { return *fileList; }
+    VXDListItemButton& GetParentButton() noexcept { return parentButton; }
+    int GetJogPosition() const noexcept { return jogPosition; }
+
+    // VXDFileBrowserListener.
+    void FileSelected (const juce::File& file, juce::FileBrowserListener* sender, bool anyRowSelected, bool autoPlay) override;
+    void FileDoubleClicked (const juce::File& file, juce::FileBrowserListener* sender) override;
+    void AddToFavorites (const juce::File& file) override;
+
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override;
+    void buttonClicked (juce::Button* button) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
     void resized() override;
-    void paint (juce::Graphics& g) override;
 
 private:
-    void selectionChanged() override;
-    void fileClicked (const juce::File&, const juce::MouseEvent&) override {}
-    void fileDoubleClicked (const juce::File& file) override;
-    void browserRootChanged (const juce::File&) override {}
-    int getNumRows() override { return favourites.GetFolders().size(); }
-    void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
-    void listBoxItemClicked (int row, const juce::MouseEvent& e) override { FavoriteClicked (row, e.mods.isPopupMenu()); }
-    void backgroundClicked (const juce::MouseEvent& e) override { FavoriteClicked (-1, e.mods.isPopupMenu()); }
+    void HighlightParent (bool on);
 
     AudioSamplePreviewComponent& preview;
-    juce::FileBrowserListener& listener;
-    SampleFileFilter filter;
-    juce::TimeSliceThread listThread { "VXDFileListComponent" };
-    juce::DirectoryContentsList contents { &filter, listThread };
-    juce::FileTreeComponent tree { contents };
-    FavoriteFolders favourites;
-    juce::ListBox favouritesList { "Favorites", this };
-    juce::File directory;
-    bool restoring = false;
+    juce::FileBrowserListener& contentListener;
+    BrowserPageHost& host;
+    std::unique_ptr<VXDFileTreeComponent> tree;
+    std::unique_ptr<VXDFileListComponent> fileList;
+    VXDListItemButton parentButton { ".." };
+    int jogPosition = 0;
+    bool pushPressed = false;
 };
 
 } // namespace NORVELL_VEXEL

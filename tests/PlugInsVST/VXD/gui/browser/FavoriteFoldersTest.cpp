@@ -1,13 +1,7 @@
 // The disk page's favourite folders: kept once each, saved renumbered from
 // "0", and restored on a private folder tree with the vanished ones reported.
 
-#include "VXD/gui/browser/AudioSamplePreviewComponent.h"
 #include "VXD/gui/browser/FavoriteFolders.h"
-#include "VXD/gui/browser/SamplePreviewHost.h"
-#include "VXD/gui/browser/VXDSampleBrowserComponent.h"
-
-#include "platform/dialogs/DialogService.h"
-#include "tests/support/ScriptedDialogService.h"
 
 #include "tests/support/TestFolder.h"
 
@@ -69,68 +63,3 @@ TEST (FavoriteFoldersTest, AnEmptySavedListGivesTheDocumentsDesktopAndHomeFolder
                                                                    juce::File::getSpecialLocation (juce::File::userHomeDirectory) }));
 }
 
-namespace
-{
-struct SilentPreviewHost : SamplePreviewHost
-{
-    float GetParameter (int) override { return 0.0f; }
-    void SetParameter (int, float) override {}
-    void SendPreviewObject (uint32_t) override {}
-    void PreviewInstrumentNote() override {}
-    void LoadPreviewedSample (const juce::File&) override {}
-    void ReloadPendingSamples() override {}
-    juce::String GetLayerSamplePath (int, int) override { return {}; }
-};
-struct NoListener : juce::FileBrowserListener
-{
-    void selectionChanged() override {}
-    void fileClicked (const juce::File&, const juce::MouseEvent&) override {}
-    void fileDoubleClicked (const juce::File&) override {}
-    void browserRootChanged (const juce::File&) override {}
-};
-} // namespace
-
-TEST (DiskPageFavoritesTest, TheDiskPageKeepsItsFavouritesAndListedFolderAcrossOpenings)
-{
-    juce::ScopedJuceInitialiser_GUI toolkit;
-    vexel_test::ScriptedDialogService dialogs;
-    platform::ScopedDialogService scope (dialogs);
-    const juce::File root (vexel_test::FreshTestFolder().string());
-    const juce::File drums = root.getChildFile ("Drums"), gone = root.getChildFile ("Gone");
-    ASSERT_TRUE (drums.createDirectory());
-    ASSERT_TRUE (gone.createDirectory());
-    SilentPreviewHost host;
-    NoListener listener;
-
-    std::unique_ptr<juce::XmlElement> saved;
-    {
-        AudioSamplePreviewComponent preview (host, 0);
-        VXDSampleBrowserComponent page (preview, listener);
-        page.setSize (800, 600);
-        page.SetDirectory (gone);
-        dialogs.menuAnswers = { 1 };
-        page.FavoriteClicked (-1, true); // "add to Favorites": the listed folder
-        page.SetDirectory (drums);
-        dialogs.menuAnswers = { 1 };
-        page.FavoriteClicked (-1, true);
-        EXPECT_EQ (page.GetFavorites().GetFolders(), (juce::Array<juce::File> { gone, drums }));
-        saved = page.BuildPageState();
-    }
-    ASSERT_TRUE (gone.deleteRecursively());
-
-    AudioSamplePreviewComponent preview (host, 0);
-    VXDSampleBrowserComponent page (preview, listener);
-    page.setSize (800, 600);
-    page.RestorePageState (saved.get());
-    EXPECT_EQ (page.GetFavorites().GetFolders(), juce::Array<juce::File> { drums });
-    ASSERT_EQ (dialogs.messageBoxes.size(), 1u);
-    EXPECT_EQ (dialogs.messageBoxes[0].title, "Error");
-    EXPECT_EQ (dialogs.messageBoxes[0].message, "Can not find file\n" + gone.getFullPathName());
-    EXPECT_EQ (page.GetDirectory(), drums) << "the listed folder comes back";
-    page.SetDirectory (root);
-    page.FavoriteClicked (0, false);
-    EXPECT_EQ (page.GetDirectory(), drums) << "a favourite clicked is listed";
-    dialogs.menuAnswers = { 1 };
-    page.FavoriteClicked (0, true);
-    EXPECT_TRUE (page.GetFavorites().GetFolders().isEmpty()) << "Remove From Favorites";
-}
