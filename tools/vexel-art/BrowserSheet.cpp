@@ -8,9 +8,12 @@
 #include "VXD/gui/browser/FilterManagerSource.h"
 #include "VXD/gui/browser/UIEventBrowserHost.h"
 #include "VXD/gui/browser/VXDBrowserContentComponent.h"
+#include "VXD/gui/browser/FavoritesTreeItem.h"
 #include "VXD/gui/browser/VXDBrowserToggleButton.h"
+#include "VXD/gui/browser/VXDInstrumentBrowserComponent.h"
 #include "VXD/gui/browser/VXDProjectBrowserComponent.h"
 #include "VXD/gui/browser/VXDSampleBrowserComponent.h"
+#include "VXD/gui/shell/VXDDialogLookAndFeel.h"
 #include "VXD/gui/shell/VXDEditorServices.h"
 #include "VXD/host/VXDAudioProcessor.h"
 #include "VXD/storage/VXDPresetFilterManager.h"
@@ -70,7 +73,10 @@ bool WriteBrowserSheet (VXDAudioProcessor& processor, const juce::File& work, co
         void buttonClicked (juce::Button*) override {}
     } ignore;
     VXDBrowserContentComponent browser ("Please Select A File", content, ignore, 0);
+    // As the window draws it: its rows and lists in the dialog look and feel.
+    browser.setLookAndFeel (VXDDialogLookAndFeel::GetInstance());
     browser.setSize (800, 720);
+    browser.RestorePageStates();
 
     const struct
     {
@@ -79,8 +85,8 @@ bool WriteBrowserSheet (VXDAudioProcessor& processor, const juce::File& work, co
         const char* label;
     } pages[] = { { 0, "browser-projects", "Proj: the library's projects, Factory (all) on" },
                   { 1, "browser-kits", "Kit: the same list, a project chosen" },
-                  { 2, "browser-instruments", "Instr: the library's instruments" },
-                  { 3, "browser-disk", "Disk: a 90.5 s sample selected, its preview" } };
+                  { 2, "browser-instruments", "Instr: the current slot's drum category, an instrument chosen" },
+                  { 3, "browser-disk", "Disk: two favourites, a 90.5 s sample selected, its preview" } };
     ContactSheet sheet ("The browser window's pages, drawn by their own components", 1700);
     bool ok = true;
     for (const auto& p : pages)
@@ -93,9 +99,20 @@ bool WriteBrowserSheet (VXDAudioProcessor& processor, const juce::File& work, co
         }
         if (p.page == 1)
             browser.GetProjectPage().GetList().GetListBox().selectRow (1);
+        if (p.page == 2)
+        {
+            Settle();
+            browser.GetInstrumentPage().GetList().GetListBox().selectRow (1);
+        }
         if (p.page == 3 && sample != juce::File())
         {
+            auto& favourites = browser.GetDiskPage().GetTree().GetFavorites();
+            favourites.AddFavorite (sample.getParentDirectory());
+            favourites.AddFavorite (work);
+            favourites.setOpen (true);
             browser.GetDiskPage().SetDirectory (sample.getParentDirectory());
+            // The list forgets a selection made before it has taken in its new folder.
+            Settle();
             browser.GetDiskPage().SelectFile (sample);
             Settle();
             preview.OnTimer (AudioSamplePreviewComponent::openTimer);
@@ -108,6 +125,7 @@ bool WriteBrowserSheet (VXDAudioProcessor& processor, const juce::File& work, co
              && ok;
         sheet.Add (p.label, picture);
     }
+    browser.setLookAndFeel (nullptr);
     const juce::MemoryBlock png = PictureEncoder::Encode (sheet.Render(), vexel_resources::PictureFormat::pngOpaque);
     return EmbeddedBlob::WriteIfChanged (sheets.getChildFile ("browser-sheet.png"), png.getData(), png.getSize(), "vexel-editor-sheets")
            && ok;
