@@ -128,7 +128,18 @@ private:
 
     bool Name (std::string& name, bool elementName = false)
     {
-        const bool numberedStart = elementName && numberedElements && ! AtEnd() && text[pos] >= '0' && text[pos] <= '9';
+        const bool numberedStart = numberedElements && ! AtEnd() && text[pos] >= '0' && text[pos] <= '9';
+        if (numberedStart && ! elementName)
+        {
+            // Numbered attributes ("0", "1", ...: the browser's favourites) are numbers through and through.
+            const size_t start = pos;
+            while (! AtEnd() && text[pos] >= '0' && text[pos] <= '9')
+                ++pos;
+            if (! AtEnd() && IsNameChar (text[pos]))
+                return false;
+            name.assign (text.substr (start, pos - start));
+            return true;
+        }
         if (AtEnd() || ! (IsNameStart (text[pos]) || numberedStart))
             return false;
         const size_t start = pos;

@@ -115,4 +115,10 @@ TEST (StrictXmlReaderTest, NumberedElementNamesAreTakenOnlyWhereAsked)
     EXPECT_EQ (root->getChildByName ("12")->getChildElement (0)->getStringAttribute ("name"), "b");
     for (const std::string bad : { "<Root a0=\"1\" 0b=\"2\"/>", "<Root><0></1></Root>", "<Root><-1/></Root>" })
         EXPECT_EQ (StrictXmlReader::ParseWithNumberedElements (bad.data(), bad.size()), nullptr) << bad;
+    // The favourites are attributes named by number.
+    const std::string favourites = "<Fav_Directories 0=\"/a\" 1=\"/b\"/>";
+    EXPECT_EQ (StrictXmlReader::Parse (favourites.data(), favourites.size()), nullptr);
+    const auto numbered = StrictXmlReader::ParseWithNumberedElements (favourites.data(), favourites.size());
+    ASSERT_NE (numbered, nullptr);
+    EXPECT_EQ (numbered->getStringAttribute ("1"), "/b");
 }

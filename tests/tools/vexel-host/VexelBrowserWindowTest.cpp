@@ -220,3 +220,34 @@ TEST_F (VexelBrowserWindowTest, AnInPatchPreviewPlaysTheFileOnItsPadUntilTheWind
     EXPECT_GE (back, 0.0) << "pad 1 is heard after Cancel";
     EXPECT_LT (back, 0.2) << "pad 1 plays its own drum again";
 }
+
+TEST_F (VexelBrowserWindowTest, AFavouriteFolderOpenedInTheTreeListsItsFilesAndTheJogPreviewsAndConfirmsOne)
+{
+    const auto samples = WriteTone();
+    WriteSettings (samples);
+    // The list was last on another folder; the samples folder is the one favourite.
+    auto settings = Read ("data/Norvell/Vexel/sample_browser.prefs");
+    const std::string listed = "directory=\"" + samples.string() + "\"";
+    settings.replace (settings.find (listed), listed.size(), "directory=\"" + (folder / "data").string() + "\"");
+    const std::string properties = "<Sample_properties>";
+    settings.replace (settings.find (properties), properties.size(),
+                      properties + "<Tree_properties><Fav_Directories 0=\"" + samples.string() + "\"/></Tree_properties>");
+    Write ("data/Norvell/Vexel/sample_browser.prefs", settings);
+    // "Favorites" opened by a double click, its folder clicked; the jog turns onto the first file
+    // (previewed) and its push confirms it; pad 1 then plays it.
+    const auto run = Gui ({ "--seconds", "8.5", "--output-dir", "out" },
+                          { "1s parameter 3801 1", std::string ("2s click ") + diskButton, "2.8s double-click 60 90", "3.4s click 80 111",
+                            "4s parameter 3790 1", "5.6s parameter 3791 1", "5.7s parameter 3791 0", "7s pad 1 127" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_FALSE (run.Line ("browser opened page=1").empty()) << run.out;
+    const auto closed = run.Line ("browser closed page=3 confirmed=1");
+    EXPECT_NE (closed.find ("TONE.WAV"), std::string::npos) << run.out;
+    const auto played = ReadWav ("out/slot1-main.wav");
+    EXPECT_LT (Rms (played, 0.5, 3.9), 1e-4) << "nothing plays before the jog";
+    EXPECT_GT (Rms (played, 4.5, 5.5), 0.1) << "the file the jog landed on is previewed";
+    EXPECT_NEAR (Crossings (played, 4.6), 2000.0, 100.0);
+    EXPECT_GT (Rms (played, 7.1, 8.0), 0.1) << "pad 1 plays the file confirmed";
+    EXPECT_NEAR (Crossings (played, 7.3), 2000.0, 150.0);
+    const auto saved = Read ("data/Norvell/Vexel/sample_browser.prefs");
+    EXPECT_NE (saved.find ("<Fav_Directories 0=\"" + samples.string() + "\""), std::string::npos) << saved;
+}

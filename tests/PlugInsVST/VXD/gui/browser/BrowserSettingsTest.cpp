@@ -100,6 +100,11 @@ TEST_F (BrowserSettingsFileTest, ValuesAreElementsThatComeBackAsTheyWereWritten)
         auto* project = all.createNewChildElement ("project_properties");
         project->addChildElement (BrowserFilterState::Build (ProjectPage()).release());
         project->createNewChildElement ("last_selected_preset")->setAttribute ("name", "Analog Heat");
+        // The disk page's favourites are attributes named "0", "1", ...: the file stays readable with them.
+        auto* favourites = all.createNewChildElement ("Sample_properties")->createNewChildElement ("Tree_properties")
+                               ->createNewChildElement ("Fav_Directories");
+        favourites->setAttribute ("0", "/samples/drums");
+        favourites->setAttribute ("1", "/samples/loops");
         settings.SetXmlValue (BrowserSettingsFile::browserPropertiesKey, all);
         ASSERT_TRUE (settings.Save());
     }
@@ -115,6 +120,11 @@ TEST_F (BrowserSettingsFileTest, ValuesAreElementsThatComeBackAsTheyWereWritten)
     EXPECT_EQ (Shape (*page), "project_properties[active_buttons[0[0(Acid) 1(Electro)] 1 2[2(Factory (all))] 3 6[3(Hard)]] "
                               "last_selected_preset(Analog Heat)]");
     EXPECT_EQ (again.CopySavedPageElement ("instrument_properties"), nullptr);
+    const auto disk = again.CopySavedPageElement ("Sample_properties");
+    ASSERT_NE (disk, nullptr);
+    const auto* restored = disk->getChildByName ("Tree_properties")->getChildByName ("Fav_Directories");
+    ASSERT_NE (restored, nullptr);
+    EXPECT_EQ (restored->getStringAttribute ("1"), "/samples/loops");
 }
 
 TEST_F (BrowserSettingsFileTest, ADamagedFileGivesDefaultsAndStaysUntilAGoodOneReplacesIt)
