@@ -2,15 +2,22 @@
 
 #include "VXDFileBrowserListener.h"
 
+#include "controller/ToolkitThreadPriority.h"
 #include "platform/dialogs/DialogService.h"
 
 namespace NORVELL_VEXEL
 {
+namespace
+{
+/** Scans run below the message thread, on the old toolkit's scale. */
+constexpr int scanPriority = 4;
+} // namespace
+
 VXDFileListComponent::VXDFileListComponent (VXDFileBrowserListener& listener, const juce::File& folder, juce::KeyListener& keys)
     : page (listener)
 {
     setName ("VXDFileListComponent");
-    thread.startThread (juce::Thread::Priority::low);
+    thread.startThread (ToolkitThreadPriority (scanPriority));
     contents.addChangeListener (this);
     contents.setDirectory (folder, true, true);
     list = std::make_unique<VXDSampleListComponent> (contents);
@@ -25,7 +32,10 @@ VXDFileListComponent::~VXDFileListComponent()
     list->removeListener (this);
     list.reset();
     contents.clear();
-    thread.stopThread (2000);
+    // Its clients are gone: it ends at once, and is never killed.
+    thread.signalThreadShouldExit();
+    thread.notify();
+    thread.waitForThreadToExit (-1);
 }
 
 void VXDFileListComponent::SetDirectory (const juce::File& folder) { contents.setDirectory (folder, true, true); }

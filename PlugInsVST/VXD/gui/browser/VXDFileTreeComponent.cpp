@@ -4,14 +4,22 @@
 #include "VXDFileBrowserListener.h"
 #include "VXDRootItem.h"
 
+#include "controller/ToolkitThreadPriority.h"
+
 namespace NORVELL_VEXEL
 {
+namespace
+{
+/** Scans run below the message thread, on the old toolkit's scale. */
+constexpr int scanPriority = 4;
+} // namespace
+
 VXDFileTreeComponent::VXDFileTreeComponent (VXDFileBrowserListener& listener) : page (listener)
 {
     setName ("VXDFileTreeComponent");
     view = std::make_unique<VXDTreeView> (thread, *this);
     addAndMakeVisible (*view);
-    thread.startThread (juce::Thread::Priority::low);
+    thread.startThread (ToolkitThreadPriority (scanPriority));
     view->scrollToKeepItemVisible (view->getItemOnRow (0));
 }
 
@@ -19,7 +27,10 @@ VXDFileTreeComponent::~VXDFileTreeComponent()
 {
     // The items' scans leave the thread with them, before it stops.
     view.reset();
-    thread.stopThread (2000);
+    // Its clients are gone: it ends at once, and is never killed.
+    thread.signalThreadShouldExit();
+    thread.notify();
+    thread.waitForThreadToExit (-1);
 }
 
 FavoritesTreeItem& VXDFileTreeComponent::GetFavorites() const { return view->GetRoot().GetFavorites(); }
