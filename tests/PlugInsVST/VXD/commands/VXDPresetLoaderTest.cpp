@@ -678,3 +678,46 @@ TEST (LibraryInstrumentLoadTest, AListedInstrumentLoadsIntoTheSelectedTrackAfter
     VXDPresetManager::DeleteInstance();
     NorvellFindFolder::DeleteInstance();
 }
+
+TEST (LibraryInstrumentLoadTest, AnAuditionGoesIntoTheSlotTheBrowserChoseWhateverTheSelectedTrackStillHolds)
+{
+    ScopedTestFolders folders;
+    const juce::File library = folders.Get ("Library");
+    platform::RegistryKey (NorvellFindFolder::registryKeyPath).SetStringValue ("LIB_PATH", library.getFullPathName());
+    {
+        VXDPreset kit (nullptr, library);
+        kit.SetId ("U_kit");
+        kit.Rename ("Kit");
+        kit.SetTrackAttribute (6, "Drum", "Clap", false);
+        ASSERT_TRUE (kit.SaveAs (nullptr, library.getChildFile ("User").getChildFile ("Kit").getChildFile ("Kit.dat")));
+    }
+    NorvellFindFolder::CreateInstance();
+    VXDPresetManager::CreateInstance();
+    {
+        UIEventManagerRig rig;
+        FakeLoads loads { rig.current };
+        rig.events->SetLoadService (&loads);
+        rig.library.Init (&rig.chunks, VXDPresetManager::GetInstance(), 1, nullptr);
+        rig.library.SetFilterKey (0, "Drum");
+        rig.library.SetFilterValues (0, { "Clap" });
+        NorvellPreset project (nullptr, "Project", folders.Get ("current.vxp"));
+        ASSERT_TRUE (project.SaveAs (&rig.chunks, project.GetFile()));
+        rig.current.SetCurrentPreset (&project);
+        rig.KernelSettles();
+
+        // The engine has not reported the slot chosen yet: the instance still holds slot 2.
+        rig.events->SetParameter (ParameterIds::selectedDrum, 2.0f / 15.0f, false, true, false, false, false, false, false);
+        EXPECT_FALSE (rig.events->LoadInstrumentIntoSlot (0, 16)) << "no such slot";
+        ASSERT_TRUE (rig.events->LoadInstrumentIntoSlot (0, 9));
+        EXPECT_NE (rig.current.GetPreviewCopy(), nullptr);
+        EXPECT_EQ (rig.events->GetBrowserInstrument(), 9) << "the slot a restore gives back";
+        ASSERT_TRUE (PumpUntil ([&] { return ! loads.calls.empty(); }));
+        EXPECT_EQ (loads.calls, (std::vector<std::string> { "instrument 6 9" }));
+        rig.events->StopRunningLoader();
+        rig.current.DeletePreviewCopy();
+        rig.current.SetCurrentPreset (nullptr);
+        rig.library.SetCurrentPreset (nullptr);
+    }
+    VXDPresetManager::DeleteInstance();
+    NorvellFindFolder::DeleteInstance();
+}

@@ -312,3 +312,27 @@ TEST_F (DiskPageTest, RandomClicksJogsAndKeysBreakNothing)
     }
     EXPECT_GE (page->GetJogPosition(), 0);
 }
+
+TEST_F (DiskPageTest, InSelectModeTheJogWalksTheTreeAndItsPushOpensAFolderItemAndListsIt)
+{
+    auto& favourites = page->GetTree().GetFavorites();
+    favourites.AddFavorite (folder.getChildFile ("Kits"));
+    favourites.setOpen (true);
+    page->SetDirectory (folder.getChildFile ("Loops"));
+    host.values[P::padMode] = 1.0f;
+    auto& view = page->GetTree().GetView();
+    view.getItemOnRow (0)->setSelected (true, true); // "Favorites"
+    page->HandleControllerParameter (P::jogWheel, 1.0f);
+    auto* kits = dynamic_cast<VXDFileListTreeItem*> (view.getSelectedItem (0));
+    ASSERT_NE (kits, nullptr) << "down one row: the favourite";
+    EXPECT_EQ (kits->GetFolder(), folder.getChildFile ("Kits"));
+    page->HandleControllerParameter (P::jogWheel, 3.0f);
+    EXPECT_EQ (view.getSelectedItem (0), kits) << "only single steps move it";
+    EXPECT_FALSE (kits->isOpen());
+    page->HandleControllerParameter (P::jogWheelPush, 1.0f);
+    EXPECT_TRUE (kits->isOpen()) << "the push opens the folder item";
+    EXPECT_EQ (page->GetDirectory(), folder.getChildFile ("Kits")) << "and the list shows it";
+    page->HandleControllerParameter (P::jogWheel, -1.0f);
+    EXPECT_EQ (view.getSelectedItem (0), view.getItemOnRow (0));
+    EXPECT_TRUE (page->GetSelectedFile() == juce::File()) << "the list is left alone";
+}
