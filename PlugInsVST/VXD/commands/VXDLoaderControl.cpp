@@ -196,10 +196,13 @@ bool VXDLoaderControl::WaitAndRestoreTrack (int track)
     browserInstrument = track;
     const bool restored = WaitAndRestoreInstrument();
     browserInstrument = auditioned;
+    // What follows (the file chosen, another track's restore) must not be
+    // refused by this load, nor overwritten when it lands.
+    WaitWhileLoading();
     return restored;
 }
 
-bool VXDLoaderControl::WaitAndRestoreInstrument()
+void VXDLoaderControl::WaitWhileLoading()
 {
     auto* messages = juce::MessageManager::getInstanceWithoutCreating();
     // The kernel's answers arrive through the message loop; a kernel that
@@ -211,6 +214,11 @@ bool VXDLoaderControl::WaitAndRestoreInstrument()
         else
             juce::Thread::sleep (loaderWaitMs);
     }
+}
+
+bool VXDLoaderControl::WaitAndRestoreInstrument()
+{
+    WaitWhileLoading();
     if (handshake.IsLoadBusy() || parts.currentProject.GetPreviewCopy() == nullptr || browserInstrument < 0
         || browserInstrument >= P::trackCount)
         return false;

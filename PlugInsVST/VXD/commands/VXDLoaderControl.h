@@ -59,8 +59,11 @@ public:
     /** The current project as it is now kept as the preview copy (once per browser opening). */
     bool KeepPreviewCopy();
     /** Waits for a running load as WaitAndRestoreInstrument does, then loads
-        track `track` back from the preview copy; false without a copy. */
+        track `track` back from the preview copy and waits for that load too;
+        false without a copy. */
     bool WaitAndRestoreTrack (int track);
+    /** Pumps the message loop in 100 ms steps while a load runs (bounded). */
+    void WaitWhileLoading();
     bool LoadBank (int presetIndex, VXDPresetFilterManager* filterManager, int sourceBank, int destinationBank);
     bool LoadPatterns (int presetIndex, VXDPresetFilterManager* filterManager, int sourceBank, int destinationBank, int sourcePattern,
                        int destinationPattern);

@@ -205,20 +205,41 @@ TEST_F (VexelBrowserWindowTest, AnInstrumentAuditionedOnTheInstrumentPageIsHeard
 
 TEST_F (VexelBrowserWindowTest, AnInPatchPreviewPlaysTheFileOnItsPadUntilTheWindowClosesAndThenThePadsOwnSampleIsBack)
 {
-    WriteSettings (WriteTone(), true);
-    // The file selected goes into pad 1's layer for the time being: pad 1 plays the tone; after
-    // Cancel pad 1 plays its own drum again.
-    const auto run = Gui ({ "--seconds", "7.5", "--output-dir", "out" },
-                          { "0.5s pad 1 127", "1s parameter 3801 1", std::string ("2s click ") + diskButton,
-                            std::string ("3s click ") + firstFile, "4.5s pad 1 127", "5.5s click 785 713", "6.5s pad 1 127" });
-    ASSERT_EQ (run.exitCode, 0) << run.err;
-    EXPECT_FALSE (run.Line ("browser closed page=3 confirmed=0").empty()) << run.out;
-    const auto played = ReadWav ("out/slot1-main.wav");
-    EXPECT_GT (Rms (played, 4.6, 5.2), 0.05) << "pad 1 plays the previewed file";
-    EXPECT_NEAR (Crossings (played, 4.6), 2000.0, 150.0) << "the 1 kHz tone";
-    const double back = Unlike (played, 0.4, 6.4);
-    EXPECT_GE (back, 0.0) << "pad 1 is heard after Cancel";
-    EXPECT_LT (back, 0.2) << "pad 1 plays its own drum again";
+    // The file selected goes into pad 1's layer for the time being: pad 1 plays the tone. After
+    // Cancel pad 1 plays its own drum again; after Open, the file for good (the drum's restore
+    // lands first and does not undo it).
+    const struct
+    {
+        const char* close;
+        const char* closedLine;
+        bool tone;
+    } endings[] = { { "785 713", "browser closed page=3 confirmed=0", false }, { "690 713", "browser closed page=3 confirmed=1", true } };
+    for (const auto& e : endings)
+    {
+        SCOPED_TRACE (e.closedLine);
+        MakeFolder();
+        WriteSettings (WriteTone(), true);
+        const auto run = Gui ({ "--seconds", "7.5", "--output-dir", "out" },
+                              { "0.5s pad 1 127", "1s parameter 3801 1", std::string ("2s click ") + diskButton,
+                                std::string ("3s click ") + firstFile, "4.5s pad 1 127", std::string ("5.5s click ") + e.close,
+                                "6.5s pad 1 127" });
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        EXPECT_FALSE (run.Line (e.closedLine).empty()) << run.out;
+        const auto played = ReadWav ("out/slot1-main.wav");
+        EXPECT_GT (Rms (played, 4.6, 5.2), 0.05) << "pad 1 plays the previewed file";
+        EXPECT_NEAR (Crossings (played, 4.6), 2000.0, 150.0) << "the 1 kHz tone";
+        if (e.tone)
+        {
+            EXPECT_GT (Rms (played, 6.6, 7.2), 0.05) << "pad 1 plays the file chosen";
+            EXPECT_NEAR (Crossings (played, 6.6), 2000.0, 150.0);
+        }
+        else
+        {
+            const double back = Unlike (played, 0.4, 6.4);
+            EXPECT_GE (back, 0.0) << "pad 1 is heard after Cancel";
+            EXPECT_LT (back, 0.2) << "pad 1 plays its own drum again";
+        }
+    }
 }
 
 TEST_F (VexelBrowserWindowTest, AFavouriteFolderOpenedInTheTreeListsItsFilesAndTheJogPreviewsAndConfirmsOne)
