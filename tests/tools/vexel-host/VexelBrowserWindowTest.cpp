@@ -272,3 +272,27 @@ TEST_F (VexelBrowserWindowTest, AFavouriteFolderOpenedInTheTreeListsItsFilesAndT
     const auto saved = Read ("data/Norvell/Vexel/sample_browser.prefs");
     EXPECT_NE (saved.find ("<Fav_Directories 0=\"" + samples.string() + "\""), std::string::npos) << saved;
 }
+
+TEST_F (VexelBrowserWindowTest, LeavingTheInstrumentPageBringsTheAuditionedSlotsOwnDrumBack)
+{
+    // An audition into pad 1's track, heard; then the project page is shown: pad 1 plays its own drum again.
+    std::vector<std::string> at = { "0.5s pad 1 127", std::string ("1.5s click ") + projectName,
+                                    std::string ("2.2s click ") + instrumentsButton, std::string ("3s click ") + secondProject };
+    std::vector<double> strikes;
+    for (double t = 3.7; t < 6.6; t += 0.7)
+    {
+        strikes.push_back (t);
+        at.push_back (juce::String (t, 1).toStdString() + "s pad 1 127");
+    }
+    at.insert (at.end(), { "7s click 43 43", "8.5s pad 1 127" });
+    const auto run = Gui ({ "--seconds", "9.3", "--output-dir", "out" }, at);
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto played = ReadWav ("out/slot1-main.wav");
+    bool heard = false;
+    for (double t : strikes)
+        heard = heard || Unlike (played, 0.4, t - 0.1) > 0.5;
+    ASSERT_TRUE (heard) << "pad 1 plays the auditioned drum";
+    const double back = Unlike (played, 0.4, 8.4);
+    EXPECT_GE (back, 0.0) << "pad 1 is heard on the project page";
+    EXPECT_LT (back, 0.2) << "pad 1 plays its own drum again";
+}

@@ -60,9 +60,9 @@ void VXDInstrumentBrowserComponent::SelectDrumOfSlot (int slot)
         return;
     const juce::String drum = host.GetCurrentTrackAttribute (slot, "Drum");
     drums->ClearSelection();
-    const int row = drums->GetValues().indexOf (drum, false);
     // Case-sensitive, as the tags are written.
-    if (row < 0 || drums->GetValues()[row] != drum)
+    const int row = drum.isEmpty() ? -1 : drums->GetValues().indexOf (drum);
+    if (row < 0)
         return;
     drums->GetListBox().scrollToEnsureRowIsOnscreen (row);
     if (auto* button = drums->GetRowButton (row))

@@ -194,6 +194,12 @@ TEST_F (InstrumentPageTest, TheDrumColumnFollowsTheSlotAndIsNeverSaved)
     page->SelectDrumOfSlot (4);
     Deliver();
     EXPECT_TRUE (Column (VXDInstrumentBrowserComponent::drumKey).GetSelectedValues().isEmpty()) << "tags are matched by case";
+    // With both spellings offered, the slot's own is the one clicked.
+    source.offered["Drum"] = { "kick", "Kick" };
+    Column (VXDInstrumentBrowserComponent::drumKey).Reset (true);
+    page->SelectDrumOfSlot (2);
+    Deliver();
+    EXPECT_EQ (Column (VXDInstrumentBrowserComponent::drumKey).GetSelectedValues(), juce::StringArray { "Kick" });
     page->SelectDrumOfSlot (2);
     const auto state = page->BuildPageState (VXDInstrumentBrowserComponent::stateTag);
     ASSERT_NE (state->getChildByName (AudioPreviewComponent::stateTag), nullptr);
