@@ -22,8 +22,8 @@ VXDInstrumentBrowserComponent::VXDInstrumentBrowserComponent (BrowserFilterSourc
 {
     AddColumn (0, std::make_unique<VXDNonRoundedFilterBrowserList> (manager, "VexelByGenreVersion", 3));
     AddColumn (1, std::make_unique<VXDNonRoundedFilterBrowserList> (manager, "Bank", 4));
-    AddColumn (generatorKey, std::make_unique<VXDFilterBrowserList> (manager, "Generator", 1));
-    AddColumn (drumKey, std::make_unique<VXDFilterBrowserList> (manager, "Drum", 2));
+    AddColumn (generatorKey, std::make_unique<VXDNonRoundedFilterBrowserList> (manager, "Generator", 1));
+    AddColumn (drumKey, std::make_unique<VXDNonRoundedFilterBrowserList> (manager, "Drum", 2));
     SetJogOrder ({ generatorKey, drumKey, factoryAllKey, 0, userAllKey, 1, clearAllKey });
     // The cursor starts on the first generator; a column scrolled out of view has no button to show it.
     auto* generators = dynamic_cast<VXDFilterBrowserList*> (GetEntry (generatorKey));
