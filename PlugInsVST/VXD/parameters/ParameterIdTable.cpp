@@ -330,7 +330,7 @@ ParameterValueRange ParameterIdTable::GetValueRange (ParameterId id) noexcept
         case R::outputRouting:     return { 0.0f, (float) P::trackCount }; // 0 the main pair, auxiliary pairs 1 to 16
         case R::secondAssignSlot:  return { 0.0f, (float) (P::count - 1) }; // a parameter id
         case R::clockMode:         return { 0.0f, 2.0f };
-        case R::jogWheelMode:      return { 0.0f, 2.0f }; // also the browser window's page
+        case R::jogWheelMode:      return { 0.0f, 3.0f }; // also the browser window's page, 3 its disk page
         case R::layerTypedSetting:
         case R::zoneTypedSetting:  return { (float) std::numeric_limits<int8_t>::min(), (float) std::numeric_limits<int8_t>::max() };
         case R::insertEffectKind:

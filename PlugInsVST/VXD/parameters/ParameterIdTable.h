@@ -89,7 +89,7 @@ enum class ParameterRange : uint8_t
     tempoNudge,
     bpmSpeed,
     clockMode,                  // 0 internal, 1 follow MIDI clock, 2 send MIDI clock
-    jogWheelMode,               // 0 to 2, the browser window's page too
+    jogWheelMode,               // 0 to 2 on the wheel; 0 to 3 the browser window's page (3 its disk page)
     instanceNumber,
     fullVelocity,
     tuneMode,

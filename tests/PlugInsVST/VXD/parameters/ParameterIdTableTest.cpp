@@ -202,11 +202,12 @@ TEST (ParameterIdTable, ValueForms)
 TEST (ParameterIdTable, ValueRangesHoldWhatTheEngineReads)
 {
     // The clock mode is an integer the engine reads: 2 (send the clock) is one
-    // of its values; so is the jog wheel's mode, page 2 of the browser window.
+    // of its values; the jog wheel's mode is also the browser window's page,
+    // and 3 is its disk page.
     struct Case { ParameterId id; float lowest, highest; };
     const Case cases[] = {
         { ParameterIds::clockMode, 0.0f, 2.0f },
-        { ParameterIds::jogWheelMode, 0.0f, 2.0f },
+        { ParameterIds::jogWheelMode, 0.0f, 3.0f },
         { ParameterIds::mainVolume, 0.0f, 1.0f },
         { ParameterIds::chokeGroup, 0.0f, 16.0f },
         { ParameterIds::bpmSpeed, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max() },
