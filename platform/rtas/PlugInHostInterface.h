@@ -250,9 +250,11 @@ enum
                                      loader and sent to the engine; 1 loaded, 0 when none of that name is read */
     kPlugInTestSaveProject = 8,   /* a name packed as a path is (none: the current project's own): the current
                                      project saved, under that name as a new user project; 1 saved, 0 failed */
-    kPlugInTestLoadLayerSample = 9 /* track 0-15, layer 0-5, then the packed path: that sound file loaded into the
+    kPlugInTestLoadLayerSample = 9, /* track 0-15, layer 0-5, then the packed path: that sound file loaded into the
                                      layer as the instrument editor loads it (the track made a sample
                                      instrument first); 1 loaded, 0 refused */
+    kPlugInTestUndo = 10          /* 1 undo, 0 redo: the controller's undo or redo key, as its press reaches the
+                                     plug-in's undo history; 1 done or refused with the controller's text */
 };
 
 /* Test queries (word 0 of PlugInRoutines::TestQuery): what a plug-in tells a
@@ -267,8 +269,11 @@ enum
     kPlugInQuerySong = 3,       /* one line on the current project's song chain: "ENTRIES\tQUARTER_NOTES\tBPM\tHOST_TEMPO",
                                    the quarter notes of one pass, the project's tempo, and 1 when the host's
                                    tempo is followed instead (0 when not) */
-    kPlugInQueryEffects = 4     /* word 1 an effect slot's kind parameter: the kinds the slot offers, in menu
+    kPlugInQueryEffects = 4,    /* word 1 an effect slot's kind parameter: the kinds the slot offers, in menu
                                    order, "VALUE\tNAME" (VALUE the parameter's value for the kind) */
+    kPlugInQueryUndo = 5,       /* one line on the undo history: "UNDOABLE\tREDOABLE\tNAME", the steps that can be
+                                   undone and redone and the name of the one an undo takes back (empty for none) */
+    kPlugInQueryValue = 6       /* word 1 a parameter id: "ID\tVALUE", its stored value (no line when it is no id) */
 };
 
 /** Everything a host calls after the entry points. Calls other than

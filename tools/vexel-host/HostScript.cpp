@@ -412,6 +412,21 @@ const CommandRow commandRows[] = {
       "user project where it is and a factory one as a user copy; with a name "
       "as a new user project of that name, which becomes the current one; "
       "prints whether it was written" },
+    { "undo", "", Group::testCommands, true, true, C::undo, NoArgument,
+      "takes the last edit back as the controller's undo key (shift with it) does, and prints the "
+      "undo history after, as undo-depth does" },
+    { "redo", "", Group::testCommands, true, true, C::redo, NoArgument, "the same with the redo key" },
+    { "undo-depth", "", Group::testCommands, true, true, C::undoDepth, NoArgument,
+      "prints how many steps the undo history can undo and redo, and the name of the next undo" },
+    { "parameter-value", "ID", Group::testCommands, true, true, C::parameterValue,
+      [] (Line& line) {
+          int64_t id = 0;
+          if (! line.Count (1, 1) || ! ToInteger (line.args[0], 0, INT32_MAX, id))
+              return line.Fail ("parameter-value takes a parameter's id");
+          line.event.first = (int32_t) id;
+          return true;
+      },
+      "prints the value the plug-in holds for the parameter of that id" },
 };
 
 constexpr const char* uiHeading = "The editor's window (with --gui), on the main thread while the render thread goes on, "

@@ -50,6 +50,10 @@ struct ScriptEvent
         loadProject,
         loadLayerSample,
         effect,
+        undo,
+        redo,
+        undoDepth,
+        parameterValue,
         /** A user's input at the slot's editor window, or its screenshot (`ui`). */
         ui
     };

@@ -116,4 +116,21 @@ bool PlugInQueries::Effects (int kindParameter, std::vector<Effect>& effects) co
     return true;
 }
 
+bool PlugInQueries::Undo (UndoHistory& history) const
+{
+    std::vector<std::vector<std::string>> records;
+    double undoable = 0.0, redoable = 0.0;
+    if (! Ask ({ kPlugInQueryUndo }, records) || records.size() != 1 || records[0].size() != 3 || ! ToDouble (records[0][0], undoable)
+        || ! ToDouble (records[0][1], redoable))
+        return false;
+    history = { (int) undoable, (int) redoable, records[0][2] };
+    return true;
+}
+
+bool PlugInQueries::Value (int id, double& value) const
+{
+    std::vector<std::vector<std::string>> records;
+    return Ask ({ kPlugInQueryValue, id }, records) && records.size() == 1 && records[0].size() == 2 && ToDouble (records[0][1], value);
+}
+
 } // namespace vexel_host

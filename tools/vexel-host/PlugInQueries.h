@@ -38,6 +38,14 @@ public:
         bool followsHostTempo = false;
     };
 
+    struct UndoHistory
+    {
+        int undoable = 0;
+        int redoable = 0;
+        /** What an undo takes back next; empty for nothing. */
+        std::string next;
+    };
+
     struct Effect
     {
         double value = 0.0; // of the slot's kind parameter
@@ -51,6 +59,9 @@ public:
     bool SongOfProject (Song& song) const;
     /** The effects the slot of a kind parameter offers. */
     bool Effects (int kindParameter, std::vector<Effect>& effects) const;
+    bool Undo (UndoHistory& history) const;
+    /** A parameter's stored value; false for an id the plug-in does not have. */
+    bool Value (int id, double& value) const;
 
 private:
     /** The answer's lines, each split at its tabs. */

@@ -1,5 +1,7 @@
 #include "SlotCommands.h"
 
+#include "EditHistoryCommands.h"
+
 #include "HostSlot.h"
 #include "HostText.h"
 #include "ParameterNames.h"
@@ -76,6 +78,10 @@ bool SlotCommands::Run (const ScriptEvent& event, HostSlot& slot, std::string& e
         case C::saveProject: return SaveProject (slot, event.text, error);
         case C::loadProject: return LoadProject (slot, event.text, error);
         case C::loadLayerSample: return LoadLayerSample (event, slot, error);
+        case C::undo:
+        case C::redo: return EditHistoryCommands (loader).Undo (slot, event.command == C::redo, error);
+        case C::undoDepth: return EditHistoryCommands (loader).PrintUndoDepth (slot, "undo", error);
+        case C::parameterValue: return EditHistoryCommands (loader).PrintValue (slot, event.first, error);
         case C::saveState: return SaveState (slot, event.text, error);
         case C::loadState: return LoadState (slot, event.text, error);
         case C::openView:

@@ -47,7 +47,9 @@ public:
         testLoadProject = kPlugInTestLoadProject,
         /** Track 0-15, layer 0-5, from word 3 the packed path: the file loaded
             into the layer as the instrument editor loads it. 1 loaded, 0 refused. */
-        testLoadLayerSample = kPlugInTestLoadLayerSample
+        testLoadLayerSample = kPlugInTestLoadLayerSample,
+        /** Word 1: 1 undo, 0 redo, as the controller's keys ask the undo history. 1 asked. */
+        testUndo = kPlugInTestUndo
     };
     /** The result of the command; -1 for one the processor does not know or whose words do not fit. */
     virtual int TestCommand (const int32_t*, int) { return -1; }

@@ -13,6 +13,8 @@
 #include "VXD/storage/NorvellPresetManager.h"
 #include "VXD/storage/VXDParameterHandler.h"
 
+#include <juce_data_structures/juce_data_structures.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -139,6 +141,22 @@ int HostTestQueries::Answer (const int32_t* words, int count, char* text, int ca
                 return -1;
             for (const int kind : EffectSlotTable::GetOfferedKinds (channel))
                 answer << (kind - ModuleKinds::bypass) << "\t" << Field (GetEffectShortName (kind)) << "\n";
+            break;
+        }
+        case kPlugInQueryUndo:
+        {
+            if (undo == nullptr)
+                return -1;
+            const auto undoable = undo->getUndoDescriptions(), redoable = undo->getRedoDescriptions();
+            answer << undoable.size() << "\t" << redoable.size() << "\t" << Field (undo->getUndoDescription()) << "\n";
+            break;
+        }
+        case kPlugInQueryValue:
+        {
+            if (parameters == nullptr || count < 2)
+                return -1;
+            if (ParameterIdTable::IsValid (words[1]))
+                answer << words[1] << "\t" << Number (parameters->GetValue (words[1])) << "\n";
             break;
         }
         default: return -1;

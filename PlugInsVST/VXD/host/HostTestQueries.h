@@ -2,6 +2,11 @@
 
 #include <cstdint>
 
+namespace juce
+{
+class UndoManager;
+}
+
 namespace NORVELL_VEXEL
 {
 class NorvellPresetManager;
@@ -10,14 +15,16 @@ class VXDParameterHandler;
 
 /** The answers to the host stand-in's queries (see kPlugInQueryParameters
     and after): the names and value ranges of the parameters, the library's
-    projects, the current song's length and the effects a slot offers, as the
+    projects, the current song's length, the effects a slot offers, the undo
+    history and a parameter's stored value, as the
     text a host shows its user. Message thread. */
 class HostTestQueries
 {
 public:
     /** Any source may be null; what it would give is then left out. */
-    HostTestQueries (VXDParameterHandler* parameters, const NorvellPresetManager* library, const PatternInfoReader* patterns) noexcept
-        : parameters (parameters), library (library), patterns (patterns)
+    HostTestQueries (VXDParameterHandler* parameters, const NorvellPresetManager* library, const PatternInfoReader* patterns,
+                     const juce::UndoManager* undo = nullptr) noexcept
+        : parameters (parameters), library (library), patterns (patterns), undo (undo)
     {
     }
 
@@ -29,6 +36,7 @@ private:
     VXDParameterHandler* parameters;
     const NorvellPresetManager* library;
     const PatternInfoReader* patterns;
+    const juce::UndoManager* undo;
 };
 
 } // namespace NORVELL_VEXEL

@@ -106,6 +106,15 @@ int VXDHostTestCommands::Command (const int32_t* words, int count)
             return SaveOrLoadProject (words, count);
         case HostTestProbe::testLoadLayerSample:
             return LoadLayerSample (words, count);
+        case HostTestProbe::testUndo:
+            // What the controller's undo and redo keys end in (its message 9811).
+            if (count < 2 || (words[1] != 0 && words[1] != 1))
+                return -1;
+            if (words[1] == 1)
+                processor.Undo();
+            else
+                processor.Redo();
+            return 1;
         case HostTestProbe::testSendsPending:
         {
             // Without an audio path the kernel never runs, so nothing sent to
@@ -246,7 +255,8 @@ int VXDHostTestCommands::SaveOrLoadProject (const int32_t* words, int count)
 
 int VXDHostTestCommands::Query (const int32_t* words, int count, char* text, int capacity)
 {
-    return HostTestQueries (processor.GetParameterHandler(), processor.GetPresetManager(), processor.GetPatternEditor())
+    return HostTestQueries (processor.GetParameterHandler(), processor.GetPresetManager(), processor.GetPatternEditor(),
+                            &processor.GetUndoManager())
         .Answer (words, count, text, capacity);
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 namespace
@@ -145,8 +146,86 @@ protected:
         return { Rms (audio, 5.1, 6.9), Rms (audio, 7.1, 8.9) };
     }
 
+    /** The number a script's "undo" line gives after `key=`, -1 without one. */
+    static int UndoField (const std::string& line, const std::string& key)
+    {
+        const auto at = line.find (" " + key + "=");
+        return at == std::string::npos ? -1 : std::atoi (line.c_str() + at + key.size() + 2);
+    }
+
+    /** The quoted text a script's "undo" line gives after `key=`. */
+    static std::string UndoText (const std::string& line, const std::string& key)
+    {
+        const auto at = line.find (" " + key + "=\"");
+        if (at == std::string::npos)
+            return "(none)";
+        const auto from = at + key.size() + 3;
+        return line.substr (from, line.find ('"', from) - from);
+    }
 };
 } // namespace
+
+TEST_F (VexelSequencerWindowTest, AStrokeAcrossTheSixteenStepsIsOneUndoStepAndItsUndoSilencesThem)
+{
+    // An empty track soloed, a stroke across its sixteen steps, then the
+    // controller's undo: the history grows by one step for the stroke, the
+    // one undo takes all sixteen back (the page and the engine), and the redo
+    // puts them back, heard in the next bar.
+    const int y = TrackY (5);
+    const auto at = [] (double t, const std::string& line) { return std::to_string (t) + "s " + line; };
+    const std::vector<std::string> script = {
+        "0 tempo 60",
+        at (0.5, "click " + std::to_string (topKeyX) + " " + std::to_string (topKeyY)),
+        at (2.5, "click " + std::to_string (soloX) + " " + std::to_string (y)),
+        at (3.5, "undo-depth"),
+        at (4.0, "drag " + std::to_string (StepX (1)) + " " + std::to_string (y) + " " + std::to_string (StepX (16)) + " " + std::to_string (y)),
+        at (5.5, "undo-depth"),
+        at (5.8, "screenshot painted.png"),
+        at (6.0, "undo"),
+        at (6.8, "screenshot undone.png"),
+        at (7.0, "play"),
+        at (10.8, "redo"),
+        at (11.5, "screenshot redone.png"),
+    };
+    const auto run = Gui (15.2, script);
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    // The history keeps a bounded number of steps, so its depth may stay
+    // the same when a step comes in; the name of the next undo tells them apart.
+    const auto lines = run.Lines ("undo slot=1 ");
+    ASSERT_EQ (lines.size(), 3u) << run.out;
+    EXPECT_EQ (UndoText (lines[1], "next"), "Pattern Edit") << lines[1];
+    EXPECT_EQ (UndoField (lines[2], "undoable"), UndoField (lines[1], "undoable") - 1) << "one undo step: " << lines[2];
+    EXPECT_EQ (UndoField (lines[2], "redoable"), 1) << lines[2];
+    EXPECT_EQ (UndoText (lines[2], "next"), UndoText (lines[0], "next")) << "the undo took the whole stroke back: " << lines[2];
+    const auto redone = run.Lines ("redo slot=1 ");
+    ASSERT_EQ (redone.size(), 1u) << run.out;
+    EXPECT_EQ (UndoText (redone[0], "next"), "Pattern Edit") << redone[0];
+    EXPECT_EQ (UndoField (redone[0], "redoable"), 0) << redone[0];
+
+    const auto painted = Picture ("painted.png"), undone = Picture ("undone.png"), back = Picture ("redone.png");
+    int litAgain = 0;
+    for (int step = 1; step <= 16; ++step)
+    {
+        EXPECT_TRUE (IsLit (painted.At (StepX (step), y))) << "step " << step << " painted";
+        EXPECT_FALSE (IsLit (undone.At (StepX (step), y))) << "step " << step << " undone";
+        litAgain += IsLit (back.At (StepX (step), y)) ? 1 : 0;
+    }
+    // Taken while playing: the play position's step shows the cursor.
+    EXPECT_GE (litAgain, 15) << "redone";
+
+    // The soloed track is silent through the bar after the undo (7 s to 11 s
+    // at 60 BPM), and plays its sixteen hits again in the bar after the redo.
+    const auto audio = ReadWav ("out/slot1-main.wav");
+    EXPECT_LT (Rms (audio, 7.0, 10.9), 1e-4);
+    int heard = 0;
+    std::string said;
+    for (const double o : vexel_test::Onsets (audio, 44100))
+    {
+        said += std::to_string (o) + " ";
+        heard += o > 10.95 && o < 14.95 ? 1 : 0;
+    }
+    EXPECT_EQ (heard, 16) << said;
+}
 
 TEST_F (VexelSequencerWindowTest, StepsOneFiveNineAndThirteenClickedOnATrackAreWhereItsHitsSound)
 {
