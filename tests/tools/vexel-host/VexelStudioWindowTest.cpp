@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace
 {
 using platform::PngFile;
@@ -216,4 +219,38 @@ TEST_F (VexelStudioWindowTest, ADrumsIconPressedPlaysItsDrum)
     EXPECT_LT (peak (1.5, 2.5), 1.0e-4f) << "silence before the first press";
     EXPECT_GT (peak (2.5, 3.8), 0.03f) << "the second drum is heard";
     EXPECT_GT (peak (3.9, 4.8), 0.03f) << "the fourth drum is heard";
+}
+
+TEST_F (VexelStudioWindowTest, ADrumsIconClickedPlaysItsDrumAndSelectsItsTrack)
+{
+    // The third strip's icon held a little (its pointer moving less than a
+    // drag's threshold, so it stays a click): heard, and once let go the
+    // selected drum, read back from the plug-in, is the third; the fourth's
+    // the same.
+    constexpr double rate = 44100.0;
+    const int iconX = studioX + stripLeft + 13;
+    const auto press = [&] (double at, int y) {
+        std::string line = std::to_string (at) + "s drag " + std::to_string (iconX) + " " + std::to_string (y) + " " + std::to_string (iconX)
+                           + " " + std::to_string (y + 3) + " via";
+        for (int step = 0; step < 6; ++step)
+            line += " " + std::to_string (iconX + step % 2) + " " + std::to_string (y + step / 2);
+        return line;
+    };
+    const int thirdIconY = studioY + RowTop (2, 4, 89) + 45, fourthIconY = studioY + RowTop (3, 4, 89) + 45;
+    const auto run = Gui ({ "--seconds", "5", "--block-size", "64", "--output-dir", "out" },
+                          { "2s parameter-value 3116", press (2.5, thirdIconY), "3.5s parameter-value 3116", press (4.0, fourthIconY),
+                            "4.8s parameter-value 3116" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto values = run.Lines ("parameter-value slot=1 id=3116 ");
+    ASSERT_EQ (values.size(), 3u) << run.out;
+    const auto drum = [] (const std::string& line) { return (int) std::lround (std::atof (line.substr (line.find ("value=") + 6).c_str()) * 15.0); };
+    EXPECT_EQ (drum (values[0]), 0) << "the start project's first drum";
+    EXPECT_EQ (drum (values[1]), 2) << values[1];
+    EXPECT_EQ (drum (values[2]), 3) << values[2];
+    const auto played = ReadWav ("out/slot1-main.wav");
+    ASSERT_GT (played.getNumSamples(), (int) (4.8 * rate));
+    const auto peak = [&] (double from, double to) { return played.getMagnitude (0, (int) (from * rate), (int) ((to - from) * rate)); };
+    EXPECT_LT (peak (1.5, 2.4), 1.0e-4f) << "silence before the first press";
+    EXPECT_GT (peak (2.4, 3.9), 0.03f) << "the third drum is heard";
+    EXPECT_GT (peak (3.95, 4.9), 0.03f) << "the fourth drum is heard";
 }

@@ -62,11 +62,14 @@ void DrumSetIcon::mouseDrag (const juce::MouseEvent& event)
 
 void DrumSetIcon::mouseUp (const juce::MouseEvent& event)
 {
+    const bool dragged = dragging;
     dragging = false;
     if (releaseMessage)
         SendStudioGuiMessage (gui, NJGuiMessageType::releasePad, { GetDrum() }, true);
     // The click fired on the press; the button only leaves its pressed look here.
     juce::ImageButton::mouseUp (event);
+    if (! dragged && droppedListener != nullptr)
+        droppedListener->IconClicked (GetDrum());
 }
 
 void DrumSetIcon::mouseDoubleClick (const juce::MouseEvent&)

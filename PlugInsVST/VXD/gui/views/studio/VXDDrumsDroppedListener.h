@@ -16,6 +16,8 @@ public:
     virtual void DragEntered (bool entered, int targetDrum) {}
     virtual void KitDoubleClicked() {}
     virtual void DrumDoubleClicked (int drum) {}
+    /** The icon let go after a click, not after a drag it started. */
+    virtual void IconClicked (int drum) {}
 };
 
 } // namespace NORVELL_VEXEL

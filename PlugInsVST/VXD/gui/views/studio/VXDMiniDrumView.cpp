@@ -204,6 +204,13 @@ void VXDMiniDrumView::mouseUp (const juce::MouseEvent& event)
 {
     if (event.eventComponent != this)
         return;
+    SelectThisDrum();
+}
+
+void VXDMiniDrumView::IconClicked (int) { SelectThisDrum(); }
+
+void VXDMiniDrumView::SelectThisDrum()
+{
     if (listener != nullptr)
         listener->InstrumentSelected (drum, true);
     selectButton.setToggleState (true, juce::dontSendNotification);

@@ -70,6 +70,9 @@ public:
     void mouseUp (const juce::MouseEvent& event) override;
 
 private:
+    /** A click on the drum's icon selects the drum, as one on the strip does. */
+    void IconClicked (int drum) override;
+    void SelectThisDrum();
     void buttonClicked (juce::Button* button) override;
     void HandleFilterManagerEvent (int type, int a, int b, NorvellPreset* preset) override;
     void ShowLabelColours();

@@ -169,6 +169,40 @@ TEST_F (DrumStrip, AnIconDraggedOntoAnotherCopiesOrWithCtrlSwapsAndOntoItselfSen
     EXPECT_FALSE (DrumSetIconDropTarget::Accepts (3, "PatternButton"));
 }
 
+TEST_F (DrumStrip, AClickOnItsIconSelectsTheDrumAndADragOfItDoesNot)
+{
+    // As a pad played on the strip: the drum is heard on the press and
+    // selected on the release; an icon dragged away to another strip leaves
+    // the selection alone.
+    Selections selections;
+    VXDMiniDrumView strip (&gui, 4, nullptr, &selections);
+    strip.setSize (179, 80);
+    DrumSetIconDropTarget& icon = strip.GetIcon();
+    vexel_test::MouseEvents mouse (icon);
+    icon.mouseDown (mouse.Press (5, 5));
+    EXPECT_TRUE (selections.selected.empty()) << "nothing is selected before the release";
+    icon.mouseUp (mouse.Release (5, 5));
+    ASSERT_EQ (selections.selected.size(), 1u);
+    EXPECT_EQ (selections.selected[0], (std::pair<int, bool> { 4, true }));
+    EXPECT_TRUE (strip.GetSelectButton().getToggleState());
+    EXPECT_EQ (Sent (T::releasePad).size(), 1u);
+
+    // A drag needs a container to start in.
+    struct Page : juce::Component, juce::DragAndDropContainer
+    {
+    } page;
+    page.setSize (400, 200);
+    page.addAndMakeVisible (strip);
+    strip.GetSelectButton().setToggleState (false, juce::dontSendNotification);
+    icon.mouseDown (mouse.Press (5, 5));
+    icon.mouseDrag (mouse.Drag (60, 5));
+    ASSERT_TRUE (icon.IsDragging());
+    icon.mouseUp (mouse.Release (60, 5));
+    EXPECT_EQ (selections.selected.size(), 1u) << "the drag selected nothing";
+    EXPECT_FALSE (strip.GetSelectButton().getToggleState());
+    EXPECT_EQ (Sent (T::releasePad).size(), 2u) << "the pad is let go all the same";
+}
+
 TEST_F (DrumStrip, TheIconLightsWhileItsDrumsNoteIsHeld)
 {
     VXDMiniDrumView strip (&gui, 3, nullptr, nullptr);
