@@ -73,6 +73,11 @@ public:
     static bool CoversPads (const Page& page, const FoldKeys& keys) noexcept;
     /** Where a pad flashes, if it shows in this layout. */
     static std::optional<juce::Rectangle<int>> FlashBounds (const Page& page, int pad, const FoldKeys& keys) noexcept;
+    /** Pad n's face inside the Techno Box picture (its pads 186 apart, rows 89, from 20 down). */
+    static juce::Rectangle<int> PadInPicture (int pad) noexcept
+    {
+        return { (pad / 4) * columnStep + 1, 20 + (pad % 4) * rowPitch, stripWidth, stripHeight };
+    }
 
     StudioLayout() = delete;
 };

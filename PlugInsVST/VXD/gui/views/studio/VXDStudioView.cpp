@@ -484,10 +484,19 @@ void VXDStudioView::PaintTechnoBox (juce::Graphics& g) const
 {
     if (technoPads.isValid())
     {
-        const float scale = layout == 0 ? 1.0f : 0.5f;
-        const juce::Rectangle<float> area = technoPads.getBounds().toFloat() * scale;
+        // Each pad's face where that pad plays and flashes: a picture merely
+        // centred (and halved in layout 1) put the faces between the places a
+        // click plays, over grey where the pads are.
+        const StudioLayout::Page page = GetPage();
+        const StudioLayout::FoldKeys keys = GetFoldKeys();
         g.setOpacity (0.3f);
-        g.drawImage (technoPads, area.withCentre (getLocalBounds().toFloat().getCentre()));
+        for (int pad = 0; pad < L::drumCount; ++pad)
+            if (const auto bounds = L::FlashBounds (page, pad, keys))
+            {
+                const juce::Rectangle<int> face = L::PadInPicture (pad);
+                g.drawImage (technoPads, bounds->getX(), bounds->getY(), bounds->getWidth(), bounds->getHeight(), face.getX(), face.getY(),
+                             face.getWidth(), face.getHeight());
+            }
     }
     g.setOpacity (1.0f);
     g.setColour (StudioColours::padBar);

@@ -1,6 +1,7 @@
 #include "VXD/gui/views/studio/DrumSetIconDropTarget.h"
 #include "VXD/gui/views/studio/VXDMiniDrumView.h"
 #include "VXD/gui/views/studio/VXDMiniDrumViewListener.h"
+#include "VXD/gui/views/studio/StudioLayout.h"
 #include "VXD/gui/views/studio/VXDStudioView.h"
 
 #include "VXD/commands/NJGuiMessage.h"
@@ -325,6 +326,36 @@ TEST_F (StudioPage, TheTechnoBoxPlaysItsPadsWhereTheyShowAndReleasesThem)
     page->SetLayoutMode (3, -1);
     page->mouseDown (mouse.Press (740, 300));
     EXPECT_EQ (Sent (T::playPad).size(), 2u) << "strips cover the pads";
+}
+
+TEST_F (StudioPage, TheTechnoBoxDrawsEachPadWhereAClickPlaysItAndFlashesIt)
+{
+    // In both of its layouts every pad's face lies where a click plays that
+    // pad and where it flashes; between the rows the page stays dark. (The
+    // picture centred whole, and halved in layout 1, left the faces between
+    // those places.)
+    auto page = Make (VXDStudioView::technoBox);
+    for (const int layout : { 0, 1 })
+    {
+        SCOPED_TRACE (layout);
+        page->SetLayoutMode (layout, -1);
+        const juce::Image shot = page->createComponentSnapshot (page->getLocalBounds(), true, 1.0f);
+        const auto bright = [&] (juce::Point<int> p) {
+            const juce::Colour c = shot.getPixelAt (p.x, p.y);
+            return c.getAlpha() > 0 ? c.getRed() + c.getGreen() + c.getBlue() : 0;
+        };
+        for (int pad = 0; pad < 16; ++pad)
+        {
+            SCOPED_TRACE (pad);
+            const auto bounds = StudioLayout::FlashBounds (page->GetPage(), pad, page->GetFoldKeys());
+            ASSERT_TRUE (bounds.has_value());
+            const juce::Point<int> middle = bounds->getCentre();
+            EXPECT_EQ (StudioLayout::TechnoPad (layout, middle.x, middle.y), pad) << "a click there plays the pad";
+            EXPECT_GT (bright (middle), 45) << "the pad's face";
+            if (pad % 4 != 3)
+                EXPECT_LT (bright ({ middle.x, bounds->getBottom() + 2 }), 25) << "the gap below it (above the dotted line)";
+        }
+    }
 }
 
 TEST_F (StudioPage, APlayedPadFlashesAndFadesInTenPaints)
