@@ -254,3 +254,31 @@ TEST_F (VexelStudioWindowTest, ADrumsIconClickedPlaysItsDrumAndSelectsItsTrack)
     EXPECT_GT (peak (2.4, 3.9), 0.03f) << "the third drum is heard";
     EXPECT_GT (peak (3.95, 4.9), 0.03f) << "the fourth drum is heard";
 }
+
+TEST_F (VexelStudioWindowTest, AStripsPanAndVolumeDraggedAreHeardInTheOutputsChannels)
+{
+    // The first drum played by its pad with the first strip's knobs as the
+    // project has them, after its pan knob is dragged down (to the left) and
+    // after its volume knob is dragged down: centred, then the left channel
+    // far louder than the right, then both far quieter.
+    constexpr double rate = 44100.0;
+    const int panX = studioX + stripLeft + 76, volumeX = studioX + stripLeft + 121, knobY = studioY + firstStripTop + 52;
+    const auto drag = [] (double at, int x, int y) {
+        return std::to_string (at) + "s drag " + std::to_string (x) + " " + std::to_string (y) + " " + std::to_string (x) + " "
+               + std::to_string (y + 100);
+    };
+    const auto run = Gui ({ "--seconds", "7", "--output-dir", "out" },
+                          { "2s pad 1 127", "2.3s pad 1 0", drag (3.0, panX, knobY), "4s pad 1 127", "4.3s pad 1 0", drag (5.0, volumeX, knobY),
+                            "6s pad 1 127", "6.3s pad 1 0" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto played = ReadWav ("out/slot1-main.wav");
+    ASSERT_GT (played.getNumSamples(), (int) (6.9 * rate));
+    const auto rms = [&] (int channel, double from) { return played.getRMSLevel (channel, (int) (from * rate), (int) (0.8 * rate)); };
+    const float left0 = rms (0, 2.0), right0 = rms (1, 2.0), left1 = rms (0, 4.0), right1 = rms (1, 4.0), left2 = rms (0, 6.0),
+                right2 = rms (1, 6.0);
+    ASSERT_GT (left0, 0.05f) << "the drum is heard";
+    EXPECT_NEAR (left0 / right0, 1.0f, 0.1f) << "the project's drum sounds in the middle";
+    EXPECT_GT (left1, 4.0f * right1) << "panned left: " << left1 << " " << right1;
+    EXPECT_LT (left2, 0.25f * left1) << "the volume dragged down: " << left2 << " after " << left1;
+    EXPECT_GT (left2, 4.0f * right2) << "still panned left";
+}
