@@ -248,13 +248,18 @@ juce::Image TechnoPads (int width, int height)
         {
             const R pad ((float) column * 186.0f + 1.0f, 20.0f + (float) row * 89.0f, padW, padH);
             PanelPainter::Shadow (g, pad, 8.0f, 2.0f, 3.0f, 0.5f);
-            g.setGradientFill (juce::ColourGradient (juce::Colour (120, 128, 140), pad.getX(), pad.getY(), juce::Colour (60, 64, 74),
+            // Shown at 30 % over the black page: a light rubber face with a
+            // lit rim reads there as a pad, a dark one as an empty grey box.
+            g.setGradientFill (juce::ColourGradient (juce::Colour (214, 220, 232), pad.getX(), pad.getY(), juce::Colour (128, 136, 152),
                                                      pad.getX(), pad.getBottom(), false));
             g.fillRoundedRectangle (pad, 8.0f);
-            g.setColour (juce::Colours::white.withAlpha (0.25f));
-            g.drawRoundedRectangle (pad.reduced (1.0f), 8.0f, 1.5f);
+            g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.5f), pad.getCentreX(), pad.getY() + 10.0f,
+                                                     juce::Colours::transparentWhite, pad.getCentreX(), pad.getCentreY(), false));
+            g.fillRoundedRectangle (pad.reduced (6.0f), 6.0f);
+            g.setColour (orange);
+            g.drawRoundedRectangle (pad.reduced (1.5f), 8.0f, 3.0f);
             PanelPainter::Caption (g, juce::String (column * 4 + row + 1), pad.reduced (8.0f).removeFromTop (16.0f),
-                                   CaptionFonts::Bold (12.0f), ink, juce::Justification::topLeft);
+                                   CaptionFonts::Bold (12.0f), screenDeep, juce::Justification::topLeft);
         }
     return image;
 }
