@@ -371,7 +371,9 @@ TEST_F (StudioPage, APlayedPadFlashesAndFadesInTenPaints)
     page->createComponentSnapshot ({ 0, 0, 748, 380 }, false);
     EXPECT_LE (page->GetFlashLevel (2), 1.0e-6f);
     const juce::Colour after = page->createComponentSnapshot ({ 0, 0, 748, 380 }, false).getPixelAt (60, 26 + 2 * 89 + 40);
-    EXPECT_GT (before.getBrightness(), after.getBrightness() + 0.2f) << "the flash lit the pad in the highlight colour";
+    // As the page shows them over the black screen behind it (the snapshot keeps their alpha).
+    const auto shown = [] (juce::Colour c) { return c.getBrightness() * c.getFloatAlpha(); };
+    EXPECT_GT (shown (before), shown (after) + 0.2f) << "the flash lit the pad in the highlight colour";
 
     // Notes flash the pads only where no strip covers them.
     page->SetAllInstruments (true);
