@@ -282,3 +282,70 @@ TEST_F (VexelStudioWindowTest, AStripsPanAndVolumeDraggedAreHeardInTheOutputsCha
     EXPECT_LT (left2, 0.25f * left1) << "the volume dragged down: " << left2 << " after " << left1;
     EXPECT_GT (left2, 4.0f * right2) << "still panned left";
 }
+
+TEST_F (VexelStudioWindowTest, EachFactoryProjectShowsItsSixteenDrumStripsWithTheirNamesAndIcons)
+{
+    // Each factory project loaded as a user's load does, its drums 1-8 and
+    // 9-16 laid out in turn: every strip's plate, its icon's picture and its
+    // name's letters where they belong, and the names are the project's own.
+    const char* projects[] = { "Analog Heat", "Hand Drums", "Neon Circuit", "Tape Samples" };
+    std::vector<std::string> at;
+    double time = 1.5;
+    for (int p = 0; p < 4; ++p)
+    {
+        at.push_back (std::to_string (time) + "s load-project " + projects[p]);
+        at.push_back (std::to_string (time + 1.5) + "s screenshot lower" + std::to_string (p) + ".png");
+        at.push_back (std::to_string (time + 1.7) + "s click " + std::to_string (layoutKeyX[1]) + " " + std::to_string (keyY));
+        at.push_back (std::to_string (time + 2.5) + "s screenshot upper" + std::to_string (p) + ".png");
+        at.push_back (std::to_string (time + 2.7) + "s click " + std::to_string (layoutKeyX[0]) + " " + std::to_string (keyY));
+        time += 3.2;
+    }
+    const auto run = Gui ({ "--seconds", std::to_string (time) }, at);
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (run.Lines ("load-project slot=1 ").size(), 4u) << run.out;
+    for (const auto& line : run.Lines ("load-project slot=1 "))
+        EXPECT_NE (line.find ("result=1"), std::string::npos) << line;
+
+    const auto count = [] (const RgbImage& picture, int left, int top, int width, int height, auto&& test) {
+        int n = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x)
+                n += test (picture.At (x, y)) ? 1 : 0;
+        return n;
+    };
+    const auto bright = [] (RgbImage::Pixel p) { return p.red + p.green + p.blue > 330; };
+    // The name's letters, light blue on the dark blue plate (about 26, 40, 70).
+    const auto letter = [] (RgbImage::Pixel p) { return p.blue > 120 && p.red > 50; };
+    std::vector<RgbImage> shots;
+    for (int p = 0; p < 4; ++p)
+        for (const char* half : { "lower", "upper" })
+        {
+            SCOPED_TRACE (std::string (projects[p]) + " " + half);
+            shots.push_back (Picture (half + std::to_string (p) + ".png"));
+            const RgbImage& picture = shots.back();
+            ASSERT_EQ (picture.width, 920);
+            for (int strip = 0; strip < 8; ++strip)
+            {
+                SCOPED_TRACE (strip);
+                const int left = studioX + (strip < 4 ? 0 : rightColumnX) + stripLeft, top = studioY + RowTop (strip % 4, 4, 89);
+                EXPECT_TRUE (IsPlate (picture.At (left + 8, top + 70))) << "the strip's plate";
+                EXPECT_GT (count (picture, left + 7, top + 36, 32, 32, bright), 30) << "the icon's picture";
+                EXPECT_GT (count (picture, left + 20, top + 13, 130, 16, letter), 15) << "the name's letters";
+            }
+        }
+    // Another project's names: its strips' name lines differ from the start project's.
+    for (int p = 1; p < 4; ++p)
+        for (int half = 0; half < 2; ++half)
+        {
+            const RgbImage &first = shots[(size_t) half], &other = shots[(size_t) (2 * p + half)];
+            int changed = 0;
+            for (int strip = 0; strip < 8; ++strip)
+            {
+                const int left = studioX + (strip < 4 ? 0 : rightColumnX) + stripLeft, top = studioY + RowTop (strip % 4, 4, 89);
+                for (int y = top + 13; y < top + 29; ++y)
+                    for (int x = left + 20; x < left + 150; ++x)
+                        changed += first.At (x, y) == other.At (x, y) ? 0 : 1;
+            }
+            EXPECT_GT (changed, 400) << projects[p] << " half " << half;
+        }
+}
