@@ -253,8 +253,10 @@ enum
     kPlugInTestLoadLayerSample = 9, /* track 0-15, layer 0-5, then the packed path: that sound file loaded into the
                                      layer as the instrument editor loads it (the track made a sample
                                      instrument first); 1 loaded, 0 refused */
-    kPlugInTestUndo = 10          /* 1 undo, 0 redo: the controller's undo or redo key, as its press reaches the
+    kPlugInTestUndo = 10,         /* 1 undo, 0 redo: the controller's undo or redo key, as its press reaches the
                                      plug-in's undo history; 1 done or refused with the controller's text */
+    kPlugInTestMenuAnswer = 11    /* an item's text, packed as a path: the next popup menu the plug-in shows is
+                                     answered with the item of that text, as a user's pick; 1 queued */
 };
 
 /* Test queries (word 0 of PlugInRoutines::TestQuery): what a plug-in tells a

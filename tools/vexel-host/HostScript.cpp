@@ -427,6 +427,16 @@ const CommandRow commandRows[] = {
           return true;
       },
       "prints the value the plug-in holds for the parameter of that id" },
+    { "menu-answer", "NAME", Group::testCommands, true, true, C::menuAnswer,
+      [] (Line& line) {
+          if (line.args.empty())
+              return line.Fail ("menu-answer takes an item's text");
+          line.event.text = Words (line.args, 0, line.args.size());
+          return true;
+      },
+      "the next popup menu the plug-in opens is answered with its item of that name (or the first "
+      "that starts with it, case aside; submenus too), as a user picks it; a menu opened with no "
+      "answer waiting is dismissed" },
 };
 
 constexpr const char* uiHeading = "The editor's window (with --gui), on the main thread while the render thread goes on, "

@@ -54,6 +54,7 @@ struct ScriptEvent
         redo,
         undoDepth,
         parameterValue,
+        menuAnswer,
         /** A user's input at the slot's editor window, or its screenshot (`ui`). */
         ui
     };

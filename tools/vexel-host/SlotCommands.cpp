@@ -82,6 +82,15 @@ bool SlotCommands::Run (const ScriptEvent& event, HostSlot& slot, std::string& e
         case C::redo: return EditHistoryCommands (loader).Undo (slot, event.command == C::redo, error);
         case C::undoDepth: return EditHistoryCommands (loader).PrintUndoDepth (slot, "undo", error);
         case C::parameterValue: return EditHistoryCommands (loader).PrintValue (slot, event.first, error);
+        case C::menuAnswer:
+        {
+            const auto result = CommandWithText (slot, { kPlugInTestMenuAnswer }, event.text);
+            std::cout << "menu-answer slot=" << n << " item=" << HostText::Quote (event.text) << " result=" << result << std::endl;
+            if (result == 1)
+                return true;
+            error = "menu-answer: the plug-in refused it (result " + std::to_string (result) + ")";
+            return false;
+        }
         case C::saveState: return SaveState (slot, event.text, error);
         case C::loadState: return LoadState (slot, event.text, error);
         case C::openView:

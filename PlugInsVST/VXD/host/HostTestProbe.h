@@ -49,7 +49,9 @@ public:
             into the layer as the instrument editor loads it. 1 loaded, 0 refused. */
         testLoadLayerSample = kPlugInTestLoadLayerSample,
         /** Word 1: 1 undo, 0 redo, as the controller's keys ask the undo history. 1 asked. */
-        testUndo = kPlugInTestUndo
+        testUndo = kPlugInTestUndo,
+        /** From word 1 a packed item text: the next popup menu shown answers with that item. 1 queued. */
+        testMenuAnswer = kPlugInTestMenuAnswer
     };
     /** The result of the command; -1 for one the processor does not know or whose words do not fit. */
     virtual int TestCommand (const int32_t*, int) { return -1; }

@@ -115,6 +115,8 @@ int VXDHostTestCommands::Command (const int32_t* words, int count)
             else
                 processor.Redo();
             return 1;
+        case HostTestProbe::testMenuAnswer:
+            return QueueMenuAnswer (words, count);
         case HostTestProbe::testSendsPending:
         {
             // Without an audio path the kernel never runs, so nothing sent to
@@ -251,6 +253,17 @@ int VXDHostTestCommands::SaveOrLoadProject (const int32_t* words, int count)
         return 1;
     }
     return StartProjectLoad (*found) && AwaitLoaderWork() ? 1 : 0;
+}
+
+int VXDHostTestCommands::QueueMenuAnswer (const int32_t* words, int count)
+{
+    std::string text;
+    if (! UnpackPath (words + 1, count - 1, text) || text.empty())
+        return -1;
+    menuAnswers.AddMenuAnswer (juce::String::fromUTF8 (text.c_str()));
+    if (menuAnswersInUse == nullptr)
+        menuAnswersInUse = std::make_unique<platform::ScopedDialogService> (menuAnswers);
+    return 1;
 }
 
 int VXDHostTestCommands::Query (const int32_t* words, int count, char* text, int capacity)

@@ -2,7 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include "platform/dialogs/MenuAnsweringDialogService.h"
+
 #include <cstdint>
+#include <memory>
 
 namespace NORVELL_VEXEL
 {
@@ -37,7 +40,12 @@ private:
     bool StartProjectLoad (NorvellPreset& preset);
     bool AwaitLoaderWork();
 
+    /** The menus' answers, in use from the first one queued until the instance goes. */
+    int QueueMenuAnswer (const int32_t* words, int count);
+
     VXDAudioProcessor& processor;
+    platform::MenuAnsweringDialogService menuAnswers;
+    std::unique_ptr<platform::ScopedDialogService> menuAnswersInUse;
 };
 
 } // namespace NORVELL_VEXEL

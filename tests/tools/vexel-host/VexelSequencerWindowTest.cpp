@@ -227,6 +227,48 @@ TEST_F (VexelSequencerWindowTest, AStrokeAcrossTheSixteenStepsIsOneUndoStepAndIt
     EXPECT_EQ (heard, 16) << said;
 }
 
+TEST_F (VexelSequencerWindowTest, ACutoffLaneDrawnLowThroughTheWindowDarkensTheTracksSound)
+{
+    // Track 1 (the start project's bass drum) soloed and opened, its lane
+    // menu answered "Cutoff" as a user picks it, then a pen stroke along the
+    // bottom of the lane across the sixteen steps, or none: the track then
+    // plays its bar with the filter shut down and sounds darker.
+    const auto play = [&] (bool drawn, const char* shot) {
+        std::vector<std::string> at = { "0 tempo 60", "0.5s click " + std::to_string (topKeyX) + " " + std::to_string (topKeyY),
+                                        "2s click " + std::to_string (soloX) + " " + std::to_string (TrackY (1)), "2.5s click 784 161",
+                                        "3.2s menu-answer Cutoff", "3.5s click 765 280" };
+        if (drawn)
+            at.push_back ("4.5s drag 90 284 715 284");
+        at.push_back ("5.5s screenshot " + std::string (shot));
+        at.push_back ("6s play");
+        const auto run = Gui (10.2, at);
+        EXPECT_EQ (run.exitCode, 0) << run.err;
+        EXPECT_EQ (run.Lines ("menu-answer slot=1 ").size(), 1u) << run.out;
+        EXPECT_NE (run.err.find ("menu answered \"Cutoff\": item 1"), std::string::npos) << "the lane menu's first item: " << run.err;
+        const auto audio = ReadWav ("out/slot1-main.wav");
+        return std::pair { Rms (audio, 6.0, 10.0), vexel_test::EnergyShareAbove (audio, 400.0, (int) (6.0 * 44100), (int) (10.0 * 44100), 44100) };
+    };
+    const auto [openLevel, openShare] = play (false, "lane-open.png");
+    const auto lightInLane = [&] (const char* shot) {
+        const auto picture = Picture (shot);
+        int light = 0;
+        for (int x = 90; x < 715; ++x)
+            for (int y = 282; y < 288; ++y)
+            {
+                const auto p = picture.At (x, y);
+                light += p.blue > 180 && p.red > 100 ? 1 : 0;
+            }
+        return light;
+    };
+    EXPECT_LT (lightInLane ("lane-open.png"), 20) << "the lane starts empty";
+    const auto [shutLevel, shutShare] = play (true, "lane-drawn.png");
+    EXPECT_GT (lightInLane ("lane-drawn.png"), 1000) << "the stroke's values along the lane's bottom";
+    ASSERT_GT (openLevel, 0.01) << "the bass drum plays its bar";
+    ASSERT_GT (shutLevel, 0.0) << "the kick's body still sounds";
+    // Its click, the part above 400 Hz, is all but gone.
+    EXPECT_LT (shutShare, 0.5 * openShare) << openShare << " " << shutShare;
+}
+
 TEST_F (VexelSequencerWindowTest, StepsOneFiveNineAndThirteenClickedOnATrackAreWhereItsHitsSound)
 {
     ExpectHeardWhereShown ({ 6, false, { 1, 5, 9, 13 } });
