@@ -32,6 +32,7 @@
 #include "VXD/gui/shell/VXDPluginEditorFactory.h"
 #include "VXD/gui/shell/VXDTopPanel.h"
 #include "VXD/gui/views/studio/VXDStudioView.h"
+#include "VXD/host/HostTestProbe.h"
 #include "VXD/host/VXDAudioProcessor.h"
 #include "VXD/host/VXDEditorFactory.h"
 #include "VXD/host/VXDProcessWideObjects.h"
@@ -256,6 +257,45 @@ juce::Component& UpperScreen (VXDEditorComponent& editor)
     return editor.GetContent()->GetUpperScreen();
 }
 
+/** Makes the library's project of that name the current one, as a user's load does; false when it is not read. */
+bool LoadProject (VXDAudioProcessor& processor, const char* name)
+{
+    std::vector<int32_t> words { HostTestProbe::testLoadProject };
+    const size_t length = std::strlen (name);
+    words.resize (1 + length / 4 + 1, 0);
+    for (size_t i = 0; i < length; ++i)
+        words[1 + i / 4] |= (int32_t) ((uint32_t) (uint8_t) name[i] << (8 * (i % 4)));
+    return processor.TestCommand (words.data(), (int) words.size()) == 1;
+}
+
+/** Each factory project's drums on the studio page, 1-8 and 9-16, as its load shows them. */
+bool TakeFactoryProjectShots (Sheets& studio, VXDAudioProcessor& processor)
+{
+    bool ok = true;
+    for (const char* project : { "Hand Drums", "Neon Circuit", "Tape Samples", "Analog Heat" })
+    {
+        if (! LoadProject (processor, project))
+        {
+            std::fprintf (stderr, "vexel-editor-sheets: the factory project %s is not read\n", project);
+            ok = false;
+            continue;
+        }
+        const juce::String stem = "studio-project-" + juce::String (project).toLowerCase().replaceCharacter (' ', '-');
+        studio.Take (
+            processor, stem + "-1-8", juce::String ("\"") + project + "\", drums 1-8",
+            [] (VXDEditorComponent& editor) { ShowStudioLayout (editor, 1); }, UpperScreen);
+        studio.Take (
+            processor, stem + "-9-16", juce::String ("\"") + project + "\", drums 9-16",
+            [] (VXDEditorComponent& editor) {
+                ShowStudioLayout (editor, 1);
+                if (VXDTopPanel* panel = TopPanelOf (editor))
+                    panel->GetKey (VXDTopPanel::upperHalfKey).setToggleState (true, juce::sendNotificationSync);
+            },
+            UpperScreen);
+    }
+    return ok;
+}
+
 /** The studio page in its five layouts and the top panel's pages, in each skin. */
 void TakeStudioSheet (Sheets& studio, VXDAudioProcessor& processor)
 {
@@ -418,19 +458,23 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
     }
     sheets.Take (*instances.back(), "editor-fifth-instance", "the fifth instance");
     const bool graphWritten = WriteGraphEditorSheet (processor, sheetsFolder, screensFolder);
-    const bool written = sheets.Write (sheetsFolder) && studio.Write (sheetsFolder) && graphWritten;
+    const bool written = sheets.Write (sheetsFolder) && graphWritten;
     platform::OwnedTemporaryFolder browserWork ("vexel-browser-sheet");
     const bool browserWritten = browserWork.IsValid()
                                 && WriteBrowserSheet (processor, juce::File (browserWork.GetPath().string()), screensFolder, sheetsFolder);
     // Last, since it makes drums of the project sample drums.
     const bool treeWritten = WriteSampleTreeSheet (processor, sheetsFolder, screensFolder);
     const bool coverFlowWritten = WriteCoverFlowSheet (processor, screensFolder, sheetsFolder);
+    // Last, as the loads replace the project the other pictures were drawn with.
+    const bool projectsShown = TakeFactoryProjectShots (studio, processor);
+    const bool studioWritten = studio.Write (sheetsFolder) && projectsShown;
     // The last instance to close takes the process-wide objects with it.
     while (! instances.empty())
         instances.pop_back();
     VXDProcessWideObjects::SetObserver (nullptr);
     return written && browserWritten && treeWritten ? 0 : 1;
     return written && browserWritten && coverFlowWritten ? 0 : 1;
+    return written && browserWritten && studioWritten ? 0 : 1;
 }
 } // namespace
 

@@ -14,7 +14,10 @@ MiniDrumLayout::Places MiniDrumLayout::For (int w, int drum, int k)
     // The outer strips of each group of four sit a pixel higher, as the rows' gaps do.
     const int f = (drum % 4 == 0 || drum % 4 == 3) ? 1 : 0;
     Places p;
-    p.name = { w / 2 + 35, -5, 60, 14 };
+    // The drum's name ends inside the strip, after the number ("16: " at most):
+    // 60 wide from w / 2 + 35 it ran past the strip's edge, cut there, and
+    // over a two-digit number.
+    p.name = { w / 2 + nameGap, -5, w - nameRightInset - (w / 2 + nameGap), 14 };
     p.number = { w / 2 + 24, -3, 28, 12 };
     p.generator = { 0, -2, 70, 12 };
     p.nameButton = { 3, 11, w - 28, 18 };

@@ -10,6 +10,9 @@ namespace NORVELL_VEXEL
 class MiniDrumLayout
 {
 public:
+    /** Where the name starts past the strip's middle, and how far before its right edge it ends. */
+    static constexpr int nameGap = 42;
+    static constexpr int nameRightInset = 3;
     static constexpr int iconSize = 32;
     static constexpr int maxVelocity = 127;
 

@@ -63,6 +63,8 @@ VXDMiniDrumView::VXDMiniDrumView (NJGuiInterface* editor, int n, VXDPresetFilter
 
     StyleLabel (numberLabel, juce::Justification::centredLeft);
     StyleLabel (nameLabel, juce::Justification::centredRight);
+    // A long drum name is squeezed into its place rather than cut.
+    nameLabel.setMinimumHorizontalScale (0.5f);
     StyleLabel (generatorLabel, juce::Justification::centredLeft);
     struct Caption
     {

@@ -177,5 +177,11 @@ TEST (MiniDrumLayout, TextsOfADrumStrip)
     EXPECT_EQ (places.volume, juce::Point<int> (105, 37));
     EXPECT_EQ (MiniDrumLayout::For (179, 1, 35).pan, juce::Point<int> (60, 38));
     EXPECT_EQ (places.select, juce::Point<int> (158, 14));
+
+    // The drum's name lies inside the strip, right of the number's text ("16: ").
+    const auto last = MiniDrumLayout::For (179, 15, 35);
+    EXPECT_LE (last.name.getRight(), 177);
+    EXPECT_GE (last.name.getX(), last.number.getX() + 17);
+    EXPECT_GT (last.name.getWidth(), 40);
 }
 } // namespace
