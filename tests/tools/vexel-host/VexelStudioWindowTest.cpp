@@ -349,3 +349,46 @@ TEST_F (VexelStudioWindowTest, EachFactoryProjectShowsItsSixteenDrumStripsWithTh
             EXPECT_GT (changed, 400) << projects[p] << " half " << half;
         }
 }
+
+TEST_F (VexelStudioWindowTest, TheTechnoBoxChosenFromThePagesMenuShowsItsPadsWhereAClickPlaysThem)
+{
+    // The first drum's select key let go (the page without the edit view),
+    // the page's menu answered "Techno Box" as a user picks it, then the face
+    // of pad 6 pressed: all sixteen pad faces lie on their places, and the
+    // press is heard.
+    constexpr double rate = 44100.0;
+    const auto padMiddle = [] (int pad) {
+        return std::pair { studioX + stripLeft + 93 * (pad / 4 + 2) + 43, studioY + firstStripTop + (pad % 4) * 89 + 40 };
+    };
+    const int selectX = studioX + stripLeft + stripWidth - 21 + 8, selectY = studioY + RowTop (0, 4, 89) + 14 + 8;
+    const auto [x, y] = padMiddle (5);
+    std::string press = "4s drag " + std::to_string (x) + " " + std::to_string (y) + " " + std::to_string (x + 1) + " " + std::to_string (y + 2)
+                        + " via";
+    for (int step = 0; step < 6; ++step)
+        press += " " + std::to_string (x + step % 2) + " " + std::to_string (y + step / 3);
+    const auto run = Gui ({ "--seconds", "5", "--block-size", "64", "--output-dir", "out" },
+                          { "2s click " + std::to_string (selectX) + " " + std::to_string (selectY), "2.5s menu-answer Techno Box",
+                            "2.8s click " + std::to_string (x) + " " + std::to_string (studioY + 60) + " right", "3.5s screenshot pads.png",
+                            press });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_NE (run.err.find ("menu answered \"Techno Box\": item 5"), std::string::npos) << run.err;
+
+    const auto picture = Picture ("pads.png");
+    const auto level = [&] (int px, int py) {
+        const auto p = picture.At (px, py);
+        return p.red + p.green + p.blue;
+    };
+    for (int pad = 0; pad < 16; ++pad)
+    {
+        SCOPED_TRACE (pad);
+        const auto [px, py] = padMiddle (pad);
+        EXPECT_GT (level (px, py), 100) << "the pad's face";
+        if (pad % 4 != 3)
+            EXPECT_LT (level (px, py + 42), 40) << "the gap below it";
+    }
+    const auto played = ReadWav ("out/slot1-main.wav");
+    ASSERT_GT (played.getNumSamples(), (int) (4.8 * rate));
+    const auto peak = [&] (double from, double to) { return played.getMagnitude (0, (int) (from * rate), (int) ((to - from) * rate)); };
+    EXPECT_LT (peak (3.0, 3.9), 1.0e-4f) << "silence before the press";
+    EXPECT_GT (peak (3.95, 4.9), 0.03f) << "the pad's drum is heard";
+}
