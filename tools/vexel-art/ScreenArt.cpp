@@ -137,6 +137,12 @@ juce::Image ScreenArt::Frame (int width, int height, int id, const SkinPalette& 
     // less the picture's origin in the screen).
     const R window = id == 7 ? R (59.0f, 29.0f, 760.0f, 420.0f) : R (59.0f, 50.0f, 760.0f, 420.0f);
 
+    // The screen's dark glass behind the pages: a page that leaves parts of
+    // itself unpainted (the Techno Box between its pads, a page still to be
+    // built) shows the screen there, not whatever lies behind the editor.
+    g.setGradientFill (juce::ColourGradient (juce::Colour (7, 8, 11), 0.0f, window.getY(), juce::Colour (2, 2, 4), 0.0f, window.getBottom(), false));
+    g.fillRoundedRectangle (window.expanded (3.0f), 6.0f);
+
     juce::Path bezel;
     bezel.addRoundedRectangle (bounds.reduced (2.0f), 18.0f);
     bezel.addRoundedRectangle (window.expanded (3.0f), 6.0f);

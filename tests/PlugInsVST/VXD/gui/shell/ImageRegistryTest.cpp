@@ -318,3 +318,28 @@ TEST_F (ImageRegistryTest, ThePicturesOfAllSkinsOfAnIdAreDecodedTogetherAndKept)
     ImageRegistry::ReleaseInstance(); // nothing to release
     EXPECT_TRUE (Image (1, 0, 0).isValid()) << "a later lookup builds a fresh registry";
 }
+
+TEST_F (ImageRegistryTest, TheScreenFramesHoldTheScreensDarkGlassBehindThePages)
+{
+    // A page that leaves parts of itself unpainted (the Techno Box between its
+    // pads, a page still to be built) shows the frame's glass there; a glass
+    // left transparent showed whatever lay behind: the contact sheets' grey.
+    for (int model = 0; model < 2; ++model)
+        for (int skin = 0; skin < 4; ++skin)
+            for (const int id : { 7, 8, 9 })
+            {
+                if (! KeyExists (model, id, skin))
+                    continue;
+                SCOPED_TRACE (std::to_string (model) + " " + std::to_string (skin) + " " + std::to_string (id));
+                const juce::Image frame = Image (id, skin, model);
+                ASSERT_TRUE (frame.isValid());
+                // The glass: 760 x 420 from (59, 29) in the lower frame, (59, 50) in the upper ones.
+                const int top = id == 7 ? 29 : 50;
+                for (const auto& [x, y] : { std::pair { 59 + 10, top + 10 }, std::pair { 59 + 380, top + 210 }, std::pair { 59 + 750, top + 410 } })
+                {
+                    const juce::Colour c = frame.getPixelAt (x, y);
+                    EXPECT_EQ (c.getAlpha(), 255) << x << "," << y;
+                    EXPECT_LT (c.getRed() + c.getGreen() + c.getBlue(), 30) << x << "," << y;
+                }
+            }
+}
