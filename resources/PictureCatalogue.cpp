@@ -10,6 +10,9 @@ namespace vexel_resources
 const char* const skinNames[skinCount] = { "Default", "Vintage", "Dubstep", "EDM" };
 const char* const drumIconStems[drumIconStemCount] = { "BD", "SD", "CH", "OH", "HT", "MT", "LT",
                                                        "CR", "CP", "RS", "RD", "PERC", "FX" };
+const char* const libraryButtonCaptions[(int) LibraryButton::count] = { "IMPORT", "EXPORT", "SAVE", "SAVE AS...", "EXIT",
+                                                                      "IMPORT TO LIBRARY", "NEW PROJECT", "DELETE",
+                                                                      "CHANGE IMAGE" };
 const char* const studioFoldKeyLegends[studioFoldKeyCount] = { "1-4", "5-8", "9-12", "13-16", "1-8", "9-16" };
 
 namespace
@@ -429,6 +432,45 @@ std::vector<LoosePictureSpec> BuildLoose()
     set (P::coverFlowLoadNormal, "cover-flow-load-normal", 86, 28);
     set (P::coverFlowLoadOver, "cover-flow-load-over", 86, 28);
     set (P::coverFlowLoadPressed, "cover-flow-load-pressed", 86, 28);
+
+    // The library screen.
+    set (P::libraryUpperBackground, "library-upper", 737, 180, PictureFormat::pngOpaque);
+    set (P::libraryLowerBackground, "library-lower", 738, 186, PictureFormat::pngOpaque);
+    static constexpr const char* rowStyleNames[] = { "project", "bank", "pattern" };
+    static constexpr const char* rowStateNames[] = { "normal", "current", "selected" };
+    static constexpr int rowSizes[][2] = { { 195, 39 }, { 39, 41 }, { 67, 19 } };
+    static std::array<std::string, (size_t) LibraryRowStyle::count * libraryPictureStates> rowNames;
+    for (int style = 0; style < (int) LibraryRowStyle::count; ++style)
+        for (int state = 0; state < libraryPictureStates; ++state)
+        {
+            auto& name = rowNames[(size_t) (style * libraryPictureStates + state)];
+            name = std::string ("library-row-") + rowStyleNames[style] + "-" + rowStateNames[state];
+            set (LibraryRowPicture ((LibraryRowStyle) style, state), name.c_str(), rowSizes[style][0], rowSizes[style][1]);
+        }
+    set (P::librarySeparator, "library-row-separator", 195, 1);
+    set (P::libraryPatternMark, "library-pattern-mark", 11, 11);
+    static constexpr const char* buttonStateNames[] = { "normal", "over", "pressed" };
+    static std::array<std::string, (size_t) LibraryButton::count * libraryPictureStates> buttonNames;
+    for (int button = 0; button < (int) LibraryButton::count; ++button)
+        for (int state = 0; state < libraryPictureStates; ++state)
+        {
+            auto& name = buttonNames[(size_t) (button * libraryPictureStates + state)];
+            name = std::string ("library-button-") + std::to_string (button) + "-" + buttonStateNames[state];
+            const bool small = button == (int) LibraryButton::changeImage;
+            set (LibraryButtonPicture ((LibraryButton) button, state), name.c_str(), small ? 41 : 86, 28);
+        }
+    set (P::libraryPowerOff, "library-power-off", 17, 17);
+    set (P::libraryPowerOn, "library-power-on", 17, 17);
+    static constexpr const char* keyStateNames[] = { "normal", "over", "on" };
+    static std::array<std::string, (size_t) libraryDrumKeyCount * libraryPictureStates> keyNames;
+    for (int drum = 0; drum < libraryDrumKeyCount; ++drum)
+        for (int state = 0; state < libraryPictureStates; ++state)
+        {
+            auto& name = keyNames[(size_t) (drum * libraryPictureStates + state)];
+            name = "library-drum-key-" + std::to_string (drum + 1) + "-" + keyStateNames[state];
+            set (LibraryDrumKeyPicture (drum, state), name.c_str(), 34, 14);
+        }
+    set (P::libraryKitIcon, "library-kit-icon", 32, 32);
     return specs;
 }
 } // namespace

@@ -255,6 +255,22 @@ enum class LoosePicture : int
     coverFlowLoadNormal,
     coverFlowLoadOver,
     coverFlowLoadPressed,
+    // the library screen: the two halves' backgrounds, the lists' row
+    // backgrounds (normal, current, selected per list style, see
+    // LibraryRowStyle) and separator, the pattern edit list's render mark,
+    // the buttons with their captions (normal, over, pressed each, see
+    // LibraryButton), the power-switch toggles, the numbered drum keys
+    // (normal, over, on each) and the kit icon
+    libraryUpperBackground,
+    libraryLowerBackground,
+    libraryRowsFirst,
+    librarySeparator = libraryRowsFirst + 9,
+    libraryPatternMark,
+    libraryButtonsFirst,
+    libraryPowerOff = libraryButtonsFirst + 27,
+    libraryPowerOn,
+    libraryDrumKeysFirst,
+    libraryKitIcon = libraryDrumKeysFirst + 48,
 
     count
 };
@@ -368,6 +384,54 @@ constexpr LoosePicture ToolbarButtonPicture (ToolbarButton button, SwitchPicture
 constexpr LoosePicture LayerDigitPicture (int layer, int state)
 {
     return (LoosePicture) ((int) LoosePicture::layerDigitsFirst + layer * 3 + state);
+}
+
+/** The library screen's three kinds of list rows. */
+enum class LibraryRowStyle : int
+{
+    project,
+    bank,
+    pattern,
+    count
+};
+
+/** The library screen's captioned buttons, each drawn normal, over and pressed. */
+enum class LibraryButton : int
+{
+    import,
+    exportProject,
+    save,
+    saveAs,
+    exit,
+    importToLibrary,
+    newProject,
+    deleteProject,
+    changeImage,
+    count
+};
+extern const char* const libraryButtonCaptions[(int) LibraryButton::count];
+constexpr int libraryPictureStates = 3;
+constexpr int libraryDrumKeyCount = 16;
+static_assert ((int) LoosePicture::librarySeparator
+               == (int) LoosePicture::libraryRowsFirst + (int) LibraryRowStyle::count * libraryPictureStates);
+static_assert ((int) LoosePicture::libraryPowerOff
+               == (int) LoosePicture::libraryButtonsFirst + (int) LibraryButton::count * libraryPictureStates);
+static_assert ((int) LoosePicture::libraryKitIcon == (int) LoosePicture::libraryDrumKeysFirst + libraryDrumKeyCount * libraryPictureStates);
+
+/** State 0 normal, 1 current, 2 selected. */
+constexpr LoosePicture LibraryRowPicture (LibraryRowStyle style, int state)
+{
+    return (LoosePicture) ((int) LoosePicture::libraryRowsFirst + (int) style * libraryPictureStates + state);
+}
+/** State 0 normal, 1 over, 2 pressed. */
+constexpr LoosePicture LibraryButtonPicture (LibraryButton button, int state)
+{
+    return (LoosePicture) ((int) LoosePicture::libraryButtonsFirst + (int) button * libraryPictureStates + state);
+}
+/** Drum 0 to 15; state 0 normal, 1 over, 2 on. */
+constexpr LoosePicture LibraryDrumKeyPicture (int drum, int state)
+{
+    return (LoosePicture) ((int) LoosePicture::libraryDrumKeysFirst + drum * libraryPictureStates + state);
 }
 
 struct LoosePictureSpec

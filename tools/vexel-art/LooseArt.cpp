@@ -8,6 +8,7 @@
 #include "PanelPainter.h"
 #include "SkinPalette.h"
 #include "CoverFlowArt.h"
+#include "LibraryScreenArt.h"
 #include "StudioPageArt.h"
 #include "ViewArt.h"
 
@@ -794,6 +795,8 @@ juce::Image LooseArt::Draw (LoosePicture picture)
         return StudioPageArt::Draw (picture);
     if (CoverFlowArt::IsCoverFlowPicture (picture))
         return CoverFlowArt::Draw (picture);
+    if (LibraryScreenArt::IsLibraryPicture (picture))
+        return LibraryScreenArt::Draw (picture);
     const auto& spec = vexel_resources::GetLoosePictureSpec (picture);
     if (spec.frames > 1)
         return KnobStrip (spec.width, spec.height / spec.frames, spec.frames, picture == LoosePicture::panKnobStrip);

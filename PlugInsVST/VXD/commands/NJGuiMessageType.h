@@ -46,6 +46,7 @@ namespace NJGuiMessageType
     inline constexpr int progress = 40;             // with texts: the status; integer 0 the fraction's float bits
     inline constexpr int audioExport = 41;          // with file names: target; two export arguments, hold line
     inline constexpr int aboutPanel = 42;
+    inline constexpr int librarySelection = 43;     // with texts: a project's id; integer 0 a drum or -1
     inline constexpr int keyboardToEnvelope = 44;   // track, value
     inline constexpr int fitEnvelopes = 45;         // track
     inline constexpr int openSampleInstrumentEditor = 47; // track

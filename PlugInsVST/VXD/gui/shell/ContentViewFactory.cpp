@@ -3,6 +3,7 @@
 #include "EmptyControllerPanel.h"
 #include "VXDTopPanel.h"
 
+#include "VXD/gui/library/VXDLibraryAllView.h"
 #include "VXD/gui/mixer/MixerPage.h"
 #include "VXD/gui/panel/VXDMainPanel.h"
 #include "VXD/gui/views/lower/VXDSeqPanel.h"
@@ -22,6 +23,10 @@ public:
     std::unique_ptr<TopPanelPage> CreateMixerPage (const ContentServices& services) override
     {
         return std::make_unique<MixerPage> (services.gui);
+    }
+    std::unique_ptr<TopPanelPage> CreateLibraryPage (const ContentServices& services) override
+    {
+        return std::make_unique<VXDLibraryAllView> (services);
     }
     std::unique_ptr<LowerScreenView> CreateSeqPanel (const ContentServices& services) override
     {

@@ -13,8 +13,8 @@ namespace NORVELL_VEXEL
 /** Makes the views the content component holds: the two screens' pages and
     the controller panel for the editor's model. The upper screen is the top
     panel (studio, mixer and library pages), the lower screen the sequencer
-    panel, the controller panel the model's VXDMainPanel; until the library
-    page is built an empty TopPanelPage stands in for it, and for a model the
+    panel, the controller panel the model's VXDMainPanel, the library page the
+    library screen; for a model the
     panel does not know EmptyControllerPanel, so the editor opens whole. A test may set a factory of its own. Message thread only. */
 class ContentViewFactory
 {

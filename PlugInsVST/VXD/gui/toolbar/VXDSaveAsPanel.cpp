@@ -1,6 +1,7 @@
 #include "VXDSaveAsPanel.h"
 
 #include "VXD/commands/VXDUIEventManager.h"
+#include "VXD/gui/library/ProjectNameRules.h"
 #include "VXD/gui/shell/VXDLookAndFeel.h"
 #include "VXD/gui/shell/VXDMessageBoxes.h"
 #include "VXD/storage/VXDPresetChunkManager.h"
@@ -50,7 +51,14 @@ void VXDSaveAsPanel::Prepare (const juce::String& name, bool showCancel, bool ne
 
 bool VXDSaveAsPanel::Confirm()
 {
-    const juce::String name = nameField.getText().trim();
+    // Cleaned first, so the name looked up is the one the project would get:
+    // "A:B?" must not slip past an existing "AB".
+    const juce::String name = ProjectNameRules::Clean (nameField.getText());
+    if (name.isEmpty() && nameField.getText().trim().isNotEmpty())
+    {
+        ShowOkMessageBox (0, invalidTitle, "\"" + nameField.getText().trim() + "\" cannot name a project.");
+        return false;
+    }
     if (name.isEmpty() || filterManager == nullptr || presetManager == nullptr || eventManager == nullptr)
         return false;
     if (presetManager->UserPresetNameExists (name))

@@ -16,6 +16,7 @@ class VXDSaveAsPanel : public juce::Component, private juce::Button::Listener, p
 {
 public:
     static constexpr const char* existsTitle = "Preset exists";
+    static constexpr const char* invalidTitle = "Invalid name";
 
     VXDSaveAsPanel (NJGuiInterface* gui, VXDPresetFilterManager* filterManager, VXDPresetManager* presetManager,
                     VXDUIEventManager* eventManager);
