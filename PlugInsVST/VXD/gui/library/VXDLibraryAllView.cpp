@@ -1,10 +1,12 @@
 #include "VXDLibraryAllView.h"
 
+#include "LibraryComboItems.h"
 #include "LibraryCoverFlowView.h"
 #include "LibraryCoverPicture.h"
 #include "LibraryKitText.h"
 #include "LibraryListRules.h"
 #include "LibraryScreenLayout.h"
+#include "LibraryScreenPictures.h"
 #include "VXDDeletePanel.h"
 
 #include "VXD/commands/NJGuiMessageType.h"
@@ -36,7 +38,7 @@ const juce::Colour paleBlue (191, 223, 255);
 const juce::Colour orange (255, 153, 0);
 constexpr int libraryRadioGroup = 1;
 constexpr int currentRadioGroup = 2;
-constexpr float kitHitThreshold = 0.1f;
+constexpr float kitHitThreshold = LibraryScreenPictures::kitHitThreshold;
 
 juce::Font MainFont (float height)
 {
@@ -51,46 +53,6 @@ void StyleLabel (juce::Label& label, float height, juce::Colour colour, juce::Ju
     label.setJustificationType (justification);
 }
 
-LibraryListPictures RowPictures (LibraryRowStyle style)
-{
-    LibraryListPictures pictures;
-    pictures.normal = EmbeddedPictures::Load (vexel_resources::LibraryRowPicture (style, 0));
-    pictures.current = EmbeddedPictures::Load (vexel_resources::LibraryRowPicture (style, 1));
-    pictures.selected = EmbeddedPictures::Load (vexel_resources::LibraryRowPicture (style, 2));
-    pictures.separator = EmbeddedPictures::Load (LoosePicture::librarySeparator);
-    return pictures;
-}
-
-void SetKitPictures (DrumSetIcon& icon)
-{
-    const juce::Image kit = EmbeddedPictures::Load (LoosePicture::libraryKitIcon);
-    icon.setImages (false, true, true, kit, 1.0f, juce::Colours::transparentBlack, kit, 1.0f, juce::Colours::white.withAlpha (0.2f),
-                    kit, 1.0f, juce::Colours::white.withAlpha (0.4f), kitHitThreshold);
-}
-
-/** The pictures of library button `button`: normal, over and pressed. */
-SwitchButtonPictures ButtonPictures (int button)
-{
-    const auto picture = [button] (int state) {
-        return EmbeddedPictures::Load (vexel_resources::LibraryButtonPicture ((LibraryButton) button, state));
-    };
-    return SwitchButtonPictures::Of ({ { State::normal, picture (0) }, { State::hover, picture (1) }, { State::pressed, picture (2) } });
-}
-
-SwitchButtonPictures DrumKeyPictures (int drum)
-{
-    const auto picture = [drum] (int state) { return EmbeddedPictures::Load (vexel_resources::LibraryDrumKeyPicture (drum, state)); };
-    return SwitchButtonPictures::Of ({ { State::normal, picture (0) }, { State::hover, picture (1) }, { State::pressed, picture (2) },
-                                       { State::onNormal, picture (2) }, { State::onHover, picture (2) }, { State::onPressed, picture (2) } });
-}
-
-SwitchButtonPictures PowerPictures()
-{
-    const juce::Image off = EmbeddedPictures::Load (LoosePicture::libraryPowerOff);
-    const juce::Image on = EmbeddedPictures::Load (LoosePicture::libraryPowerOn);
-    return SwitchButtonPictures::Of ({ { State::normal, off }, { State::hover, off }, { State::pressed, on }, { State::onNormal, on },
-                                       { State::onHover, on }, { State::onPressed, off } });
-}
 } // namespace
 
 VXDLibraryAllView::VXDLibraryAllView (const ContentServices& given)
@@ -130,7 +92,7 @@ VXDLibraryAllView::~VXDLibraryAllView()
 
 std::unique_ptr<NJSwitchButton> VXDLibraryAllView::MakeButton (int button, juce::Component& parent)
 {
-    auto made = std::make_unique<NJSwitchButton> (gui, NJSwitchButton::noParameter, ButtonPictures (button));
+    auto made = std::make_unique<NJSwitchButton> (gui, NJSwitchButton::noParameter, LibraryScreenPictures::Button (button));
     made->addListener (this);
     parent.addAndMakeVisible (*made);
     return made;
@@ -138,7 +100,7 @@ std::unique_ptr<NJSwitchButton> VXDLibraryAllView::MakeButton (int button, juce:
 
 std::unique_ptr<NJSwitchButton> VXDLibraryAllView::MakePowerToggle (juce::Component& parent, bool visible)
 {
-    auto made = std::make_unique<NJSwitchButton> (gui, NJSwitchButton::noParameter, PowerPictures());
+    auto made = std::make_unique<NJSwitchButton> (gui, NJSwitchButton::noParameter, LibraryScreenPictures::Power());
     made->setClickingTogglesState (true);
     made->addListener (this);
     parent.addChildComponent (*made);
@@ -173,12 +135,12 @@ void VXDLibraryAllView::CreateChildren()
         addChildComponent (**editor);
     }
 
-    projectList = std::make_unique<VXDLibraryList> ("Projects", LibraryListRules::projectId, this, RowPictures (LibraryRowStyle::project), true);
+    projectList = std::make_unique<VXDLibraryList> ("Projects", LibraryListRules::projectId, this, LibraryScreenPictures::Rows (LibraryRowStyle::project), true);
     projectList->SetTextIndent (44);
     projectList->addKeyListener (this);
-    bankList = std::make_unique<VXDLibraryList> ("Kits And Bank", LibraryListRules::bankId, this, RowPictures (LibraryRowStyle::bank), true);
+    bankList = std::make_unique<VXDLibraryList> ("Kits And Bank", LibraryListRules::bankId, this, LibraryScreenPictures::Rows (LibraryRowStyle::bank), true);
     bankList->SetTextIndent (12);
-    patternList = std::make_unique<VXDLibraryList> ("Pattern", LibraryListRules::patternsId, this, RowPictures (LibraryRowStyle::pattern), true);
+    patternList = std::make_unique<VXDLibraryList> ("Pattern", LibraryListRules::patternsId, this, LibraryScreenPictures::Rows (LibraryRowStyle::pattern), true);
     patternList->SetTextIndent (12);
     for (VXDLibraryList* list : { projectList.get(), bankList.get(), patternList.get() })
         addAndMakeVisible (*list);
@@ -193,11 +155,11 @@ void VXDLibraryAllView::CreateChildren()
     addAndMakeVisible (status);
 
     bankEditList = std::make_unique<VXDLibraryListDropTarget> ("Kits And Bank", LibraryListRules::bankEditId, this,
-                                                               RowPictures (LibraryRowStyle::bank), false);
+                                                               LibraryScreenPictures::Rows (LibraryRowStyle::bank), false);
     bankEditList->SetTextIndent (12);
     bankEditList->SetRows (bankLetters);
     patternEditList = std::make_unique<VXDLibraryListDropTarget> ("Pattern", LibraryListRules::patternsEditId, this,
-                                                                  RowPictures (LibraryRowStyle::pattern), false);
+                                                                  LibraryScreenPictures::Rows (LibraryRowStyle::pattern), false);
     patternEditList->SetTextIndent (12);
     currentPanel.addAndMakeVisible (*bankEditList);
     currentPanel.addAndMakeVisible (*patternEditList);
@@ -217,10 +179,10 @@ void VXDLibraryAllView::CreateChildren()
     lowerBackground = EmbeddedPictures::Load (LoosePicture::libraryLowerBackground);
 
     libraryKitIcon = std::make_unique<DrumSetIcon> (gui, 0, juce::String(), 0, this, kitHitThreshold, false);
-    SetKitPictures (*libraryKitIcon);
+    LibraryScreenPictures::SetKitPictures (*libraryKitIcon);
     addAndMakeVisible (*libraryKitIcon);
     currentKitIcon = std::make_unique<DrumSetIconDropTarget> (gui, 0, juce::String(), 0, this, false);
-    SetKitPictures (*currentKitIcon);
+    LibraryScreenPictures::SetKitPictures (*currentKitIcon);
     currentPanel.addAndMakeVisible (*currentKitIcon);
     for (int n = 0; n < drumCount; ++n)
     {
@@ -230,12 +192,12 @@ void VXDLibraryAllView::CreateChildren()
         libraryIcon = std::make_unique<DrumSetIcon> (gui, n, name, icon, this, kitHitThreshold, false);
         addAndMakeVisible (*libraryIcon);
         auto& libraryButton = libraryDrumButtons[(size_t) n];
-        libraryButton = std::make_unique<NJSwitchButton> (gui, NJSwitchButton::noParameter, DrumKeyPictures (n));
+        libraryButton = std::make_unique<NJSwitchButton> (gui, NJSwitchButton::noParameter, LibraryScreenPictures::DrumKey (n));
         auto& currentIcon = currentDrumIcons[(size_t) n];
         currentIcon = std::make_unique<DrumSetIconDropTarget> (gui, n, name, icon, this, true);
         currentPanel.addAndMakeVisible (*currentIcon);
         auto& currentButton = currentDrumButtons[(size_t) n];
-        currentButton = std::make_unique<NJSwitchButton> (gui, NJSwitchButton::noParameter, DrumKeyPictures (n));
+        currentButton = std::make_unique<NJSwitchButton> (gui, NJSwitchButton::noParameter, LibraryScreenPictures::DrumKey (n));
         for (auto* button : { libraryButton.get(), currentButton.get() })
         {
             button->setClickingTogglesState (true);
@@ -298,6 +260,11 @@ int VXDLibraryAllView::SelectedRow (juce::ListBox& list) const { return list.get
 void VXDLibraryAllView::SetKitPreset (NorvellPreset* preset)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    // The instance's current project is the manager's: a pointer handed on
+    // from elsewhere may name a project that a save or load has since
+    // replaced, so only the manager's own is read (compared, never followed).
+    if (manager != nullptr)
+        preset = manager->GetCurrentPreset();
     TopPanelPage::SetKitPreset (preset);
     if (preset == nullptr)
         return;
@@ -433,21 +400,6 @@ void VXDLibraryAllView::UpdateCovers (bool select)
     coverFlow->SetCurrentProjectIndex (-1);
 }
 
-void VXDLibraryAllView::FillCombo (juce::ComboBox& combo, const juce::String& key, const juce::String& newItem, const juce::String& text)
-{
-    combo.clear (juce::dontSendNotification);
-    juce::StringArray values;
-    if (manager != nullptr)
-        manager->GetAttributeValues (key, values);
-    values.sortNatural();
-    int id = 1;
-    for (const juce::String& value : values)
-        combo.addItem (value, id++);
-    combo.addSeparator();
-    combo.addItem (newItem, id);
-    combo.setText (text, juce::dontSendNotification);
-}
-
 void VXDLibraryAllView::RefreshCurrentProject()
 {
     const juce::ScopedLock held (listLock);
@@ -474,8 +426,14 @@ void VXDLibraryAllView::RefreshCurrentProject()
     factoryMark->setToggleState (currentProject->GetAttribute (NorvellPreset::factoryUserKey) == NorvellPreset::factoryValue,
                                  juce::dontSendNotification);
     libraryMark->setToggleState (currentProject->GetAttribute ("VexelByGenreVersion") == "KTL", juce::dontSendNotification);
-    FillCombo (styleCombo, "Style", "New Style", currentProject->GetAttribute ("Style"));
-    FillCombo (bankCombo, "Bank", "New Bank", VXDPresetAttributes::GetBankName (*currentProject));
+    juce::StringArray styles, banks;
+    if (manager != nullptr)
+    {
+        manager->GetAttributeValues ("Style", styles);
+        manager->GetAttributeValues ("Bank", banks);
+    }
+    LibraryComboItems::Fill (styleCombo, styles, "New Style", currentProject->GetAttribute ("Style"));
+    LibraryComboItems::Fill (bankCombo, banks, "New Bank", VXDPresetAttributes::GetBankName (*currentProject));
     if (! designer)
     {
         styleCombo.setEnabled (user);

@@ -156,7 +156,6 @@ private:
     void CreateChildren();
     std::unique_ptr<NJSwitchButton> MakeButton (int pictureButton, juce::Component& parent);
     std::unique_ptr<NJSwitchButton> MakePowerToggle (juce::Component& parent, bool visible);
-    void FillCombo (juce::ComboBox& combo, const juce::String& key, const juce::String& newItem, const juce::String& text);
     VXDPreset* CurrentProjectOf() const;
     float Read (int id) const;
     bool SoundDesignerMode() const;

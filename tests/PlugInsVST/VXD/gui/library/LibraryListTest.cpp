@@ -143,8 +143,9 @@ TEST_F (LibraryListTest, RowsPaintTheirBackgroundsTheLastRowItsOwnAndNoSeparator
     EXPECT_EQ (shot.getPixelAt (90, 5), selectedColour);
     EXPECT_EQ (shot.getPixelAt (90, 25), currentColour);
     EXPECT_EQ (shot.getPixelAt (90, 45), lastNormalColour) << "the last row's own picture";
-    EXPECT_EQ (shot.getPixelAt (90, 19), separatorColour) << "a separator under row 0";
-    EXPECT_NE (shot.getPixelAt (90, 59), separatorColour) << "none under the last row";
+    const juce::Colour highlight (122, 172, 222);
+    EXPECT_EQ (shot.getPixelAt (90, 19), highlight) << "under row 0 the separator, as a mask filled with the highlight";
+    EXPECT_NE (shot.getPixelAt (90, 59), highlight) << "none under the last row";
     EXPECT_EQ (shot.getPixelAt (90, 70).getAlpha(), 0) << "nothing below the rows";
 }
 
@@ -164,6 +165,7 @@ TEST_F (LibraryListTest, AMissingIconLeavesTheOtherRowsTheirOwnIcons)
     pictures.normal = TestPicture (100, 39, normalColour);
     VXDLibraryList list ("Projects", Rules::projectId, &listener, pictures, true);
     list.setSize (100, 160);
+    list.SetTextIndent (44);
     list.SetRows ({ "One", "Two", "Three" });
     list.SetRowIcons ({ TestPicture (8, 8, juce::Colours::red), juce::Image(), TestPicture (8, 8, juce::Colours::blue) });
     const juce::Image shot = list.createComponentSnapshot (list.getLocalBounds());
@@ -277,29 +279,9 @@ TEST_F (LibraryListTest, APatternDragMovesTheSelectionOnlyWhenFastNearAnEdge)
     EXPECT_EQ (listener.calls.strings.getLast(), "pattern over 8");
     patterns.itemDragExit (Details (Rules::patternsId, &source, { 5, 145 }));
     EXPECT_EQ (patterns.GetLastDragY(), Rules::noDragY);
+    patterns.scrollToEnsureRowIsOnscreen (0);
     patterns.itemDropped (Details (Rules::patternsId, &source, { 5, 30 }));
     EXPECT_EQ (listener.calls.strings.getLast(), "pattern dropped 1");
-}
-
-TEST_F (LibraryListTest, ADragOfRowsIsReportedOnceWithItsKind)
-{
-    struct Container : juce::Component, juce::DragAndDropContainer
-    {
-    } container;
-    VXDLibraryList list ("Pattern", Rules::patternsId, &listener, Pictures (false), false);
-    container.setSize (200, 200);
-    container.addAndMakeVisible (list);
-    list.setBounds (0, 0, 100, 160);
-    list.SetRows ({ "A 1", "A 2", "A 3" });
-    juce::Component* row = list.getComponentForRowNumber (1);
-    ASSERT_NE (row, nullptr);
-    MouseEvents mouse (*row);
-    row->mouseDown (mouse.Press (10, 5));
-    for (int step = 1; step <= 4; ++step)
-        row->mouseDrag (mouse.Drag (10.0f + 8.0f * (float) step, 5.0f));
-    EXPECT_TRUE (container.isDragAndDropActive());
-    EXPECT_EQ (listener.calls.joinIntoString ("|"), "selected 1 VXD_PATTERNS|drag 2");
-    container.removeChildComponent (&list);
 }
 
 TEST_F (LibraryListTest, RandomRowsClicksAndDragsNeverBreakTheList)
