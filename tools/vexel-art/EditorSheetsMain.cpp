@@ -14,6 +14,7 @@
 #include "EmbeddedBlob.h"
 #include "GraphEditorSheet.h"
 #include "SampleTreeSheet.h"
+#include "LibrarySheet.h"
 #include "PictureEncoder.h"
 #include "SheetToolFolders.h"
 
@@ -459,6 +460,8 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
     sheets.Take (*instances.back(), "editor-fifth-instance", "the fifth instance");
     const bool graphWritten = WriteGraphEditorSheet (processor, sheetsFolder, screensFolder);
     const bool written = sheets.Write (sheetsFolder) && graphWritten;
+    const bool libraryWritten = WriteLibrarySheet (processor, screensFolder, sheetsFolder);
+    const bool written = sheets.Write (sheetsFolder) && studio.Write (sheetsFolder) && graphWritten;
     platform::OwnedTemporaryFolder browserWork ("vexel-browser-sheet");
     const bool browserWritten = browserWork.IsValid()
                                 && WriteBrowserSheet (processor, juce::File (browserWork.GetPath().string()), screensFolder, sheetsFolder);
@@ -475,6 +478,7 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
     return written && browserWritten && treeWritten ? 0 : 1;
     return written && browserWritten && coverFlowWritten ? 0 : 1;
     return written && browserWritten && studioWritten ? 0 : 1;
+    return written && browserWritten && libraryWritten ? 0 : 1;
 }
 } // namespace
 
