@@ -552,8 +552,10 @@ void VXDLibraryAllView::HandleFilterManagerEvent (int type, int, int, NorvellPre
         RefreshCurrentProject();
     else
     {
-        if (type == 9)
-            manager->ClearCriteria (true);
+        // A loaded kit or chunk (9) clears the criteria through SetKitPreset,
+        // and only when it made another project current: the same project
+        // loaded again (the instance's start) must not clear the criteria
+        // that a menu has just set for the load it is sending.
         NorvellPreset* own = manager->GetCurrentPreset();
         if (own == currentProject)
             RefreshCurrentProject();
