@@ -10,7 +10,9 @@
 #include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/gui/library/ProjectDeletion.h"
 #include "VXD/gui/library/ProjectNameRules.h"
+#include "VXD/gui/library/VXDComboButton.h"
 #include "VXD/gui/library/VXDDeletePanel.h"
+#include "VXD/gui/library/VXDSaveAsPresetPanel.h"
 #include "VXD/gui/toolbar/VXDSaveAsPanel.h"
 #include "VXD/storage/VXDPresetFilterManager.h"
 #include "VXD/storage/VXDPresetManager.h"
@@ -227,4 +229,66 @@ TEST_F (SaveAsNameTest, ANameIsSavedCleanedAndNeverOverAnExistingProjectOfTheCle
     }
     EXPECT_EQ (dialogs.messageBoxes.back().title, VXDSaveAsPanel::invalidTitle);
     EXPECT_FALSE (DataFolder().getChildFile ("Norvell/Vexel/Vexel Library/User/Untitled").exists());
+}
+
+namespace
+{
+struct PresetNameJudge : VXDSaveAsPresetPanelListener
+{
+    bool SaveAsPresetPanelButton (bool ok) override
+    {
+        answers.push_back (ok);
+        if (ok && panel != nullptr && panel->GetPresetName().isEmpty())
+        {
+            panel->SetMessage ("Please give a name");
+            return false;
+        }
+        return true;
+    }
+    VXDSaveAsPresetPanel* panel = nullptr;
+    std::vector<bool> answers;
+};
+} // namespace
+
+TEST (SaveAsPresetPanelTest, ItsListenerDecidesWhetherItClosesAndItsButtonsWorkOnlyWhileShown)
+{
+    juce::ScopedJuceInitialiser_GUI toolkit;
+    PresetNameJudge judge;
+    VXDSaveAsPresetPanel panel (&judge);
+    judge.panel = &panel;
+    panel.setSize (140, 65);
+    EXPECT_FALSE (panel.GetOkButton().isEnabled()) << "hidden: disabled";
+    panel.setVisible (true);
+    EXPECT_TRUE (panel.GetOkButton().isEnabled());
+    EXPECT_EQ (panel.GetMessage(), "Name :");
+    panel.GetOkButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (panel.isVisible()) << "the listener answered false";
+    EXPECT_EQ (panel.GetMessage(), "Please give a name");
+    panel.GetNameEditor().setText ("Wide Room");
+    panel.GetOkButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_FALSE (panel.GetOkButton().isEnabled());
+    EXPECT_EQ (judge.answers, (std::vector<bool> { true, true }));
+    EXPECT_EQ (panel.GetPresetName(), "Wide Room");
+
+    VXDSaveAsPresetPanel alone (nullptr);
+    alone.setVisible (true);
+    alone.GetCancelButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_FALSE (alone.isVisible()) << "without a listener a button only hides it";
+}
+
+TEST (ComboButtonTest, ItIsAPaleFieldWithItsTriangleInTheHighlight)
+{
+    juce::ScopedJuceInitialiser_GUI toolkit;
+    EXPECT_EQ (VXDComboButton::Triangle (80, 15).getBounds(), juce::Rectangle<float> (70.0f, 4.0f, 8.0f, 6.0f));
+    VXDComboButton combo ("Style");
+    combo.setButtonText ("House");
+    combo.setSize (80, 15);
+    const juce::Image shot = combo.createComponentSnapshot (combo.getLocalBounds());
+    const juce::Colour triangle = shot.getPixelAt (74, 5);
+    EXPECT_GT (triangle.getBlue(), triangle.getRed() + 50) << "the highlight colour";
+    EXPECT_EQ (shot.getPixelAt (3, 7).getAlpha(), juce::Colours::white.withAlpha (0.75f).getAlpha());
 }

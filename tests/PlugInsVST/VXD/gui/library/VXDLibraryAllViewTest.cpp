@@ -234,6 +234,16 @@ TEST_F (LibraryScreenTest, ALibrarySelectionMessageSelectsTheProjectAndItsDrum)
     EXPECT_EQ (screen->GetSelectedProjectIndex(), screen->GetProjectRows().indexes[(size_t) row]);
 }
 
+TEST_F (LibraryScreenTest, AKeyInTheProjectListSelectsTheFirstProjectOfThatLetter)
+{
+    EXPECT_TRUE (screen->keyPressed (juce::KeyPress ('e', 0, 'e'), &screen->GetProjectList()));
+    EXPECT_EQ (screen->GetProjectList().getSelectedRow (0), RowOf ("Echo Room"));
+    EXPECT_TRUE (screen->keyPressed (juce::KeyPress ('N', juce::ModifierKeys::shiftModifier, 'N'), &screen->GetProjectList()));
+    EXPECT_EQ (screen->GetProjectList().getSelectedRow (0), RowOf ("Neon Circuit")) << "ignoring case";
+    EXPECT_FALSE (screen->keyPressed (juce::KeyPress ('q', 0, 'q'), &screen->GetProjectList())) << "no project starts with q";
+    EXPECT_FALSE (screen->keyPressed (juce::KeyPress ('e', 0, 'e'), &screen->GetBankList())) << "only the project list's keys";
+}
+
 TEST_F (LibraryScreenTest, ResizingMovesOnlyTheBankAndPatternColumns)
 {
     screen->setSize (740, 380);
