@@ -66,8 +66,7 @@ protected:
 TEST_F (VexelStudioWindowTest, ThePageKeysSwitchBetweenTheStudioTheMixerAndTheLibrary)
 {
     // Each key lights alone and shows its page: the studio's drum strips, the
-    // mixer's channel strips, the library's frame (its page comes with the
-    // library), and the studio again.
+    // mixer's channel strips, the library screen, and the studio again.
     const struct
     {
         int key;
@@ -100,7 +99,9 @@ TEST_F (VexelStudioWindowTest, ThePageKeysSwitchBetweenTheStudioTheMixerAndTheLi
             const auto lamp = picture.At (pageKeyX[key], lampY);
             EXPECT_EQ (IsLit (lamp), key == s.key) << "page key " << key << ": " << (int) lamp.red << "," << (int) lamp.green << "," << (int) lamp.blue;
         }
-        EXPECT_EQ (IsPlate (picture.At (plateX, plateY)), s.key == 0) << "the first drum strip";
+        // The library screen's glass lies where the first strip's plate would be.
+        if (s.key != 2)
+            EXPECT_EQ (IsPlate (picture.At (plateX, plateY)), s.key == 0) << "the first drum strip";
         const auto middle = picture.At (450, 450);
         if (s.key == 1)
         {
@@ -108,8 +109,11 @@ TEST_F (VexelStudioWindowTest, ThePageKeysSwitchBetweenTheStudioTheMixerAndTheLi
         }
         if (s.key == 2)
         {
-            for (const auto& [x, y] : { std::pair { 450, 450 }, std::pair { plateX, plateY }, std::pair { 800, 300 } })
-                EXPECT_TRUE (IsDark (picture.At (x, y))) << x << "," << y << ": the library's frame only";
+            // The library screen: the blue glass of its lower half over the
+            // lists, and the current project's picture well, black without a picture.
+            const auto glass = picture.At (450, 450);
+            EXPECT_TRUE (! IsDark (glass) && glass.blue > glass.red + 25) << "the library's lower half";
+            EXPECT_TRUE (IsDark (picture.At (studioX + 200, studioY + 70))) << "the author picture's well";
         }
         // The studio's layout keys show on the studio page only.
         EXPECT_EQ (! IsDark (picture.At (layoutKeyX[2], keyY)), s.key == 0);
