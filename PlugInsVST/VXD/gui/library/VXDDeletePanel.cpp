@@ -16,8 +16,10 @@ VXDDeletePanel::VXDDeletePanel (NorvellPresetFilterManager* filterManager, std::
         okButton.setLookAndFeel (dialog);
     }
     question.setFont (juce::Font (12.0f));
+    question.setColour (juce::Label::textColourId, juce::Colours::black);
     addAndMakeVisible (question);
     warning.setFont (juce::Font (10.0f));
+    warning.setColour (juce::Label::textColourId, juce::Colours::black);
     warning.setJustificationType (juce::Justification::topLeft);
     addChildComponent (warning);
     samplesToggle.setClickingTogglesState (true);

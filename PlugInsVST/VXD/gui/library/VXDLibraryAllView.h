@@ -194,7 +194,8 @@ private:
     std::unique_ptr<juce::TextEditor> styleEditor, bankEditor;
     std::unique_ptr<VXDLibraryList> projectList, bankList, patternList;
     std::unique_ptr<NJSwitchButton> userToggle, factoryToggle;
-    VXDLabel status { "Search", {} };
+    /** The status line: a plain label, never edited. */
+    juce::Label status { "Search", {} };
     std::unique_ptr<VXDLibraryListDropTarget> bankEditList, patternEditList;
     VXDLabelProject projectName { "ProjectName", this };
     /** Indexed by vexel_resources::LibraryButton. */

@@ -15,7 +15,9 @@
 #include "VXD/gui/library/VXDLibraryAllView.h"
 #include "VXD/gui/shell/VXDContentComponent.h"
 #include "VXD/parameters/ParameterId.h"
+#include "VXD/commands/VXDUIEventManager.h"
 #include "VXD/storage/VXDPreset.h"
+#include "VXD/storage/VXDPresetManager.h"
 #include "VXD/storage/VXDPresetFilterManager.h"
 
 #include "platform/dialogs/DialogService.h"
@@ -242,6 +244,28 @@ TEST_F (LibraryScreenTest, AKeyInTheProjectListSelectsTheFirstProjectOfThatLette
     EXPECT_EQ (screen->GetProjectList().getSelectedRow (0), RowOf ("Neon Circuit")) << "ignoring case";
     EXPECT_FALSE (screen->keyPressed (juce::KeyPress ('q', 0, 'q'), &screen->GetProjectList())) << "no project starts with q";
     EXPECT_FALSE (screen->keyPressed (juce::KeyPress ('e', 0, 'e'), &screen->GetBankList())) << "only the project list's keys";
+}
+
+TEST_F (LibraryScreenTest, InSoundDesignerModeTheMarksShowAndFactoryProjectsStayEditable)
+{
+    processor->GetUIEventManager()->SetParameter (ParameterIds::soundDesignerMode, 1.0f, false, true, false, false, false, true, true);
+    ASSERT_NE (editor->GetParameter (ParameterIds::soundDesignerMode), 0.0f);
+    ContentServices services;
+    services.gui = editor.get();
+    services.currentProject = processor->GetFilterManager (0);
+    services.presetManager = VXDPresetManager::GetInstance();
+    services.eventManager = processor->GetUIEventManager();
+    VXDLibraryAllView designer (services);
+    designer.setSize (740, 380);
+    designer.ShowCoverFlow (false);
+    designer.SetKitPreset (nullptr);
+    ASSERT_EQ (designer.GetCurrentProject()->GetName(), "Analog Heat");
+    EXPECT_TRUE (designer.GetFactoryMarkToggle().isVisible());
+    EXPECT_TRUE (designer.GetFactoryMarkToggle().getToggleState()) << "a factory project";
+    EXPECT_TRUE (designer.GetActionButton ((int) vexel_resources::LibraryButton::save).isEnabled()) << "a designer saves any project";
+    EXPECT_TRUE (designer.GetStyleCombo().isEnabled());
+    EXPECT_TRUE (designer.GetKitNameLabel().isEnabled());
+    EXPECT_FALSE (screen->GetFactoryMarkToggle().isVisible()) << "the screen made before the mode keeps them hidden";
 }
 
 TEST_F (LibraryScreenTest, ResizingMovesOnlyTheBankAndPatternColumns)
