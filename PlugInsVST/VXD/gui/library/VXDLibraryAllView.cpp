@@ -263,8 +263,21 @@ void VXDLibraryAllView::SetKitPreset (NorvellPreset* preset)
     // The instance's current project is the manager's: a pointer handed on
     // from elsewhere may name a project that a save or load has since
     // replaced, so only the manager's own is read (compared, never followed).
+    // A loader replaces the manager's project under its lock: while it runs
+    // the project is not read (its end posts the events that show it).
+    if (manager != nullptr && ! manager->TryLock (true))
+        return;
     if (manager != nullptr)
         preset = manager->GetCurrentPreset();
+    const struct Release
+    {
+        VXDPresetFilterManager* manager;
+        ~Release()
+        {
+            if (manager != nullptr)
+                manager->TryLock (false);
+        }
+    } release { manager };
     TopPanelPage::SetKitPreset (preset);
     if (preset == nullptr)
         return;

@@ -543,10 +543,26 @@ void VXDEditorComponent::TimerTick (int timerId)
     }
     if (timerId == modelChangeTimer && content != nullptr)
     {
+        // The rebuilt views read the current project: not while a loader
+        // replaces it (then later), and the live one, not one remembered
+        // from before a load or a save replaced it.
+        VXDPresetFilterManager* manager = services.currentProject;
+        if (manager != nullptr && ! manager->TryLock (true))
+        {
+            startTimer (modelChangeTimer, busyRetryMs);
+            return;
+        }
+        if (manager != nullptr)
+        {
+            currentPreset = manager->GetCurrentPreset();
+            content->SetCurrentPreset (currentPreset);
+        }
         const juce::Rectangle<int> size = EditorSizeRules::SizeFor (GetControllerModel());
         setSize (size.getWidth(), size.getHeight());
         content->RebuildControllerPanel();
         UpdateSizeLimits();
+        if (manager != nullptr)
+            manager->TryLock (false);
     }
 }
 

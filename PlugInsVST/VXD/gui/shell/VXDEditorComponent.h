@@ -57,6 +57,8 @@ public:
     static constexpr const char* viewportName = "MainWindowViewport";
     static constexpr int tooltipDelayMs = 700;
     static constexpr int modelChangeDelayMs = 100;
+    /** The model change waits this long again while a loader holds the current project. */
+    static constexpr int busyRetryMs = 50;
     static constexpr const char* midiModeTitle = "Switch to Vexel Mode";
     static constexpr const char* midiPortsTitle = "Warning: MIDI Ports";
     static constexpr const char* midiPortsText = "You need to turn off some MIDI connections in your sequencer software.\n\nPlease go to "
