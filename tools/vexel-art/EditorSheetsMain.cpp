@@ -461,13 +461,12 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
     const bool graphWritten = WriteGraphEditorSheet (processor, sheetsFolder, screensFolder);
     const bool written = sheets.Write (sheetsFolder) && graphWritten;
     const bool libraryWritten = WriteLibrarySheet (processor, screensFolder, sheetsFolder);
-    const bool written = sheets.Write (sheetsFolder) && studio.Write (sheetsFolder) && graphWritten;
     platform::OwnedTemporaryFolder browserWork ("vexel-browser-sheet");
     const bool browserWritten = browserWork.IsValid()
                                 && WriteBrowserSheet (processor, juce::File (browserWork.GetPath().string()), screensFolder, sheetsFolder);
-    // Last, since it makes drums of the project sample drums.
-    const bool treeWritten = WriteSampleTreeSheet (processor, sheetsFolder, screensFolder);
     const bool coverFlowWritten = WriteCoverFlowSheet (processor, screensFolder, sheetsFolder);
+    // Then the sample tree, since it makes drums of the project sample drums.
+    const bool treeWritten = WriteSampleTreeSheet (processor, sheetsFolder, screensFolder);
     // Last, as the loads replace the project the other pictures were drawn with.
     const bool projectsShown = TakeFactoryProjectShots (studio, processor);
     const bool studioWritten = studio.Write (sheetsFolder) && projectsShown;
@@ -475,10 +474,7 @@ int Run (const juce::File& fonts, const juce::File& sheetsFolder, const juce::Fi
     while (! instances.empty())
         instances.pop_back();
     VXDProcessWideObjects::SetObserver (nullptr);
-    return written && browserWritten && treeWritten ? 0 : 1;
-    return written && browserWritten && coverFlowWritten ? 0 : 1;
-    return written && browserWritten && studioWritten ? 0 : 1;
-    return written && browserWritten && libraryWritten ? 0 : 1;
+    return written && libraryWritten && browserWritten && coverFlowWritten && treeWritten && studioWritten ? 0 : 1;
 }
 } // namespace
 

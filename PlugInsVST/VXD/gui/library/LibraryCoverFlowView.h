@@ -24,8 +24,8 @@ public:
     virtual void SelectCover (int row) = 0;
 };
 
-/** The screen's cover flow; none while the program has no cover flow, and
-    the screen then shows its upper half in cover-flow mode too. */
+/** The screen's cover flow (the OpenGL one). A screen given none shows its
+    upper half in cover-flow mode too. */
 std::unique_ptr<LibraryCoverFlowView> CreateLibraryCoverFlow (VXDLibraryAllView& screen);
 
 } // namespace NORVELL_VEXEL

@@ -1,5 +1,7 @@
 #include "VXDLibraryAllView.h"
 
+#include "actions/LibraryLoadPlanner.h"
+
 #include "LibraryComboItems.h"
 #include "LibraryCoverFlowView.h"
 #include "LibraryCoverPicture.h"
@@ -334,6 +336,14 @@ int VXDLibraryAllView::GetSelectedProjectIndex() const
     if (row < 0)
         return -1;
     return row < (int) projects.indexes.size() ? projects.indexes[(size_t) row] : 0;
+}
+
+void VXDLibraryAllView::LoadSelectedProject()
+{
+    LibrarySelection selection;
+    selection.projectIndex = GetSelectedProjectIndex();
+    if (gui != nullptr)
+        LibraryRequests::Send (*gui, LibraryLoadPlanner (manager).Project (selection));
 }
 
 void VXDLibraryAllView::SelectFirstProject()

@@ -160,9 +160,9 @@ private:
     float Read (int id) const;
     bool SoundDesignerMode() const;
     int SelectedRow (juce::ListBox& list) const;
-    /** The drags, loads and project actions of the screen run here; they
-        are not wired yet and do nothing. */
-    void LoadSelectedProject() {}
+    /** Loads the project selected in the library list (LOAD, a cover
+        double-clicked, a project dropped on the name or picture). */
+    void LoadSelectedProject();
     void ProjectActionClicked (int button);
 
     ContentServices services;
