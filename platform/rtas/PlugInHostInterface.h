@@ -275,7 +275,11 @@ enum
                                    order, "VALUE\tNAME" (VALUE the parameter's value for the kind) */
     kPlugInQueryUndo = 5,       /* one line on the undo history: "UNDOABLE\tREDOABLE\tNAME", the steps that can be
                                    undone and redone and the name of the one an undo takes back (empty for none) */
-    kPlugInQueryValue = 6       /* word 1 a parameter id: "ID\tVALUE", its stored value (no line when it is no id) */
+    kPlugInQueryValue = 6,      /* word 1 a parameter id: "ID\tVALUE", its stored value (no line when it is no id) */
+    kPlugInQueryConnections = 7 /* word 1 a track 1-16: the connections of its program as the plug-in keeps it
+                                   (what its engine is sent), one a line,
+                                   "SOURCE\tSOURCE_KIND\tSOURCE_PORT\tDESTINATION\tDESTINATION_KIND\tDESTINATION_PORT\tAMOUNT"
+                                   (instances and ports as numbers, kinds by name, AMOUNT -1 to 1) */
 };
 
 /** Everything a host calls after the entry points. Calls other than

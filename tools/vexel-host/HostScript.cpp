@@ -437,6 +437,13 @@ const CommandRow commandRows[] = {
       "the next popup menu the plug-in opens is answered with its item of that name (or the first "
       "that starts with it, case aside; submenus too), as a user picks it; a menu opened with no "
       "answer waiting is dismissed" },
+    { "connections", "TRACK(1-16)", Group::testCommands, true, true, C::connections,
+          int64_t track = 0;
+          if (! line.Count (1, 1) || ! ToInteger (line.args[0], 1, 16, track))
+              return line.Fail ("connections takes TRACK(1-16)");
+          line.event.first = (int32_t) track;
+      "prints the connections of the track's program as the plug-in keeps them (what its "
+      "engine follows), one \"connection\" line each, and a \"connections\" line with their count" },
 };
 
 constexpr const char* uiHeading = "The editor's window (with --gui), on the main thread while the render thread goes on, "

@@ -55,6 +55,7 @@ struct ScriptEvent
         undoDepth,
         parameterValue,
         menuAnswer,
+        connections,
         /** A user's input at the slot's editor window, or its screenshot (`ui`). */
         ui
     };

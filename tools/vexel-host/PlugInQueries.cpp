@@ -133,4 +133,22 @@ bool PlugInQueries::Value (int id, double& value) const
     return Ask ({ kPlugInQueryValue, id }, records) && records.size() == 1 && records[0].size() == 2 && ToDouble (records[0][1], value);
 }
 
+bool PlugInQueries::Connections (int track, std::vector<Connection>& connections) const
+    if (! Ask ({ kPlugInQueryConnections, track }, records))
+    connections.clear();
+    for (const auto& r : records)
+    {
+        Connection c;
+        double source = 0, sourcePort = 0, destination = 0, destinationPort = 0;
+        if (r.size() != 7 || ! ToDouble (r[0], source) || ! ToDouble (r[2], sourcePort) || ! ToDouble (r[3], destination)
+            || ! ToDouble (r[5], destinationPort) || ! ToDouble (r[6], c.amount))
+            return false;
+        c.source = (int) source;
+        c.sourceKind = r[1];
+        c.sourcePort = (int) sourcePort;
+        c.destination = (int) destination;
+        c.destinationKind = r[4];
+        c.destinationPort = (int) destinationPort;
+        connections.push_back (std::move (c));
+    }
 } // namespace vexel_host

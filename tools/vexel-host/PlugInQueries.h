@@ -52,6 +52,17 @@ public:
         std::string name;
     };
 
+    struct Connection
+    {
+        int source = 0;
+        std::string sourceKind;
+        int sourcePort = 0;
+        int destination = 0;
+        std::string destinationKind;
+        int destinationPort = 0;
+        double amount = 0.0;
+    };
+
     /** Every parameter, or only the one of `id` (none when the plug-in has no such id). */
     bool Parameters (std::vector<Parameter>& parameters, int id = allIds) const;
     static constexpr int allIds = -1;
@@ -62,6 +73,8 @@ public:
     bool Undo (UndoHistory& history) const;
     /** A parameter's stored value; false for an id the plug-in does not have. */
     bool Value (int id, double& value) const;
+    /** The connections of track 1 to 16's program. */
+    bool Connections (int track, std::vector<Connection>& connections) const;
 
 private:
     /** The answer's lines, each split at its tabs. */

@@ -1,7 +1,7 @@
 #include "SlotCommands.h"
 
+#include "ConnectionsCommand.h"
 #include "EditHistoryCommands.h"
-
 #include "HostSlot.h"
 #include "HostText.h"
 #include "ParameterNames.h"
@@ -91,6 +91,7 @@ bool SlotCommands::Run (const ScriptEvent& event, HostSlot& slot, std::string& e
             error = "menu-answer: the plug-in refused it (result " + std::to_string (result) + ")";
             return false;
         }
+        case C::connections: return ConnectionsCommand::Print (R(), slot, event.first, error);
         case C::saveState: return SaveState (slot, event.text, error);
         case C::loadState: return LoadState (slot, event.text, error);
         case C::openView:

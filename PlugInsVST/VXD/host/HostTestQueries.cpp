@@ -1,5 +1,7 @@
 #include "HostTestQueries.h"
 
+#include "HostConnectionQuery.h"
+
 #include "platform/rtas/PlugInHostInterface.h"
 
 #include "VXD/formats/PatternHeader.h"
@@ -159,6 +161,8 @@ int HostTestQueries::Answer (const int32_t* words, int count, char* text, int ca
                 answer << words[1] << "\t" << Number (parameters->GetValue (words[1])) << "\n";
             break;
         }
+        case kPlugInQueryConnections:
+            if (count < 2 || ! HostConnectionQuery (chunks).Answer (words[1], answer))
         default: return -1;
     }
     return Deliver (answer, text, capacity);

@@ -12,6 +12,7 @@ namespace NORVELL_VEXEL
 class NorvellPresetManager;
 class PatternInfoReader;
 class VXDParameterHandler;
+class VXDPresetChunkManager;
 
 /** The answers to the host stand-in's queries (see kPlugInQueryParameters
     and after): the names and value ranges of the parameters, the library's
@@ -28,6 +29,13 @@ public:
     {
     }
 
+    /** The stored programs the connections query reads; without them it is not known. */
+    HostTestQueries& WithPrograms (VXDPresetChunkManager* programs) noexcept
+    {
+        chunks = programs;
+        return *this;
+    }
+
     /** The answer's whole length, as much of it as fits written to `text`
         (terminated); -1 for a query this does not know or whose words do not fit. */
     int Answer (const int32_t* words, int count, char* text, int capacity) const;
@@ -37,6 +45,7 @@ private:
     const NorvellPresetManager* library;
     const PatternInfoReader* patterns;
     const juce::UndoManager* undo;
+    VXDPresetChunkManager* chunks = nullptr;
 };
 
 } // namespace NORVELL_VEXEL

@@ -270,6 +270,7 @@ int VXDHostTestCommands::Query (const int32_t* words, int count, char* text, int
 {
     return HostTestQueries (processor.GetParameterHandler(), processor.GetPresetManager(), processor.GetPatternEditor(),
                             &processor.GetUndoManager())
+        .WithPrograms (processor.GetChunkManager())
         .Answer (words, count, text, capacity);
 }
 
