@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -89,4 +93,58 @@ TEST_F (VexelGraphEditorWindowTest, WithoutSoundDesignerModeTheDrumOpensNoMenu)
     EXPECT_EQ (run.err.find ("menu answered"), std::string::npos) << run.err;
     const auto after = Picture ("after.png");
     EXPECT_LT (Count (after, canvas, White), (canvas.x1 - canvas.x0) * (canvas.y1 - canvas.y0) / 50);
+}
+
+namespace
+{
+/** The "connection" lines a run printed before its `nth` (from 0) "connections" count line. */
+std::vector<std::string> ConnectionLines (const std::string& out, int nth)
+{
+    std::vector<std::vector<std::string>> lists (1);
+    std::istringstream lines (out);
+    for (std::string line; std::getline (lines, line);)
+        if (line.rfind ("connection slot=", 0) == 0)
+            lists.back().push_back (line);
+        else if (line.rfind ("connections slot=", 0) == 0)
+            lists.emplace_back();
+    return nth < (int) lists.size() ? lists[(size_t) nth] : std::vector<std::string> {};
+}
+} // namespace
+
+TEST_F (VexelGraphEditorWindowTest, AWireDraggedFromAnOscillatorOntoAFilterRecordsOneConnection)
+{
+    // Hot Snare (the third drum) in the Preset Editor; its boxes start piled
+    // at the canvas's corner, so each is dragged by its body to a place of its
+    // own; a Filter added from the canvas's menu; then the first oscillator's
+    // audio output dragged onto the filter's audio input, twice.
+    setenv (platform::MenuAnswers::answersVariable, "Edit Patch|Filter", 1);
+    std::vector<std::string> at = { "0.2s click 450 690", "0.3s key m",     "0.4s key u",        "0.5s key l",      "0.6s key k",
+                                    "1s close-view",      "1.2s open-view", "1.7s click 480 15", "3s click 245 471", "4.5s click 450 330 right" };
+    double t = 6.0;
+    for (const char* to : { "360 420", "500 420", "640 420", "780 420", "360 560", "500 560", "640 560", "780 560", "360 700", "500 700",
+                            "640 700", "780 700" })
+    {
+        at.push_back (std::to_string (t) + "s drag 255 301 " + to);
+        t += 0.6;
+    }
+    for (const char* line : { "13.5s connections 3", "14s click 600 370 right", "15s connections 3", "15.5s drag 829 375 492 305",
+                              "16.5s connections 3", "17s drag 829 375 492 305", "18s connections 3", "18.5s screenshot wired.png" })
+        at.push_back (line);
+    const auto run = GuiRun ({ "--seconds", "19", "--quiet-controls" }, at);
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_NE (run.err.find ("menu answered \"Filter\": chosen"), std::string::npos) << run.err;
+
+    const auto beforeAdd = ConnectionLines (run.out, 0), added = ConnectionLines (run.out, 1), wired = ConnectionLines (run.out, 2),
+               again = ConnectionLines (run.out, 3);
+    ASSERT_FALSE (beforeAdd.empty()) << run.out;
+    EXPECT_EQ (added, beforeAdd) << "a module added alone connects nothing";
+    ASSERT_EQ (wired.size(), added.size() + 1) << run.out;
+    std::vector<std::string> fresh;
+    for (const auto& line : wired)
+        if (std::find (added.begin(), added.end(), line) == added.end())
+            fresh.push_back (line);
+    ASSERT_EQ (fresh.size(), 1u) << run.out;
+    EXPECT_NE (fresh[0].find ("from-kind=\"Oscillator\""), std::string::npos) << fresh[0];
+    EXPECT_NE (fresh[0].find ("to-kind=\"Filter\""), std::string::npos) << fresh[0];
+    EXPECT_EQ (again, wired) << "the same wire dragged again records no second connection";
 }
