@@ -6,6 +6,7 @@
 // window is measured from the screenshots, which show it as the user does.
 
 #include "EditorWindowFixture.h"
+#include "RenderMeasures.h"
 
 #include "platform/dialogs/MenuAnswers.h"
 
@@ -147,4 +148,57 @@ TEST_F (VexelGraphEditorWindowTest, AWireDraggedFromAnOscillatorOntoAFilterRecor
     EXPECT_NE (fresh[0].find ("from-kind=\"Oscillator\""), std::string::npos) << fresh[0];
     EXPECT_NE (fresh[0].find ("to-kind=\"Filter\""), std::string::npos) << fresh[0];
     EXPECT_EQ (again, wired) << "the same wire dragged again records no second connection";
+}
+
+TEST_F (VexelGraphEditorWindowTest, AWireFromAnOscillatorOntoTheDrumsFilterChangesItsSound)
+{
+    // Hot Snare's boxes dragged apart (its StereoFilter among them), four hits,
+    // the first oscillator's audio output dragged onto the filter's FM input
+    // (its audio inputs already take a mixer's port 0), four hits again.
+    std::vector<std::string> at = { "0.2s click 450 690", "0.3s key m",     "0.4s key u",        "0.5s key l",      "0.6s key k",
+                                    "1s close-view",      "1.2s open-view", "1.7s click 480 15", "3s click 245 471", "4.5s click 450 330 right" };
+    double t = 6.0;
+    for (const char* to : { "360 420", "500 420", "640 420", "780 420", "360 560", "500 560", "640 560", "780 560", "360 700", "500 700",
+                            "640 700", "780 700" })
+    {
+        at.push_back (std::to_string (t) + "s drag 270 300 " + to);
+        t += 0.6;
+    }
+    auto hits = [&] (double from) {
+        for (int i = 0; i < 4; ++i)
+        {
+            at.push_back (std::to_string (from + 0.5 * i) + "s pad 3 110");
+            at.push_back (std::to_string (from + 0.5 * i + 0.1) + "s pad 3 0");
+        }
+    };
+    at.push_back ("13.6s connections 3");
+    hits (14.0);
+    at.push_back ("16.2s drag 677 375 583 661");
+    at.push_back ("16.8s connections 3");
+    hits (17.5);
+    const auto run = GuiRun ({ "--seconds", "20", "--quiet-controls", "--output-dir", "out" }, at);
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+
+    const auto before = ConnectionLines (run.out, 0), wired = ConnectionLines (run.out, 1);
+    ASSERT_EQ (wired.size(), before.size() + 1) << run.out;
+    std::vector<std::string> fresh;
+    for (const auto& line : wired)
+        if (std::find (before.begin(), before.end(), line) == before.end())
+            fresh.push_back (line);
+    ASSERT_EQ (fresh.size(), 1u) << run.out;
+    EXPECT_NE (fresh[0].find ("from-kind=\"Oscillator\""), std::string::npos) << fresh[0];
+    EXPECT_NE (fresh[0].find ("to-kind=\"StereoFilter\""), std::string::npos) << fresh[0];
+
+    const auto audio = ReadWav ("out/slot1-main.wav");
+    constexpr int rate = 44100;
+    std::vector<int> early, late;
+    for (const double onset : vexel_test::Onsets (audio, rate))
+        (onset < 16.2 ? early : late).push_back ((int) (onset * rate));
+    ASSERT_EQ (early.size(), 4u);
+    ASSERT_EQ (late.size(), 4u);
+    const int length = rate / 4;
+    const double alike = vexel_test::HitDifference (audio, { early[0], early[2] }, { early[1], early[3] }, length, rate);
+    const double changed = vexel_test::HitDifference (audio, early, late, length, rate);
+    // Hits a wire apart differ by about twice what hits alike do (1.9 against 1 dB).
+    EXPECT_GT (changed, 1.5 * alike) << "the filter's FM input now follows the oscillator (alike " << alike << " dB)";
 }
