@@ -78,3 +78,41 @@ TEST_F (GraphEditorTest, ASavedGraphFileLoadsBackWithTheSameGraph)
     EXPECT_EQ (shown.GetGraph().loadDocument (file).getErrorMessage(), "Unable to Load file");
     EXPECT_EQ (shown.GetGraph().getDocumentTitle(), "Unnamed");
 }
+
+TEST_F (GraphEditorTest, ASavedGraphFileKeepsTheEditsMadeBeforeItsSaveAndWhereTheBoxesWere)
+{
+    auto editor = OpenEditor (*processor);
+    ASSERT_NE (editor, nullptr);
+    Pump (50);
+    GraphDocumentComponent shown ({ editor.get(), chunks, events, 1 }, VXDPresetManager::GetInstance(), processor->GetFilterManager (0));
+    shown.GetCanvas().SetInstrument (0);
+    ASSERT_GE (shown.GetGraph().GetNumConnections(), 2);
+    ASSERT_GT (shown.GetGraph().GetNumNodes(), 0);
+
+    // Edited as a user does before saving: a box moved, a wire taken out.
+    const int moved = shown.GetGraph().GetNode (0)->id;
+    shown.GetCanvas().StoreModulePosition (moved, 321, 234);
+    const auto removeFirst = [&] {
+        const uint32_t w = shown.GetGraph().GetConnection (0)->word;
+        shown.GetCanvas().RemoveConnection (ConnectionWord::GetSourceInstance (w), ConnectionWord::GetSourcePort (w),
+                                            ConnectionWord::GetDestinationInstance (w), ConnectionWord::GetDestinationPort (w));
+    };
+    removeFirst();
+    const auto saved = Words (shown.GetGraph());
+    const juce::File file = Folder().getChildFile ("edited").withFileExtension (PresetGraph::GetGraphFileExtension());
+    ASSERT_TRUE (shown.GetGraph().saveDocument (file).wasOk());
+
+    // Further edits, then the file loaded back.
+    shown.GetCanvas().StoreModulePosition (moved, 40, 50);
+    removeFirst();
+    ASSERT_NE (Words (shown.GetGraph()), saved);
+    const juce::Result loaded = shown.GetGraph().loadDocument (file);
+    ASSERT_TRUE (loaded.wasOk()) << loaded.getErrorMessage();
+    PumpUntil ([&] { return Words (shown.GetGraph()) == saved; });
+    EXPECT_EQ (Words (shown.GetGraph()), saved);
+    // A box's place is its bottom-right corner.
+    const ModuleComponent* box = shown.GetCanvas().FindModuleComponent (moved);
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getRight(), 321);
+    EXPECT_EQ (box->getBottom(), 234);
+}
