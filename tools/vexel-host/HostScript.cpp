@@ -438,10 +438,13 @@ const CommandRow commandRows[] = {
       "that starts with it, case aside; submenus too), as a user picks it; a menu opened with no "
       "answer waiting is dismissed" },
     { "connections", "TRACK(1-16)", Group::testCommands, true, true, C::connections,
+      [] (Line& line) {
           int64_t track = 0;
           if (! line.Count (1, 1) || ! ToInteger (line.args[0], 1, 16, track))
               return line.Fail ("connections takes TRACK(1-16)");
           line.event.first = (int32_t) track;
+          return true;
+      },
       "prints the connections of the track's program as the plug-in keeps them (what its "
       "engine follows), one \"connection\" line each, and a \"connections\" line with their count" },
 };

@@ -134,7 +134,10 @@ bool PlugInQueries::Value (int id, double& value) const
 }
 
 bool PlugInQueries::Connections (int track, std::vector<Connection>& connections) const
+{
+    std::vector<std::vector<std::string>> records;
     if (! Ask ({ kPlugInQueryConnections, track }, records))
+        return false;
     connections.clear();
     for (const auto& r : records)
     {
@@ -151,4 +154,7 @@ bool PlugInQueries::Connections (int track, std::vector<Connection>& connections
         c.destinationPort = (int) destinationPort;
         connections.push_back (std::move (c));
     }
+    return true;
+}
+
 } // namespace vexel_host

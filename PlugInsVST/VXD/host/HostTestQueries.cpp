@@ -163,6 +163,8 @@ int HostTestQueries::Answer (const int32_t* words, int count, char* text, int ca
         }
         case kPlugInQueryConnections:
             if (count < 2 || ! HostConnectionQuery (chunks).Answer (words[1], answer))
+                return -1;
+            break;
         default: return -1;
     }
     return Deliver (answer, text, capacity);
