@@ -19,13 +19,18 @@ MenuAnswers& MenuAnswers::FromEnvironment()
 
 int MenuAnswers::FindItem (const juce::PopupMenu& menu, const juce::String& text)
 {
+    int startsWith = 0;
     for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
     {
         const auto& item = it.getItem();
-        if (item.subMenu == nullptr && ! item.isSeparator && item.isEnabled && item.itemID != 0 && item.text == text)
+        if (item.subMenu != nullptr || item.isSeparator || item.itemID == 0 || ! item.isEnabled)
+            continue;
+        if (item.text.equalsIgnoreCase (text))
             return item.itemID;
+        if (startsWith == 0 && item.text.startsWithIgnoreCase (text))
+            startsWith = item.itemID;
     }
-    return 0;
+    return startsWith;
 }
 
 int MenuAnswers::Answer (const juce::PopupMenu& menu, juce::String& text)
