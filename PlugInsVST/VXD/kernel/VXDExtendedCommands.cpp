@@ -115,7 +115,7 @@ int VXDExtendedCommands::HandleExtendedCommand (uint32_t word) noexcept
                 return -2;
             float asFloat;
             std::memcpy (&asFloat, &value, sizeof (asFloat));
-            PostParameterConfirmation (word, (int) id, asFloat);
+            PostParameterConfirmation ((int) id, asFloat);
             return 0;
         }
 
@@ -169,8 +169,14 @@ int VXDExtendedCommands::ForwardScreenText (uint32_t word) noexcept
     return 0;
 }
 
-void VXDExtendedCommands::PostParameterConfirmation (uint32_t word, int id, float value) noexcept
+void VXDExtendedCommands::PostParameterConfirmation (int id, float value) noexcept
 {
+    // Both answers carry the value the editor confirmed, as a float: the
+    // dispatcher compares it with the value its touch began at to decide
+    // whether the gesture changed anything. (The command word's upper half
+    // is only the command's byte count.)
+    uint32_t valueBits = 0;
+    std::memcpy (&valueBits, &value, sizeof (valueBits));
     const float current = bindings.ReadParameter (id);
     if (current != value)
     {
@@ -179,7 +185,7 @@ void VXDExtendedCommands::PostParameterConfirmation (uint32_t word, int id, floa
             message->words[0] = 20;
             message->words[1] = parameterChangeEvent;
             message->words[2] = (uint32_t) id;
-            message->words[3] = word >> 16;
+            message->words[3] = valueBits;
             message->words[4] = 0;
         }
         return;
@@ -189,7 +195,7 @@ void VXDExtendedCommands::PostParameterConfirmation (uint32_t word, int id, floa
         message->words[0] = 16;
         message->words[1] = parameterAcknowledgeEvent;
         message->words[2] = (uint32_t) id;
-        message->words[3] = word >> 16;
+        message->words[3] = valueBits;
     }
     if (bindings.host != nullptr)
         bindings.host->ClearHostNotificationPending (id);

@@ -58,7 +58,7 @@ public:
 
 private:
     int ForwardScreenText (uint32_t word) noexcept;
-    void PostParameterConfirmation (uint32_t word, int id, float value) noexcept;
+    void PostParameterConfirmation (int id, float value) noexcept;
 
     PluginSoftwareKernel& kernel;
     VXDKernelBindings& bindings;

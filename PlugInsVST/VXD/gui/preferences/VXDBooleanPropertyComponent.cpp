@@ -14,9 +14,15 @@ VXDBooleanPropertyComponent::VXDBooleanPropertyComponent (NJGuiInterface* editor
     // The row's own picture shows through: no box behind the switch.
     setColour (juce::BooleanPropertyComponent::backgroundColourId, juce::Colours::transparentBlack);
     setColour (juce::BooleanPropertyComponent::outlineColourId, juce::Colours::transparentBlack);
+    // A stored value other than 0 or 1 is written back as the state it shows;
+    // one that is already 0 or 1 is left alone, so opening the page is no edit.
     if (gui != nullptr)
-        state = PreferenceRules::BooleanState (gui->GetParameter (parameterId));
-    Write();
+    {
+        const float stored = gui->GetParameter (parameterId);
+        state = PreferenceRules::BooleanState (stored);
+        if (stored != PreferenceRules::BooleanValue (state))
+            Write();
+    }
     registration = NJListenerRegistration::Parameter (gui, parameterId, this);
     refresh();
 }

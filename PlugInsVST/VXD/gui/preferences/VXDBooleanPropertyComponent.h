@@ -10,8 +10,9 @@ namespace NORVELL_VEXEL
 class NJGuiInterface;
 
 /** A preferences row that switches a parameter between 1 and 0 and shows one
-    of two texts. Built, it writes its state back at once, so a parameter
-    that held something other than 0 or 1 holds one of them from then on. */
+    of two texts. Built on a parameter that holds something other than 0 or
+    1, it writes back the state it shows, so the parameter holds one of them
+    from then on; a parameter already at 0 or 1 is not written. */
 class VXDBooleanPropertyComponent : public juce::BooleanPropertyComponent, private NJParameterListener
 {
 public:

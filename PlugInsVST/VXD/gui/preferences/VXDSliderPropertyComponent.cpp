@@ -9,9 +9,15 @@ VXDSliderPropertyComponent::VXDSliderPropertyComponent (NJGuiInterface* editor, 
     : juce::SliderPropertyComponent (label, low, high, step), gui (editor), parameterId (id), minimum (low), maximum (high)
 {
     setPreferredHeight (height);
+    // The shown value is written back only when it is not what the parameter
+    // already holds, so opening the page is no edit.
     if (gui != nullptr)
-        shown = Shown (gui->GetParameter (parameterId));
-    setValue (shown);
+    {
+        const float stored = gui->GetParameter (parameterId);
+        shown = Shown (stored);
+        if (Normalised (shown) != stored)
+            setValue (shown);
+    }
     registration = NJListenerRegistration::Parameter (gui, parameterId, this);
     refresh();
 }
@@ -20,7 +26,7 @@ void VXDSliderPropertyComponent::setValue (double shownValue)
 {
     shown = shownValue;
     if (gui != nullptr && maximum != minimum)
-        gui->SetParameter (NJGuiInterface::set, parameterId, (float) ((shown - minimum) / (maximum - minimum)), false, 0, 0);
+        gui->SetParameter (NJGuiInterface::set, parameterId, Normalised (shown), false, 0, 0);
 }
 
 void VXDSliderPropertyComponent::parameterChanged (int id, float value)

@@ -11,7 +11,8 @@ class NJGuiInterface;
 
 /** A preferences row whose slider shows a normalised parameter on its own
     range (0 to 127 for the pad velocity). Moving it writes without a
-    notice; built, it writes its shown value back once. */
+    notice; built, it writes its shown value back when that is not what the
+    parameter holds. */
 class VXDSliderPropertyComponent : public juce::SliderPropertyComponent, private NJParameterListener
 {
 public:
@@ -27,6 +28,7 @@ public:
 private:
     void parameterChanged (int id, float value) override;
     double Shown (float value) const noexcept { return minimum + (maximum - minimum) * value; }
+    float Normalised (double shownValue) const noexcept { return (float) ((shownValue - minimum) / (maximum - minimum)); }
 
     NJGuiInterface* gui;
     int parameterId;

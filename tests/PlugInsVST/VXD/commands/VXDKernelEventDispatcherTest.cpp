@@ -5,12 +5,17 @@
 #include "VXD/formats/PatternStore.h"
 #include "VXD/formats/VXDPatternRecallInfoReader.h"
 #include "VXD/kernel/KernelCommands.h"
+#include "VXD/kernel/VXDKernelHost.h"
+#include "VXD/kernel/VXDSoftwareKernel.h"
+#include "VXD/parameters/AudioProcessorInterface.h"
+#include "VXD/parameters/ParameterReaderInterface.h"
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/parameters/VXDAutomationLanes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -296,6 +301,101 @@ TEST (KernelEventDispatcherTouchTest, ATouchedParameterSettlesAtTheFirstTickThat
     dispatch ({ touch, 4483, Bits (0.1f), Bits (0.0f), 0 });
     dispatch ({ release, 7, Bits (0.75f) });
     EXPECT_EQ (host.performedNames.size(), 1u);
+}
+
+namespace
+{
+/** The kernel's view of the parameters: the values a test gives it. */
+class KernelSideValues : public AudioProcessorInterface, public VXDKernelHost, public ParameterReaderInterface
+{
+public:
+    void SetParameterWithFlags (int id, float value, const ParameterSetFlags&) override { values[id] = value; }
+    void HandleControlEvent (int, int, int, int, int32_t, int32_t, int) override {}
+    float GetParameter (int id) override { return values.count (id) != 0 ? values[id] : 0.0f; }
+    juce::String GetParameterName (int) override { return {}; }
+    void SetControllerLed (int, int, bool, bool) override {}
+    void SendControllerText (const char*, int, bool, bool, bool, bool, int, int) override {}
+    void ShowLoadedNotice (int) override {}
+    void ToggleControllerBinding() override {}
+    void BeatNotice() override {}
+    void ReloadState() override {}
+    void ProcessControllerQueues() override {}
+    void ResendLaneParameter (int, int) override {}
+    void ClearHostNotificationPending (int) override {}
+
+    std::map<int, float> values;
+};
+
+/** The dispatcher with a real kernel behind it: the settle commands it sends
+    go to the kernel, and the kernel's answers come back to it. */
+struct SettleRoundTrip
+{
+    SettleRoundTrip()
+    {
+        kernel.BindProcessor (&kernelSide, &kernelSide);
+        kernel.SetParameterReader (&kernelSide);
+        kernel.SetPatternReader (&patterns);
+        kernel.Start();
+        for (int c = 0; c < VXDSoftwareKernel::outputChannelCount; ++c)
+            outputs[c] = channels[c];
+    }
+
+    void Set (int id, float value)
+    {
+        rig.events->SetParameter (id, value, false, true, false, false, false, false, false);
+        kernelSide.values[id] = value;
+    }
+    void Dispatch (std::vector<uint32_t> words) { dispatcher.Dispatch (words.data(), (int) words.size()); }
+
+    /** Ticks until the dispatcher stops polling, then carries what it sent
+        through the kernel and the kernel's answers back to it. */
+    void Settle (int id)
+    {
+        for (int tick = 0; tick < 8 && dispatcher.IsPolling (id); ++tick)
+            dispatcher.OnPollTick (id);
+        for (const Sent& s : rig.Drain())
+            ASSERT_TRUE (kernel.GetProxy().PostPreparedCommand (s.message));
+        kernel.Process (nullptr, 0, VXDSoftwareKernel::outputChannelCount, outputs, 32);
+        KernelMessage answer;
+        while (kernel.GetProxy().PopGuiMessage (answer))
+            dispatcher.Dispatch (&answer.words[1], (int) ((answer.words[0] + 3) / 4));
+    }
+
+    UIEventManagerRig rig;
+    UndoableHost host;
+    VXDKernelEventDispatcher dispatcher { rig.proxy, rig.sender, *rig.events, host };
+    KernelSideValues kernelSide;
+    VXDPatternRecallInfoReader patterns;
+    VXDSoftwareKernel kernel;
+    float channels[VXDSoftwareKernel::outputChannelCount][32] {};
+    float* outputs[VXDSoftwareKernel::outputChannelCount] {};
+};
+} // namespace
+
+TEST (KernelEventDispatcherTouchTest, ATouchSettledThroughTheKernelIsUndoableExactlyWhenItsValueMoved)
+{
+    // The touch carries (old, new) as the kernel posts it; the release is the
+    // kernel's answer to the settle the dispatcher sends.
+    const uint32_t touch = 83u | 34u << 8;
+    SettleRoundTrip trip;
+    trip.Set (7, 0.25f);
+    trip.rig.Drain();
+
+    trip.Dispatch ({ touch, 7, Bits (0.25f), Bits (0.25f), 0 }); // written with the value it held
+    trip.Settle (7);
+    EXPECT_TRUE (trip.host.performedNames.empty()) << "a write of the same value is no edit";
+    EXPECT_FALSE (trip.dispatcher.IsPolling (7));
+
+    trip.Dispatch ({ touch, 7, Bits (0.25f), Bits (0.5f), 0 });
+    trip.Set (7, 0.5f);
+    trip.Settle (7);
+    EXPECT_EQ (trip.host.performedNames.size(), 1u) << "a moved value is one step";
+
+    trip.Dispatch ({ touch, 7, Bits (0.5f), Bits (0.75f), 0 });
+    trip.Set (7, 0.75f);
+    trip.Set (7, 0.5f); // and back before it settled
+    trip.Settle (7);
+    EXPECT_EQ (trip.host.performedNames.size(), 1u) << "a touch that ends where it began is no step";
 }
 
 TEST_F (KernelEventDispatcherTest, ALaneEraseClearsTheLaneOfItsParameterAndRefreshesIt)

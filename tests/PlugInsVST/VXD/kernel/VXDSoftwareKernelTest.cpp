@@ -240,6 +240,26 @@ TEST_F (VXDSoftwareKernelTest, AParameterConfirmationAcknowledgesAnEqualValueAnd
     EXPECT_EQ (processor.cleared, std::vector<int> { P::trackSolo + 10 });
 }
 
+TEST_F (VXDSoftwareKernelTest, BothAnswersToAConfirmationCarryTheConfirmedValueAsAFloat)
+{
+    // The editor reads the answer's third word as the value its gesture ended
+    // at; anything else there turns every settled touch into an undo step.
+    Bind();
+    processor.values[P::trackSolo + 10] = 0.25f;
+    processor.values[P::trackSolo + 11] = 0.75f;
+    SendExtended (VXDExtendedCommands::extendedParameterConfirm, 0, 0, { P::trackSolo + 10, Bits (0.25f) });
+    SendExtended (VXDExtendedCommands::extendedParameterConfirm, 0, 0, { P::trackSolo + 11, Bits (0.5f) });
+    kernel->Process (nullptr, 0, 2, outputs, 32);
+    std::map<uint32_t, std::vector<uint32_t>> answers;
+    KernelMessage message;
+    while (kernel->GetProxy().PopGuiMessage (message))
+        answers[message.words[1]] = { message.words[2], message.words[3] };
+    ASSERT_EQ (answers.count (VXDExtendedCommands::parameterAcknowledgeEvent), 1u);
+    ASSERT_EQ (answers.count (VXDExtendedCommands::parameterChangeEvent), 1u);
+    EXPECT_EQ (answers[VXDExtendedCommands::parameterAcknowledgeEvent], (std::vector<uint32_t> { P::trackSolo + 10, Bits (0.25f) }));
+    EXPECT_EQ (answers[VXDExtendedCommands::parameterChangeEvent], (std::vector<uint32_t> { P::trackSolo + 11, Bits (0.5f) }));
+}
+
 TEST_F (VXDSoftwareKernelTest, ARateChangeReloadsTheProcessorsStateFirst)
 {
     kernel->SetSampleRate (44100.0, 256);

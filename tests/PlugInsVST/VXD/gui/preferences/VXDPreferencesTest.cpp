@@ -109,6 +109,26 @@ TEST_F (PreferencesTest, BooleanRowsWriteTheirStateBackWhenBuilt)
     EXPECT_FALSE (row->getState()) << "echoes from elsewhere show";
 }
 
+TEST_F (PreferencesTest, OpeningThePageOnStoredSettingsWritesNothing)
+{
+    // Every write of a setting is an edit the undo history takes: a page that
+    // only shows what is stored must not make one.
+    gui.values[P::followMode] = 1.0f;
+    gui.values[P::switchPatternInstantly] = 0.0f;
+    gui.values[P::customVelocity] = 100.0f / 127.0f;
+    gui.values[P::clickOutput] = 3.0f;
+    auto page = Make();
+    for (const auto& write : gui.writes)
+        ADD_FAILURE() << "parameter " << write.id << " written with " << write.value;
+    auto* velocity = dynamic_cast<VXDSliderPropertyComponent*> (page->FindRow ("Default Pad Velocity"));
+    ASSERT_NE (velocity, nullptr);
+    EXPECT_NEAR (velocity->getValue(), 100.0, 1e-4) << "the stored value shows all the same";
+
+    velocity->setValue (64.0);
+    ASSERT_NE (LastWrite (P::customVelocity), nullptr) << "a user's move still writes";
+    EXPECT_FLOAT_EQ (LastWrite (P::customVelocity)->value, 64.0f / 127.0f);
+}
+
 TEST_F (PreferencesTest, ChoiceRowsWriteTheirIndexAndAPictureChoiceSetsTheModel)
 {
     gui.values[P::clickOutput] = 40.0f;
