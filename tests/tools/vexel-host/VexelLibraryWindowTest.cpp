@@ -69,7 +69,9 @@ TEST_F (VexelLibraryWindowTest, TheLibraryKeyShowsTheCurrentKitAndTheLibrarysPro
     MakeLibrary();
     // The User switch at (30, 223) of the screen, clicked off and on again.
     const std::string userSwitch = "click " + std::to_string (screenX + 38) + " " + std::to_string (screenY + 231);
-    const auto run = GuiRun ({ "--seconds", "6" }, { showUpperScreen, "1.5s screenshot studio.png", showLibrary,
+    // The screen opens on its cover flow; its EDIT key (at 26, 147 of the flow) shows the current project's half.
+    const std::string editKey = "2.5s click " + std::to_string (screenX + 4 + 26 + 43) + " " + std::to_string (screenY + 4 + 147 + 14);
+    const auto run = GuiRun ({ "--seconds", "6" }, { showUpperScreen, "1.5s screenshot studio.png", showLibrary, editKey,
                                                     "3s screenshot library.png", "3.5s " + userSwitch,
                                                     "4.2s screenshot factory-only.png", "4.5s " + userSwitch,
                                                     "5.2s screenshot again.png" });

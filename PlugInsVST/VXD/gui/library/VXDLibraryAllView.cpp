@@ -408,7 +408,7 @@ void VXDLibraryAllView::UpdateCovers (bool select)
         const bool current = preset->GetId() == currentProjectId;
         if (current)
             currentRow = row;
-        const juce::Image cover = LibraryCoverPicture::Make (projects.pictures[(size_t) row], current);
+        const juce::Image cover = LibraryCoverPicture::Make (projects.pictures[(size_t) row], current, preset->GetName());
         coverFlow->AddCover (preset->GetAttribute ("PresetAuthor"), preset->GetName(), cover);
     }
     if (currentRow >= 0)

@@ -191,14 +191,14 @@ void CoverFlowComponent::RenderBackground()
     {
         juce::Graphics g (image);
         const juce::Rectangle<int> whole = image.getBounds();
-        if (backgroundPicture.isValid() && backgroundPicture.getWidth() > viewInset)
-            g.drawImage (backgroundPicture, whole.getX(), whole.getY(), whole.getWidth(), whole.getHeight(), viewInset, 0,
-                         backgroundPicture.getWidth() - viewInset, backgroundPicture.getHeight());
-        // The part of the framed screen that lies behind the view.
+        // The part of the framed screen that lies behind the view (its dark glass), then the flow's own art over it.
         const juce::Image screen = ImageRegistry::GetImage (ImageKey::Of ((int) RegistryImageId::upperScreenFrame, 0, 0));
         const int w = juce::jmax (1, getWidth() - viewInset), h = juce::jmax (1, getHeight() - viewFootInset);
         if (screen.isValid())
             g.drawImage (screen, whole.getX(), whole.getY(), whole.getWidth(), whole.getHeight(), screenPictureX, screenPictureY, w, h);
+        if (backgroundPicture.isValid() && backgroundPicture.getWidth() > viewInset)
+            g.drawImage (backgroundPicture, whole.getX(), whole.getY(), whole.getWidth(), whole.getHeight(), viewInset, 0,
+                         backgroundPicture.getWidth() - viewInset, backgroundPicture.getHeight());
     }
     renderedBackground = image;
     context->SetBackground (image);
