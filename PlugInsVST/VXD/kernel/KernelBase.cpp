@@ -23,6 +23,7 @@
 #include "platform/win/PerformanceCounter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace NORVELL_VEXEL
@@ -181,7 +182,20 @@ bool KernelBase::WriteEvent (uint32_t word) noexcept
 
 int KernelBase::ExecuteEvents() noexcept
 {
-    return Execute (eventStream);
+    const int result = Execute (eventStream);
+    ExecutePendingKills();
+    return result;
+}
+
+void KernelBase::ExecutePendingKills() noexcept
+{
+    // A kill may be asked while these run (a pad release): the loop takes it too.
+    while (pendingKillMask != 0)
+    {
+        const int v = std::countr_zero ((unsigned) pendingKillMask);
+        pendingKillMask = (uint16_t) (pendingKillMask & ~(1u << v));
+        ExecuteKillVoice (pendingKills[v], true);
+    }
 }
 
 int KernelBase::ExecuteVoiceEvents() noexcept
@@ -663,9 +677,16 @@ void KernelBase::ReleaseTrackVoices (int s) noexcept
     for (int v = 0; v < voiceCount; ++v)
     {
         const VoiceSlotList::Entry* entry = voiceSlotList->GetEntry (v);
-        if (entry != nullptr && entry->track == s)
-            WriteEvent (voices != nullptr ? voices[v].StopEventWord (eventKillVoice, kernelId)
-                                          : (uint32_t) eventKillVoice | ((uint32_t) kernelId << 8) | ((uint32_t) v << 16));
+        if (entry == nullptr || entry->track != s)
+            continue;
+        const uint32_t word = voices != nullptr ? voices[v].StopEventWord (eventKillVoice, kernelId)
+                                                : (uint32_t) eventKillVoice | ((uint32_t) kernelId << 8) | ((uint32_t) v << 16);
+        // Lost, the kill would leave the voice sounding and its track waiting for silence.
+        if (! WriteEvent (word))
+        {
+            pendingKills[v] = word;
+            pendingKillMask = (uint16_t) (pendingKillMask | (1u << v));
+        }
     }
 }
 

@@ -137,7 +137,8 @@ public:
         resources, stealing when needed. 0, or -1 with outWord 0. */
     int AllocateVoices (int kernelIndex, int trackSlot, int count, uint32_t cost, uint32_t& outWord, int note,
                         bool monophonic) noexcept;
-    /** Event 76 for every voice slot of the track. */
+    /** Event 76 for every voice slot of the track. A kill the full event stream
+        refuses is kept and carried out after the stream's words this block. */
     void ReleaseTrackVoices (int trackSlot) noexcept;
     /** What command 45 does, for one slot. */
     void ResetTrack (int trackSlot) noexcept;
@@ -286,6 +287,11 @@ private:
     uint32_t voiceCosts[trackCount][2] {};
     FreeResources freeResources;
     VoiceAllocator allocator;
+
+    /** The kills the event stream had no room for, one per voice (its bit in the mask). */
+    uint32_t pendingKills[voiceCount] {};
+    uint16_t pendingKillMask = 0;
+    void ExecutePendingKills() noexcept;
 
     uint8_t allTracksHeld = 0;
     uint8_t oneTrackHeld = 0;

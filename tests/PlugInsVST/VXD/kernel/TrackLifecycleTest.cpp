@@ -129,6 +129,36 @@ TEST_F (TrackLifecycleTest, AHoldCountsDownSilencesTheTrackReportsReadyAndTheRel
     EXPECT_FLOAT_EQ (kernel->left[0], 0.25f);
 }
 
+TEST_F (TrackLifecycleTest, AKillTheFullEventStreamRefusesAtTheCountdownsEndStillSilencesTheTrack)
+{
+    TestVoiceModules::releaseBlocks = 1000;  // the voice would sound for ever by itself
+    ASSERT_TRUE (kernel->LoadProgram (1, SimpleVoice()));
+    kernel->Note (60, 100);
+    kernel->RunBlock();
+    kernel->RunBlock();
+    ASSERT_EQ (kernel->CountVoices (0), 1);
+
+    kernel->GetProxy().SendTrackHold (1);
+    std::vector<int> states;
+    std::vector<int> voicesLeft;
+    for (int block = 0; block < 8; ++block)
+    {
+        // Through the countdown, words that do nothing fill the stream: no kill fits in it at its end.
+        if (kernel->GetTrackState (0) == KernelBase::trackHoldCountdown)
+        {
+            KernelEventStream& stream = kernel->GetEventStream();
+            while (stream.WriteWord (24) >= 0) {}
+            stream.Commit();
+        }
+        kernel->RunBlock();
+        states.push_back (kernel->GetTrackState (0));
+        voicesLeft.push_back (kernel->CountVoices (0));
+    }
+    EXPECT_EQ (voicesLeft, (std::vector<int> { 1, 1, 1, 1, 0, 0, 0, 0 })) << "the countdown's end kills the voice all the same";
+    EXPECT_EQ (states, (std::vector<int> { 2, 2, 2, 2, 3, 4, 5, 5 })) << "the track goes on to its unload, not waiting for ever";
+    EXPECT_FALSE (kernel->IsStopped());
+}
+
 TEST_F (TrackLifecycleTest, AReleaseThatComesBeforeTheHoldsUnloadWaitsAndTheTrackStillPlaysTheNewProgram)
 {
     // However early the records and the release follow the hold, the unload
