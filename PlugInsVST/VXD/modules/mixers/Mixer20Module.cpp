@@ -69,6 +69,7 @@ int Mixer20Module::Init (ModuleSlot& instance, ModuleInstance* record, int voice
     state.clearedWord = 0;
     state.silentLastBlock = 0;
     state.busesWritten = 0;
+    state.inputsKept = 0;
     return 0;
 }
 
@@ -119,11 +120,37 @@ void Mixer20Module::ProcessBlock (ModuleSlot& instance, const Input* inputs, con
         for (int w = 0; w < Mixer20State::inputCount * inputWords; ++w)
             words[w] = values.GetBits (Gain (0) + w);
     const auto word = [&words] (int index) { return words[index - Gain (0)]; };
-    bool anySolo = false;
+    float factors[Mixer20State::inputCount];
     for (int k = 0; k < Mixer20State::inputCount; ++k)
+        factors[k] = inputGains != nullptr ? inputGains[k] : 1.0f;
+
+    uint32_t silentInputs = 0;
+    for (int k = 0; k < Mixer20State::inputCount; ++k)
+    {
+        const float* inLeft = inputs != nullptr && inputs[k].left != nullptr ? inputs[k].left : SilentSamples();
+        const float* inRight = inputs != nullptr && inputs[k].right != nullptr ? inputs[k].right : SilentSamples();
+        if (IsSilent (inLeft) && IsSilent (inRight))
+            silentInputs |= 1u << k;
+    }
+
+    // Silent again, with the words and factors of a silent last block: the
+    // inputs' pass would set every gain and meter to what it holds already.
+    constexpr uint32_t allInputs = (1u << Mixer20State::inputCount) - 1;
+    const bool unchanged = state.inputsKept != 0 && std::memcmp (words, state.lastInputWords, sizeof (words)) == 0
+                           && std::memcmp (factors, state.lastFactors, sizeof (factors)) == 0;
+    const bool settled = silentInputs == allInputs && state.silentLastBlock == allInputs && unchanged;
+    if (! unchanged)
+    {
+        std::memcpy (state.lastInputWords, words, sizeof (words));
+        std::memcpy (state.lastFactors, factors, sizeof (factors));
+        state.inputsKept = 1;
+    }
+
+    bool anySolo = false;
+    for (int k = 0; k < Mixer20State::inputCount && ! settled; ++k)
         anySolo = anySolo || word (Solo (k)) != 0;
 
-    for (int k = 0; k < Mixer20State::inputCount; ++k)
+    for (int k = 0; k < Mixer20State::inputCount && ! settled; ++k)
     {
         const bool exempt = word (Solo (k)) != 0 || k >= firstExemptInput;
         const bool muted = word (Mute (k)) != 0 && ! exempt;
@@ -135,18 +162,17 @@ void Mixer20Module::ProcessBlock (ModuleSlot& instance, const Input* inputs, con
         }
         else
         {
-            const float factor = inputGains != nullptr ? inputGains[k] : 1.0f;
             float gain;
             const uint32_t bits = word (Gain (k));
             std::memcpy (&gain, &bits, sizeof (gain));
-            target = factor * gain;
+            target = factors[k] * gain;
         }
 
         float& current = state.gains[k];
         const float* inLeft = inputs != nullptr && inputs[k].left != nullptr ? inputs[k].left : SilentSamples();
         const float* inRight = inputs != nullptr && inputs[k].right != nullptr ? inputs[k].right : SilentSamples();
         const uint32_t bit = 1u << k;
-        const bool silent = IsSilent (inLeft) && IsSilent (inRight);
+        const bool silent = (silentInputs & bit) != 0;
         const bool risesFromSilence = (state.silentLastBlock & bit) != 0;
         state.silentLastBlock = silent ? state.silentLastBlock | bit : state.silentLastBlock & ~bit;
         if (! (target > 0.0f) && ! (current > 0.0f))

@@ -34,6 +34,10 @@ struct Mixer20State : ModuleSlot
     uint32_t busesWritten = 0;
     /** Bit k: input k was silent in the last block (its next sound needs no glide). */
     uint32_t silentLastBlock = 0;
+    /** The input words and gain factors the last block ran with (valid once `inputsKept`). */
+    uint32_t lastInputWords[inputCount * Mixer20Words::inputWords] {};
+    float lastFactors[inputCount] {};
+    uint8_t inputsKept = 0;
 };
 
 /** Sums 20 stereo inputs into a main pair and 20 buses, each input with its

@@ -229,6 +229,45 @@ TEST (Mixer20Module, ALevelOrAMuteSetOverSilenceOrWithTheFirstSoundIsThereFromTh
     }
 }
 
+TEST (Mixer20Module, BlocksOfSilenceThatChangeNothingLeaveTheGainsAndALaterLevelOrMuteStillTakes)
+{
+    // A mixer silent for a while skips its inputs' pass; a level, a mute or a
+    // gain factor set meanwhile must still reach the input's gain.
+    struct Case
+    {
+        const char* what;
+        float level;
+        bool mute;
+        float expected;
+    };
+    for (const Case& c : { Case { "nothing set", 0.7f, false, 0.7f },
+                           Case { "level set", 0.2f, false, 0.2f },
+                           Case { "muted", 0.7f, true, 0.0f } })
+    {
+        SCOPED_TRACE (c.what);
+        MixerRig rig;
+        rig.Gain (5, 0.7f);
+        for (int block = 0; block < 4; ++block)
+            rig.Block();
+        ASSERT_FLOAT_EQ (rig.mixer->gains[5], 0.7f) << "silence takes the level at once";
+        rig.Gain (5, c.level);
+        rig.Values().SetInt (Mixer20Words::Mute (5), c.mute ? 1 : 0);
+        for (int block = 0; block < 3; ++block)
+            rig.Block();
+        EXPECT_FLOAT_EQ (rig.mixer->gains[5], c.expected);
+        EXPECT_EQ (rig.Main (0), 0.0f);
+    }
+
+    MixerRig rig;
+    rig.Gain (3, 0.5f);
+    for (int block = 0; block < 4; ++block)
+        rig.Block();
+    std::array<float, inputs> halves {};
+    halves.fill (0.5f);
+    Mixer20Module::ProcessBlock (*rig.mixer, rig.in.data(), halves.data(), 1.0f);
+    EXPECT_FLOAT_EQ (rig.mixer->gains[3], 0.25f) << "a changed gain factor reaches the gain over silence too";
+}
+
 TEST (Mixer20Module, ItReportsTheBusesItWroteAndEveryOtherBusHoldsZeros)
 {
     // The output stage leaves out the buses not written: each must hold zeros,
