@@ -138,10 +138,14 @@ void VXDKernelMix::ProcessTrackFilters() noexcept
         const bool held = kernel.GetTrackState (s) == KernelBase::trackHoldCountdown;
         if (! (kernel.IsTrackPlayable (s) || held) || ! program.IsRunning())
             continue;
-        const DualStereoFilterModule::UnitBuffers filtered
-            = DualStereoFilterModule::GetUnitBuffers (globalInstances.GetTrackFilter (s / 2), s % 2);
-        std::memcpy (filteredInputs[s][0].values, filtered.left, sizeof (filteredInputs[s][0].values));
-        std::memcpy (filteredInputs[s][1].values, filtered.right, sizeof (filteredInputs[s][1].values));
+        // A track that has played no note yet writes zeros whatever its input.
+        if (! program.IsSilent())
+        {
+            const DualStereoFilterModule::UnitBuffers filtered
+                = DualStereoFilterModule::GetUnitBuffers (globalInstances.GetTrackFilter (s / 2), s % 2);
+            std::memcpy (filteredInputs[s][0].values, filtered.left, sizeof (filteredInputs[s][0].values));
+            std::memcpy (filteredInputs[s][1].values, filtered.right, sizeof (filteredInputs[s][1].values));
+        }
         PortBuffer* const pair[2] = { &filteredInputs[s][0], &filteredInputs[s][1] };
         program.Process (1, kernel.GetTrackOutputArea (s), pair);
         trackRendered[s] = true;
@@ -161,7 +165,7 @@ void VXDKernelMix::ProcessBusesAndMaster() noexcept
         float* left = nullptr;
         float* right = nullptr;
         // A silent track is told once, here, rather than found by each of the three mixers.
-        if (trackRendered[s] && programs[s].GetOutputSamples (left, right)
+        if (trackRendered[s] && ! programs[s].IsSilent() && programs[s].GetOutputSamples (left, right)
             && ! (SilenceScan::IsSilent (left, blockFrames) && SilenceScan::IsSilent (right, blockFrames)))
             inputs[s] = { left, right };
         else
