@@ -91,6 +91,7 @@ void VXDProgram::SilenceBuffers() noexcept
 {
     for (PortBuffer* buffer : { &insertOutputs[0], &insertOutputs[1], &trackOutputs[0], &trackOutputs[1] })
         *buffer = PortBuffer (PortBuffer::layoutBlock);
+    outputsZero = false;
 }
 
 void VXDProgram::InitSampleHeaders() noexcept
@@ -182,10 +183,15 @@ void VXDProgram::Process (int phase, float*, PortBuffer* const* inputPair) noexc
         return;
     if (silent)
     {
-        std::memset (trackOutputs[0].values, 0, sizeof (trackOutputs[0].values));
-        std::memset (trackOutputs[1].values, 0, sizeof (trackOutputs[1].values));
+        if (! outputsZero)
+        {
+            std::memset (trackOutputs[0].values, 0, sizeof (trackOutputs[0].values));
+            std::memset (trackOutputs[1].values, 0, sizeof (trackOutputs[1].values));
+            outputsZero = true;
+        }
         return;
     }
+    outputsZero = false;
     RunInsert (0, inputPair);
     PortBuffer* chain[2] = { &insertOutputs[0], &insertOutputs[1] };
     RunInsert (1, chain);

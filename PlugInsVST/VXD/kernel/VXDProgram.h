@@ -53,6 +53,8 @@ private:
     PortBuffer insertOutputs[2];
     PortBuffer trackOutputs[2];
     bool silent = true;
+    /** The track's output pair holds zeros from a silent block (or a reset) and nothing wrote it since. */
+    bool outputsZero = false;
 };
 
 } // namespace NORVELL_VEXEL
