@@ -6,6 +6,7 @@
 #include "VXD/modules/SilenceScan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -98,10 +99,9 @@ void Mixer20Module::ProcessBlock (ModuleSlot& instance, const Input* inputs, con
     std::fill (mainLeft, mainLeft + frames, 0.0f);
     std::fill (mainRight, mainRight + frames, 0.0f);
     // Only the buses written last block need clearing: the others hold zeros still.
-    for (int bus = 0; bus < Mixer20State::busCount; ++bus)
-        if ((state.busesWritten & (1u << bus)) != 0)
-            for (PortBuffer& side : state.buses[bus])
-                std::fill (std::begin (side.values), std::end (side.values), 0.0f);
+    for (uint32_t written = state.busesWritten; written != 0; written &= written - 1)
+        for (PortBuffer& side : state.buses[std::countr_zero (written)])
+            std::fill (std::begin (side.values), std::end (side.values), 0.0f);
     state.busesWritten = 0;
 
     if (state.meterReset != 0)
