@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -27,10 +28,14 @@ constexpr int topKeyX = 390, topKeyY = 15;
 constexpr int StepX (int step) { return 104 + 40 * (step - 1); }
 constexpr int TrackY (int track) { return 160 + 40 * (track - 1); }
 constexpr int soloX = 735;
-/** The song page's key, pattern 16 of the pattern circle and bar 1 of the song chain. */
+/** The song page's key, bank A's pattern keys in the pattern circle (the
+    patterns clockwise from the top), and the gap before bar n of the song
+    chain's first row (a drop there inserts the pattern before that bar). */
 constexpr int songKeyX = 176, songKeyY = 472;
-constexpr int circle16X = 668, circle16Y = 92;
-constexpr int bar1X = 104, bar1Y = 311;
+constexpr int CircleX (int pattern) { return 574 + std::array { 132, 166, 192, 212, 222, 212, 192, 166, 131, 94, 65, 49, 46, 49, 65, 94 }[pattern - 1]; }
+constexpr int CircleY (int pattern) { return 86 + std::array { 3, 6, 22, 51, 89, 123, 149, 169, 179, 169, 149, 123, 88, 51, 22, 6 }[pattern - 1]; }
+constexpr int GapX (int bar) { return 96 + 41 * (bar - 1); }
+constexpr int barY = 311;
 
 /** A lit step key is amber; an unlit one is a dark slate. */
 bool IsLit (const RgbImage::Pixel& p) { return p.red > 180 && p.blue < 100; }
@@ -128,22 +133,81 @@ protected:
         return length > 0 ? audio.getRMSLevel (0, start, length) : 0.0;
     }
 
-    /** The start project's song played from its first bar at 120 BPM (two
-        seconds a bar), after the song chain's first bar has had pattern 16
-        of bank A, which holds no steps, dragged onto it or not: the loudness
-        of the song's first and second bars. */
-    std::pair<double, double> SongBars (bool dragged)
+    /** Above this share over 4 kHz a bar is A1's, bright with its hats (about
+        0.10; A2 and A3 give about 0.03). */
+    static constexpr double brightBar = 0.06;
+
+    /** A pattern of bank A dragged from the pattern circle into the gap before a bar of the song chain. */
+    struct Drop
+    {
+        int pattern, beforeBar;
+    };
+
+    /** How a bar of the song sounds: loud enough to hear, and how much of it
+        lies above 4 kHz (the start project's A1 is bright with its hats, its
+        A2 and A3 are dark). */
+    struct Bar
+    {
+        double level, brightness;
+    };
+
+    /** The start project's song (A1 A2 A5 A3 ...) played from its first bar
+        at 120 BPM (two seconds a bar) after the drops, one at a time as a
+        user makes them on the song page: how its first `count` bars sound. */
+    std::vector<Bar> SongBars (const std::vector<Drop>& drops, int count)
     {
         std::vector<std::string> at = { "0 tempo 120", "0.5s click " + std::to_string (topKeyX) + " " + std::to_string (topKeyY),
-                                        "2s click " + std::to_string (songKeyX) + " " + std::to_string (songKeyY), "4.5s song-mode on",
-                                        "5s play" };
-        if (dragged)
-            at.push_back ("3s drag " + std::to_string (circle16X) + " " + std::to_string (circle16Y) + " " + std::to_string (bar1X) + " "
-                          + std::to_string (bar1Y));
-        const auto run = Gui (9.2, at);
+                                        "2s click " + std::to_string (songKeyX) + " " + std::to_string (songKeyY) };
+        double t = 3.0;
+        for (const auto& drop : drops)
+        {
+            at.push_back (std::to_string (t) + "s drag " + std::to_string (CircleX (drop.pattern)) + " " + std::to_string (CircleY (drop.pattern))
+                          + " " + std::to_string (GapX (drop.beforeBar)) + " " + std::to_string (barY));
+            t += 1.0;
+        }
+        const double playAt = t + 1.5;
+        at.push_back (std::to_string (playAt - 0.5) + "s song-mode on");
+        at.push_back (std::to_string (playAt) + "s play");
+        const auto run = Gui (playAt + 2.0 * count + 0.2, at);
         EXPECT_EQ (run.exitCode, 0) << run.err;
         const auto audio = ReadWav ("out/slot1-main.wav");
-        return { Rms (audio, 5.1, 6.9), Rms (audio, 7.1, 8.9) };
+        std::vector<Bar> bars;
+        for (int b = 0; b < count; ++b)
+        {
+            const double from = playAt + 2.0 * b + 0.1, to = from + 1.8;
+            bars.push_back ({ Rms (audio, from, to), vexel_test::HighShare (audio, (int) (from * 44100), (int) (to * 44100), 44100) });
+        }
+        return bars;
+    }
+
+    enum Sound
+    {
+        silent,
+        bright,
+        dark
+    };
+
+    /** After the drops, the song's bars sound as told, bar by bar. */
+    void ExpectSongPlays (const std::vector<Drop>& drops, const std::vector<Sound>& expected)
+    {
+        const auto bars = SongBars (drops, (int) expected.size());
+        std::string heard;
+        for (const auto& bar : bars)
+            heard += "(" + std::to_string (bar.level) + " " + std::to_string (bar.brightness) + ") ";
+        for (size_t b = 0; b < bars.size(); ++b)
+        {
+            const auto& bar = bars[b];
+            if (expected[b] == silent)
+                EXPECT_LT (bar.level, 1e-3) << "bar " << b + 1 << ": " << heard;
+            else
+            {
+                EXPECT_GT (bar.level, 0.01) << "bar " << b + 1 << ": " << heard;
+                if (expected[b] == bright)
+                    EXPECT_GT (bar.brightness, brightBar) << "bar " << b + 1 << ": " << heard;
+                else
+                    EXPECT_LT (bar.brightness, brightBar) << "bar " << b + 1 << ": " << heard;
+            }
+        }
     }
 
     /** The number a script's "undo" line gives after `key=`, -1 without one. */
@@ -281,17 +345,15 @@ TEST_F (VexelSequencerWindowTest, AStrokeAcrossTheSixteenStepsPaintsEachWhereIts
 
 TEST_F (VexelSequencerWindowTest, ASongChainPlaysItsBarsInTheOrderTheyWereDraggedIn)
 {
-    // Dropped on bar 1, the empty pattern goes in before the song's first
-    // pattern: the song opens with a silent bar, then the first pattern plays.
-    const auto [first, second] = SongBars (true);
-    EXPECT_LT (first, 1e-3) << second;
-    EXPECT_GT (second, 0.01) << first;
+    // The empty A16 before the song's first pattern: a silent bar, then A1.
+    ExpectSongPlays ({ { 16, 1 } }, { silent, bright });
+    // Two patterns that sound apart, A3 then A1 before the second bar: A3 A1
+    // A1 A2. A lost, swapped or misplaced drop plays another order.
+    ExpectSongPlays ({ { 3, 1 }, { 1, 2 } }, { dark, bright, bright, dark });
 }
 
 TEST_F (VexelSequencerWindowTest, AnUneditedSongChainOpensWithItsFirstPattern)
 {
-    // The check on the drag's own: the song's first bar sounds from the play on.
-    const auto [first, second] = SongBars (false);
-    EXPECT_GT (first, 0.01) << second;
-    EXPECT_GT (second, 0.01) << first;
+    // The check on the drags' own: the song opens with A1, then A2.
+    ExpectSongPlays ({}, { bright, dark });
 }
