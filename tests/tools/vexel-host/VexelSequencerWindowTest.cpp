@@ -30,11 +30,13 @@ constexpr int TrackY (int track) { return 160 + 40 * (track - 1); }
 constexpr int soloX = 735;
 /** The song page's key, bank A's pattern keys in the pattern circle (the
     patterns clockwise from the top), and the gap before bar n of the song
-    chain's first row (a drop there inserts the pattern before that bar). */
+    chain's first row (a drop there inserts the pattern before that bar; one
+    on the bar's right half puts the pattern in its place). */
 constexpr int songKeyX = 176, songKeyY = 472;
 constexpr int CircleX (int pattern) { return 574 + std::array { 132, 166, 192, 212, 222, 212, 192, 166, 131, 94, 65, 49, 46, 49, 65, 94 }[pattern - 1]; }
 constexpr int CircleY (int pattern) { return 86 + std::array { 3, 6, 22, 51, 89, 123, 149, 169, 179, 169, 149, 123, 88, 51, 22, 6 }[pattern - 1]; }
 constexpr int GapX (int bar) { return 96 + 41 * (bar - 1); }
+constexpr int onBarX = 20;
 constexpr int barY = 311;
 
 /** A lit step key is amber; an unlit one is a dark slate. */
@@ -134,18 +136,20 @@ protected:
     }
 
     /** Above this share over 4 kHz a bar is A1's, bright with its hats (about
-        0.10; A2 and A3 give about 0.03). */
+        0.10; A2, A3 and A5 give about 0.03). */
     static constexpr double brightBar = 0.06;
 
-    /** A pattern of bank A dragged from the pattern circle into the gap before a bar of the song chain. */
+    /** A pattern of bank A dragged from the pattern circle into the gap
+        before a bar of the song chain, or onto the bar. */
     struct Drop
     {
-        int pattern, beforeBar;
+        int pattern, bar;
+        bool onBar = false;
     };
 
     /** How a bar of the song sounds: loud enough to hear, and how much of it
         lies above 4 kHz (the start project's A1 is bright with its hats, its
-        A2 and A3 are dark). */
+        A2, A3 and A5 are dark). */
     struct Bar
     {
         double level, brightness;
@@ -162,7 +166,7 @@ protected:
         for (const auto& drop : drops)
         {
             at.push_back (std::to_string (t) + "s drag " + std::to_string (CircleX (drop.pattern)) + " " + std::to_string (CircleY (drop.pattern))
-                          + " " + std::to_string (GapX (drop.beforeBar)) + " " + std::to_string (barY));
+                          + " " + std::to_string (GapX (drop.bar) + (drop.onBar ? onBarX : 0)) + " " + std::to_string (barY));
             t += 1.0;
         }
         const double playAt = t + 1.5;
@@ -350,6 +354,8 @@ TEST_F (VexelSequencerWindowTest, ASongChainPlaysItsBarsInTheOrderTheyWereDragge
     // Two patterns that sound apart, A3 then A1 before the second bar: A3 A1
     // A1 A2. A lost, swapped or misplaced drop plays another order.
     ExpectSongPlays ({ { 3, 1 }, { 1, 2 } }, { dark, bright, bright, dark });
+    // Dropped on bars 1 and 2, A3 and A1 take the places of A1 and A2: A3 A1 A5.
+    ExpectSongPlays ({ { 3, 1, true }, { 1, 2, true } }, { dark, bright, dark });
 }
 
 TEST_F (VexelSequencerWindowTest, AnUneditedSongChainOpensWithItsFirstPattern)
