@@ -4,6 +4,7 @@
 // toggles and lights) and what the run played read back.
 
 #include "EditorWindowFixture.h"
+#include "PanelPreviewProbes.h"
 
 #include "platform/uidriver/PngFile.h"
 
@@ -201,50 +202,18 @@ TEST_F (VexelPanelStepStripWindowTest, TheAccentSwitchOfTheSequencerBlockMakesTh
     }
 }
 
-namespace
-{
-/** The mean colour of the 5 x 5 pixels around (x, y). */
-std::array<int, 3> MeanAround (const platform::RgbImage& image, int x, int y)
-{
-    std::array<int, 3> sum {};
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-        {
-            const auto p = image.At (x + dx, y + dy);
-            sum[0] += p.red;
-            sum[1] += p.green;
-            sum[2] += p.blue;
-        }
-    return { sum[0] / 25, sum[1] / 25, sum[2] / 25 };
-}
-} // namespace
-
 TEST_F (VexelPanelStepStripWindowTest, TheStripAndTheSequencerBlockInTheWindowMatchTheArtsPreview)
 {
     // The preview is the controller picture with the keys where the strip and
     // the block put them; the panel draws the picture at (11, 8), under the toolbar.
-    const auto run = GuiRun ({ "--seconds", "3", "--quiet-controls" },
-                             { "0 parameter 3035 0", "0.3s close-view", "0.6s open-view", "2.4s screenshot panel.png" });
+    const auto run = GuiRun ({ "--seconds", "3", "--quiet-controls" }, vexel_test::PanelShotScript());
     ASSERT_EQ (run.exitCode, 0) << run.err;
     const auto shot = Picture ("panel.png");
-    platform::RgbImage preview;
-    std::string error;
-    ASSERT_TRUE (platform::PngFile::Read (VEXEL_CONTROLLER_PREVIEW_PATH, preview, error)) << error;
-    constexpr int panelTop = 32, pictureX = 11, pictureY = 8;
     // Panel positions: the faces of step keys (below their lights, the same lit or not), the
     // page keys, the erase key and the loop switch (all unlit in both), the plate between keys.
-    const struct
-    {
-        const char* name;
-        int x, y;
-    } probes[] = { { "key 2 face", 80 + 8 + 39 * 1 + 19, 28 + 14 + 32 }, { "key 3 face", 80 + 8 + 39 * 2 + 19, 28 + 14 + 32 },
+    const std::vector<vexel_test::PanelProbe> probes = { { "key 2 face", 80 + 8 + 39 * 1 + 19, 28 + 14 + 32 }, { "key 3 face", 80 + 8 + 39 * 2 + 19, 28 + 14 + 32 },
                    { "key 8 face", 80 + 8 + 39 * 7 + 19, 28 + 14 + 32 }, { "key 16 face", 80 + 8 + 39 * 15 + 19, 28 + 14 + 32 },
                    { "page back", 360 + 19, 80 + 11 + 20 },             { "page forward", 360 + 40 + 19, 80 + 11 + 20 },
                    { "erase", 360 + 40 + 19, 80 + 42 + 20 },            { "loop switch", 360 + 139 + 19, 80 + 35 + 20 } };
-    for (const auto& p : probes)
-    {
-        const auto seen = MeanAround (shot, p.x, panelTop + p.y), drawn = MeanAround (preview, p.x - pictureX, p.y - pictureY);
-        for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR (seen[(size_t) c], drawn[(size_t) c], 8) << p.name << ", channel " << c;
-    }
+    vexel_test::ExpectPanelMatchesPreview (shot, probes, 8);
 }

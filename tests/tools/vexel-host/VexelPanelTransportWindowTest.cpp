@@ -3,6 +3,7 @@
 // of what the run played and the keys' lights read back.
 
 #include "EditorWindowFixture.h"
+#include "PanelPreviewProbes.h"
 #include "RenderMeasures.h"
 
 #include <gtest/gtest.h>
@@ -112,51 +113,19 @@ TEST_P (VexelPanelTransportWindowTest, PlayPauseStopAndRecordDriveTheEngineAndTh
 
 INSTANTIATE_TEST_SUITE_P (BothModels, VexelPanelTransportWindowTest, ::testing::Values (0, 1));
 
-namespace
-{
-/** The mean colour of the 5 x 5 pixels around (x, y). */
-std::array<int, 3> MeanAround (const platform::RgbImage& image, int x, int y)
-{
-    std::array<int, 3> sum {};
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-        {
-            const auto p = image.At (x + dx, y + dy);
-            sum[0] += p.red;
-            sum[1] += p.green;
-            sum[2] += p.blue;
-        }
-    return { sum[0] / 25, sum[1] / 25, sum[2] / 25 };
-}
-} // namespace
-
 TEST_F (VexelPanelTransportWindowTest, TheTransportTapAndLivePadKeysLieWhereTheArtsPreviewShowsThem)
 {
     // Stopped, the stop key lit and the filter mode on, as the preview draws
     // them; the panel lies under the toolbar (32), the preview is the picture
     // drawn at (11, 8).
-    const auto run = GuiRun ({ "--seconds", "3", "--quiet-controls" },
-                             { "0 parameter 3035 0", "0.3s close-view", "0.6s open-view", "2.4s screenshot panel.png" });
+    const auto run = GuiRun ({ "--seconds", "3", "--quiet-controls" }, vexel_test::PanelShotScript());
     ASSERT_EQ (run.exitCode, 0) << run.err;
     const auto shot = Picture ("panel.png");
-    platform::RgbImage preview;
-    std::string error;
-    ASSERT_TRUE (platform::PngFile::Read (VEXEL_CONTROLLER_PREVIEW_PATH, preview, error)) << error;
-    constexpr int panelTop = 32, pictureX = 11, pictureY = 8;
     // Panel positions: main section (24, 87) with its transport, live pad section (53, 161).
-    const struct
-    {
-        const char* name;
-        int x, y;
-    } probes[] = { { "record", 24 + 64 + 23, 87 + 12 + 22 },  { "stop, lit", 24 + 113 + 23, 87 + 12 + 22 },
+    const std::vector<vexel_test::PanelProbe> probes = { { "record", 24 + 64 + 23, 87 + 12 + 22 },  { "stop, lit", 24 + 113 + 23, 87 + 12 + 22 },
                    { "play", 24 + 162 + 23, 87 + 12 + 22 },   { "record's rim", 24 + 64 + 6, 87 + 12 + 6 },
                    { "TAP", 24 + 220 + 22, 87 + 12 + 22 },    { "filter, on", 53 + 192 + 20, 161 + 12 + 12 },
                    { "slicer", 53 + 193 + 8, 161 + 43 + 12 }, { "roller", 53 + 191 + 8, 161 + 70 + 12 },
                    { "live pad's well", 53 + 30, 161 + 10 } };
-    for (const auto& p : probes)
-    {
-        const auto seen = MeanAround (shot, p.x, panelTop + p.y), drawn = MeanAround (preview, p.x - pictureX, p.y - pictureY);
-        for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR (seen[(size_t) c], drawn[(size_t) c], 6) << p.name << ", channel " << c;
-    }
+    vexel_test::ExpectPanelMatchesPreview (shot, probes, 6);
 }

@@ -3,6 +3,7 @@
 // user clicks them, what the run played read back.
 
 #include "EditorWindowFixture.h"
+#include "PanelPreviewProbes.h"
 
 #include "platform/uidriver/PngFile.h"
 
@@ -101,54 +102,22 @@ TEST_F (VexelPanelWindowTest, AClickOnPadIPlaysTrackIOnBothModels)
         }
 }
 
-namespace
-{
-/** The mean colour of the 5 x 5 pixels around (x, y). */
-std::array<int, 3> MeanAround (const platform::RgbImage& image, int x, int y)
-{
-    std::array<int, 3> sum {};
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-        {
-            const auto p = image.At (x + dx, y + dy);
-            sum[0] += p.red;
-            sum[1] += p.green;
-            sum[2] += p.blue;
-        }
-    return { sum[0] / 25, sum[1] / 25, sum[2] / 25 };
-}
-} // namespace
-
 TEST_F (VexelPanelWindowTest, TheFullSizePanelInTheWindowMatchesTheArtsPreviewOfTheController)
 {
     // The editor opened without looking for the controller, so no popup dims
     // it. The panel lies under the toolbar (30) at the content's top (2); the
     // preview is the controller picture, which the panel draws at (11, 8).
-    const auto run = GuiRun ({ "--seconds", "3", "--quiet-controls" },
-                             { "0 parameter 3035 0", "0.3s close-view", "0.6s open-view", "2.4s screenshot panel.png" });
+    const auto run = GuiRun ({ "--seconds", "3", "--quiet-controls" }, vexel_test::PanelShotScript());
     ASSERT_EQ (run.exitCode, 0) << run.err;
     const auto shot = Picture ("panel.png");
-    platform::RgbImage preview;
-    std::string error;
-    ASSERT_TRUE (platform::PngFile::Read (VEXEL_CONTROLLER_PREVIEW_PATH, preview, error)) << error;
     ASSERT_EQ (shot.width, 920);
-    constexpr int panelTop = 32, pictureX = 11, pictureY = 8;
     // Panel positions: the unlit pads' faces, the pad-mode keys, pattern keys
     // and bank A, the encoders, the jog wheel's middle, the screen's glass,
     // the About badge and the bare plate.
-    const struct
-    {
-        const char* name;
-        int x, y;
-    } probes[] = { { "pad 1", 112, 563 },   { "pad 3", 304, 563 },        { "pad 6", 592, 563 },   { "pad 8", 784, 563 },
+    const std::vector<vexel_test::PanelProbe> probes = { { "pad 1", 112, 563 },   { "pad 3", 304, 563 },        { "pad 6", 592, 563 },   { "pad 8", 784, 563 },
                    { "select", 107, 321 },  { "bank", 158, 321 },         { "mute", 198, 321 },    { "solo", 238, 321 },
                    { "pattern 16", 692, 135 }, { "pattern 1", 730, 124 }, { "bank A", 617, 168 },  { "jog wheel", 746, 213 },
                    { "swing", 744, 66 },    { "volume", 797, 66 },        { "screen", 370, 205 },  { "About badge", 444, 264 },
                    { "plate", 450, 160 },   { "left edge", 30, 200 },     { "instruments caption", 70, 628 } };
-    for (const auto& p : probes)
-    {
-        const auto seen = MeanAround (shot, p.x, panelTop + p.y), drawn = MeanAround (preview, p.x - pictureX, p.y - pictureY);
-        for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR (seen[(size_t) c], drawn[(size_t) c], 6) << p.name << ", channel " << c;
-    }
+    vexel_test::ExpectPanelMatchesPreview (shot, probes, 6);
 }
