@@ -2,6 +2,7 @@
 // and the first edit after it is the one the first undo takes back.
 
 #include "EditorWindowFixture.h"
+#include "UndoLine.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +20,6 @@ constexpr int stepX = 104, stepY = 320;
 
 class VexelEditHistoryTest : public vexel_test::EditorWindowFixture
 {
-protected:
-    /** The number an "undo" line gives after `key=`, -1 without one. */
-    static int Field (const std::string& line, const std::string& key)
-    {
-        const auto at = line.find (" " + key + "=");
-        return at == std::string::npos ? -1 : std::atoi (line.c_str() + at + key.size() + 2);
-    }
-
-    /** The quoted text an "undo" line gives after `key=`. */
-    static std::string Text (const std::string& line, const std::string& key)
-    {
-        const auto at = line.find (" " + key + "=\"");
-        if (at == std::string::npos)
-            return "(none)";
-        const auto from = at + key.size() + 3;
-        return line.substr (from, line.find ('"', from) - from);
-    }
 };
 } // namespace
 
@@ -56,11 +40,11 @@ TEST_F (VexelEditHistoryTest, OpeningTheEditorRecordsNothingAndTheFirstEditIsThe
     ASSERT_EQ (run.exitCode, 0) << run.err;
     const auto lines = run.Lines ("undo slot=1 ");
     ASSERT_EQ (lines.size(), 5u) << run.out;
-    EXPECT_EQ (Field (lines[0], "undoable"), 0) << "opened: " << lines[0];
-    EXPECT_EQ (Field (lines[1], "undoable"), 0) << "a page shown: " << lines[1];
-    EXPECT_EQ (Field (lines[2], "undoable"), 1) << "one step clicked: " << lines[2];
-    EXPECT_EQ (Text (lines[2], "next"), "Pattern Edit") << lines[2];
-    EXPECT_EQ (Field (lines[3], "undoable"), 0) << "the first undo took the click back: " << lines[3];
-    EXPECT_EQ (Field (lines[3], "redoable"), 1) << lines[3];
+    EXPECT_EQ (vexel_test::UndoField (lines[0], "undoable"), 0) << "opened: " << lines[0];
+    EXPECT_EQ (vexel_test::UndoField (lines[1], "undoable"), 0) << "a page shown: " << lines[1];
+    EXPECT_EQ (vexel_test::UndoField (lines[2], "undoable"), 1) << "one step clicked: " << lines[2];
+    EXPECT_EQ (vexel_test::UndoText (lines[2], "next"), "Pattern Edit") << lines[2];
+    EXPECT_EQ (vexel_test::UndoField (lines[3], "undoable"), 0) << "the first undo took the click back: " << lines[3];
+    EXPECT_EQ (vexel_test::UndoField (lines[3], "redoable"), 1) << lines[3];
     EXPECT_EQ (lines[4], lines[3]) << "nothing came in after the undo";
 }

@@ -5,6 +5,7 @@
 
 #include "RenderMeasures.h"
 #include "EditorWindowFixture.h"
+#include "UndoLine.h"
 
 #include "platform/uidriver/PngFile.h"
 
@@ -213,23 +214,6 @@ protected:
             }
         }
     }
-
-    /** The number a script's "undo" line gives after `key=`, -1 without one. */
-    static int UndoField (const std::string& line, const std::string& key)
-    {
-        const auto at = line.find (" " + key + "=");
-        return at == std::string::npos ? -1 : std::atoi (line.c_str() + at + key.size() + 2);
-    }
-
-    /** The quoted text a script's "undo" line gives after `key=`. */
-    static std::string UndoText (const std::string& line, const std::string& key)
-    {
-        const auto at = line.find (" " + key + "=\"");
-        if (at == std::string::npos)
-            return "(none)";
-        const auto from = at + key.size() + 3;
-        return line.substr (from, line.find ('"', from) - from);
-    }
 };
 } // namespace
 
@@ -261,14 +245,14 @@ TEST_F (VexelSequencerWindowTest, AStrokeAcrossTheSixteenStepsIsOneUndoStepAndIt
     // the same when a step comes in; the name of the next undo tells them apart.
     const auto lines = run.Lines ("undo slot=1 ");
     ASSERT_EQ (lines.size(), 3u) << run.out;
-    EXPECT_EQ (UndoText (lines[1], "next"), "Pattern Edit") << lines[1];
-    EXPECT_EQ (UndoField (lines[2], "undoable"), UndoField (lines[1], "undoable") - 1) << "one undo step: " << lines[2];
-    EXPECT_EQ (UndoField (lines[2], "redoable"), 1) << lines[2];
-    EXPECT_EQ (UndoText (lines[2], "next"), UndoText (lines[0], "next")) << "the undo took the whole stroke back: " << lines[2];
+    EXPECT_EQ (vexel_test::UndoText (lines[1], "next"), "Pattern Edit") << lines[1];
+    EXPECT_EQ (vexel_test::UndoField (lines[2], "undoable"), vexel_test::UndoField (lines[1], "undoable") - 1) << "one undo step: " << lines[2];
+    EXPECT_EQ (vexel_test::UndoField (lines[2], "redoable"), 1) << lines[2];
+    EXPECT_EQ (vexel_test::UndoText (lines[2], "next"), vexel_test::UndoText (lines[0], "next")) << "the undo took the whole stroke back: " << lines[2];
     const auto redone = run.Lines ("redo slot=1 ");
     ASSERT_EQ (redone.size(), 1u) << run.out;
-    EXPECT_EQ (UndoText (redone[0], "next"), "Pattern Edit") << redone[0];
-    EXPECT_EQ (UndoField (redone[0], "redoable"), 0) << redone[0];
+    EXPECT_EQ (vexel_test::UndoText (redone[0], "next"), "Pattern Edit") << redone[0];
+    EXPECT_EQ (vexel_test::UndoField (redone[0], "redoable"), 0) << redone[0];
 
     const auto painted = Picture ("painted.png"), undone = Picture ("undone.png"), back = Picture ("redone.png");
     int litAgain = 0;
