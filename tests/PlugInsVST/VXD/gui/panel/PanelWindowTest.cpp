@@ -285,7 +285,10 @@ protected:
             Render();
         peak = 0.0f;
     }
-    /** The loudest sample from a click on a pad to a quarter second after it. */
+    /** The loudest sample from a press on a pad to a quarter second after it.
+        The press is held for a few small moves, as a hand's click lasts: on a
+        loaded server a bare click's press and release can reach the window
+        together, and a release in the block of its press cuts the note. */
     float ClickPeak (int column)
     {
         Quiet();
@@ -293,7 +296,10 @@ protected:
         const auto at = section->getLocalPoint (&pad, juce::Point<int> (pad.getWidth() / 2, 20));
         platform::UiCommand command;
         std::string error;
-        EXPECT_TRUE (platform::UiCommand::Parse ({ "click", std::to_string (at.x), std::to_string (at.y) }, command, error)) << error;
+        EXPECT_TRUE (platform::UiCommand::Parse ({ "drag", std::to_string (at.x), std::to_string (at.y), std::to_string (at.x),
+                                                   std::to_string (at.y + 24) },
+                                                 command, error))
+            << error;
         EXPECT_TRUE (driver->Perform (command, host, [this] { Settle(); }, error)) << error;
         for (int b = 0; b < (int) (rate / 4 / block); ++b)
             Render();
