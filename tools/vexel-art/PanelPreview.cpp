@@ -4,23 +4,19 @@
 
 namespace vexel_tools
 {
-namespace
-{
-void Put (juce::Graphics& g, const juce::Image& picture, int x, int y)
+void PanelPreview::Put (juce::Graphics& g, const juce::Image& picture, int x, int y)
 {
     if (picture.isValid())
         g.drawImageAt (picture, x, y);
 }
 
-/** Frame `frame` of a strip of `frames` frames. */
-juce::Image Frame (const juce::Image& strip, int frames, int frame)
+juce::Image PanelPreview::Frame (const juce::Image& strip, int frames, int frame)
 {
     if (! strip.isValid())
         return {};
     const int h = strip.getHeight() / frames;
     return strip.getClippedImage ({ 0, frame * h, strip.getWidth(), h });
 }
-} // namespace
 
 juce::Image PanelPreview::Render (int skin, const Lookup& lookup, const juce::Image& knobStrip)
 {

@@ -13,10 +13,15 @@ namespace vexel_tools
 class PanelPreview
 {
 public:
-    /** The picture of (model 0, id, skin) after fallback; invalid when none. */
+    /** The picture of (the drawn model, id, skin) after fallback; invalid when none. */
     using Lookup = std::function<juce::Image (int id, int skin)>;
 
     static juce::Image Render (int skin, const Lookup& lookup, const juce::Image& knobStrip);
+
+    /** Draws `picture` at (x, y) when it is valid. */
+    static void Put (juce::Graphics& g, const juce::Image& picture, int x, int y);
+    /** Frame `frame` of a strip of `frames` frames; invalid for an invalid strip. */
+    static juce::Image Frame (const juce::Image& strip, int frames, int frame);
 
     PanelPreview() = delete;
 };

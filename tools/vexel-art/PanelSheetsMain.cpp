@@ -146,10 +146,10 @@ int Run (const juce::File& fonts, const juce::File& sheets, const juce::File& sc
             Bench bench (model);
             sheet.Add ("the art's controller picture (id 1)", bench.picture);
         }
-        // The art's own preview of the full-size controller put together, drawn with the resources before this tool runs.
-        if (model == 0)
-            if (const juce::Image preview = juce::ImageFileFormat::loadFrom (sheets.getChildFile ("preview-model0-skin0.png")); preview.isValid())
-                sheet.Add ("the art's preview (preview-model0-skin0.png)", preview);
+        // The art's own preview of the controller put together, drawn with the resources before this tool runs.
+        const juce::String previewName = "preview-model" + juce::String (model) + "-skin0.png";
+        if (const juce::Image preview = juce::ImageFileFormat::loadFrom (sheets.getChildFile (previewName)); preview.isValid())
+            sheet.Add ("the art's preview (" + previewName + ")", preview);
         for (const State& state : States())
         {
             Bench bench (model);

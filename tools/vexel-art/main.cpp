@@ -24,6 +24,7 @@
 #include "ContactSheet.h"
 #include "FontBundleWriter.h"
 #include "LooseArt.h"
+#include "MiniPanelPreview.h"
 #include "PanelPreview.h"
 #include "PictureEncoder.h"
 #include "RegistryArt.h"
@@ -164,6 +165,15 @@ bool WriteSheets (const juce::File& folder, const std::vector<juce::Image>& regi
         };
         add ("preview-model0-skin" + juce::String (skin) + ".png",
              PanelPreview::Render (skin, lookup, looseImages[(size_t) LoosePicture::knobStrip]), PictureFormat::pngAlpha);
+    }
+    // The small panel put together; it always shows skin 0.
+    {
+        const auto lookup = [&] (int id, int wanted) {
+            const int index = ResolveForSheet (1, id, wanted);
+            return index >= 0 ? registryImages[(size_t) index] : juce::Image();
+        };
+        add ("preview-model1-skin0.png", MiniPanelPreview::Render (lookup),
+             PictureFormat::pngAlpha);
     }
 
     ContactSheet loose ("Pictures outside the registry");

@@ -10,19 +10,41 @@
 
 namespace vexel_test
 {
-/** A place on the full-size controller panel (its own coordinates) where the
-    window must show what the art's preview of the controller shows. */
+/** A place on a controller panel (its own coordinates) where the window must
+    show what the art's preview of that controller shows. */
 struct PanelProbe
 {
     const char* name;
     int x, y;
 };
 
-/** The script that opens the editor without looking for the controller (so no
-    popup dims the panel) and takes "panel.png" once it has settled. */
-inline std::vector<std::string> PanelShotScript()
+/** The art's preview of a controller model's panel, and where the panel draws
+    the controller picture the preview is made of. */
+struct ControllerPreview
 {
-    return { "0 parameter 3035 0", "0.3s close-view", "0.6s open-view", "2.4s screenshot panel.png" };
+    const char* path;
+    int pictureX, pictureY;
+};
+
+/** Model 0 the full-size controller, 1 the small one. */
+inline ControllerPreview PreviewOfModel (int model)
+{
+    return model == 1 ? ControllerPreview { VEXEL_SMALL_CONTROLLER_PREVIEW_PATH, 11, 8 }
+                      : ControllerPreview { VEXEL_CONTROLLER_PREVIEW_PATH, 11, 8 };
+}
+
+/** The script that opens the editor on controller model `model` without
+    looking for the controller (so no popup dims the panel) and takes
+    "panel.png" once it has settled. The model is read as the editor opens,
+    so it is written before the view is opened anew. */
+inline std::vector<std::string> PanelShotScript (int model = 0)
+{
+    std::vector<std::string> at = { "0 parameter 3035 0" };
+    if (model != 0)
+        at.push_back ("0 parameter 4480 " + std::to_string (model));
+    for (const char* line : { "0.3s close-view", "0.6s open-view", "2.4s screenshot panel.png" })
+        at.push_back (line);
+    return at;
 }
 
 /** The mean colour of the 5 x 5 pixels around (x, y). */
@@ -40,18 +62,19 @@ inline std::array<int, 3> MeanAround (const platform::RgbImage& image, int x, in
     return { sum[0] / 25, sum[1] / 25, sum[2] / 25 };
 }
 
-/** Each probe of the window's screenshot against the preview, within `tolerance`
-    per channel: the panel lies under the toolbar (32) and draws the controller
-    picture, which the preview is, at (11, 8). */
-inline void ExpectPanelMatchesPreview (const platform::RgbImage& shot, const std::vector<PanelProbe>& probes, int tolerance)
+/** Each probe of the window's screenshot against model `model`'s preview,
+    within `tolerance` per channel: the panel lies under the toolbar (32) and
+    draws the controller picture, which the preview is, at its origin. */
+inline void ExpectPanelMatchesPreview (const platform::RgbImage& shot, const std::vector<PanelProbe>& probes, int tolerance, int model = 0)
 {
+    const ControllerPreview of = PreviewOfModel (model);
     platform::RgbImage preview;
     std::string error;
-    ASSERT_TRUE (platform::PngFile::Read (VEXEL_CONTROLLER_PREVIEW_PATH, preview, error)) << error;
-    constexpr int panelTop = 32, pictureX = 11, pictureY = 8;
+    ASSERT_TRUE (platform::PngFile::Read (of.path, preview, error)) << error;
+    constexpr int panelTop = 32;
     for (const auto& p : probes)
     {
-        const auto seen = MeanAround (shot, p.x, panelTop + p.y), drawn = MeanAround (preview, p.x - pictureX, p.y - pictureY);
+        const auto seen = MeanAround (shot, p.x, panelTop + p.y), drawn = MeanAround (preview, p.x - of.pictureX, p.y - of.pictureY);
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR (seen[(size_t) c], drawn[(size_t) c], tolerance) << p.name << ", channel " << c;
     }

@@ -121,3 +121,36 @@ TEST_F (VexelPanelWindowTest, TheFullSizePanelInTheWindowMatchesTheArtsPreviewOf
                    { "plate", 450, 160 },   { "left edge", 30, 200 },     { "instruments caption", 70, 628 } };
     vexel_test::ExpectPanelMatchesPreview (shot, probes, 6);
 }
+
+TEST_F (VexelPanelWindowTest, TheSmallPanelInTheWindowMatchesTheArtsPreviewOfTheSmallController)
+{
+    // The small controller's preview is put together from the sections' own
+    // layout tables; the window must show each section's keys where it does.
+    const auto run = GuiRun ({ "--seconds", "3", "--quiet-controls" }, vexel_test::PanelShotScript (1));
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto shot = Picture ("panel.png");
+    ASSERT_EQ (shot.width, 920);
+    // Panel positions, section by section: transport keys (stop lit), the three
+    // encoders' middles, About badge and screen glass; the live pad's six mode
+    // keys (filter lit); the recall key, jog wheel and its mode keys ("Instr"
+    // lit); the sequencer's copy, erase, page lamps and keys, accent and loop;
+    // the step keys' mode keys (step lit), three step keys and two of their lights; the pad-mode
+    // keys, the knob column, unlit pads (not pad 6, under the server's pointer)
+    // and their lights (pad 1 selected); and the bare plate.
+    const std::vector<vexel_test::PanelProbe> probes = {
+        { "record", 88, 78 },         { "stop", 155, 78 },           { "play", 214, 78 },          { "tempo", 303, 61 },
+        { "swing", 368, 61 },         { "volume", 566, 61 },         { "About badge", 459, 55 },   { "screen", 640, 85 },
+        { "filter", 496, 133 },       { "slicer", 496, 171 },        { "roller", 496, 209 },       { "instrument filter", 560, 133 },
+        { "sends", 560, 171 },        { "pan and level", 560, 209 }, { "pattern recall", 754, 124 }, { "jog wheel", 677, 163 },
+        { "Instr light", 722, 205 },  { "Prj", 632, 230 },           { "copy", 327, 281 },         { "erase", 327, 314 },
+        { "page lamp 1", 409, 290 },  { "page lamp 3", 465, 290 },   { "page back", 429, 322 },    { "page forward", 478, 322 },
+        { "accent", 551, 318 },       { "loop", 670, 318 },          { "bank key", 82, 303 },      { "step key's light", 180, 276 },
+        { "tune key", 229, 303 },     { "step 2", 136, 390 },        { "step 5", 283, 390 },       { "step 16", 822, 390 },
+        { "step 2's light", 136, 361 }, { "step 16's light", 822, 361 },
+        { "select", 73, 177 },        { "pad bank", 131, 177 },      { "mute", 179, 177 },         { "solo", 229, 177 },
+        { "knob 1", 816, 92 },        { "knob 3", 816, 276 },        { "pad 1", 108, 470 },        { "pad 3", 304, 470 },
+        { "pad 8", 794, 470 },        { "pad light 1", 107, 538 },   { "pad light 4", 401, 538 },  { "plate", 860, 300 },
+        { "left edge", 20, 250 }
+    };
+    vexel_test::ExpectPanelMatchesPreview (shot, probes, 6, 1);
+}
