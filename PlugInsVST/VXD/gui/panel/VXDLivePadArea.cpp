@@ -1,5 +1,7 @@
 #include "VXDLivePadArea.h"
 
+#include <cmath>
+
 #include "LivePadEffects.h"
 #include "LivePadRules.h"
 #include "VXDLivePadSection.h"
@@ -65,6 +67,11 @@ void VXDLivePadArea::TrackPointer (const juce::MouseEvent& event)
 
 void VXDLivePadArea::SetPosition (float x, float y, bool send)
 {
+    // An echoed value outside 0..1, or not a number, still lands on the pad:
+    // drawn where it points, its dot would lie past what the renderer's ints hold.
+    const auto onPad = [] (float v) { return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f; };
+    x = onPad (x);
+    y = onPad (y);
     if (TypeGridShown())
     {
         lastX = x;
