@@ -70,11 +70,12 @@ TEST_F (VexelLibraryWindowTest, TheLibraryKeyShowsTheCurrentKitAndTheLibrarysPro
     // The User switch at (30, 223) of the screen, clicked off and on again.
     const std::string userSwitch = "click " + std::to_string (screenX + 38) + " " + std::to_string (screenY + 231);
     // The screen opens on its cover flow; its EDIT key (at 26, 147 of the flow) shows the current project's half.
-    const std::string editKey = "2.5s click " + std::to_string (screenX + 4 + 26 + 43) + " " + std::to_string (screenY + 4 + 147 + 14);
-    const auto run = GuiRun ({ "--seconds", "6" }, { showUpperScreen, "1.5s screenshot studio.png", showLibrary, editKey,
-                                                    "3s screenshot library.png", "3.5s " + userSwitch,
-                                                    "4.2s screenshot factory-only.png", "4.5s " + userSwitch,
-                                                    "5.2s screenshot again.png" });
+    // Each step is given a second: the cover flow's first frame takes a while on a loaded machine.
+    const std::string editKey = "3s click " + std::to_string (screenX + 4 + 26 + 43) + " " + std::to_string (screenY + 4 + 147 + 14);
+    const auto run = GuiRun ({ "--seconds", "8.5" }, { showUpperScreen, "1.5s screenshot studio.png", showLibrary, editKey,
+                                                      "4s screenshot library.png", "4.5s " + userSwitch,
+                                                      "5.7s screenshot factory-only.png", "6.2s " + userSwitch,
+                                                      "7.4s screenshot again.png" });
     ASSERT_EQ (run.exitCode, 0) << run.err;
     const auto studio = Picture ("studio.png"), library = Picture ("library.png");
     const auto factoryOnly = Picture ("factory-only.png"), again = Picture ("again.png");

@@ -110,12 +110,9 @@ TEST_F (VexelStudioWindowTest, ThePageKeysSwitchBetweenTheStudioTheMixerAndTheLi
         if (s.key == 2)
         {
             // The library screen: the blue glass of its lower half over the
-            // lists, and over the upper half its cover flow, the current
-            // project's cover in front, framed in orange.
+            // lists (its upper half, the cover flow, is the library's own checks').
             const auto glass = picture.At (450, 450);
             EXPECT_TRUE (! IsDark (glass) && glass.blue > glass.red + 25) << "the library's lower half";
-            const auto frame = picture.At (368, 330);
-            EXPECT_TRUE (frame.red > 180 && frame.blue < 80) << "the current cover's frame: " << (int) frame.red << "," << (int) frame.green << "," << (int) frame.blue;
         }
         // The studio's layout keys show on the studio page only.
         EXPECT_EQ (! IsDark (picture.At (layoutKeyX[2], keyY)), s.key == 0);
