@@ -69,7 +69,13 @@ TEST_F (MeterReportTest, APlayingGrooveMovesTheMetersAndSilenceLeavesThemDark)
         for (int e : { 0, 1, 2, 3, 16, 17, masterEntry })
             EXPECT_EQ (report[(size_t) e][0], silentDb) << "entry " << e;
 
-    const auto playing = Reports ({ "--at", "0 play" });
+    // The render gives the plug-in's message loop a turn every 50 ms of audio,
+    // as a host's pump does, so the reports are drained however fast (or, under
+    // a sanitizer, slow) the render and the dispatcher run against each other.
+    std::vector<std::string> play { "--at", "0 play" };
+    for (int ms = 50; ms < 3000; ms += 50)
+        play.insert (play.end(), { "--at", std::to_string (ms / 1000.0) + "s pump 10" });
+    const auto playing = Reports (play);
     ASSERT_GE (playing.size(), 30u);
     int loudestMaster = silentDb, tracksHeard = 0, masterChanges = 0;
     std::array<bool, 16> heard {};
