@@ -613,111 +613,102 @@ TEST (FilterManagerLoadServiceTest, ASaveCopiesOutsideSamplesIntoTheProjectAndTh
     rig.current.SetCurrentPreset (nullptr);
 }
 
-TEST (LibraryInstrumentLoadTest, AListedInstrumentLoadsIntoTheSelectedTrackAfterThePreviewCopyAndPlaysWhenAskedTo)
+namespace
 {
-    ScopedTestFolders folders;
-    const juce::File library = folders.Get ("Library");
-    platform::RegistryKey (NorvellFindFolder::registryKeyPath).SetStringValue ("LIB_PATH", library.getFullPathName());
+/** A library of one user kit whose seventh drum is a clap, the preset manager
+    over it, and an instance whose library list shows the claps (one item):
+    what the library's instrument loads start from. */
+class LibraryInstrumentLoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
     {
+        const juce::File library = folders.Get ("Library");
+        platform::RegistryKey (NorvellFindFolder::registryKeyPath).SetStringValue ("LIB_PATH", library.getFullPathName());
         VXDPreset kit (nullptr, library);
         kit.SetId ("U_kit");
         kit.Rename ("Kit");
         kit.SetTrackAttribute (6, "Drum", "Clap", false);
         ASSERT_TRUE (kit.SaveAs (nullptr, library.getChildFile ("User").getChildFile ("Kit").getChildFile ("Kit.dat")));
+        NorvellFindFolder::CreateInstance();
+        VXDPresetManager::CreateInstance();
+        rig = std::make_unique<UIEventManagerRig>();
+        loads = std::make_unique<FakeLoads> (rig->current);
+        rig->events->SetLoadService (loads.get());
+        rig->library.Init (&rig->chunks, VXDPresetManager::GetInstance(), 1, nullptr);
+        rig->library.SetFilterKey (0, "Drum");
+        rig->library.SetFilterValues (0, { "Clap" });
+        project = std::make_unique<NorvellPreset> (nullptr, "Project", folders.Get ("current.vxp"));
+        ASSERT_TRUE (project->SaveAs (&rig->chunks, project->GetFile()));
+        rig->current.SetCurrentPreset (project.get());
+        rig->KernelSettles();
     }
-    NorvellFindFolder::CreateInstance();
-    VXDPresetManager::CreateInstance();
+    void TearDown() override
     {
-        UIEventManagerRig rig;
-        FakeLoads loads { rig.current };
-        rig.events->SetLoadService (&loads);
-        rig.library.Init (&rig.chunks, VXDPresetManager::GetInstance(), 1, nullptr);
-        rig.library.SetFilterKey (0, "Drum");
-        rig.library.SetFilterValues (0, { "Clap" });
-        NorvellPreset project (nullptr, "Project", folders.Get ("current.vxp"));
-        ASSERT_TRUE (project.SaveAs (&rig.chunks, project.GetFile()));
-        rig.current.SetCurrentPreset (&project);
-        rig.KernelSettles();
-
-        EXPECT_FALSE (rig.events->LoadInstrumentFromLibrary (1, 2, nullptr, false)) << "no such item in the list";
-        auto set = [&] (int id, float value) { rig.events->SetParameter (id, value, false, true, false, false, false, false, false); };
-        set (ParameterIds::selectedDrum, 2.0f / 15.0f);
-        set (ParameterIds::instrumentAutoPreview, 1.0f);
-        set (ParameterIds::previewVelocity, 0.5f);
-        ASSERT_TRUE (rig.events->LoadInstrumentIntoCurrentSlot (0));
-        EXPECT_NE (rig.current.GetPreviewCopy(), nullptr) << "made before the track is replaced";
-        EXPECT_EQ (rig.events->GetBrowserInstrument(), 2);
-
-        ASSERT_TRUE (PumpUntil ([&] { return rig.events->GetSendState() == VXDUIEventManager::sendingTrack; }));
-        rig.Drain();
-        rig.events->OnTracksReady (1u << 2);
-        EXPECT_EQ (UIEventManagerRig::Releases (rig.Drain()), (std::vector<int> { 3 }));
-        auto padNotes = [&] {
-            std::vector<std::string> notes;
-            for (const Sent& s : rig.Drain())
-                if (s.Opcode() == 83 && (s.B1() == DrumMachineCommand::padNoteOn || s.B1() == DrumMachineCommand::padNoteOff))
-                    notes.push_back ((s.B1() == DrumMachineCommand::padNoteOn ? "on " : "off ") + std::to_string (s.B2()) + " "
-                                     + std::to_string (s.B3()));
-            return notes;
-        };
-        std::vector<std::string> heard;
-        ASSERT_TRUE (PumpUntil ([&] {
-            const auto more = padNotes();
-            heard.insert (heard.end(), more.begin(), more.end());
-            return ! heard.empty();
-        }));
-        EXPECT_EQ (loads.calls, (std::vector<std::string> { "instrument 6 2" })) << "the listed track of its project";
-        EXPECT_EQ (heard, (std::vector<std::string> { "on 62 64" }));
-        rig.events->OnTimer (VXDUIEventManager::previewNoteTimer);
-        EXPECT_EQ (padNotes(), (std::vector<std::string> { "off 62 0" }));
-        rig.events->StopRunningLoader();
-        rig.current.DeletePreviewCopy();
-        rig.current.SetCurrentPreset (nullptr);
-        rig.library.SetCurrentPreset (nullptr);
+        if (rig != nullptr)
+        {
+            rig->events->StopRunningLoader();
+            rig->current.DeletePreviewCopy();
+            rig->current.SetCurrentPreset (nullptr);
+            rig->library.SetCurrentPreset (nullptr);
+        }
+        project.reset();
+        loads.reset();
+        rig.reset();
+        VXDPresetManager::DeleteInstance();
+        NorvellFindFolder::DeleteInstance();
     }
-    VXDPresetManager::DeleteInstance();
-    NorvellFindFolder::DeleteInstance();
+
+    ScopedTestFolders folders;
+    std::unique_ptr<UIEventManagerRig> rig;
+    std::unique_ptr<FakeLoads> loads;
+    std::unique_ptr<NorvellPreset> project;
+};
+} // namespace
+
+TEST_F (LibraryInstrumentLoadTest, AListedInstrumentLoadsIntoTheSelectedTrackAfterThePreviewCopyAndPlaysWhenAskedTo)
+{
+    EXPECT_FALSE (rig->events->LoadInstrumentFromLibrary (1, 2, nullptr, false)) << "no such item in the list";
+    auto set = [&] (int id, float value) { rig->events->SetParameter (id, value, false, true, false, false, false, false, false); };
+    set (ParameterIds::selectedDrum, 2.0f / 15.0f);
+    set (ParameterIds::instrumentAutoPreview, 1.0f);
+    set (ParameterIds::previewVelocity, 0.5f);
+    ASSERT_TRUE (rig->events->LoadInstrumentIntoCurrentSlot (0));
+    EXPECT_NE (rig->current.GetPreviewCopy(), nullptr) << "made before the track is replaced";
+    EXPECT_EQ (rig->events->GetBrowserInstrument(), 2);
+
+    ASSERT_TRUE (PumpUntil ([&] { return rig->events->GetSendState() == VXDUIEventManager::sendingTrack; }));
+    rig->Drain();
+    rig->events->OnTracksReady (1u << 2);
+    EXPECT_EQ (UIEventManagerRig::Releases (rig->Drain()), (std::vector<int> { 3 }));
+    auto padNotes = [&] {
+        std::vector<std::string> notes;
+        for (const Sent& s : rig->Drain())
+            if (s.Opcode() == 83 && (s.B1() == DrumMachineCommand::padNoteOn || s.B1() == DrumMachineCommand::padNoteOff))
+                notes.push_back ((s.B1() == DrumMachineCommand::padNoteOn ? "on " : "off ") + std::to_string (s.B2()) + " "
+                                 + std::to_string (s.B3()));
+        return notes;
+    };
+    std::vector<std::string> heard;
+    ASSERT_TRUE (PumpUntil ([&] {
+        const auto more = padNotes();
+        heard.insert (heard.end(), more.begin(), more.end());
+        return ! heard.empty();
+    }));
+    EXPECT_EQ (loads->calls, (std::vector<std::string> { "instrument 6 2" })) << "the listed track of its project";
+    EXPECT_EQ (heard, (std::vector<std::string> { "on 62 64" }));
+    rig->events->OnTimer (VXDUIEventManager::previewNoteTimer);
+    EXPECT_EQ (padNotes(), (std::vector<std::string> { "off 62 0" }));
 }
 
-TEST (LibraryInstrumentLoadTest, AnAuditionGoesIntoTheSlotTheBrowserChoseWhateverTheSelectedTrackStillHolds)
+TEST_F (LibraryInstrumentLoadTest, AnAuditionGoesIntoTheSlotTheBrowserChoseWhateverTheSelectedTrackStillHolds)
 {
-    ScopedTestFolders folders;
-    const juce::File library = folders.Get ("Library");
-    platform::RegistryKey (NorvellFindFolder::registryKeyPath).SetStringValue ("LIB_PATH", library.getFullPathName());
-    {
-        VXDPreset kit (nullptr, library);
-        kit.SetId ("U_kit");
-        kit.Rename ("Kit");
-        kit.SetTrackAttribute (6, "Drum", "Clap", false);
-        ASSERT_TRUE (kit.SaveAs (nullptr, library.getChildFile ("User").getChildFile ("Kit").getChildFile ("Kit.dat")));
-    }
-    NorvellFindFolder::CreateInstance();
-    VXDPresetManager::CreateInstance();
-    {
-        UIEventManagerRig rig;
-        FakeLoads loads { rig.current };
-        rig.events->SetLoadService (&loads);
-        rig.library.Init (&rig.chunks, VXDPresetManager::GetInstance(), 1, nullptr);
-        rig.library.SetFilterKey (0, "Drum");
-        rig.library.SetFilterValues (0, { "Clap" });
-        NorvellPreset project (nullptr, "Project", folders.Get ("current.vxp"));
-        ASSERT_TRUE (project.SaveAs (&rig.chunks, project.GetFile()));
-        rig.current.SetCurrentPreset (&project);
-        rig.KernelSettles();
-
-        // The engine has not reported the slot chosen yet: the instance still holds slot 2.
-        rig.events->SetParameter (ParameterIds::selectedDrum, 2.0f / 15.0f, false, true, false, false, false, false, false);
-        EXPECT_FALSE (rig.events->LoadInstrumentIntoSlot (0, 16)) << "no such slot";
-        ASSERT_TRUE (rig.events->LoadInstrumentIntoSlot (0, 9));
-        EXPECT_NE (rig.current.GetPreviewCopy(), nullptr);
-        EXPECT_EQ (rig.events->GetBrowserInstrument(), 9) << "the slot a restore gives back";
-        ASSERT_TRUE (PumpUntil ([&] { return ! loads.calls.empty(); }));
-        EXPECT_EQ (loads.calls, (std::vector<std::string> { "instrument 6 9" }));
-        rig.events->StopRunningLoader();
-        rig.current.DeletePreviewCopy();
-        rig.current.SetCurrentPreset (nullptr);
-        rig.library.SetCurrentPreset (nullptr);
-    }
-    VXDPresetManager::DeleteInstance();
-    NorvellFindFolder::DeleteInstance();
+    // The engine has not reported the slot chosen yet: the instance still holds slot 2.
+    rig->events->SetParameter (ParameterIds::selectedDrum, 2.0f / 15.0f, false, true, false, false, false, false, false);
+    EXPECT_FALSE (rig->events->LoadInstrumentIntoSlot (0, 16)) << "no such slot";
+    ASSERT_TRUE (rig->events->LoadInstrumentIntoSlot (0, 9));
+    EXPECT_NE (rig->current.GetPreviewCopy(), nullptr);
+    EXPECT_EQ (rig->events->GetBrowserInstrument(), 9) << "the slot a restore gives back";
+    ASSERT_TRUE (PumpUntil ([&] { return ! loads->calls.empty(); }));
+    EXPECT_EQ (loads->calls, (std::vector<std::string> { "instrument 6 9" }));
 }

@@ -15,6 +15,8 @@
 #include "VXD/parameters/ParameterId.h"
 #include "VXD/storage/PresetChunkManager.h"
 
+#include "PanelSectionTest.h"
+
 #include "tests/support/MouseEvents.h"
 #include "tests/support/PaintAllocations.h"
 #include "tests/support/RecordingGuiInterface.h"
@@ -65,11 +67,9 @@ public:
     }
 };
 
-class LivePadTest : public ::testing::TestWithParam<int>
+class LivePadTest : public vexel_test::PanelSectionTest
 {
 protected:
-    juce::ScopedJuceInitialiser_GUI toolkit;
-    vexel_test::RecordingGuiInterface gui;
     LivePadChunks chunks;
 
     LivePadTest() { chunks.words = LivePadChunks::Default(); }
@@ -83,30 +83,11 @@ protected:
         gui.writes.clear();
         return section;
     }
-    std::vector<vexel_test::RecordingGuiInterface::Write> WritesOf (int id) const
-    {
-        std::vector<vexel_test::RecordingGuiInterface::Write> found;
-        for (const auto& w : gui.writes)
-            if (w.id == id)
-                found.push_back (w);
-        return found;
-    }
     float Last (int id) const
     {
         const auto found = WritesOf (id);
         return found.empty() ? -100.0f : found.back().value;
     }
-    void Light (int id, bool on)
-    {
-        const uint32_t word = 0x253u | (uint32_t) id << 16 | (on ? 1u : 0u) << 24;
-        gui.messenger.DispatchKernelMessage (2, std::make_unique<NJKernelMessage> (&word, 1u));
-    }
-    static void Click (juce::Button& button)
-    {
-        button.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
-    int Model() const { return GetParam(); }
 };
 } // namespace
 

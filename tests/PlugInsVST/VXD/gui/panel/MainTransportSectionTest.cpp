@@ -11,6 +11,8 @@
 #include "VXD/gui/shell/ContentServices.h"
 #include "VXD/parameters/ParameterId.h"
 
+#include "PanelSectionTest.h"
+
 #include "tests/support/MouseEvents.h"
 #include "tests/support/PaintAllocations.h"
 #include "tests/support/RecordingGuiInterface.h"
@@ -26,12 +28,9 @@ namespace P = ParameterIds;
 
 namespace
 {
-class MainTransportTest : public ::testing::TestWithParam<int>
+class MainTransportTest : public vexel_test::PanelSectionTest
 {
 protected:
-    juce::ScopedJuceInitialiser_GUI toolkit;
-    vexel_test::RecordingGuiInterface gui;
-
     std::unique_ptr<VXDMainSection> Make (int model)
     {
         gui.values[P::controllerModel] = (float) model;
@@ -40,25 +39,6 @@ protected:
             section->setBounds (PanelSectionLayout::Bounds (model, PanelSectionLayout::mainSection));
         return section;
     }
-    std::vector<vexel_test::RecordingGuiInterface::Write> WritesOf (int id) const
-    {
-        std::vector<vexel_test::RecordingGuiInterface::Write> found;
-        for (const auto& w : gui.writes)
-            if (w.id == id)
-                found.push_back (w);
-        return found;
-    }
-    void Light (int id, bool on)
-    {
-        const uint32_t word = 0x253u | (uint32_t) id << 16 | (on ? 1u : 0u) << 24;
-        gui.messenger.DispatchKernelMessage (2, std::make_unique<NJKernelMessage> (&word, 1u));
-    }
-    static void Click (juce::Button& button)
-    {
-        button.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
-    int Model() const { return GetParam(); }
 };
 } // namespace
 
