@@ -216,38 +216,28 @@ void RunResting (StereoLadderJob& job) noexcept
 {
     constexpr float move = 0.05f, fadeFloor = 1e-10f;
     const auto guard = [] (float x) noexcept { return x + 1e-25f - 1e-25f; };
+    // A block of +0 whose fade stays where it is: only the resonance moves,
+    // unless it has come to where its glide no longer changes it.
+    const auto restAt = [&job] (float fade) noexcept {
+        std::fill (job.out, job.out + blockFrames, 0.0f);
+        float resonance = job.resonance;
+        if (resonance + move * (job.target - resonance) != resonance)
+            for (int i = 0; i < blockFrames; ++i)
+                resonance = resonance + move * (job.target - resonance);
+        if (job.endFade != nullptr)
+            *job.endFade = fade;
+        if (job.endResonance != nullptr)
+            *job.endResonance = resonance;
+    };
+    // Filtering in full, the fade stays at 1 and every sample is +0: the
+    // ladder's value (+0 or -0) times a finite level, plus the dry part times 0,
+    // with or without the guards.
     if (! job.bypassed && job.fade == 1.0f && std::isfinite (job.level))
-    {
-        // Filtering in full, the fade stays at 1 and every sample is +0: the
-        // ladder's value (+0 or -0) times a finite level, plus the dry part times 0,
-        // with or without the guards. Only the resonance moves, unless it has
-        // come to where its glide no longer changes it.
-        std::fill (job.out, job.out + blockFrames, 0.0f);
-        float resonance = job.resonance;
-        if (resonance + move * (job.target - resonance) != resonance)
-            for (int i = 0; i < blockFrames; ++i)
-                resonance = resonance + move * (job.target - resonance);
-        if (job.endFade != nullptr)
-            *job.endFade = 1.0f;
-        if (job.endResonance != nullptr)
-            *job.endResonance = resonance;
-        return;
-    }
+        return restAt (1.0f);
+    // Bypassed and faded out, fed +0: the fade stays at +0, the wet part is
+    // a zero and the dry part +0, so every sample is +0, guarded or not.
     if (job.bypassed && job.fade == 0.0f && std::isfinite (job.level))
-    {
-        // Bypassed and faded out, fed +0: the fade stays at +0, the wet part is
-        // a zero and the dry part +0, so every sample is +0, guarded or not.
-        std::fill (job.out, job.out + blockFrames, 0.0f);
-        float resonance = job.resonance;
-        if (resonance + move * (job.target - resonance) != resonance)
-            for (int i = 0; i < blockFrames; ++i)
-                resonance = resonance + move * (job.target - resonance);
-        if (job.endFade != nullptr)
-            *job.endFade = 0.0f;
-        if (job.endResonance != nullptr)
-            *job.endResonance = resonance;
-        return;
-    }
+        return restAt (0.0f);
     LadderChannel resting;
     const float filtered = resting.Step (0.0f, 0.0f, job.taps);
     float fade = job.fade;

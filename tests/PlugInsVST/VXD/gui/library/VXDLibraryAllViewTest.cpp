@@ -166,7 +166,7 @@ TEST_F (LibraryScreenTest, ABankSelectionRenamesThePatternsAndAPatternFirstSelec
     EXPECT_EQ (screen->GetPatternList().GetRows()[0], "C 1");
     EXPECT_EQ (screen->GetPatternList().GetRows()[15], "C 16");
     EXPECT_EQ (screen->GetPatternEditList().GetRows()[0], "A 1") << "the edit list keeps its own bank";
-    screen->GetRenderedPatterns()[3 * 16 + 4] = "/tmp/x.wav";
+    screen->GetRenderedPatterns()[3 * 16 + 4] = Folder().getChildFile ("x.wav").getFullPathName();
     screen->GetBankEditList().selectRow (3);
     EXPECT_EQ (screen->GetEditBank(), 3);
     EXPECT_EQ (screen->GetPatternEditList().GetRows()[4], "D 5");
@@ -182,7 +182,7 @@ TEST_F (LibraryScreenTest, ABankSelectionRenamesThePatternsAndAPatternFirstSelec
 TEST_F (LibraryScreenTest, ANewCurrentProjectIsTakenOverAndForgetsTheRenders)
 {
     VXDPresetFilterManager& manager = *processor->GetFilterManager (0);
-    screen->GetRenderedPatterns()[2] = "/tmp/render.wav";
+    screen->GetRenderedPatterns()[2] = Folder().getChildFile ("render.wav").getFullPathName();
     screen->GetBankEditList().selectRow (0);
     screen->GetPatternEditList().SetPatternMark (2, true);
     // A factory project: the private ones were written without an instance's data part, so they do not load.

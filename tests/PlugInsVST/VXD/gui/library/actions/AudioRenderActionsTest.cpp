@@ -56,7 +56,7 @@ TEST (RenderFileNamesTest, NamesAreTheProjectsBankLetterAndPatternNumberInTheExp
 TEST (RenderFileNamesTest, ANameFromAProjectFileNeverLeavesTheExportFolder)
 {
     const juce::File folder = ExportFolder();
-    for (const char* hostile : { "../../etc/passwd", "/tmp/x", "..", ".", "a/../../b", "..\\..\\win", "", "\t" })
+    for (const char* hostile : { "../../etc/passwd", "/absolute/x", "..", ".", "a/../../b", "..\\..\\win", "", "\t" })
     {
         for (const juce::File& file : { RenderFileNames::ForPattern (folder, hostile, 0, 0), RenderFileNames::ForBank (folder, hostile, 0),
                                         RenderFileNames::DefaultPatternExport (folder, hostile, 0, 0) })

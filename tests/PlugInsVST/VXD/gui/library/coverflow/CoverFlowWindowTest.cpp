@@ -234,6 +234,7 @@ TEST_F (CoverFlowWindowTest, RandomClicksSelectionsAndCoverChangesLeaveItConsist
     auto pick = [&] (int low, int high) { return std::uniform_int_distribution<int> (low, high) (random); };
     vexel_test::MouseEvents mouse (View());
     size_t reported = 0;
+    double animationMs = 0.0;
     for (int step = 0; step < 3000; ++step)
     {
         switch (pick (0, 9))
@@ -264,7 +265,10 @@ TEST_F (CoverFlowWindowTest, RandomClicksSelectionsAndCoverChangesLeaveItConsist
                     panel->setVisible (true);
                 }
                 break;
-            case 7: View().StepAnimation (juce::Time::getMillisecondCounterHiRes()); break;
+            case 7:
+                animationMs += pick (1, 30); // a clock of the test's own
+                View().StepAnimation (animationMs);
+                break;
             default: juce::MessageManager::getInstance()->runDispatchLoopUntil (1); break;
         }
         // A cover chosen is one of the covers there are: a pick answered after the list changed is dropped.
